@@ -1,0 +1,96 @@
+#include "engine/app/Logger.h"
+
+#include "engine/app/LogSink.h"
+#include "platform/errors/ErrorText.h"
+#include "platform/window/MessageBox.h"
+
+#include <cstdarg>
+#include <cwchar>
+
+LogSink* Logger::m_pSinks[2] = {nullptr, nullptr};
+wchar_t* Logger::m_pFormatBuffer = nullptr;
+Logger::MessageBoxPresenter Logger::m_Presenter = &ShowMessageBox;
+
+void Logger::Initialize()
+{
+    if (!m_pFormatBuffer)
+        m_pFormatBuffer = new wchar_t[FormatBufferSize]{};
+}
+
+void Logger::Release()
+{
+    delete m_pSinks[0];
+    m_pSinks[0] = nullptr;
+    delete m_pSinks[1];
+    m_pSinks[1] = nullptr;
+    delete[] m_pFormatBuffer;
+    m_pFormatBuffer = nullptr;
+}
+
+void Logger::Log(LogLevel level, const std::wstring& message)
+{
+    const wchar_t* prefix = L"";
+    switch (level)
+    {
+    case LogLevel::Info: prefix = L"[INFO]    "; break;
+    case LogLevel::Warning: prefix = L"[WARNING] "; break;
+    case LogLevel::Error: prefix = L"[ERROR]   "; break;
+    case LogLevel::FixMe: prefix = L"[FIX-ME]   "; break;
+    default: break;
+    }
+    const std::wstring line = prefix + message + L"\n";
+    for (LogSink* pSink : m_pSinks)
+        if (pSink)
+            pSink->Log(line);
+    if (level == LogLevel::Error && m_Presenter)
+        m_Presenter(message, L"ERROR");
+}
+
+void Logger::LogFormat(LogLevel level, const wchar_t* format, ...)
+{
+    Initialize();
+    m_pFormatBuffer[0] = L'\0';
+    va_list args;
+    va_start(args, format);
+    // A result that does not fit is cut at the buffer's end; the terminating
+    // zero is forced so an overlong or failed format never reads past it.
+    std::vswprintf(m_pFormatBuffer, FormatBufferSize, format, args);
+    va_end(args);
+    m_pFormatBuffer[FormatBufferSize - 1] = L'\0';
+    Log(level, m_pFormatBuffer);
+}
+
+bool Logger::LogHResult(HRESULT hr, const std::wstring& origin)
+{
+    if (hr >= 0)
+        return false;
+    std::wstring text;
+    if (!origin.empty())
+        text = L">ORIGIN:\n" + origin + L"\n\n";
+    text += L"ERROR:\n";
+    HRESULT code = hr;
+    if (HResultFacility(hr) == FACILITY_WINDOWS)
+        code = static_cast<HRESULT>(static_cast<std::uint32_t>(hr) & 0xFFFFu);
+    if (auto description = SystemErrorText(static_cast<std::uint32_t>(code)))
+        text += *description;
+    else
+        text += L"Could not find a description for error " + std::to_wstring(code) + L".";
+    Log(LogLevel::Error, text);
+    return true;
+}
+
+void Logger::SetSink(int slot, LogSink* pSink)
+{
+    if (slot < 0 || slot > 1)
+    {
+        delete pSink;
+        return;
+    }
+    if (m_pSinks[slot] != pSink)
+        delete m_pSinks[slot];
+    m_pSinks[slot] = pSink;
+}
+
+void Logger::SetMessageBoxPresenter(MessageBoxPresenter presenter) { m_Presenter = presenter; }
+
+Logger::MessageBoxPresenter Logger::GetMessageBoxPresenter() { return m_Presenter; }

@@ -1,0 +1,11 @@
+#include "engine/app/StdErrSink.h"
+
+#include "platform/strings/WideString.h"
+
+#include <cstdio>
+
+void StdErrSink::Log(const std::wstring& line)
+{
+    const std::string text = ToUtf8(line);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}

@@ -1,0 +1,93 @@
+#include "platform/strings/WideString.h"
+
+#include <cstdint>
+
+std::wstring WidenBytes(std::string_view text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    for (char c : text)
+        out.push_back(static_cast<wchar_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<std::int8_t>(c)))));
+    return out;
+}
+
+std::string NarrowBytes(std::wstring_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t c : text)
+        out.push_back(static_cast<char>(static_cast<std::uint32_t>(c) & 0xFFu));
+    return out;
+}
+
+std::string ToUtf8(std::wstring_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t wc : text)
+    {
+        auto c = static_cast<std::uint32_t>(wc);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            c = 0xFFFD;
+        if (c < 0x80)
+            out.push_back(static_cast<char>(c));
+        else if (c < 0x800)
+        {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        else if (c < 0x10000)
+        {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        else
+        {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::wstring FromUtf8(std::string_view text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::uint32_t c = 0xFFFD;
+        std::size_t length = 1;
+        if (b < 0x80)
+            c = b;
+        else if ((b >> 5) == 0x6)
+            length = 2, c = b & 0x1F;
+        else if ((b >> 4) == 0xE)
+            length = 3, c = b & 0x0F;
+        else if ((b >> 3) == 0x1E)
+            length = 4, c = b & 0x07;
+        else
+            length = 0;
+        if (length == 0 || i + length > text.size())
+        {
+            out.push_back(static_cast<wchar_t>(0xFFFD));
+            ++i;
+            continue;
+        }
+        bool valid = true;
+        for (std::size_t k = 1; k < length; ++k)
+        {
+            const auto cont = static_cast<unsigned char>(text[i + k]);
+            if ((cont & 0xC0) != 0x80)
+                valid = false;
+            c = (c << 6) | (cont & 0x3F);
+        }
+        out.push_back(static_cast<wchar_t>(valid ? c : 0xFFFD));
+        i += valid ? length : 1;
+    }
+    return out;
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// The engine's byte rule between narrow and wide strings: a byte widens as a
+// signed 8-bit value (0x80..0xFF become U+FF80..U+FFFF) and narrows by keeping
+// the low byte, so a read followed by a write gives back the same bytes.
+std::wstring WidenBytes(std::string_view text);
+std::string NarrowBytes(std::wstring_view text);
+
+// UTF-8 conversion, for text handed to libraries that speak UTF-8 (window
+// titles, message boxes, technique names).
+std::string ToUtf8(std::wstring_view text);
+std::wstring FromUtf8(std::string_view text);

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds twice (plain, and with
+# AddressSanitizer + UndefinedBehaviorSanitizer) and runs the whole suite on
+# both, on a virtual display with Mesa's software renderer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+jobs=$(nproc)
+
+bash scripts/build.sh build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash scripts/build.sh build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF
+
+run_suite() {
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure -j"$jobs"
+}
+echo "== tests (plain build)"
+run_suite build/tests
+echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
+run_suite build/sanitize

@@ -1,0 +1,64 @@
+#include "engine/scene/ReferenceType.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace
+{
+class Thing : public ReferenceType<Thing>
+{
+};
+}
+
+TEST(ReferenceType, RegisteredWhileAliveOnly)
+{
+    auto pThing = std::make_unique<Thing>();
+    // Kept as a number: the point is asking about an address after its delete.
+    const auto address = reinterpret_cast<std::uintptr_t>(pThing.get());
+    const int id = pThing->GetId();
+    EXPECT_TRUE(Thing::IsRegistered(pThing.get()));
+    EXPECT_EQ(Thing::GetById(id), pThing.get());
+    pThing.reset();
+    EXPECT_FALSE(Thing::IsRegistered(reinterpret_cast<const void*>(address)));
+    EXPECT_EQ(Thing::GetById(id), nullptr);
+}
+
+TEST(ReferenceType, SetIdRekeys)
+{
+    Thing thing;
+    const int oldId = thing.GetId();
+    const int newId = oldId ^ 0x5A5A;
+    thing.SetId(newId);
+    EXPECT_EQ(Thing::GetById(newId), &thing);
+    EXPECT_EQ(Thing::GetById(oldId), nullptr);
+}
+
+TEST(ReferenceType, DestroyingAnObjectWhoseIdWasTakenRemovesTheOthersEntry)
+{
+    auto pFirst = std::make_unique<Thing>();
+    Thing second;
+    second.SetId(pFirst->GetId());
+    EXPECT_EQ(Thing::GetById(second.GetId()), &second);
+    pFirst.reset();
+    EXPECT_EQ(Thing::GetById(second.GetId()), nullptr);
+    EXPECT_TRUE(Thing::IsRegistered(&second));
+}
+
+TEST(ReferenceType, SameSeedSameSequenceOverTheSignedRange)
+{
+    auto draw = [] {
+        SeedRandomIds(1234);
+        std::vector<int> ids;
+        for (int i = 0; i < 8; ++i)
+            ids.push_back(GenerateRandomId());
+        return ids;
+    };
+    EXPECT_EQ(draw(), draw());
+    // The first MT19937 output for seed 1234 is 822569775; its top bit is
+    // clear, so the id is that value plus INT_MIN.
+    SeedRandomIds(1234);
+    EXPECT_EQ(GenerateRandomId(), 822569775 + INT_MIN);
+}
