@@ -1,0 +1,280 @@
+#include "game/json/JsonHelpers.h"
+
+#include "engine/app/Logger.h"
+#include "engine/graphics/ParticleSettings.h"
+#include "platform/strings/WideString.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+void JsonReportFailedCheck(const char* expression)
+{
+    Logger::LogWarning(L"JSON: internal check failed: " + WidenBytes(expression));
+}
+
+namespace
+{
+void WarnWrongType(std::string_view key, const wchar_t* expected)
+{
+    Logger::LogWarning(L"JSON member \"" + WidenBytes(key) + L"\" is not " + expected + L": ignored");
+}
+
+// A double outside the float range becomes an infinity, as the hardware
+// conversion gives, instead of the undefined behaviour of a plain cast.
+float ToFloat(double value)
+{
+    if (value > FLT_MAX)
+        return std::numeric_limits<float>::infinity();
+    if (value < -FLT_MAX)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+// The low 32 bits of any integer kind; false for a fraction or a non-number.
+bool IntegerBits(const rapidjson::Value& value, std::uint32_t& bits)
+{
+    if (value.IsInt())
+        bits = static_cast<std::uint32_t>(value.GetInt());
+    else if (value.IsUint())
+        bits = value.GetUint();
+    else if (value.IsInt64())
+        bits = static_cast<std::uint32_t>(static_cast<std::uint64_t>(value.GetInt64()));
+    else if (value.IsUint64())
+        bits = static_cast<std::uint32_t>(value.GetUint64());
+    else
+        return false;
+    return true;
+}
+
+// Only writes into an object; a null value (a fresh rapidjson::Value)
+// becomes one, anything else is left alone.
+bool PrepareObject(rapidjson::Value& object, std::string_view key)
+{
+    if (object.IsNull())
+        object.SetObject();
+    if (object.IsObject())
+        return true;
+    Logger::LogWarning(L"JSON member \"" + WidenBytes(key) + L"\" not written: the parent is no object");
+    return false;
+}
+
+void Append(rapidjson::Value& object, std::string_view key, rapidjson::Value& value, JsonAllocator& allocator)
+{
+    if (!PrepareObject(object, key))
+        return;
+    rapidjson::Value name(key.data(), static_cast<rapidjson::SizeType>(key.size()), allocator);
+    object.AddMember(name, value, allocator);
+}
+}
+
+const rapidjson::Value* JsonFindMember(const rapidjson::Value& object, std::string_view key)
+{
+    if (!object.IsObject())
+        return nullptr;
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it)
+    {
+        const rapidjson::Value& name = it->name;
+        if (name.IsString() && name.GetStringLength() == key.size() &&
+            (key.empty() || std::memcmp(name.GetString(), key.data(), key.size()) == 0))
+            return &it->value;
+    }
+    return nullptr;
+}
+
+bool JsonReadBool(bool& target, std::string_view key, const rapidjson::Value& object)
+{
+    const rapidjson::Value* pValue = JsonFindMember(object, key);
+    if (!pValue)
+        return false;
+    target = pValue->IsTrue();
+    return true;
+}
+
+bool JsonReadInt(int& target, std::string_view key, const rapidjson::Value& object)
+{
+    const rapidjson::Value* pValue = JsonFindMember(object, key);
+    if (!pValue)
+        return false;
+    std::uint32_t bits = 0;
+    if (!IntegerBits(*pValue, bits))
+    {
+        WarnWrongType(key, L"an integer");
+        return false;
+    }
+    target = static_cast<int>(bits);
+    return true;
+}
+
+bool JsonReadUInt(unsigned int& target, std::string_view key, const rapidjson::Value& object)
+{
+    const rapidjson::Value* pValue = JsonFindMember(object, key);
+    if (!pValue)
+        return false;
+    std::uint32_t bits = 0;
+    if (!IntegerBits(*pValue, bits))
+    {
+        WarnWrongType(key, L"an integer");
+        return false;
+    }
+    target = bits;
+    return true;
+}
+
+bool JsonReadFloat(float& target, std::string_view key, const rapidjson::Value& object)
+{
+    const rapidjson::Value* pValue = JsonFindMember(object, key);
+    if (!pValue)
+        return false;
+    if (!pValue->IsNumber())
+    {
+        WarnWrongType(key, L"a number");
+        return false;
+    }
+    target = ToFloat(pValue->GetDouble());
+    return true;
+}
+
+bool JsonReadFloats(float* pTarget, int count, std::string_view key, const rapidjson::Value& object)
+{
+    const rapidjson::Value* pValue = JsonFindMember(object, key);
+    if (!pValue)
+        return false;
+    bool fits = pValue->IsArray() && pValue->Size() >= static_cast<rapidjson::SizeType>(count);
+    for (int i = 0; fits && i < count; ++i)
+        fits = (*pValue)[static_cast<rapidjson::SizeType>(i)].IsNumber();
+    if (!fits)
+    {
+        WarnWrongType(key, count == 2 ? L"an array of 2 numbers" : count == 3 ? L"an array of 3 numbers" : L"an array of 4 numbers");
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        pTarget[i] = ToFloat((*pValue)[static_cast<rapidjson::SizeType>(i)].GetDouble());
+    return true;
+}
+
+bool JsonReadString(std::string& target, std::string_view key, const rapidjson::Value& object)
+{
+    const rapidjson::Value* pValue = JsonFindMember(object, key);
+    if (!pValue)
+        return false;
+    if (!pValue->IsString())
+    {
+        WarnWrongType(key, L"a string");
+        return false;
+    }
+    // Up to the first zero byte, as the stored files were always read.
+    target.assign(pValue->GetString());
+    return true;
+}
+
+bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidjson::Value& object)
+{
+    std::string bytes;
+    if (!JsonReadString(bytes, key, object))
+        return false;
+    target = WidenBytes(bytes);
+    return true;
+}
+
+bool JsonReadParticleSettings(ParticleSettings& target, std::string_view key, const rapidjson::Value& object)
+{
+    const rapidjson::Value* pValue = JsonFindMember(object, key);
+    if (!pValue)
+        return false;
+    if (!pValue->IsObject())
+    {
+        WarnWrongType(key, L"an object");
+        return false;
+    }
+    const rapidjson::Value& settings = *pValue;
+    JsonReadFloat(target.MinSize, "minSize", settings);
+    JsonReadFloat(target.MaxSize, "maxSize", settings);
+    JsonReadFloat(target.MinEnergy, "MinEnergy", settings);
+    JsonReadFloat(target.MaxEnergy, "MaxEnergy", settings);
+    JsonReadFloat3(target.MinVelocity, "MinVelocity", settings);
+    JsonReadFloat3(target.MaxVelocity, "MaxVelocity", settings);
+    JsonReadFloat(target.MinEmitterRange, "MinER", settings);
+    JsonReadFloat(target.MaxEmitterRange, "MaxER", settings);
+    JsonReadFloat(target.MinGrow, "MinGrow", settings);
+    JsonReadFloat(target.MaxGrow, "MaxGrow", settings);
+    JsonReadFloat4(target.StartColor, "StartColor", settings);
+    JsonReadFloat4(target.EndColor, "EndColor", settings);
+    return true;
+}
+
+void JsonWriteBool(bool value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+{
+    rapidjson::Value v(value);
+    Append(object, key, v, allocator);
+}
+
+void JsonWriteInt(int value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+{
+    rapidjson::Value v(value);
+    Append(object, key, v, allocator);
+}
+
+void JsonWriteUInt(unsigned int value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+{
+    rapidjson::Value v(value);
+    Append(object, key, v, allocator);
+}
+
+void JsonWriteFloat(float value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+{
+    rapidjson::Value v(static_cast<double>(value));
+    Append(object, key, v, allocator);
+}
+
+void JsonWriteFloats(const float* pValues, int count, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+{
+    rapidjson::Value array(rapidjson::kArrayType);
+    for (int i = 0; i < count; ++i)
+        array.PushBack(rapidjson::Value(static_cast<double>(pValues[i])), allocator);
+    Append(object, key, array, allocator);
+}
+
+void JsonWriteString(std::string_view value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+{
+    rapidjson::Value v(value.data(), static_cast<rapidjson::SizeType>(value.size()), allocator);
+    Append(object, key, v, allocator);
+}
+
+void JsonWriteWideString(std::wstring_view value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+{
+    JsonWriteString(NarrowBytes(value), key, object, allocator);
+}
+
+void JsonWriteParticleSettings(const ParticleSettings& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+{
+    rapidjson::Value settings(rapidjson::kObjectType);
+    JsonWriteFloat(value.MinSize, "minSize", settings, allocator);
+    JsonWriteFloat(value.MaxSize, "maxSize", settings, allocator);
+    JsonWriteFloat(value.MinEnergy, "MinEnergy", settings, allocator);
+    JsonWriteFloat(value.MaxEnergy, "MaxEnergy", settings, allocator);
+    JsonWriteFloat3(value.MinVelocity, "MinVelocity", settings, allocator);
+    JsonWriteFloat3(value.MaxVelocity, "MaxVelocity", settings, allocator);
+    JsonWriteFloat(value.MinEmitterRange, "MinER", settings, allocator);
+    JsonWriteFloat(value.MaxEmitterRange, "MaxER", settings, allocator);
+    JsonWriteFloat(value.MinGrow, "MinGrow", settings, allocator);
+    JsonWriteFloat(value.MaxGrow, "MaxGrow", settings, allocator);
+    JsonWriteFloat4(value.StartColor, "StartColor", settings, allocator);
+    JsonWriteFloat4(value.EndColor, "EndColor", settings, allocator);
+    Append(object, key, settings, allocator);
+}
+
+void JsonWriteValue(rapidjson::Value& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+{
+    Append(object, key, value, allocator);
+}
+
+std::string JsonToString(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}

@@ -1,0 +1,65 @@
+#include "game/json/AssetPaths.h"
+
+#include "platform/strings/WideString.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace
+{
+class AssetPaths : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Root = std::filesystem::temp_directory_path() / ("tarnwick_paths_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_Root / "folder.json");
+        for (const char* name : {"Startup.json", "Chair_Dark.dds", "Upper.JSON", "a.twm", "a.png", "a.jpg", "a.fnt", "a.twpt"})
+            std::ofstream(m_Root / name) << "x";
+    }
+    void TearDown() override { std::filesystem::remove_all(m_Root); }
+    std::wstring Path(const char* name) const { return WidenBytes((m_Root / name).string()); }
+
+    std::filesystem::path m_Root;
+};
+}
+
+TEST_F(AssetPaths, ExtensionCaseAndExistence)
+{
+    EXPECT_TRUE(IsJsonFile(Path("Startup.json"), false));
+    EXPECT_FALSE(IsJsonFile(Path("Missing.json"), false));
+    EXPECT_TRUE(IsJsonFile(Path("Missing.json"), true));
+    EXPECT_FALSE(IsJsonFile(Path("folder.json"), false)); // a directory
+    EXPECT_FALSE(IsJsonFile(Path("Upper.JSON"), false));  // case-sensitive
+    EXPECT_FALSE(IsJsonFile(Path("Upper.JSON"), true));
+    EXPECT_FALSE(IsJsonFile(L".json", true));             // no longer than the extension
+    EXPECT_TRUE(IsJsonFile(L"x.json", true));
+    EXPECT_FALSE(IsJsonFile(L"Resources/Scenes/", true));
+    EXPECT_FALSE(IsJsonFile(L"", true));
+
+    EXPECT_TRUE(IsTextureFile(Path("Chair_Dark.dds")));
+    EXPECT_FALSE(IsSpriteFile(Path("Chair_Dark.dds")));
+    EXPECT_TRUE(IsTextureFile(Path("a.png")));
+    EXPECT_TRUE(IsTextureFile(Path("a.jpg")));
+    EXPECT_TRUE(IsSpriteFile(Path("a.png")));
+    EXPECT_TRUE(IsSpriteFile(Path("a.jpg")));
+    EXPECT_TRUE(IsModelFile(Path("a.twm")));
+    EXPECT_FALSE(IsModelFile(Path("a.twpt")));
+    EXPECT_TRUE(IsFontFile(Path("a.fnt")));
+    EXPECT_TRUE(IsPhysicsMeshFile(Path("a.twpt")));
+    EXPECT_FALSE(IsPhysicsMeshFile(Path("a.twm")));
+}
+
+TEST_F(AssetPaths, BackslashesAreSeparatorsAndZeroUnitsNeverReachTheFileSystem)
+{
+    std::wstring path = Path("Startup.json");
+    const std::wstring backslashed = path.substr(0, path.rfind(L'/')) + L"\\Startup.json";
+    EXPECT_TRUE(IsJsonFile(backslashed, false));
+    std::wstring cut = Path("Startup.json");
+    cut += std::wstring(L"\0.json", 6);
+    EXPECT_FALSE(IsJsonFile(cut, false));
+}
