@@ -1,0 +1,387 @@
+#include "platform/audio/SoundSystem.h"
+#include "tests/audio/AudioListening.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+constexpr const char* kTone = "Resources/Sounds/Tone440.wav";      // 1 s mono 440 Hz, amplitude 0.5
+constexpr const char* kStereo = "Resources/Sounds/StereoTone.wav"; // 0.5 s, left 440 Hz, right 660 Hz
+constexpr const char* kMusic = "Resources/Sounds/Music.ogg";       // 8 s stereo
+
+class SoundSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_pSystem = MakeLoopbackSystem(); }
+    void TearDown() override
+    {
+        for (Sound* pSound : m_Sounds)
+            pSound->Release();
+        if (m_pSystem)
+            m_pSystem->Release();
+    }
+
+    Sound* Load(const char* pPath, unsigned mode, bool stream = false)
+    {
+        Sound* pSound = nullptr;
+        const SoundResult result = stream ? m_pSystem->CreateStream(pPath, mode, &pSound)
+                                          : m_pSystem->CreateSound(pPath, mode, &pSound);
+        EXPECT_EQ(SOUND_OK, result) << pPath;
+        if (pSound)
+            m_Sounds.push_back(pSound);
+        return pSound;
+    }
+    Channel Play(Sound* pSound, bool paused = false)
+    {
+        Channel channel;
+        EXPECT_EQ(SOUND_OK, m_pSystem->PlaySound(pSound, nullptr, paused, &channel));
+        return channel;
+    }
+    void Forget(Sound* pSound) { std::erase(m_Sounds, pSound); }
+
+    SoundSystem* m_pSystem = nullptr;
+    std::vector<Sound*> m_Sounds;
+};
+
+TEST_F(SoundSystemTest, A2DSoundIsHeardCentredAtItsPitchAndVolume)
+{
+    Channel channel = Play(Load(kTone, SOUND_DEFAULT));
+    const Heard full = Listen(m_pSystem, 0.3);
+    EXPECT_NEAR(440.0, full.Pitch(0, 0.05, 0.3), 10.0);
+    EXPECT_GT(full.Rms(0, 0.05, 0.3), 0.1);
+    EXPECT_NEAR(full.Rms(0, 0.05, 0.3), full.Rms(1, 0.05, 0.3), 1e-3);
+
+    ASSERT_EQ(SOUND_OK, channel.SetVolume(0.5f));
+    const Heard half = Listen(m_pSystem, 0.3);
+    EXPECT_NEAR(0.5, half.Rms(0, 0.1, 0.3) / full.Rms(0, 0.05, 0.3), 0.02);
+}
+
+TEST_F(SoundSystemTest, A2DStereoSoundKeepsItsChannels)
+{
+    Play(Load(kStereo, SOUND_DEFAULT));
+    const Heard heard = Listen(m_pSystem, 0.3);
+    EXPECT_NEAR(440.0, heard.Pitch(0, 0.05, 0.3), 10.0);
+    EXPECT_NEAR(660.0, heard.Pitch(1, 0.05, 0.3), 10.0);
+}
+
+TEST_F(SoundSystemTest, AFinishedChannelHandleFailsAndNeverReachesTheNextPlayback)
+{
+    Sound* pTone = Load(kTone, SOUND_DEFAULT);
+    Channel first = Play(pTone);
+    bool playing = false;
+    ASSERT_EQ(SOUND_OK, first.IsPlaying(&playing));
+    EXPECT_TRUE(playing);
+
+    Listen(m_pSystem, 1.1);
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, first.IsPlaying(&playing));
+    EXPECT_FALSE(playing);
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, first.SetVolume(0.2f));
+
+    // The same voice is reused; the old handle must not steer it.
+    Channel second = Play(pTone);
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, first.Stop());
+    EXPECT_EQ(SOUND_OK, second.IsPlaying(&playing));
+    EXPECT_TRUE(playing);
+
+    EXPECT_EQ(SOUND_OK, second.Stop());
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, second.Stop());
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, Channel().SetPaused(true));
+}
+
+TEST_F(SoundSystemTest, TheOldestPlaybackIsStolenWhenEveryVoiceIsBusy)
+{
+    Sound* pTone = Load(kTone, SOUND_LOOP_NORMAL);
+    std::vector<Channel> channels;
+    for (int i = 0; i < 33; ++i)
+        channels.push_back(Play(pTone));
+    bool playing = false;
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, channels[0].IsPlaying(&playing));
+    for (int i = 1; i < 33; ++i)
+        EXPECT_EQ(SOUND_OK, channels[static_cast<size_t>(i)].IsPlaying(&playing)) << i;
+    int count = 0;
+    EXPECT_EQ(SOUND_OK, m_pSystem->GetChannelsPlaying(&count));
+    EXPECT_EQ(32, count);
+}
+
+TEST_F(SoundSystemTest, ReleasingASoundEndsItsChannels)
+{
+    Sound* pTone = Load(kTone, SOUND_LOOP_NORMAL);
+    Channel channel = Play(pTone);
+    Listen(m_pSystem, 0.1);
+    Forget(pTone);
+    ASSERT_EQ(SOUND_OK, pTone->Release());
+    bool playing = true;
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, channel.IsPlaying(&playing));
+    EXPECT_LT(Listen(m_pSystem, 0.2).Rms(0), 1e-6);
+}
+
+TEST_F(SoundSystemTest, HandlesAndSoundsOutliveTheSystemSafely)
+{
+    Sound* pTone = Load(kTone, SOUND_DEFAULT);
+    Channel channel = Play(pTone);
+    ChannelGroup* pMaster = nullptr;
+    ASSERT_EQ(SOUND_OK, m_pSystem->GetMasterChannelGroup(&pMaster));
+    m_pSystem->Release();
+    m_pSystem = nullptr;
+    bool playing = true;
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, channel.IsPlaying(&playing));
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, channel.Set3DAttributes(nullptr, nullptr));
+    // Released by TearDown after the system is gone.
+}
+
+TEST_F(SoundSystemTest, MasterPauseSilencesAllAndResumeKeepsChannelsOwnPause)
+{
+    Sound* pTone = Load(kTone, SOUND_LOOP_NORMAL);
+    Sound* pStereo = Load(kStereo, SOUND_LOOP_NORMAL);
+    Channel tone = Play(pTone);
+    Channel stereo = Play(pStereo);
+    ASSERT_EQ(SOUND_OK, tone.SetPaused(true));
+    ChannelGroup* pMaster = nullptr;
+    ASSERT_EQ(SOUND_OK, m_pSystem->GetMasterChannelGroup(&pMaster));
+
+    ASSERT_EQ(SOUND_OK, pMaster->SetPaused(true));
+    EXPECT_LT(Listen(m_pSystem, 0.2).Rms(1, 0.05), 1e-4);
+    // Started into the paused group: waits for the group.
+    Channel late = Play(Load(kTone, SOUND_LOOP_NORMAL));
+    EXPECT_LT(Listen(m_pSystem, 0.2).Rms(0, 0.05), 1e-4);
+
+    ASSERT_EQ(SOUND_OK, pMaster->SetPaused(false));
+    const Heard heard = Listen(m_pSystem, 0.3);
+    bool paused = false;
+    EXPECT_EQ(SOUND_OK, tone.GetPaused(&paused));
+    EXPECT_TRUE(paused);
+    EXPECT_NEAR(660.0, heard.Pitch(1, 0.1), 10.0); // the stereo sound plays on
+    EXPECT_GT(heard.Rms(0, 0.1), 0.1);             // and so does the late tone
+    bool playing = false;
+    EXPECT_EQ(SOUND_OK, late.IsPlaying(&playing));
+
+    // Paused channels keep their place: the tone resumes where it stopped.
+    ASSERT_EQ(SOUND_OK, tone.SetPaused(false));
+    EXPECT_EQ(SOUND_OK, tone.IsPlaying(&playing));
+    EXPECT_TRUE(playing);
+}
+
+// The engine is left-handed (x right, y up, z forward): facing +x, the right
+// ear points along -z. Without flipping z the sound would come from the left.
+TEST_F(SoundSystemTest, ThreeDPanningFollowsTheListenerInTheEnginesHandedness)
+{
+    Sound* pTone = Load(kTone, SOUND_3D | SOUND_LOOP_NORMAL);
+    ASSERT_EQ(SOUND_OK, pTone->Set3DMinMaxDistance(1.0f, 100.0f));
+    Channel channel = Play(pTone);
+    const SoundVector origin{};
+    const SoundVector up{0.0f, 1.0f, 0.0f};
+    struct Case
+    {
+        SoundVector source;
+        SoundVector forward;
+        bool rightLouder;
+    };
+    const Case cases[] = {
+        {{3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, true},   // facing +z, source to the right
+        {{-3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, false},
+        {{0.0f, 0.0f, -3.0f}, {1.0f, 0.0f, 0.0f}, true},  // facing +x: -z is right
+        {{0.0f, 0.0f, -3.0f}, {-1.0f, 0.0f, 0.0f}, false},
+        {{0.0f, 0.0f, 3.0f}, {1.0f, 0.0f, 0.0f}, false},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(SOUND_OK, m_pSystem->Set3DListenerAttributes(0, &origin, nullptr, &c.forward, &up));
+        ASSERT_EQ(SOUND_OK, channel.Set3DAttributes(&c.source, nullptr));
+        const Heard heard = Listen(m_pSystem, 0.2);
+        const double left = heard.Rms(0, 0.1);
+        const double right = heard.Rms(1, 0.1);
+        EXPECT_GT(left + right, 0.01);
+        if (c.rightLouder)
+            EXPECT_GT(right, 2.0 * left) << c.source.x << "," << c.source.z;
+        else
+            EXPECT_GT(left, 2.0 * right) << c.source.x << "," << c.source.z;
+    }
+    EXPECT_EQ(SOUND_ERR_INVALID_PARAM, m_pSystem->Set3DListenerAttributes(1, &origin, nullptr, nullptr, nullptr));
+}
+
+TEST_F(SoundSystemTest, AStereoFileMadeThreeDIsPlacedInSpace)
+{
+    Sound* pStereo = Load(kStereo, SOUND_3D | SOUND_LOOP_NORMAL);
+    EXPECT_EQ(1, pStereo->GetChannelCount());
+    Channel channel = Play(pStereo);
+    const SoundVector right{4.0f, 0.0f, 0.0f};
+    ASSERT_EQ(SOUND_OK, channel.Set3DAttributes(&right, nullptr));
+    const Heard heard = Listen(m_pSystem, 0.2);
+    EXPECT_GT(heard.Rms(1, 0.1), 2.0 * heard.Rms(0, 0.1));
+}
+
+TEST_F(SoundSystemTest, LinearRolloffFallsFromOneAtMinToZeroAtMax)
+{
+    Sound* pTone = Load(kTone, SOUND_3D | SOUND_3D_LINEARROLLOFF | SOUND_LOOP_NORMAL);
+    ASSERT_EQ(SOUND_OK, pTone->Set3DMinMaxDistance(2.0f, 10.0f));
+    Channel channel = Play(pTone);
+    auto levelAt = [&](float distance) {
+        const SoundVector ahead{0.0f, 0.0f, distance};
+        EXPECT_EQ(SOUND_OK, channel.Set3DAttributes(&ahead, nullptr));
+        const Heard heard = Listen(m_pSystem, 0.2);
+        return heard.Rms(0, 0.1) + heard.Rms(1, 0.1);
+    };
+    const double reference = levelAt(2.0f);
+    ASSERT_GT(reference, 0.05);
+    const struct
+    {
+        float distance;
+        double gain;
+    } cases[] = {{0.0f, 1.0}, {1.0f, 1.0}, {6.0f, 0.5}, {8.0f, 0.25}, {10.0f, 0.0}, {20.0f, 0.0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(c.gain, levelAt(c.distance) / reference, 0.02) << c.distance;
+}
+
+TEST_F(SoundSystemTest, AStreamPlaysToItsEndOrLoopsWithoutGaps)
+{
+    Sound* pMusic = Load(kMusic, SOUND_DEFAULT, true);
+    ASSERT_TRUE(pMusic->IsStream());
+    unsigned length = 0;
+    ASSERT_EQ(SOUND_OK, pMusic->GetLength(&length));
+    EXPECT_NEAR(8000.0, length, 5.0);
+
+    Channel once = Play(pMusic);
+    const Heard first = Listen(m_pSystem, 8.5);
+    EXPECT_GT(first.Rms(0, 7.5, 7.9), 0.01);
+    EXPECT_LT(first.Rms(0, 8.1), 1e-6);
+    bool playing = true;
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, once.IsPlaying(&playing));
+
+    ASSERT_EQ(SOUND_OK, pMusic->SetMode(SOUND_LOOP_NORMAL));
+    Channel looped = Play(pMusic);
+    const Heard heard = Listen(m_pSystem, 17.0);
+    for (double t = 0.0; t < 16.9; t += 0.05)
+        ASSERT_GT(heard.Rms(0, t, t + 0.05), 0.01) << "gap at " << t;
+    EXPECT_EQ(SOUND_OK, looped.IsPlaying(&playing));
+
+    // One decoder: a second playback of a stream takes over from the first.
+    Channel again = Play(pMusic);
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, looped.IsPlaying(&playing));
+    EXPECT_EQ(SOUND_OK, again.IsPlaying(&playing));
+}
+
+TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnwick_audio_test";
+    std::filesystem::create_directories(folder);
+    const std::string garbage = (folder / "garbage.wav").string();
+    std::ofstream(garbage, std::ios::binary) << "RIFF\x10\0\0\0WAVEjunkjunkjunk";
+    const std::string empty = (folder / "empty.ogg").string();
+    std::ofstream(empty, std::ios::binary).flush();
+    // A real header cut short: whatever can be read is kept, nothing crashes.
+    const std::string cut = (folder / "cut.wav").string();
+    {
+        std::ifstream in(kTone, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, 1000);
+    }
+    const struct
+    {
+        const char* pPath;
+        SoundResult result;
+    } cases[] = {
+        {"Resources/Sounds/Missing.wav", SOUND_ERR_FILE_NOTFOUND},
+        {"", SOUND_ERR_FILE_NOTFOUND},
+        {"Resources/Sounds", SOUND_ERR_FILE_NOTFOUND},
+        {garbage.c_str(), SOUND_ERR_FORMAT},
+        {empty.c_str(), SOUND_ERR_FORMAT},
+        {nullptr, SOUND_ERR_INVALID_PARAM},
+    };
+    for (const auto& c : cases)
+        for (bool stream : {false, true})
+        {
+            Sound* pSound = reinterpret_cast<Sound*>(1);
+            const SoundResult result = stream ? m_pSystem->CreateStream(c.pPath, SOUND_DEFAULT, &pSound)
+                                              : m_pSystem->CreateSound(c.pPath, SOUND_3D, &pSound);
+            EXPECT_EQ(c.result, result) << (c.pPath ? c.pPath : "null");
+            EXPECT_EQ(nullptr, pSound);
+        }
+    Sound* pCut = Load(cut.c_str(), SOUND_DEFAULT);
+    ASSERT_NE(nullptr, pCut);
+    Play(pCut);
+    Listen(m_pSystem, 0.1);
+    EXPECT_EQ(SOUND_ERR_INVALID_PARAM, m_pSystem->PlaySound(nullptr, nullptr, false, nullptr));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(SoundSystemTest, ParametersOutsideTheirRangeAreRefused)
+{
+    Sound* p3D = Load(kTone, SOUND_3D);
+    Sound* p2D = Load(kTone, SOUND_DEFAULT);
+    EXPECT_EQ(SOUND_ERR_INVALID_PARAM, p3D->Set3DMinMaxDistance(5.0f, 1.0f));
+    EXPECT_EQ(SOUND_ERR_INVALID_PARAM, p3D->Set3DMinMaxDistance(-1.0f, 1.0f));
+    EXPECT_EQ(SOUND_OK, p3D->Set3DMinMaxDistance(0.0f, 30.0f));
+    EXPECT_EQ(SOUND_ERR_NEEDS3D, p2D->Set3DMinMaxDistance(0.0f, 30.0f));
+    EXPECT_EQ(SOUND_ERR_INVALID_PARAM, p2D->SetMode(SOUND_LOOP_OFF | SOUND_LOOP_NORMAL));
+    Channel flat = Play(p2D);
+    const SoundVector far{100.0f, 0.0f, 0.0f};
+    EXPECT_EQ(SOUND_ERR_NEEDS3D, flat.Set3DAttributes(&far, nullptr));
+    EXPECT_EQ(SOUND_ERR_INVALID_PARAM, flat.SetVolume(std::nanf("")));
+}
+
+TEST(SoundSystem, CallsBeforeInitFailAsUninitialised)
+{
+    SoundSystem* pSystem = nullptr;
+    ASSERT_EQ(SOUND_OK, SoundSystem::Create(&pSystem));
+    unsigned version = 0;
+    EXPECT_EQ(SOUND_OK, pSystem->GetVersion(&version));
+    EXPECT_GE(version, 0x00010608u);
+    Sound* pSound = nullptr;
+    EXPECT_EQ(SOUND_ERR_UNINITIALIZED, pSystem->CreateSound(kTone, SOUND_DEFAULT, &pSound));
+    EXPECT_EQ(SOUND_ERR_UNINITIALIZED, pSystem->Update());
+    ChannelGroup* pGroup = nullptr;
+    EXPECT_EQ(SOUND_ERR_UNINITIALIZED, pSystem->GetMasterChannelGroup(&pGroup));
+    EXPECT_EQ(SOUND_ERR_UNINITIALIZED, pSystem->Set3DListenerAttributes(0, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(SOUND_ERR_INVALID_PARAM, pSystem->Init(0, SOUND_INIT_NORMAL));
+    ASSERT_EQ(SOUND_OK, pSystem->SetOutput(SoundOutput::Loopback));
+    ASSERT_EQ(SOUND_OK, pSystem->Init(32, SOUND_INIT_NORMAL));
+    EXPECT_EQ(SOUND_ERR_INITIALIZED, pSystem->Init(32, SOUND_INIT_NORMAL));
+    EXPECT_EQ(SOUND_ERR_INITIALIZED, pSystem->SetOutput(SoundOutput::Auto));
+    pSystem->Release();
+}
+
+// The test main selects the library's null device: a real device path that
+// mixes in real time without a sound card.
+TEST(SoundSystem, TheDefaultDeviceOpensAndPlaysInRealTime)
+{
+    SoundSystem* pSystem = nullptr;
+    ASSERT_EQ(SOUND_OK, SoundSystem::Create(&pSystem));
+    int drivers = 0;
+    ASSERT_EQ(SOUND_OK, pSystem->GetNumDrivers(&drivers));
+    EXPECT_GE(drivers, 1);
+    ASSERT_EQ(SOUND_OK, pSystem->Init(32, SOUND_INIT_NORMAL));
+    EXPECT_FALSE(pSystem->FellBackToNoSound());
+    Sound* pSound = nullptr;
+    ASSERT_EQ(SOUND_OK, pSystem->CreateSound("Resources/Sounds/Pickup.wav", SOUND_DEFAULT, &pSound));
+    Channel channel;
+    ASSERT_EQ(SOUND_OK, pSystem->PlaySound(pSound, nullptr, false, &channel));
+    bool playing = false;
+    EXPECT_EQ(SOUND_OK, channel.IsPlaying(&playing));
+    // 0.3 s of sound: over well within two seconds.
+    for (int i = 0; i < 200 && channel.IsPlaying(&playing) == SOUND_OK; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pSystem->Update();
+    }
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, channel.IsPlaying(&playing));
+    pSound->Release();
+    pSystem->Release();
+}
+
+TEST(SoundResultText, DescribesEveryCodeAndNamesTheRestUnknown)
+{
+    for (int code = 0; code < SOUND_RESULT_COUNT; ++code)
+        EXPECT_STRNE(L"Unknown error.", SoundResultText(code)) << code;
+    EXPECT_STREQ(L"Unknown error.", SoundResultText(SOUND_RESULT_COUNT));
+    EXPECT_STREQ(L"Unknown error.", SoundResultText(-1));
+    EXPECT_STREQ(L"Unknown error.", SoundResultText(9999));
+}
+}
