@@ -1,0 +1,46 @@
+#pragma once
+#include "game/json/RapidJson.h"
+
+#include <string>
+
+struct SceneContext;
+
+// Root of the inspector tree: one inspector per target object, which reads
+// the target's members from JSON, writes them back, and can draw an ImGui
+// panel for them. Nothing in the game draws: an editing host would.
+class Editor
+{
+public:
+    explicit Editor(const std::string& name);
+    virtual ~Editor() = default;
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // Kept for editing hosts; nothing calls it.
+    virtual void Init() {}
+    // True asks the caller to discard the inspector.
+    virtual bool Draw();
+    virtual void Update(const SceneContext& context) {}
+    virtual void Deserialize(const rapidjson::Value& value) {}
+    virtual void Serialize(rapidjson::Value& object, JsonAllocator& allocator) {}
+    virtual void DrawContents() = 0;
+
+    const std::string& GetName() const { return m_Name; }
+    const std::string& GetUniqueLabel() const { return m_UniqueLabel; }
+    int GetUniqueId() const { return m_UniqueId; }
+    bool IsOpen() const { return m_IsOpen; }
+    void SetOpen(bool open) { m_IsOpen = open; }
+
+    // Taken, then incremented, by every inspector constructed; never reset.
+    static inline int EditorCounter = 0;
+    // Taken, then incremented, by every arrow toggle and material-entry field
+    // drawn; never reset, so those ImGui ids change from frame to frame.
+    static inline int WidgetIdCounter = 0;
+    static int NextWidgetId() { return WidgetIdCounter++; }
+
+protected:
+    std::string m_Name;
+    std::string m_UniqueLabel;
+    int m_UniqueId;
+    bool m_IsOpen = true;
+};

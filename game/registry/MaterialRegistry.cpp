@@ -1,0 +1,38 @@
+#include "game/registry/MaterialRegistry.h"
+
+#include "game/registry/RegistryMap.h"
+
+namespace
+{
+RegistryMap<MaterialCreator>& Map()
+{
+    static RegistryMap<MaterialCreator> map;
+    return map;
+}
+}
+
+void MaterialRegistry::Register(const std::string& key, MaterialCreator creator) { Map().Add(key, creator); }
+
+Material* MaterialRegistry::Create(const std::string& key)
+{
+    EnsureTypesRegistered();
+    const MaterialCreator* pCreator = Map().Find(key);
+    if (!pCreator)
+    {
+        WarnNotSerializeable(key);
+        return nullptr;
+    }
+    return (*pCreator)();
+}
+
+bool MaterialRegistry::Contains(const std::string& key)
+{
+    EnsureTypesRegistered();
+    return Map().Find(key) != nullptr;
+}
+
+std::vector<std::string> MaterialRegistry::Keys()
+{
+    EnsureTypesRegistered();
+    return Map().Keys();
+}

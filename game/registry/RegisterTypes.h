@@ -1,0 +1,6 @@
+#pragma once
+
+// The registration lists. Each adds its (key, creator) pairs to the
+// registries; EnsureTypesRegistered calls every one of them, explicitly, so
+// no registration can be dropped by the linker.
+void RegisterEngineTypes();
