@@ -1,0 +1,64 @@
+#pragma once
+#include "engine/app/Logger.h"
+#include "engine/content/BaseLoader.h"
+#include "engine/content/ContentPath.h"
+
+#include <string>
+#include <unordered_map>
+
+// The cache and loader count of one content type T, shared by every loader
+// of T. Items stay cached by their exact path until the last loader of T is
+// unloaded; failures are not cached, so a later request tries again.
+template <class T>
+class ContentLoader : public BaseLoader
+{
+public:
+    ContentLoader() : m_Counted(true) { ++m_LoaderCount; }
+    ~ContentLoader() override
+    {
+        // A loader deleted without Unload (one refused as a duplicate) must
+        // not keep its type's count up, or that cache would never be freed.
+        if (m_Counted)
+            --m_LoaderCount;
+    }
+
+    const std::type_info& GetType() const override { return typeid(T); }
+
+    void Unload() override
+    {
+        if (!m_Counted)
+            return;
+        m_Counted = false;
+        --m_LoaderCount;
+        if (m_LoaderCount > 0)
+            return;
+        for (auto& entry : m_ContentReferences)
+            Destroy(entry.second);
+        m_ContentReferences.clear();
+    }
+
+    T* GetContent(const std::wstring& path)
+    {
+        const auto found = m_ContentReferences.find(path);
+        if (found != m_ContentReferences.end())
+            return found->second;
+        if (!PathExists(path))
+            Logger::LogError(L"ContentManager> File not found!\nPath: " + path);
+        T* pContent = LoadContent(path);
+        if (pContent)
+            m_ContentReferences.emplace(path, pContent);
+        return pContent;
+    }
+
+    static std::size_t GetCacheSize() { return m_ContentReferences.size(); }
+    static int GetLoaderCount() { return m_LoaderCount; }
+
+protected:
+    virtual T* LoadContent(const std::wstring& path) = 0;
+    virtual void Destroy(T* pContent) = 0;
+
+private:
+    static inline std::unordered_map<std::wstring, T*> m_ContentReferences;
+    static inline int m_LoaderCount = 0;
+    bool m_Counted;
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// File-system form of a data path: its bytes by the engine's byte rule, with
+// a '\' read as '/' (data written on Windows names folders that way).
+std::string ToFileSystemPath(std::wstring_view path);
+// True when the path names an existing entry (file or folder).
+bool PathExists(std::wstring_view path);
+// True when the path names an existing entry that is not a folder.
+bool IsRegularFile(std::wstring_view path);

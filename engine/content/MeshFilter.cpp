@@ -1,0 +1,130 @@
+#include "engine/content/MeshFilter.h"
+
+#include "engine/app/Logger.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace
+{
+// One stream seen as raw values: where they are, how many, how big each is.
+struct StreamView
+{
+    const void* pData = nullptr;
+    std::size_t Count = 0;
+    std::size_t ValueSize = 0;
+    const float* pDefault = nullptr;
+};
+
+const float ZeroValue[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+const float DefaultColor[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+
+template <class V>
+StreamView View(const std::vector<V>& values, const float* pDefault)
+{
+    return {values.data(), values.size(), sizeof(V), pDefault};
+}
+
+bool GetStream(const MeshFilter& mesh, std::uint32_t flag, StreamView& view)
+{
+    switch (flag)
+    {
+    case VertexSemantic::POSITION: view = View(mesh.m_Positions, ZeroValue); return true;
+    case VertexSemantic::NORMAL: view = View(mesh.m_Normals, ZeroValue); return true;
+    case VertexSemantic::COLOR: view = View(mesh.m_Colors, DefaultColor); return true;
+    case VertexSemantic::TEXCOORD: view = View(mesh.m_TexCoords, ZeroValue); return true;
+    case VertexSemantic::BINORMAL: view = View(mesh.m_Binormals, ZeroValue); return true;
+    case VertexSemantic::TANGENT: view = View(mesh.m_Tangents, ZeroValue); return true;
+    case VertexSemantic::BLENDINDICES: view = View(mesh.m_BlendIndices, ZeroValue); return true;
+    case VertexSemantic::BLENDWEIGHTS: view = View(mesh.m_BlendWeights, ZeroValue); return true;
+    default: return false;
+    }
+}
+}
+
+int MeshFilter::GetVertexBufferIndex(std::uint32_t inputLayoutId) const
+{
+    for (std::size_t i = 0; i < m_VertexBuffers.size(); ++i)
+        if (m_VertexBuffers[i].InputLayoutID == inputLayoutId)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool MeshFilter::BuildVertexData(std::uint32_t layoutSize, const std::vector<InputLayoutElement>& elements,
+                                 std::vector<std::uint8_t>& data) const
+{
+    // Sized in 64 bits: a large vertex count times the stride must not wrap
+    // into a small allocation that the loop below then overruns.
+    const std::uint64_t total = static_cast<std::uint64_t>(layoutSize) * m_VertexCount;
+    bool allocated = total <= MaxBufferBytes;
+    if (allocated)
+    {
+        try
+        {
+            data.assign(static_cast<std::size_t>(total), 0);
+        }
+        catch (const std::bad_alloc&)
+        {
+            allocated = false;
+        }
+    }
+    if (!allocated)
+    {
+        data.clear();
+        Logger::LogWarning(L"MeshFilter::BuildVertexBuffer() > Failed to allocate the required memory!");
+        return false;
+    }
+
+    std::vector<StreamView> views(elements.size());
+    std::vector<bool> isKnown(elements.size());
+    for (std::size_t e = 0; e < elements.size(); ++e)
+        isKnown[e] = GetStream(*this, elements[e].Semantic, views[e]);
+
+    std::uint32_t warned = 0;
+    bool reportedUnsupported = false;
+    for (std::uint32_t v = 0; v < m_VertexCount; ++v)
+    {
+        std::uint8_t* pVertex = data.data() + static_cast<std::size_t>(v) * layoutSize;
+        std::size_t offset = 0;
+        for (std::size_t e = 0; e < elements.size(); ++e)
+        {
+            const InputLayoutElement& element = elements[e];
+            // Elements never write past their vertex, whatever sizes they claim.
+            const std::size_t room = offset < layoutSize ? layoutSize - offset : 0;
+            const std::size_t size = std::min<std::size_t>(element.Size, room);
+            if (!isKnown[e])
+            {
+                // One line per build: a box per vertex would stall the game.
+                if (!reportedUnsupported)
+                    Logger::LogError(L"MeshFilter::BuildVertexBuffer() > Unsupported SemanticType!");
+                reportedUnsupported = true;
+            }
+            else
+            {
+                const StreamView& view = views[e];
+                const bool present = HasElement(element.Semantic) && v < view.Count;
+                if (!present && !(warned & element.Semantic))
+                {
+                    warned |= element.Semantic;
+                    Logger::LogFormat(LogLevel::Warning,
+                                      L"MeshFilter::BuildVertexBuffer > Mesh \"%ls\" has no vertex %ls data, using a default value!",
+                                      m_MeshName.c_str(), VertexSemantic::GetName(element.Semantic).c_str());
+                }
+                const void* pSource = present ? static_cast<const std::uint8_t*>(view.pData) + v * view.ValueSize
+                                              : static_cast<const void*>(view.pDefault);
+                // Bytes beyond the value stay zero.
+                std::memcpy(pVertex + offset, pSource, std::min(size, view.ValueSize));
+            }
+            offset += element.Size;
+        }
+    }
+    return true;
+}
+
+std::uint32_t MeshFilter::GetDrawIndexCount() const
+{
+    return static_cast<std::uint32_t>(std::min<std::size_t>(m_IndexCount, m_Indices.size()));
+}
+
+MeshFilter::~MeshFilter() = default;

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/errors/HResult.h"
+#include "platform/image/ImageData.h"
+
+// TGA (RLE, 8/16/24/32-bit, either row order) and the common picture
+// formats (PNG, JPEG, BMP, GIF's first frame) decoded to one RGBA8 mip,
+// rows top-down, alpha 1 where the file has none. Always UNORM: no file
+// metadata turns a picture into an sRGB texture.
+HRESULT LoadTgaFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image);
+HRESULT LoadTgaFromFile(const std::string& path, ImageData& image);
+HRESULT LoadPictureFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image);
+HRESULT LoadPictureFromFile(const std::string& path, ImageData& image);

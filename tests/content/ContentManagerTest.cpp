@@ -1,0 +1,130 @@
+#include "engine/content/ContentManager.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct FakeItem
+{
+    std::wstring Path;
+};
+
+struct OtherItem
+{
+};
+
+int g_Loads = 0;
+int g_Destroyed = 0;
+std::vector<std::wstring> g_Requested;
+
+class FakeLoader final : public ContentLoader<FakeItem>
+{
+protected:
+    FakeItem* LoadContent(const std::wstring& path) override
+    {
+        ++g_Loads;
+        g_Requested.push_back(path);
+        // Loading fails for files that are not there.
+        return PathExists(path) ? new FakeItem{path} : nullptr;
+    }
+    void Destroy(FakeItem* pItem) override
+    {
+        ++g_Destroyed;
+        delete pItem;
+    }
+};
+
+// Stands in for the physics meshes: the loader leaves its items alone.
+class KeptLoader final : public ContentLoader<OtherItem>
+{
+public:
+    static inline OtherItem Item;
+
+protected:
+    OtherItem* LoadContent(const std::wstring&) override { return &Item; }
+    void Destroy(OtherItem*) override {}
+};
+
+class ContentManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_Loads = 0;
+        g_Destroyed = 0;
+        g_Requested.clear();
+    }
+    void TearDown() override { ContentManager::Release(); }
+};
+}
+
+TEST_F(ContentManagerTest, NoLoaderGivesNull)
+{
+    LogCapture log;
+    EXPECT_EQ(ContentManager::Load<FakeItem>(L"tests/content/CMakeLists.txt"), nullptr);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(ContentManagerTest, CachesByExactPath)
+{
+    ContentManager::AddLoader(new FakeLoader);
+    LogCapture log;
+    FakeItem* pFirst = ContentManager::Load<FakeItem>(L"tests/content/CMakeLists.txt");
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(ContentManager::Load<FakeItem>(L"tests/content/CMakeLists.txt"), pFirst);
+    EXPECT_EQ(g_Loads, 1);
+    // Other spellings of the same file are other entries.
+    EXPECT_NE(ContentManager::Load<FakeItem>(L"./tests/content/CMakeLists.txt"), nullptr);
+    EXPECT_NE(ContentManager::Load<FakeItem>(L"tests/content/../content/CMakeLists.txt"), nullptr);
+    EXPECT_EQ(g_Loads, 3);
+    EXPECT_EQ(ContentLoader<FakeItem>::GetCacheSize(), 3u);
+    EXPECT_TRUE(log.Boxes().empty());
+}
+
+TEST_F(ContentManagerTest, MissingFileIsReportedAndRetried)
+{
+    ContentManager::AddLoader(new FakeLoader);
+    LogCapture log;
+    EXPECT_EQ(ContentManager::Load<FakeItem>(L"Resources/missing.twm"), nullptr);
+    EXPECT_EQ(ContentManager::Load<FakeItem>(L"Resources/missing.twm"), nullptr);
+    EXPECT_EQ(g_Loads, 2);
+    ASSERT_EQ(log.Boxes().size(), 2u);
+    EXPECT_EQ(log.Boxes()[0], L"ContentManager> File not found!\nPath: Resources/missing.twm");
+    log.Clear();
+    EXPECT_EQ(ContentManager::Load<FakeItem>(L""), nullptr);
+    EXPECT_EQ(log.Boxes().size(), 1u);
+    ASSERT_EQ(g_Requested.size(), 3u);
+    EXPECT_EQ(g_Requested.back(), L"");
+    EXPECT_EQ(ContentLoader<FakeItem>::GetCacheSize(), 0u);
+}
+
+TEST_F(ContentManagerTest, DuplicateLoaderIsRefused)
+{
+    ContentManager::AddLoader(new FakeLoader);
+    ContentManager::AddLoader(new FakeLoader);
+    EXPECT_EQ(ContentManager::GetLoaderCount(), 1u);
+    EXPECT_EQ(ContentLoader<FakeItem>::GetLoaderCount(), 1);
+    ASSERT_NE(ContentManager::Load<FakeItem>(L"tests/content/CMakeLists.txt"), nullptr);
+    // The refused loader must not keep the cache alive past Release.
+    ContentManager::Release();
+    EXPECT_EQ(g_Destroyed, 1);
+    EXPECT_EQ(ContentLoader<FakeItem>::GetCacheSize(), 0u);
+    EXPECT_EQ(ContentLoader<FakeItem>::GetLoaderCount(), 0);
+}
+
+TEST_F(ContentManagerTest, ReleaseEmptiesEveryCache)
+{
+    ContentManager::AddLoader(new FakeLoader);
+    ContentManager::AddLoader(new KeptLoader);
+    ContentManager::Load<FakeItem>(L"tests/content/CMakeLists.txt");
+    ContentManager::Load<FakeItem>(L"tests/content/ByteWriter.h");
+    EXPECT_EQ(ContentManager::Load<OtherItem>(L"tests/content/CMakeLists.txt"), &KeptLoader::Item);
+    ContentManager::Release();
+    EXPECT_EQ(g_Destroyed, 2);
+    EXPECT_EQ(ContentManager::GetLoaderCount(), 0u);
+    EXPECT_EQ(ContentLoader<FakeItem>::GetCacheSize(), 0u);
+    EXPECT_EQ(ContentLoader<OtherItem>::GetCacheSize(), 0u);
+    EXPECT_EQ(ContentLoader<FakeItem>::GetLoaderCount(), 0);
+    EXPECT_EQ(ContentManager::Load<FakeItem>(L"tests/content/CMakeLists.txt"), nullptr);
+}

@@ -1,0 +1,210 @@
+#include "platform/image/DdsImage.h"
+#include "platform/image/StbImage.h"
+#include "tests/content/DdsBytes.h"
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
+namespace
+{
+HRESULT Load(const ByteWriter& w, ImageData& image) { return LoadDdsFromMemory(w.Bytes().data(), w.Size(), image); }
+}
+
+TEST(DdsImage, UncompressedMipChain)
+{
+    DdsHeader h;
+    h.MipCount = 3;
+    ByteWriter w = h.Write();
+    for (int i = 0; i < 16 + 4 + 1; ++i)
+        w.U32(0xff000000u | static_cast<std::uint32_t>(i));
+    ImageData image;
+    ASSERT_EQ(Load(w, image), S_OK);
+    EXPECT_EQ(image.Format, 28u);
+    EXPECT_EQ(image.MipLevels, 3u);
+    ASSERT_EQ(image.Subresources.size(), 3u);
+    EXPECT_EQ(image.Subresources[1].Width, 2u);
+    EXPECT_EQ(image.Subresources[1].Offset, 64u);
+    EXPECT_EQ(image.Subresources[2].Offset, 80u);
+    EXPECT_EQ(image.Subresources[2].RowPitch, 4u);
+    EXPECT_EQ(image.GetPixels(0, 1)[0], 16);
+}
+
+TEST(DdsImage, LegacyLayoutsWidenToRgba8)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t bitCount, flags, masks[4];
+        std::vector<std::uint8_t> texel;
+        std::vector<std::uint8_t> rgba;
+    };
+    const Case cases[] = {
+        {"BGRA8", 32, 0x41, {0xff0000, 0xff00, 0xff, 0xff000000}, {1, 2, 3, 4}, {3, 2, 1, 4}},
+        {"BGRX8", 32, 0x40, {0xff0000, 0xff00, 0xff, 0}, {1, 2, 3, 4}, {3, 2, 1, 255}},
+        {"BGR8", 24, 0x40, {0xff0000, 0xff00, 0xff, 0}, {1, 2, 3}, {3, 2, 1, 255}},
+        {"B5G6R5 red", 16, 0x40, {0xf800, 0x7e0, 0x1f, 0}, {0x00, 0xf8}, {255, 0, 0, 255}},
+        {"B5G5R5A1 blue", 16, 0x41, {0x7c00, 0x3e0, 0x1f, 0x8000}, {0x1f, 0x80}, {0, 0, 255, 255}},
+        {"B4G4R4A4 green", 16, 0x41, {0xf00, 0xf0, 0xf, 0xf000}, {0xf0, 0x00}, {0, 255, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        DdsHeader h;
+        h.Width = 1;
+        h.Height = 1;
+        h.BitCount = c.bitCount;
+        h.PfFlags = c.flags;
+        std::copy(c.masks, c.masks + 4, h.Masks);
+        ByteWriter w = h.Write();
+        for (std::uint8_t b : c.texel)
+            w.Put(b);
+        ImageData image;
+        ASSERT_EQ(Load(w, image), S_OK) << c.name;
+        EXPECT_EQ(image.Format, 28u) << c.name;
+        EXPECT_EQ(image.Pixels, c.rgba) << c.name;
+    }
+}
+
+TEST(DdsImage, CompressedArraysAndCubes)
+{
+    // DXT1, 8x8 with 4 mips: 2x2, 1x1, 1x1, 1x1 blocks of 8 bytes.
+    DdsHeader dxt1;
+    dxt1.Width = 8;
+    dxt1.Height = 8;
+    dxt1.MipCount = 4;
+    dxt1.PfFlags = 0x4;
+    dxt1.FourCC = DdsHeader::Code("DXT1");
+    ByteWriter w = dxt1.Write();
+    w.Zeros(8 * (4 + 1 + 1 + 1));
+    ImageData image;
+    ASSERT_EQ(Load(w, image), S_OK);
+    EXPECT_EQ(image.Format, 71u);
+    EXPECT_EQ(image.Subresources[0].RowPitch, 16u);
+    EXPECT_EQ(image.Subresources[0].RowCount, 2u);
+    EXPECT_EQ(image.Subresources[3].SlicePitch, 8u);
+    EXPECT_EQ(image.Pixels.size(), 56u);
+
+    // DX10 BC7 array of three 4x4 slices.
+    DdsHeader bc7;
+    bc7.Dx10 = true;
+    bc7.DxgiFormat = 98;
+    bc7.ArraySize = 3;
+    ByteWriter a = bc7.Write();
+    a.Zeros(16 * 3);
+    ASSERT_EQ(Load(a, image), S_OK);
+    EXPECT_EQ(image.ArraySize, 3u);
+    EXPECT_EQ(image.Subresources[2].Offset, 32u);
+    EXPECT_FALSE(image.IsCube);
+
+    // DX10 cube: six faces per cube.
+    DdsHeader cube = bc7;
+    cube.DxgiFormat = 28;
+    cube.ArraySize = 1;
+    cube.Misc = 0x4;
+    ByteWriter c = cube.Write();
+    c.Zeros(64 * 6);
+    ASSERT_EQ(Load(c, image), S_OK);
+    EXPECT_TRUE(image.IsCube);
+    EXPECT_EQ(image.ArraySize, 6u);
+
+    // Legacy cube with every face.
+    DdsHeader legacy;
+    legacy.Caps2 = 0x200 | 0xFC00;
+    ByteWriter l = legacy.Write();
+    l.Zeros(64 * 6);
+    ASSERT_EQ(Load(l, image), S_OK);
+    EXPECT_TRUE(image.IsCube);
+}
+
+TEST(DdsImage, DamagedHeadersFail)
+{
+    struct Case
+    {
+        const char* name;
+        DdsHeader header;
+        std::size_t dataBytes;
+        HRESULT expected;
+    };
+    const HRESULT bad = HResultFromWin32(ERROR_INVALID_DATA);
+    const HRESULT unsupported = HResultFromWin32(ERROR_NOT_SUPPORTED);
+    std::vector<Case> cases;
+    auto add = [&](const char* name, std::size_t bytes, HRESULT expected) -> DdsHeader& {
+        return cases.emplace_back(Case{name, DdsHeader(), bytes, expected}).header;
+    };
+    add("truncated data", 63, bad);
+    add("zero width", 64, bad).Width = 0;
+    add("huge width", 64, bad).Width = 1u << 20;
+    add("mip count beyond the chain", 1024, bad).MipCount = 40;
+    add("header size", 64, bad).HeaderSize = 100;
+    add("unknown fourcc", 64, unsupported) = [] { DdsHeader h; h.PfFlags = 4; h.FourCC = DdsHeader::Code("ABCD"); return h; }();
+    add("partial cube", 64 * 6, unsupported).Caps2 = 0x200 | 0x400;
+    add("volume", 64, unsupported).Caps2 = 0x200000;
+    add("odd masks", 64, unsupported).Masks[0] = 0xf0;
+    {
+        DdsHeader& h = add("huge array", 64, bad);
+        h.Dx10 = true;
+        h.ArraySize = 0xFFFFFFFFu;
+    }
+    {
+        DdsHeader& h = add("huge cube array", 64, bad);
+        h.Dx10 = true;
+        h.Misc = 4;
+        h.ArraySize = 0x2AAAAAABu; // times six wraps in 32 bits
+    }
+    {
+        DdsHeader& h = add("array beyond the data", 64 * 2, bad);
+        h.Dx10 = true;
+        h.ArraySize = 1000;
+    }
+    {
+        DdsHeader& h = add("unknown dxgi format", 64, unsupported);
+        h.Dx10 = true;
+        h.DxgiFormat = 200;
+    }
+    {
+        DdsHeader& h = add("3D texture", 64, unsupported);
+        h.Dx10 = true;
+        h.Dimension = 4;
+    }
+    for (const Case& c : cases)
+    {
+        ByteWriter w = c.header.Write();
+        w.Zeros(c.dataBytes);
+        ImageData image;
+        EXPECT_EQ(Load(w, image), c.expected) << c.name;
+        EXPECT_TRUE(image.Pixels.empty()) << c.name;
+    }
+    ImageData image;
+    const std::uint8_t notDds[] = {'P', 'N', 'G', ' '};
+    EXPECT_EQ(LoadDdsFromMemory(notDds, sizeof(notDds), image), bad);
+}
+
+TEST(StbImage, PicturesAndTgaDecodeToRgba8)
+{
+    const std::uint8_t rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
+    auto write = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    };
+    std::vector<std::uint8_t> png, tga, bmp;
+    ASSERT_TRUE(stbi_write_png_to_func(write, &png, 2, 2, 3, rgb, 6));
+    ASSERT_TRUE(stbi_write_tga_to_func(write, &tga, 2, 2, 3, rgb));
+    ASSERT_TRUE(stbi_write_bmp_to_func(write, &bmp, 2, 2, 3, rgb));
+    const std::vector<std::uint8_t> expected = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255};
+    ImageData image;
+    ASSERT_EQ(LoadPictureFromMemory(png.data(), png.size(), image), S_OK);
+    EXPECT_EQ(image.Pixels, expected);
+    ASSERT_EQ(LoadPictureFromMemory(bmp.data(), bmp.size(), image), S_OK);
+    EXPECT_EQ(image.Pixels, expected);
+    ASSERT_EQ(LoadTgaFromMemory(tga.data(), tga.size(), image), S_OK);
+    EXPECT_EQ(image.Pixels, expected);
+    EXPECT_EQ(image.Width, 2u);
+    EXPECT_EQ(image.Format, 28u);
+    // A TGA is not a picture by signature, and garbage is neither.
+    EXPECT_LT(LoadPictureFromMemory(tga.data(), tga.size(), image), 0);
+    const std::uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_LT(LoadPictureFromMemory(junk, sizeof(junk), image), 0);
+    EXPECT_LT(LoadTgaFromMemory(png.data(), png.size(), image), 0);
+}
