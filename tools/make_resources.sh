@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# make_resources.sh [build-dir]: rebuilds the generated sample meshes and
+# textures under Resources/. The outputs are committed; run this after
+# changing a generator.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build/dev}
+cmake --build "$dir" --target make_meshes make_textures
+mkdir -p Resources/Meshes Resources/Textures
+"$dir/tools/make_meshes" Resources/Meshes
+"$dir/tools/make_textures" Resources/Textures

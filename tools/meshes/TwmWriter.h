@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// A mesh as the generators build it, and its writer in the engine's .twm
+// layout: version 1.1, then blocks {i8 id, u32 payload size, payload}, 0 last.
+struct Float2
+{
+    float x, y;
+};
+struct Float3
+{
+    float x, y, z;
+};
+
+struct TwmMesh
+{
+    std::string Name;
+    std::vector<Float3> Positions;
+    std::vector<Float3> Normals;
+    std::vector<Float3> Tangents;
+    std::vector<Float3> Binormals;
+    std::vector<Float2> TexCoords;
+    std::vector<std::uint32_t> Indices;
+};
+
+class TwmWriter
+{
+public:
+    static bool Write(const TwmMesh& mesh, const std::string& path)
+    {
+        std::vector<std::uint8_t> out;
+        Put<std::int8_t>(out, 1);
+        Put<std::int8_t>(out, 1);
+        const std::string name = mesh.Name.substr(0, 127);
+        const auto vertexCount = static_cast<std::uint32_t>(mesh.Positions.size());
+        const auto indexCount = static_cast<std::uint32_t>(mesh.Indices.size());
+        BlockHeader(out, 1, static_cast<std::uint32_t>(1 + name.size() + 8));
+        Put<std::int8_t>(out, static_cast<std::int8_t>(name.size()));
+        out.insert(out.end(), name.begin(), name.end());
+        Put(out, vertexCount);
+        Put(out, indexCount);
+        Stream(out, 2, mesh.Positions, vertexCount);
+        Stream(out, 3, mesh.Indices, indexCount);
+        Stream(out, 4, mesh.Normals, vertexCount);
+        Stream(out, 5, mesh.Binormals, vertexCount);
+        Stream(out, 6, mesh.Tangents, vertexCount);
+        Stream(out, 8, mesh.TexCoords, vertexCount);
+        Put<std::int8_t>(out, 0);
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+        return static_cast<bool>(file);
+    }
+
+private:
+    template <class T>
+    static void Put(std::vector<std::uint8_t>& out, T value)
+    {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+        out.insert(out.end(), p, p + sizeof(T));
+    }
+    static void BlockHeader(std::vector<std::uint8_t>& out, int id, std::uint32_t size)
+    {
+        Put<std::int8_t>(out, static_cast<std::int8_t>(id));
+        Put(out, size);
+    }
+    // Streams that do not cover every vertex are left out rather than written short.
+    template <class T>
+    static void Stream(std::vector<std::uint8_t>& out, int id, const std::vector<T>& values, std::uint32_t count)
+    {
+        if (values.empty() || values.size() != count)
+            return;
+        BlockHeader(out, id, static_cast<std::uint32_t>(values.size() * sizeof(T)));
+        const auto* p = reinterpret_cast<const std::uint8_t*>(values.data());
+        out.insert(out.end(), p, p + values.size() * sizeof(T));
+    }
+};
