@@ -1,0 +1,110 @@
+#include "platform/effects/Effect.h"
+
+#include "platform/effects/EffectBuilder.h"
+#include "platform/effects/EffectData.h"
+#include "platform/strings/WideString.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+EffectTechnique g_InvalidTechnique;
+EffectVariable g_InvalidVariable;
+
+bool EqualsNoCase(const std::string& a, const char* b)
+{
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && b[i] == 0;
+}
+}
+
+Effect::Effect(std::unique_ptr<EffectData> pData) : m_pData(std::move(pData)) {}
+Effect::~Effect() = default;
+
+HRESULT Effect::CreateFromFile(const std::wstring& path, GpuDevice* pDevice, Effect** ppEffect,
+                               std::string* pErrors)
+{
+    if (!ppEffect)
+        return E_INVALIDARG;
+    *ppEffect = nullptr;
+    std::string narrow = ToUtf8(path);
+    for (char& c : narrow)
+        if (c == '\\')
+            c = '/';
+    std::ifstream in(narrow, std::ios::binary);
+    if (!in)
+        return HResultFromWin32(ERROR_FILE_NOT_FOUND);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return CreateFromMemory(text.str(), narrow, pDevice, ppEffect, pErrors);
+}
+
+HRESULT Effect::CreateFromMemory(const std::string& source, const std::string& name, GpuDevice*,
+                                 Effect** ppEffect, std::string* pErrors)
+{
+    if (!ppEffect)
+        return E_INVALIDARG;
+    *ppEffect = nullptr;
+    std::string errors;
+    std::unique_ptr<EffectData> data = EffectBuilder::Build(source, name, errors);
+    if (pErrors)
+        *pErrors = errors;
+    if (!data)
+    {
+        if (pErrors && pErrors->empty())
+            *pErrors = name + ": error: the effect could not be compiled\n";
+        return E_FAIL;
+    }
+    *ppEffect = new Effect(std::move(data));
+    return S_OK;
+}
+
+HRESULT Effect::GetDesc(EffectDesc* pDesc) const
+{
+    if (!pDesc)
+        return E_INVALIDARG;
+    pDesc->Techniques = static_cast<std::uint32_t>(m_pData->Techniques.size());
+    pDesc->GlobalVariables = static_cast<std::uint32_t>(m_pData->Variables.size());
+    return S_OK;
+}
+
+EffectTechnique* Effect::GetTechniqueByIndex(std::uint32_t index) const
+{
+    return index < m_pData->Techniques.size() ? m_pData->Techniques[index].get() : &g_InvalidTechnique;
+}
+
+EffectTechnique* Effect::GetTechniqueByName(const char* name) const
+{
+    if (name)
+        for (std::size_t i = 0; i < m_pData->TechniqueRecords.size(); ++i)
+            if (m_pData->TechniqueRecords[i]->Name == name)
+                return m_pData->Techniques[i].get();
+    return &g_InvalidTechnique;
+}
+
+EffectVariable* Effect::GetVariableByIndex(std::uint32_t index) const
+{
+    return index < m_pData->Variables.size() ? &m_pData->Variables[index]->Generic : &g_InvalidVariable;
+}
+
+EffectVariable* Effect::GetVariableByName(const char* name) const
+{
+    if (name)
+        if (EffectVariableRecord* r = m_pData->FindVariable(name))
+            return &r->Generic;
+    return &g_InvalidVariable;
+}
+
+EffectVariable* Effect::GetVariableBySemantic(const char* semantic) const
+{
+    if (semantic)
+        for (const auto& v : m_pData->Variables)
+            if (!v->Semantic.empty() && EqualsNoCase(v->Semantic, semantic))
+                return &v->Generic;
+    return &g_InvalidVariable;
+}

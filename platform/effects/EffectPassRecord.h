@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/effects/EffectPass.h"
+#include "platform/effects/FxStateDescs.h"
+
+#include <string>
+#include <vector>
+
+class EffectData;
+class EffectProgram;
+
+class EffectPassRecord
+{
+public:
+    explicit EffectPassRecord(EffectData& owner) : Owner(owner), View(this) {}
+    EffectPassRecord(const EffectPassRecord&) = delete;
+    EffectPassRecord& operator=(const EffectPassRecord&) = delete;
+
+    EffectData& Owner;
+    std::string Name;
+    EffectProgram* Program = nullptr;
+    // Null: the pass names no such state, so the default applies.
+    const FxRasterizerDesc* Rasterizer = nullptr;
+    const FxBlendDesc* Blend = nullptr;
+    const FxDepthStencilDesc* DepthStencil = nullptr;
+    float BlendFactor[4] = {0, 0, 0, 0};
+    std::uint32_t SampleMask = 0xFFFFFFFFu;
+    std::uint32_t StencilRef = 0;
+
+    bool HasVertexShader = false;
+    std::vector<std::string> SemanticNames; // storage for Signature's names
+    std::vector<EffectSignatureElement> Signature;
+
+    EffectPass View;
+};

@@ -1,0 +1,188 @@
+#include "platform/effects/EffectProgram.h"
+
+#include "platform/effects/EffectData.h"
+#include "platform/effects/EffectStateObjects.h"
+#include "platform/effects/EffectTextureResolver.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+EffectTextureResolver g_Resolver = nullptr;
+
+const char* StageName(int stage)
+{
+    static const char* names[] = {"vertex", "geometry", "pixel"};
+    return names[stage];
+}
+
+std::string FlattenedBlockName(const std::string& glsl)
+{
+    const std::string key = "uniform vec4 ";
+    std::size_t p = glsl.find(key);
+    if (p == std::string::npos)
+        return {};
+    p += key.size();
+    std::size_t end = glsl.find('[', p);
+    return end == std::string::npos ? std::string() : glsl.substr(p, end - p);
+}
+}
+
+void SetEffectTextureResolver(EffectTextureResolver resolver) { g_Resolver = resolver; }
+
+unsigned ResolveEffectTexture(GpuShaderResourceView* pView)
+{
+    return pView && g_Resolver ? g_Resolver(pView) : 0;
+}
+
+EffectProgram::~EffectProgram()
+{
+    if (m_Program)
+        glDeleteProgram(m_Program);
+}
+
+bool EffectProgram::Link(const SpirvStage* stages[3], const std::string& name, std::string& errors)
+{
+    static const GLenum types[3] = {GL_VERTEX_SHADER, GL_GEOMETRY_SHADER, GL_FRAGMENT_SHADER};
+    m_Program = glCreateProgram();
+    GLuint shaders[3] = {0, 0, 0};
+    bool ok = true;
+    std::string blockName;
+    std::uint32_t blockSize = 0;
+    for (int s = 0; s < 3 && ok; ++s)
+    {
+        if (!stages[s])
+            continue;
+        for (const SpirvBlock& b : stages[s]->Blocks)
+            blockSize = std::max(blockSize, b.Size);
+        if (blockName.empty() && !stages[s]->Blocks.empty())
+            blockName = FlattenedBlockName(stages[s]->Glsl);
+        shaders[s] = glCreateShader(types[s]);
+        const char* text = stages[s]->Glsl.c_str();
+        glShaderSource(shaders[s], 1, &text, nullptr);
+        glCompileShader(shaders[s]);
+        GLint status = 0;
+        glGetShaderiv(shaders[s], GL_COMPILE_STATUS, &status);
+        if (!status)
+        {
+            char log[2048] = {};
+            glGetShaderInfoLog(shaders[s], sizeof(log), nullptr, log);
+            errors += name + ": error: GL " + StageName(s) + " shader: " + log + "\n";
+            ok = false;
+        }
+        glAttachShader(m_Program, shaders[s]);
+    }
+    if (ok)
+    {
+        glLinkProgram(m_Program);
+        GLint status = 0;
+        glGetProgramiv(m_Program, GL_LINK_STATUS, &status);
+        if (!status)
+        {
+            char log[2048] = {};
+            glGetProgramInfoLog(m_Program, sizeof(log), nullptr, log);
+            errors += name + ": error: linking the pass: " + log + "\n";
+            ok = false;
+        }
+    }
+    for (GLuint s : shaders)
+        if (s)
+        {
+            glDetachShader(m_Program, s);
+            glDeleteShader(s);
+        }
+    if (ok && !blockName.empty())
+    {
+        m_GlobalLocation = glGetUniformLocation(m_Program, blockName.c_str());
+        m_Shadow.assign((blockSize + 15) / 16 * 4, 0u);
+    }
+    return ok;
+}
+
+void EffectProgram::Bind(EffectData& effect, const SpirvStage* stages[3])
+{
+    for (int s = 0; s < 3; ++s)
+    {
+        if (!stages[s])
+            continue;
+        for (const SpirvBlock& b : stages[s]->Blocks)
+            for (const SpirvMember& m : b.Members)
+            {
+                if (!m.Supported || std::any_of(m_Slots.begin(), m_Slots.end(),
+                                                [&](const Slot& x) { return x.Layout.Name == m.Name; }))
+                    continue;
+                EffectVariableRecord* v = effect.FindVariable(m.Name);
+                if (v && v->IsNumeric())
+                    m_Slots.push_back({v, m});
+            }
+        for (const SpirvSampler& sm : stages[s]->Samplers)
+        {
+            if (std::any_of(m_Units.begin(), m_Units.end(), [&](const TextureUnit& u) { return u.Unit == sm.Unit; }))
+                continue;
+            EffectVariableRecord* t = effect.FindVariable(sm.Texture);
+            if (t && t->Class != EffectVariableClass::Texture)
+                t = nullptr;
+            m_Units.push_back({t, effect.States->Sampler(sm.Sampler), sm.Unit});
+        }
+    }
+}
+
+void EffectProgram::Pack()
+{
+    std::uint32_t* mem = m_Shadow.data();
+    const std::size_t words = m_Shadow.size();
+    for (const Slot& slot : m_Slots)
+    {
+        const SpirvMember& m = slot.Layout;
+        const EffectVariableRecord& v = *slot.Variable;
+        std::uint32_t elements = std::min(m.ArraySize == 0 ? 1u : m.ArraySize, v.ElementCount());
+        std::uint32_t perElement = v.ComponentsPerElement();
+        for (std::uint32_t e = 0; e < elements; ++e)
+        {
+            std::uint32_t base = m.Offset + e * m.ArrayStride;
+            const std::uint32_t* src = v.Data.data() + e * perElement;
+            auto put = [&](std::uint32_t byteOffset, std::uint32_t value) {
+                std::size_t w = byteOffset / 4;
+                if (w < words)
+                    mem[w] = value;
+            };
+            if (m.Columns > 1)
+            {
+                // glslang turns a floatRxC into R columns of C components.
+                std::uint32_t rows = std::min(m.Columns, v.Rows), cols = std::min(m.VecSize, v.Columns);
+                for (std::uint32_t r = 0; r < rows; ++r)
+                    for (std::uint32_t c = 0; c < cols; ++c)
+                    {
+                        std::uint32_t value = src[r * v.Columns + c];
+                        put(m.RowMajor ? base + c * m.MatrixStride + r * 4 : base + r * m.MatrixStride + c * 4, value);
+                    }
+            }
+            else
+            {
+                std::uint32_t n = std::min(m.VecSize, perElement);
+                for (std::uint32_t c = 0; c < n; ++c)
+                    put(base + c * 4, src[c]);
+            }
+        }
+    }
+}
+
+void EffectProgram::Apply(EffectData& effect)
+{
+    glUseProgram(m_Program);
+    if (m_UploadedGeneration != effect.Generation && m_GlobalLocation >= 0)
+    {
+        Pack();
+        glProgramUniform4fv(m_Program, m_GlobalLocation, static_cast<GLsizei>(m_Shadow.size() / 4),
+                            reinterpret_cast<const float*>(m_Shadow.data()));
+        m_UploadedGeneration = effect.Generation;
+    }
+    for (const TextureUnit& u : m_Units)
+    {
+        glBindTextureUnit(static_cast<GLuint>(u.Unit), u.Texture ? ResolveEffectTexture(u.Texture->Resource) : 0);
+        glBindSampler(static_cast<GLuint>(u.Unit), u.Sampler);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/effects/SpirvTranslator.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class EffectData;
+class EffectVariableRecord;
+
+// One linked GL program (the stages of one pass) and how the effect's
+// values reach it.
+class EffectProgram
+{
+public:
+    EffectProgram() = default;
+    ~EffectProgram();
+    EffectProgram(const EffectProgram&) = delete;
+    EffectProgram& operator=(const EffectProgram&) = delete;
+
+    // Compiles and links the GLSL of the given stages (null entries skipped).
+    bool Link(const SpirvStage* stages[3], const std::string& name, std::string& errors);
+    // Connects uniform members and texture units to the effect's variables.
+    void Bind(EffectData& effect, const SpirvStage* stages[3]);
+    // Makes the program current and uploads what changed since last time.
+    void Apply(EffectData& effect);
+
+    unsigned Handle() const { return m_Program; }
+
+private:
+    struct Slot
+    {
+        EffectVariableRecord* Variable;
+        SpirvMember Layout;
+    };
+    struct TextureUnit
+    {
+        EffectVariableRecord* Texture; // null: not an effect variable
+        unsigned Sampler;
+        int Unit;
+    };
+
+    void Pack();
+
+    unsigned m_Program = 0;
+    int m_GlobalLocation = -1;
+    std::vector<std::uint32_t> m_Shadow; // the uniform block's bytes
+    std::vector<Slot> m_Slots;
+    std::vector<TextureUnit> m_Units;
+    std::uint64_t m_UploadedGeneration = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/effects/FxDocument.h"
+
+#include <map>
+#include <string>
+
+// The effect's state objects, and GL samplers made from its sampler states.
+class EffectStateObjects
+{
+public:
+    explicit EffectStateObjects(const FxDocument& document);
+    ~EffectStateObjects();
+    EffectStateObjects(const EffectStateObjects&) = delete;
+    EffectStateObjects& operator=(const EffectStateObjects&) = delete;
+
+    const FxRasterizerDesc* Rasterizer(const std::string& name) const;
+    const FxBlendDesc* Blend(const std::string& name) const;
+    const FxDepthStencilDesc* DepthStencil(const std::string& name) const;
+    // A GL sampler for a sampler variable (the default state when it was
+    // declared without a block); 0 for an empty name.
+    unsigned Sampler(const std::string& name);
+
+    // Sets the GL state of a pass; null descs mean the defaults.
+    static void Apply(const FxRasterizerDesc* rasterizer, const FxBlendDesc* blend, const float blendFactor[4],
+                      std::uint32_t sampleMask, const FxDepthStencilDesc* depthStencil, std::uint32_t stencilRef);
+    static unsigned CreateSampler(const FxSamplerDesc& desc);
+
+private:
+    std::map<std::string, FxRasterizerDesc> m_Rasterizers;
+    std::map<std::string, FxBlendDesc> m_Blends;
+    std::map<std::string, FxDepthStencilDesc> m_DepthStencils;
+    std::map<std::string, FxSamplerDesc> m_SamplerDescs;
+    std::map<std::string, unsigned> m_Samplers;
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/errors/HResult.h"
+#include "platform/effects/EffectTypes.h"
+
+class EffectPass;
+class EffectTechniqueRecord;
+
+// Never null: an absent technique is an invalid one, whose passes are invalid.
+class EffectTechnique
+{
+public:
+    explicit EffectTechnique(EffectTechniqueRecord* pRecord = nullptr) : m_pRecord(pRecord) {}
+
+    bool IsValid() const { return m_pRecord != nullptr; }
+    HRESULT GetDesc(EffectTechniqueDesc* pDesc) const;
+    EffectPass* GetPassByIndex(std::uint32_t index) const;
+    EffectPass* GetPassByName(const char* name) const;
+
+private:
+    EffectTechniqueRecord* m_pRecord;
+};

@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/errors/HResult.h"
+#include "platform/effects/EffectTypes.h"
+
+class EffectMatrixVariable;
+class EffectVectorVariable;
+class EffectScalarVariable;
+class EffectShaderResourceVariable;
+class EffectVariableRecord;
+
+// A global variable of an effect. Lookups never return null: a missing
+// variable is an invalid object whose setters do nothing and return E_FAIL,
+// so callers may keep the handle and set it freely. Invalid objects are
+// process-wide, so a kept invalid handle stays harmless even after its effect
+// is gone. Values are stored in the effect and reach the shaders when a pass
+// is applied.
+class EffectVariable
+{
+public:
+    explicit EffectVariable(EffectVariableRecord* pRecord = nullptr) : m_pRecord(pRecord) {}
+
+    bool IsValid() const { return m_pRecord != nullptr; }
+    HRESULT GetDesc(EffectVariableDesc* pDesc) const;
+
+    // Each cast gives an invalid object when the variable is of another kind.
+    // Scalars and vectors take each other's setters.
+    EffectMatrixVariable* AsMatrix() const;
+    EffectVectorVariable* AsVector() const;
+    EffectScalarVariable* AsScalar() const;
+    EffectShaderResourceVariable* AsShaderResource() const;
+
+    // Raw bytes in the layout of the declared type, densely packed (4 bytes
+    // per component, matrices row by row as the CPU stores them).
+    HRESULT SetRawValue(const void* pData, std::uint32_t byteOffset, std::uint32_t byteCount);
+    HRESULT GetRawValue(void* pData, std::uint32_t byteOffset, std::uint32_t byteCount) const;
+
+protected:
+    EffectVariableRecord* m_pRecord;
+};

@@ -1,0 +1,80 @@
+#pragma once
+#include "platform/effects/EffectTypes.h"
+#include "platform/effects/FxStateDescs.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// What the effect parser finds in a preprocessed effect file, besides the
+// HLSL it hands to the shader compiler.
+
+enum class FxStage
+{
+    Vertex,
+    Geometry,
+    Pixel,
+};
+
+struct FxShaderRef
+{
+    bool Set = false; // false: the pass names no shader (or NULL) for the stage
+    std::string Profile;
+    std::string Entry;
+    int Line = 0;
+    std::string File;
+};
+
+struct FxPass
+{
+    std::string Name;
+    FxShaderRef Shaders[3]; // by FxStage
+    std::string Rasterizer;   // state-object names; empty: not set
+    std::string Blend;
+    std::string DepthStencil;
+    float BlendFactor[4] = {0, 0, 0, 0};
+    std::uint32_t SampleMask = 0xFFFFFFFFu;
+    std::uint32_t StencilRef = 0;
+};
+
+struct FxTechnique
+{
+    std::string Name;
+    std::vector<FxPass> Passes;
+};
+
+struct FxGlobal
+{
+    std::string Name;
+    std::string Semantic;
+    std::string TypeName;
+    EffectVariableClass Class = EffectVariableClass::Other;
+    EffectBaseType Base = EffectBaseType::None;
+    std::uint32_t Rows = 0;
+    std::uint32_t Columns = 0;
+    std::uint32_t Elements = 0;
+    std::vector<double> Initializer; // literal values in declaration order
+};
+
+// A struct member or function parameter with its semantic.
+struct FxField
+{
+    std::string Type;
+    std::string Name;
+    std::string Semantic;
+    std::uint32_t ArraySize = 0;
+    bool Out = false; // out parameter
+};
+
+struct FxDocument
+{
+    std::string Hlsl; // the source with techniques and state objects blanked out
+    std::vector<FxTechnique> Techniques;
+    std::vector<FxGlobal> Globals;
+    std::map<std::string, FxRasterizerDesc> Rasterizers;
+    std::map<std::string, FxBlendDesc> Blends;
+    std::map<std::string, FxDepthStencilDesc> DepthStencils;
+    std::map<std::string, FxSamplerDesc> Samplers; // samplers with a state block
+    std::map<std::string, std::vector<FxField>> Structs;
+    std::map<std::string, std::vector<FxField>> Functions; // parameters by function name
+};

@@ -1,0 +1,1229 @@
+#include "platform/effects/FxParser.h"
+
+#include "platform/effects/FxLexer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace
+{
+std::string Lower(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && Lower(a) == Lower(b);
+}
+
+std::optional<double> ParseNumber(std::string_view text)
+{
+    std::string s(text);
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+    {
+        while (!s.empty() && (s.back() == 'u' || s.back() == 'U' || s.back() == 'l' || s.back() == 'L'))
+            s.pop_back();
+        char* end = nullptr;
+        unsigned long long v = std::strtoull(s.c_str() + 2, &end, 16);
+        if (end == s.c_str() + 2 || *end != 0)
+            return std::nullopt;
+        return static_cast<double>(v);
+    }
+    while (!s.empty() && std::strchr("fFhHuUlL", s.back()) != nullptr)
+        s.pop_back();
+    if (s.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != 0)
+        return std::nullopt;
+    return v;
+}
+
+struct NamedValue
+{
+    const char* Name;
+    std::uint32_t Value;
+};
+
+constexpr NamedValue kBlendFactors[] = {
+    {"zero", 1}, {"one", 2}, {"src_color", 3}, {"inv_src_color", 4}, {"src_alpha", 5},
+    {"inv_src_alpha", 6}, {"dest_alpha", 7}, {"inv_dest_alpha", 8}, {"dest_color", 9},
+    {"inv_dest_color", 10}, {"src_alpha_sat", 11}, {"blend_factor", 14}, {"inv_blend_factor", 15},
+    {"src1_color", 16}, {"inv_src1_color", 17}, {"src1_alpha", 18}, {"inv_src1_alpha", 19},
+};
+constexpr NamedValue kBlendOps[] = {{"add", 1}, {"subtract", 2}, {"rev_subtract", 3}, {"min", 4}, {"max", 5}};
+constexpr NamedValue kComparisons[] = {{"never", 1}, {"less", 2}, {"equal", 3}, {"less_equal", 4},
+                                       {"greater", 5}, {"not_equal", 6}, {"greater_equal", 7}, {"always", 8}};
+constexpr NamedValue kStencilOps[] = {{"keep", 1}, {"zero", 2}, {"replace", 3}, {"incr_sat", 4},
+                                      {"decr_sat", 5}, {"invert", 6}, {"incr", 7}, {"decr", 8}};
+constexpr NamedValue kAddress[] = {{"wrap", 1}, {"mirror", 2}, {"clamp", 3}, {"border", 4}, {"mirror_once", 5}};
+constexpr NamedValue kFill[] = {{"wireframe", 2}, {"solid", 3}};
+constexpr NamedValue kCull[] = {{"none", 1}, {"front", 2}, {"back", 3}};
+constexpr NamedValue kWriteMask[] = {{"zero", 0}, {"all", 1}};
+constexpr NamedValue kBool[] = {{"true", 1}, {"false", 0}};
+constexpr NamedValue kFilters[] = {
+    {"min_mag_mip_point", 0x00}, {"min_mag_point_mip_linear", 0x01}, {"min_point_mag_linear_mip_point", 0x04},
+    {"min_point_mag_mip_linear", 0x05}, {"min_linear_mag_mip_point", 0x10},
+    {"min_linear_mag_point_mip_linear", 0x11}, {"min_mag_linear_mip_point", 0x14}, {"min_mag_mip_linear", 0x15},
+    {"anisotropic", 0x55}, {"comparison_min_mag_mip_point", 0x80}, {"comparison_min_mag_point_mip_linear", 0x81},
+    {"comparison_min_point_mag_linear_mip_point", 0x84}, {"comparison_min_point_mag_mip_linear", 0x85},
+    {"comparison_min_linear_mag_mip_point", 0x90}, {"comparison_min_linear_mag_point_mip_linear", 0x91},
+    {"comparison_min_mag_linear_mip_point", 0x94}, {"comparison_min_mag_mip_linear", 0x95},
+    {"comparison_anisotropic", 0xD5},
+};
+
+template <std::size_t N>
+std::optional<std::uint32_t> Lookup(const NamedValue (&table)[N], std::string_view name)
+{
+    std::string l = Lower(name);
+    for (const NamedValue& v : table)
+        if (l == v.Name)
+            return v.Value;
+    return std::nullopt;
+}
+
+// Numeric type names: float, float3, float4x4, int2, uint, bool, half, matrix...
+bool ClassifyNumeric(std::string_view type, FxGlobal& g)
+{
+    static constexpr std::pair<const char*, EffectBaseType> bases[] = {
+        {"float", EffectBaseType::Float}, {"half", EffectBaseType::Float}, {"double", EffectBaseType::Float},
+        {"min16float", EffectBaseType::Float}, {"min10float", EffectBaseType::Float},
+        {"int", EffectBaseType::Int}, {"min16int", EffectBaseType::Int}, {"uint", EffectBaseType::UInt},
+        {"dword", EffectBaseType::UInt}, {"min16uint", EffectBaseType::UInt}, {"bool", EffectBaseType::Bool},
+    };
+    if (type == "matrix")
+    {
+        g.Class = EffectVariableClass::Matrix;
+        g.Base = EffectBaseType::Float;
+        g.Rows = g.Columns = 4;
+        return true;
+    }
+    if (type == "vector")
+    {
+        g.Class = EffectVariableClass::Vector;
+        g.Base = EffectBaseType::Float;
+        g.Rows = 1;
+        g.Columns = 4;
+        return true;
+    }
+    for (const auto& [name, base] : bases)
+    {
+        std::size_t n = std::strlen(name);
+        if (type.substr(0, n) != name)
+            continue;
+        std::string_view rest = type.substr(n);
+        auto digit = [](char c) { return c >= '1' && c <= '4'; };
+        g.Base = base;
+        if (rest.empty())
+        {
+            g.Class = EffectVariableClass::Scalar;
+            g.Rows = g.Columns = 1;
+            return true;
+        }
+        if (rest.size() == 1 && digit(rest[0]))
+        {
+            g.Class = EffectVariableClass::Vector;
+            g.Rows = 1;
+            g.Columns = static_cast<std::uint32_t>(rest[0] - '0');
+            return true;
+        }
+        if (rest.size() == 3 && digit(rest[0]) && rest[1] == 'x' && digit(rest[2]))
+        {
+            g.Class = EffectVariableClass::Matrix;
+            g.Rows = static_cast<std::uint32_t>(rest[0] - '0');
+            g.Columns = static_cast<std::uint32_t>(rest[2] - '0');
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool IsTextureType(std::string_view type)
+{
+    static constexpr const char* names[] = {"Texture1D", "Texture1DArray", "Texture2D", "Texture2DArray",
+                                            "Texture2DMS", "Texture2DMSArray", "Texture3D", "TextureCube",
+                                            "TextureCubeArray", "Buffer", "texture", "Texture"};
+    for (const char* n : names)
+        if (type == n)
+            return true;
+    return false;
+}
+
+bool IsSamplerType(std::string_view type)
+{
+    return type == "SamplerState" || type == "SamplerComparisonState" || type == "sampler" ||
+           type == "sampler2D" || type == "samplerCUBE";
+}
+
+class Parser
+{
+public:
+    Parser(const std::string& source, const std::string& fileName, FxDocument& doc, std::string& errors)
+        : m_Tokens(FxLexer::Tokenize(source)), m_FileName(fileName), m_Doc(doc), m_Errors(errors)
+    {
+        m_Doc.Hlsl = source;
+    }
+
+    bool Run()
+    {
+        while (!AtEnd() && !m_Failed)
+        {
+            const FxToken& t = Peek();
+            std::string_view w = t.Text;
+            if (t.Text == "[") // attributes before a function
+                SkipGroup("[", "]");
+            else if (t.Kind != FxTokenKind::Identifier)
+                SkipStatement();
+            else if (w == "technique" || w == "technique10" || w == "technique11")
+                ParseTechnique();
+            else if (w == "RasterizerState" || w == "BlendState" || w == "DepthStencilState")
+                ParseStateObject();
+            else if (IsSamplerType(w))
+                ParseSampler();
+            else if ((w == "VertexShader" || w == "PixelShader" || w == "GeometryShader") &&
+                     Peek(1).Kind == FxTokenKind::Identifier && Peek(2).Text == "=")
+                ParseShaderObject();
+            else if (w == "cbuffer" || w == "tbuffer")
+                ParseConstantBuffer();
+            else if (w == "struct" && Peek(1).Kind == FxTokenKind::Identifier && Peek(2).Text == "{")
+                ParseStruct();
+            else if (w == "struct" || w == "typedef" || w == "static" || w == "groupshared" || w == "namespace" ||
+                     w == "interface" || w == "class")
+                SkipStatement();
+            else
+                ParseDeclarationOrFunction();
+        }
+        return !m_Failed;
+    }
+
+private:
+    const FxToken& Peek(std::size_t k = 0) const
+    {
+        std::size_t i = std::min(m_Pos + k, m_Tokens.size() - 1);
+        return m_Tokens[i];
+    }
+    const FxToken& Next()
+    {
+        const FxToken& t = Peek();
+        if (m_Pos < m_Tokens.size() - 1)
+            ++m_Pos;
+        return t;
+    }
+    bool AtEnd() const { return Peek().Kind == FxTokenKind::End; }
+    bool Accept(std::string_view text)
+    {
+        if (Peek().Kind != FxTokenKind::End && Peek().Text == text)
+        {
+            Next();
+            return true;
+        }
+        return false;
+    }
+    bool Expect(std::string_view text)
+    {
+        if (Accept(text))
+            return true;
+        Error(Peek(), "'" + std::string(text) + "' expected, found '" + std::string(Peek().Text) + "'");
+        return false;
+    }
+    void Error(const FxToken& at, const std::string& message)
+    {
+        if (m_Failed)
+            return;
+        m_Failed = true;
+        std::string file = at.File.empty() ? m_FileName : std::string(at.File);
+        m_Errors += file + "(" + std::to_string(at.Line) + "): error: " + message + "\n";
+    }
+    void Blank(std::size_t begin, std::size_t end)
+    {
+        for (std::size_t i = begin; i < end && i < m_Doc.Hlsl.size(); ++i)
+            if (m_Doc.Hlsl[i] != '\n')
+                m_Doc.Hlsl[i] = ' ';
+    }
+    std::size_t PrevEnd() const { return m_Pos == 0 ? 0 : m_Tokens[m_Pos - 1].End; }
+
+    // Skips a balanced group starting at the current open token.
+    void SkipGroup(std::string_view open, std::string_view close)
+    {
+        int depth = 0;
+        do
+        {
+            const FxToken& t = Next();
+            if (t.Kind == FxTokenKind::End)
+            {
+                Error(t, "unexpected end of file, '" + std::string(close) + "' expected");
+                return;
+            }
+            if (t.Text == open)
+                ++depth;
+            else if (t.Text == close)
+                --depth;
+        } while (depth > 0);
+    }
+
+    void SkipStatement()
+    {
+        while (!AtEnd())
+        {
+            const FxToken& t = Peek();
+            if (t.Text == ";")
+            {
+                Next();
+                return;
+            }
+            if (t.Text == "{")
+            {
+                SkipGroup("{", "}");
+                if (Peek().Text == ";")
+                    Next();
+                return;
+            }
+            if (t.Text == "(")
+            {
+                SkipGroup("(", ")");
+                continue;
+            }
+            Next();
+        }
+    }
+
+    void SkipAnnotation()
+    {
+        if (Peek().Text == "<")
+            SkipGroup("<", ">");
+    }
+
+    // Values of a state assignment: an identifier, a number, or a list.
+    struct Value
+    {
+        std::string Name;
+        std::vector<double> Numbers;
+        FxToken At;
+    };
+
+    bool ParseValue(Value& v)
+    {
+        v.At = Peek();
+        if (Accept("-"))
+        {
+            auto n = ParseNumber(Peek().Text);
+            if (!n)
+            {
+                Error(Peek(), "number expected");
+                return false;
+            }
+            Next();
+            v.Numbers.push_back(-*n);
+            return true;
+        }
+        if (Peek().Kind == FxTokenKind::Number)
+        {
+            auto n = ParseNumber(Next().Text);
+            if (!n)
+            {
+                Error(v.At, "bad number '" + std::string(v.At.Text) + "'");
+                return false;
+            }
+            v.Numbers.push_back(*n);
+            return true;
+        }
+        bool brace = Peek().Text == "{";
+        if (Peek().Kind == FxTokenKind::Identifier && Peek(1).Text == "(")
+        {
+            Next();
+            brace = false;
+        }
+        else if (!brace)
+        {
+            if (Peek().Kind != FxTokenKind::Identifier)
+            {
+                Error(Peek(), "value expected, found '" + std::string(Peek().Text) + "'");
+                return false;
+            }
+            v.Name = std::string(Next().Text);
+            return true;
+        }
+        Next(); // ( or {
+        std::string_view close = brace ? "}" : ")";
+        while (!AtEnd() && Peek().Text != close)
+        {
+            double sign = Accept("-") ? -1.0 : 1.0;
+            auto n = ParseNumber(Peek().Text);
+            if (!n)
+            {
+                if (EqualsNoCase(Peek().Text, "true") || EqualsNoCase(Peek().Text, "false"))
+                    n = EqualsNoCase(Peek().Text, "true") ? 1.0 : 0.0;
+                else
+                {
+                    Error(Peek(), "number expected, found '" + std::string(Peek().Text) + "'");
+                    return false;
+                }
+            }
+            Next();
+            v.Numbers.push_back(sign * *n);
+            if (!Accept(","))
+                break;
+        }
+        return Expect(close);
+    }
+
+    template <std::size_t N>
+    bool ValueOf(const NamedValue (&table)[N], const Value& v, std::uint32_t& out)
+    {
+        if (!v.Name.empty())
+        {
+            auto r = Lookup(table, v.Name);
+            if (!r)
+            {
+                Error(v.At, "unknown value '" + v.Name + "'");
+                return false;
+            }
+            out = *r;
+            return true;
+        }
+        if (v.Numbers.size() == 1)
+        {
+            out = static_cast<std::uint32_t>(v.Numbers[0]);
+            return true;
+        }
+        Error(v.At, "single value expected");
+        return false;
+    }
+    bool BoolOf(const Value& v, bool& out)
+    {
+        std::uint32_t x = 0;
+        if (!ValueOf(kBool, v, x))
+            return false;
+        out = x != 0;
+        return true;
+    }
+    bool FloatOf(const Value& v, float& out)
+    {
+        if (v.Numbers.size() != 1)
+        {
+            Error(v.At, "number expected");
+            return false;
+        }
+        out = static_cast<float>(v.Numbers[0]);
+        return true;
+    }
+
+    // Key [index] = value;  repeated until the closing brace.
+    template <typename Apply>
+    bool ParseAssignments(Apply apply)
+    {
+        if (!Expect("{"))
+            return false;
+        while (!AtEnd() && Peek().Text != "}")
+        {
+            const FxToken key = Next();
+            if (key.Kind != FxTokenKind::Identifier)
+            {
+                Error(key, "state name expected, found '" + std::string(key.Text) + "'");
+                return false;
+            }
+            int index = 0;
+            if (Accept("["))
+            {
+                auto n = ParseNumber(Peek().Text);
+                if (!n || *n < 0 || *n > 7)
+                {
+                    Error(Peek(), "index 0..7 expected");
+                    return false;
+                }
+                index = static_cast<int>(*n);
+                Next();
+                if (!Expect("]"))
+                    return false;
+            }
+            if (!Expect("="))
+                return false;
+            if (Peek().Text == "<") // old-style texture reference: nothing to record
+                SkipGroup("<", ">");
+            else
+            {
+                Value v;
+                if (!ParseValue(v) || !apply(Lower(key.Text), index, v, key))
+                    return false;
+            }
+            if (!Expect(";"))
+                return false;
+        }
+        return Expect("}");
+    }
+
+    bool ApplyRasterizer(FxRasterizerDesc& d, const std::string& k, int, const Value& v, const FxToken& key)
+    {
+        if (k == "fillmode") return ValueOf(kFill, v, d.FillMode);
+        if (k == "cullmode") return ValueOf(kCull, v, d.CullMode);
+        if (k == "frontcounterclockwise") return BoolOf(v, d.FrontCounterClockwise);
+        if (k == "depthbias")
+        {
+            float f = 0;
+            if (!FloatOf(v, f))
+                return false;
+            d.DepthBias = static_cast<std::int32_t>(f);
+            return true;
+        }
+        if (k == "depthbiasclamp") return FloatOf(v, d.DepthBiasClamp);
+        if (k == "slopescaleddepthbias") return FloatOf(v, d.SlopeScaledDepthBias);
+        if (k == "depthclipenable") return BoolOf(v, d.DepthClipEnable);
+        if (k == "scissorenable") return BoolOf(v, d.ScissorEnable);
+        if (k == "multisampleenable") return BoolOf(v, d.MultisampleEnable);
+        if (k == "antialiasedlineenable") return BoolOf(v, d.AntialiasedLineEnable);
+        Error(key, "unknown rasterizer state '" + std::string(key.Text) + "'");
+        return false;
+    }
+
+    bool ApplyBlend(FxBlendDesc& d, const std::string& k, int i, const Value& v, const FxToken& key)
+    {
+        FxRenderTargetBlendDesc& rt = d.RenderTarget[i];
+        if (i != 0)
+            d.IndependentBlendEnable = true;
+        if (k == "alphatocoverageenable") return BoolOf(v, d.AlphaToCoverageEnable);
+        if (k == "independentblendenable") return BoolOf(v, d.IndependentBlendEnable);
+        if (k == "blendenable") return BoolOf(v, rt.BlendEnable);
+        if (k == "srcblend") return ValueOf(kBlendFactors, v, rt.SrcBlend);
+        if (k == "destblend") return ValueOf(kBlendFactors, v, rt.DestBlend);
+        if (k == "blendop") return ValueOf(kBlendOps, v, rt.BlendOp);
+        if (k == "srcblendalpha") return ValueOf(kBlendFactors, v, rt.SrcBlendAlpha);
+        if (k == "destblendalpha") return ValueOf(kBlendFactors, v, rt.DestBlendAlpha);
+        if (k == "blendopalpha") return ValueOf(kBlendOps, v, rt.BlendOpAlpha);
+        if (k == "rendertargetwritemask")
+        {
+            std::uint32_t m = 0;
+            if (!ValueOf(kBool, v, m))
+                return false;
+            rt.RenderTargetWriteMask = static_cast<std::uint8_t>(m & 0x0F);
+            return true;
+        }
+        Error(key, "unknown blend state '" + std::string(key.Text) + "'");
+        return false;
+    }
+
+    bool ApplyDepthStencil(FxDepthStencilDesc& d, const std::string& k, int, const Value& v, const FxToken& key)
+    {
+        if (k == "depthenable") return BoolOf(v, d.DepthEnable);
+        if (k == "depthwritemask") return ValueOf(kWriteMask, v, d.DepthWriteMask);
+        if (k == "depthfunc") return ValueOf(kComparisons, v, d.DepthFunc);
+        if (k == "stencilenable") return BoolOf(v, d.StencilEnable);
+        std::uint32_t x = 0;
+        if (k == "stencilreadmask" || k == "stencilwritemask")
+        {
+            if (!ValueOf(kBool, v, x))
+                return false;
+            (k == "stencilreadmask" ? d.StencilReadMask : d.StencilWriteMask) = static_cast<std::uint8_t>(x);
+            return true;
+        }
+        for (int face = 0; face < 2; ++face)
+        {
+            std::string prefix = face == 0 ? "frontfacestencil" : "backfacestencil";
+            if (k.rfind(prefix, 0) != 0)
+                continue;
+            FxStencilOpDesc& op = face == 0 ? d.FrontFace : d.BackFace;
+            std::string rest = k.substr(prefix.size());
+            if (rest == "fail") return ValueOf(kStencilOps, v, op.StencilFailOp);
+            if (rest == "depthfail") return ValueOf(kStencilOps, v, op.StencilDepthFailOp);
+            if (rest == "pass") return ValueOf(kStencilOps, v, op.StencilPassOp);
+            if (rest == "func") return ValueOf(kComparisons, v, op.StencilFunc);
+        }
+        Error(key, "unknown depth-stencil state '" + std::string(key.Text) + "'");
+        return false;
+    }
+
+    bool ApplySampler(FxSamplerDesc& d, const std::string& k, int, const Value& v, const FxToken& key)
+    {
+        if (k == "filter") return ValueOf(kFilters, v, d.Filter);
+        if (k == "addressu") return ValueOf(kAddress, v, d.AddressU);
+        if (k == "addressv") return ValueOf(kAddress, v, d.AddressV);
+        if (k == "addressw") return ValueOf(kAddress, v, d.AddressW);
+        if (k == "miplodbias") return FloatOf(v, d.MipLODBias);
+        if (k == "maxanisotropy")
+        {
+            float f = 1;
+            if (!FloatOf(v, f))
+                return false;
+            d.MaxAnisotropy = static_cast<std::uint32_t>(f);
+            return true;
+        }
+        if (k == "comparisonfunc") return ValueOf(kComparisons, v, d.ComparisonFunc);
+        if (k == "bordercolor")
+        {
+            if (v.Numbers.size() != 4)
+            {
+                Error(v.At, "BorderColor needs four values");
+                return false;
+            }
+            for (int c = 0; c < 4; ++c)
+                d.BorderColor[c] = static_cast<float>(v.Numbers[c]);
+            return true;
+        }
+        if (k == "minlod") return FloatOf(v, d.MinLOD);
+        if (k == "maxlod") return FloatOf(v, d.MaxLOD);
+        if (k == "texture")
+            return true;
+        Error(key, "unknown sampler state '" + std::string(key.Text) + "'");
+        return false;
+    }
+
+    void ParseStateObject()
+    {
+        std::size_t begin = Peek().Begin;
+        std::string kind(Next().Text);
+        const FxToken name = Next();
+        if (name.Kind != FxTokenKind::Identifier)
+        {
+            Error(name, "state object name expected");
+            return;
+        }
+        SkipAnnotation();
+        std::string n(name.Text);
+        bool ok = false;
+        if (kind == "RasterizerState")
+        {
+            FxRasterizerDesc d;
+            ok = ParseAssignments([&](const std::string& k, int i, const Value& v, const FxToken& key) {
+                return ApplyRasterizer(d, k, i, v, key);
+            });
+            m_Doc.Rasterizers[n] = d;
+        }
+        else if (kind == "BlendState")
+        {
+            FxBlendDesc d;
+            ok = ParseAssignments([&](const std::string& k, int i, const Value& v, const FxToken& key) {
+                return ApplyBlend(d, k, i, v, key);
+            });
+            if (!d.IndependentBlendEnable)
+                for (int i = 1; i < 8; ++i)
+                    d.RenderTarget[i] = d.RenderTarget[0];
+            m_Doc.Blends[n] = d;
+        }
+        else
+        {
+            FxDepthStencilDesc d;
+            ok = ParseAssignments([&](const std::string& k, int i, const Value& v, const FxToken& key) {
+                return ApplyDepthStencil(d, k, i, v, key);
+            });
+            m_Doc.DepthStencils[n] = d;
+        }
+        if (!ok)
+            return;
+        Accept(";");
+        Blank(begin, PrevEnd());
+    }
+
+    void ParseSampler()
+    {
+        const FxToken typeTok = Next();
+        const FxToken name = Next();
+        if (name.Kind != FxTokenKind::Identifier)
+        {
+            Error(name, "sampler name expected");
+            return;
+        }
+        FxGlobal g;
+        g.Name = std::string(name.Text);
+        g.TypeName = std::string(typeTok.Text);
+        g.Class = EffectVariableClass::Sampler;
+        if (Accept("["))
+        {
+            auto n = ParseNumber(Peek().Text);
+            if (n)
+                g.Elements = static_cast<std::uint32_t>(*n);
+            while (!AtEnd() && Peek().Text != "]")
+                Next();
+            Expect("]");
+        }
+        while (Accept(":"))
+        {
+            Next();
+            if (Peek().Text == "(")
+                SkipGroup("(", ")");
+        }
+        SkipAnnotation();
+        std::size_t blockBegin = Peek().Begin;
+        if (Accept("="))
+        {
+            if (Peek().Text != "sampler_state")
+            {
+                Error(Peek(), "sampler_state expected");
+                return;
+            }
+            Next();
+        }
+        if (Peek().Text == "{")
+        {
+            FxSamplerDesc d;
+            if (!ParseAssignments([&](const std::string& k, int i, const Value& v, const FxToken& key) {
+                    return ApplySampler(d, k, i, v, key);
+                }))
+                return;
+            m_Doc.Samplers[g.Name] = d;
+            Blank(blockBegin, PrevEnd());
+        }
+        m_Doc.Globals.push_back(g);
+        Expect(";");
+    }
+
+    bool ParseShaderRef(FxShaderRef& ref)
+    {
+        const FxToken& t = Peek();
+        if (t.Text == "NULL" || t.Text == "0")
+        {
+            Next();
+            ref.Set = false;
+            return true;
+        }
+        if (t.Text == "CompileShader")
+        {
+            Next();
+            if (!Expect("("))
+                return false;
+            const FxToken profile = Next();
+            if (profile.Kind != FxTokenKind::Identifier)
+            {
+                Error(profile, "shader profile expected");
+                return false;
+            }
+            if (!Expect(","))
+                return false;
+            const FxToken entry = Next();
+            if (entry.Kind != FxTokenKind::Identifier)
+            {
+                Error(entry, "entry point expected");
+                return false;
+            }
+            if (!Expect("("))
+                return false;
+            if (Peek().Text != ")")
+            {
+                Error(Peek(), "arguments to entry point '" + std::string(entry.Text) + "' are not supported");
+                return false;
+            }
+            Next();
+            if (!Expect(")"))
+                return false;
+            ref.Set = true;
+            ref.Profile = std::string(profile.Text);
+            ref.Entry = std::string(entry.Text);
+            ref.Line = entry.Line;
+            ref.File = entry.File.empty() ? m_FileName : std::string(entry.File);
+            return true;
+        }
+        if (t.Kind == FxTokenKind::Identifier)
+        {
+            auto it = m_ShaderObjects.find(std::string(t.Text));
+            if (it != m_ShaderObjects.end())
+            {
+                Next();
+                ref = it->second;
+                return true;
+            }
+        }
+        Error(t, "shader expected, found '" + std::string(t.Text) + "' (only CompileShader(profile, Entry()) and "
+                 "NULL are supported)");
+        return false;
+    }
+
+    void ParseShaderObject()
+    {
+        std::size_t begin = Peek().Begin;
+        Next();
+        std::string name(Next().Text);
+        Next(); // =
+        FxShaderRef ref;
+        if (!ParseShaderRef(ref) || !Expect(";"))
+            return;
+        m_ShaderObjects[name] = ref;
+        Blank(begin, PrevEnd());
+    }
+
+    bool ParseStateName(std::string& out)
+    {
+        const FxToken& t = Peek();
+        if (t.Text == "NULL" || t.Text == "0")
+        {
+            Next();
+            out.clear();
+            return true;
+        }
+        if (t.Kind != FxTokenKind::Identifier)
+        {
+            Error(t, "state object name expected");
+            return false;
+        }
+        out = std::string(Next().Text);
+        return true;
+    }
+
+    bool ParsePassStatement(FxPass& pass)
+    {
+        const FxToken call = Next();
+        std::string_view c = call.Text;
+        if (!Expect("("))
+            return false;
+        auto stage = [&](FxStage s) -> bool { return ParseShaderRef(pass.Shaders[static_cast<int>(s)]); };
+        bool ok = true;
+        if (c == "SetVertexShader")
+            ok = stage(FxStage::Vertex);
+        else if (c == "SetGeometryShader")
+            ok = stage(FxStage::Geometry);
+        else if (c == "SetPixelShader")
+            ok = stage(FxStage::Pixel);
+        else if (c == "SetHullShader" || c == "SetDomainShader" || c == "SetComputeShader")
+        {
+            FxShaderRef ref;
+            ok = ParseShaderRef(ref);
+            if (ok && ref.Set)
+            {
+                Error(call, std::string(c) + " is not supported");
+                ok = false;
+            }
+        }
+        else if (c == "SetRasterizerState")
+        {
+            ok = ParseStateName(pass.Rasterizer);
+            if (ok && !pass.Rasterizer.empty() && !m_Doc.Rasterizers.count(pass.Rasterizer))
+            {
+                Error(call, "undeclared rasterizer state '" + pass.Rasterizer + "'");
+                ok = false;
+            }
+        }
+        else if (c == "SetBlendState")
+        {
+            ok = ParseStateName(pass.Blend);
+            if (ok && !pass.Blend.empty() && !m_Doc.Blends.count(pass.Blend))
+            {
+                Error(call, "undeclared blend state '" + pass.Blend + "'");
+                ok = false;
+            }
+            if (ok && Accept(","))
+            {
+                Value v;
+                ok = ParseValue(v);
+                if (ok && v.Numbers.size() == 4)
+                    for (int i = 0; i < 4; ++i)
+                        pass.BlendFactor[i] = static_cast<float>(v.Numbers[i]);
+                if (ok && Accept(","))
+                {
+                    Value m;
+                    ok = ParseValue(m);
+                    if (ok && m.Numbers.size() == 1)
+                        pass.SampleMask = static_cast<std::uint32_t>(m.Numbers[0]);
+                }
+            }
+        }
+        else if (c == "SetDepthStencilState")
+        {
+            ok = ParseStateName(pass.DepthStencil);
+            if (ok && !pass.DepthStencil.empty() && !m_Doc.DepthStencils.count(pass.DepthStencil))
+            {
+                Error(call, "undeclared depth-stencil state '" + pass.DepthStencil + "'");
+                ok = false;
+            }
+            if (ok && Accept(","))
+            {
+                Value v;
+                ok = ParseValue(v);
+                if (ok && v.Numbers.size() == 1)
+                    pass.StencilRef = static_cast<std::uint32_t>(v.Numbers[0]);
+            }
+        }
+        else
+        {
+            Error(call, "unsupported pass statement '" + std::string(c) + "'");
+            return false;
+        }
+        return ok && Expect(")") && Expect(";");
+    }
+
+    void ParseTechnique()
+    {
+        std::size_t begin = Peek().Begin;
+        Next();
+        FxTechnique tech;
+        if (Peek().Kind == FxTokenKind::Identifier)
+            tech.Name = std::string(Next().Text);
+        SkipAnnotation();
+        if (!Expect("{"))
+            return;
+        while (!AtEnd() && Peek().Text != "}")
+        {
+            if (Peek().Text != "pass")
+            {
+                Error(Peek(), "'pass' expected, found '" + std::string(Peek().Text) + "'");
+                return;
+            }
+            Next();
+            FxPass pass;
+            if (Peek().Kind == FxTokenKind::Identifier)
+                pass.Name = std::string(Next().Text);
+            SkipAnnotation();
+            if (!Expect("{"))
+                return;
+            while (!AtEnd() && Peek().Text != "}")
+                if (!ParsePassStatement(pass))
+                    return;
+            if (!Expect("}"))
+                return;
+            tech.Passes.push_back(pass);
+        }
+        if (!Expect("}"))
+            return;
+        Accept(";");
+        Blank(begin, PrevEnd());
+        m_Doc.Techniques.push_back(tech);
+    }
+
+    // cbuffer Name [: register(bN)] { declarations } [;]: the members join
+    // the global variables, so the whole effect has one value store.
+    void ParseConstantBuffer()
+    {
+        std::size_t begin = Peek().Begin;
+        Next();
+        if (Peek().Kind == FxTokenKind::Identifier)
+            Next();
+        while (Accept(":"))
+        {
+            Next();
+            if (Peek().Text == "(")
+                SkipGroup("(", ")");
+        }
+        if (!Expect("{"))
+            return;
+        Blank(begin, PrevEnd());
+        while (!AtEnd() && Peek().Text != "}" && !m_Failed)
+            ParseDeclarationOrFunction();
+        std::size_t closeBegin = Peek().Begin;
+        if (!Expect("}"))
+            return;
+        Accept(";");
+        Blank(closeBegin, PrevEnd());
+    }
+
+    // A global declaration (possibly several declarators) or a function.
+    void ParseDeclarationOrFunction()
+    {
+        std::size_t start = m_Pos;
+        // Find the extent: ';' at depth 0, or a function body.
+        bool sawParen = false, sawAssign = false;
+        std::size_t end = m_Pos;
+        bool function = false;
+        for (;;)
+        {
+            const FxToken& t = m_Tokens[end];
+            if (t.Kind == FxTokenKind::End)
+                break;
+            if (t.Text == ";" || (t.Text == "}" && end > start && false))
+                break;
+            if (t.Text == "=")
+                sawAssign = true;
+            if (t.Text == "(" || t.Text == "[" || (t.Text == "<" && !sawAssign) || (t.Text == "{" && sawAssign))
+            {
+                std::string_view open = t.Text;
+                std::string_view close = open == "(" ? ")" : open == "[" ? "]" : open == "<" ? ">" : "}";
+                if (open == "(" && !sawAssign)
+                    sawParen = true;
+                int depth = 0;
+                do
+                {
+                    const FxToken& u = m_Tokens[end];
+                    if (u.Kind == FxTokenKind::End)
+                        break;
+                    if (u.Text == open)
+                        ++depth;
+                    else if (u.Text == close)
+                        --depth;
+                    ++end;
+                } while (depth > 0);
+                continue;
+            }
+            if (t.Text == "{")
+            {
+                function = sawParen;
+                break;
+            }
+            if (t.Text == "}")
+                break; // end of an enclosing cbuffer
+            ++end;
+        }
+        if (function)
+        {
+            RecordFunction(start, end);
+            m_Pos = end;
+            SkipGroup("{", "}");
+            return;
+        }
+        if (!sawParen || sawAssign)
+            ReadDeclaration(start, end);
+        m_Pos = end;
+        if (m_Tokens[m_Pos].Text == ";")
+            ++m_Pos;
+        else if (m_Tokens[m_Pos].Kind == FxTokenKind::End)
+            return;
+        else if (m_Tokens[m_Pos].Text == "{")
+            SkipStatement();
+    }
+
+    void ReadDeclaration(std::size_t begin, std::size_t end)
+    {
+        static constexpr const char* modifiers[] = {"uniform", "extern", "shared", "row_major", "column_major",
+                                                    "const", "snorm", "unorm", "precise", "volatile"};
+        std::size_t i = begin;
+        while (i < end)
+        {
+            std::string_view w = m_Tokens[i].Text;
+            bool isMod = false;
+            for (const char* m : modifiers)
+                isMod = isMod || w == m;
+            if (!isMod)
+                break;
+            ++i;
+        }
+        if (i >= end || m_Tokens[i].Kind != FxTokenKind::Identifier)
+            return;
+        std::string typeName(m_Tokens[i].Text);
+        ++i;
+        if (i < end && m_Tokens[i].Text == "<") // template arguments: Texture2D<float4>
+        {
+            int depth = 0;
+            do
+            {
+                if (m_Tokens[i].Text == "<")
+                    ++depth;
+                else if (m_Tokens[i].Text == ">")
+                    --depth;
+                ++i;
+            } while (i < end && depth > 0);
+        }
+        FxGlobal proto;
+        proto.TypeName = typeName;
+        if (!ClassifyNumeric(typeName, proto))
+        {
+            if (IsTextureType(typeName))
+                proto.Class = EffectVariableClass::Texture;
+            else if (IsSamplerType(typeName))
+                proto.Class = EffectVariableClass::Sampler;
+            else
+                proto.Class = EffectVariableClass::Other;
+        }
+        while (i < end)
+        {
+            if (m_Tokens[i].Kind != FxTokenKind::Identifier)
+                return;
+            FxGlobal g = proto;
+            g.Name = std::string(m_Tokens[i].Text);
+            ++i;
+            if (i < end && m_Tokens[i].Text == "(")
+                return; // a function declaration
+            if (i < end && m_Tokens[i].Text == "[")
+            {
+                ++i;
+                if (i < end)
+                {
+                    auto n = ParseNumber(m_Tokens[i].Text);
+                    if (n && *n > 0)
+                        g.Elements = static_cast<std::uint32_t>(*n);
+                }
+                while (i < end && m_Tokens[i].Text != "]")
+                    ++i;
+                ++i;
+            }
+            while (i < end && m_Tokens[i].Text == ":")
+            {
+                ++i;
+                if (i >= end)
+                    break;
+                std::string_view s = m_Tokens[i].Text;
+                ++i;
+                if (i < end && m_Tokens[i].Text == "(") // register(...) / packoffset(...)
+                {
+                    int depth = 0;
+                    do
+                    {
+                        if (m_Tokens[i].Text == "(")
+                            ++depth;
+                        else if (m_Tokens[i].Text == ")")
+                            --depth;
+                        ++i;
+                    } while (i < end && depth > 0);
+                }
+                else
+                    g.Semantic = std::string(s);
+            }
+            if (i < end && m_Tokens[i].Text == "<")
+            {
+                int depth = 0;
+                do
+                {
+                    if (m_Tokens[i].Text == "<")
+                        ++depth;
+                    else if (m_Tokens[i].Text == ">")
+                        --depth;
+                    ++i;
+                } while (i < end && depth > 0);
+            }
+            if (i < end && m_Tokens[i].Text == "=")
+            {
+                ++i;
+                int depth = 0;
+                double sign = 1.0;
+                while (i < end && !(depth == 0 && m_Tokens[i].Text == ","))
+                {
+                    const FxToken& t = m_Tokens[i];
+                    if (t.Text == "(" || t.Text == "{")
+                        ++depth;
+                    else if (t.Text == ")" || t.Text == "}")
+                        --depth;
+                    else if (t.Text == "-")
+                        sign = -1.0;
+                    else if (t.Kind == FxTokenKind::Number)
+                    {
+                        if (auto n = ParseNumber(t.Text))
+                            g.Initializer.push_back(sign * *n);
+                        sign = 1.0;
+                    }
+                    else if (t.Text == "true" || t.Text == "false")
+                        g.Initializer.push_back(t.Text == "true" ? 1.0 : 0.0);
+                    ++i;
+                }
+            }
+            if (std::none_of(m_Doc.Globals.begin(), m_Doc.Globals.end(),
+                             [&](const FxGlobal& o) { return o.Name == g.Name; }))
+                m_Doc.Globals.push_back(g);
+            if (i < end && m_Tokens[i].Text == ",")
+                ++i;
+            else
+                return;
+        }
+    }
+
+    // Fields "[modifiers] type name [N] [: semantic]" between begin and end,
+    // separated by sep.
+    std::vector<FxField> ReadFields(std::size_t begin, std::size_t end, std::string_view sep)
+    {
+        std::vector<FxField> fields;
+        std::size_t i = begin;
+        while (i < end)
+        {
+            FxField f;
+            std::vector<std::string_view> words;
+            std::size_t j = i;
+            int depth = 0;
+            while (j < end && !(depth == 0 && m_Tokens[j].Text == sep))
+            {
+                std::string_view t = m_Tokens[j].Text;
+                if (t == "(" || t == "<" || t == "[")
+                    ++depth;
+                else if (t == ")" || t == ">" || t == "]")
+                    --depth;
+                ++j;
+            }
+            // Walk the field's tokens: modifiers, type, name, [N], : semantic.
+            std::size_t k = i;
+            for (; k < j; ++k)
+            {
+                std::string_view t = m_Tokens[k].Text;
+                if (t == "out" || t == "inout")
+                    f.Out = true;
+                if (t == "in" || t == "out" || t == "inout" || t == "uniform" || t == "const" || t == "linear" ||
+                    t == "nointerpolation" || t == "noperspective" || t == "centroid" || t == "sample" ||
+                    t == "precise" || t == "point" || t == "line" || t == "triangle" || t == "lineadj" ||
+                    t == "triangleadj" || t == "row_major" || t == "column_major")
+                    continue;
+                break;
+            }
+            if (k < j)
+            {
+                f.Type = std::string(m_Tokens[k].Text);
+                ++k;
+                if (k < j && m_Tokens[k].Text == "<")
+                {
+                    int d = 0;
+                    do
+                    {
+                        if (m_Tokens[k].Text == "<")
+                            ++d;
+                        else if (m_Tokens[k].Text == ">")
+                            --d;
+                        ++k;
+                    } while (k < j && d > 0);
+                }
+                if (k < j)
+                    f.Name = std::string(m_Tokens[k++].Text);
+                if (k + 1 < j && m_Tokens[k].Text == "[")
+                {
+                    if (auto n = ParseNumber(m_Tokens[k + 1].Text))
+                        f.ArraySize = static_cast<std::uint32_t>(*n);
+                    while (k < j && m_Tokens[k].Text != "]")
+                        ++k;
+                    ++k;
+                }
+                if (k + 1 < j && m_Tokens[k].Text == ":")
+                    f.Semantic = std::string(m_Tokens[k + 1].Text);
+                if (!f.Name.empty())
+                    fields.push_back(f);
+            }
+            i = j + 1;
+        }
+        return fields;
+    }
+
+    void ParseStruct()
+    {
+        Next();
+        std::string name(Next().Text);
+        std::size_t open = m_Pos;
+        SkipGroup("{", "}");
+        if (m_Pos > open + 1)
+            m_Doc.Structs[name] = ReadFields(open + 1, m_Pos - 1, ";");
+        Accept(";");
+    }
+
+    void RecordFunction(std::size_t begin, std::size_t end)
+    {
+        for (std::size_t i = begin; i + 1 < end; ++i)
+        {
+            if (m_Tokens[i].Kind == FxTokenKind::Identifier && m_Tokens[i + 1].Text == "(")
+            {
+                std::size_t open = i + 1, close = open;
+                int depth = 0;
+                do
+                {
+                    if (m_Tokens[close].Text == "(")
+                        ++depth;
+                    else if (m_Tokens[close].Text == ")")
+                        --depth;
+                    ++close;
+                } while (close < end && depth > 0);
+                m_Doc.Functions[std::string(m_Tokens[i].Text)] = ReadFields(open + 1, close - 1, ",");
+                return;
+            }
+        }
+    }
+
+    std::vector<FxToken> m_Tokens;
+    std::size_t m_Pos = 0;
+    std::string m_FileName;
+    FxDocument& m_Doc;
+    std::string& m_Errors;
+    bool m_Failed = false;
+    std::map<std::string, FxShaderRef> m_ShaderObjects;
+};
+}
+
+bool FxParser::Parse(const std::string& preprocessed, const std::string& fileName, FxDocument& document,
+                     std::string& errors)
+{
+    Parser parser(preprocessed, fileName, document, errors);
+    return parser.Run();
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/effects/FxDocument.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The HLSL front end: glslang's preprocessor (with #include relative to the
+// including file) and its HLSL compiler to SPIR-V, one entry point at a time.
+class HlslCompiler
+{
+public:
+    // Expands macros and includes; the output keeps #line directives.
+    static bool Preprocess(const std::string& source, const std::string& name, std::string& output,
+                           std::string& errors);
+    // Compiles one entry point of preprocessed HLSL into legalised SPIR-V.
+    static bool Compile(FxStage stage, const std::string& entry, const std::string& source, const std::string& name,
+                        std::vector<std::uint32_t>& spirv, std::string& errors);
+};

@@ -1,0 +1,199 @@
+#include "platform/effects/SpirvTranslator.h"
+
+#include <spirv_cross/spirv_cross_c.h>
+
+#include <cctype>
+
+namespace
+{
+struct Context
+{
+    spvc_context Handle = nullptr;
+    std::string LastError;
+    Context()
+    {
+        spvc_context_create(&Handle);
+        spvc_context_set_error_callback(
+            Handle, [](void* user, const char* error) { static_cast<Context*>(user)->LastError = error; }, this);
+    }
+    ~Context() { spvc_context_destroy(Handle); }
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+};
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+EffectBaseType BaseTypeOf(spvc_basetype t)
+{
+    switch (t)
+    {
+    case SPVC_BASETYPE_INT32: return EffectBaseType::Int;
+    case SPVC_BASETYPE_UINT32: return EffectBaseType::UInt;
+    case SPVC_BASETYPE_BOOLEAN: return EffectBaseType::Bool;
+    case SPVC_BASETYPE_FP32: return EffectBaseType::Float;
+    default: return EffectBaseType::None;
+    }
+}
+
+std::vector<spvc_reflected_resource> List(spvc_resources resources, spvc_resource_type type)
+{
+    const spvc_reflected_resource* list = nullptr;
+    size_t count = 0;
+    spvc_resources_get_resource_list_for_type(resources, type, &list, &count);
+    return std::vector<spvc_reflected_resource>(list, list + count);
+}
+}
+
+std::pair<std::string, std::uint32_t> SpirvTranslator::SplitSemantic(const std::string& semantic)
+{
+    std::size_t end = semantic.size();
+    while (end > 0 && std::isdigit(static_cast<unsigned char>(semantic[end - 1])))
+        --end;
+    std::uint32_t index = end < semantic.size() ? static_cast<std::uint32_t>(std::stoul(semantic.substr(end))) : 0;
+    return {Upper(semantic.substr(0, end)), index};
+}
+
+bool SpirvTranslator::Translate(const std::vector<std::uint32_t>& spirv, FxStage stage, SpirvBindings& bindings,
+                                SpirvStage& out, std::string& errors)
+{
+    Context ctx;
+    spvc_parsed_ir ir = nullptr;
+    spvc_compiler compiler = nullptr;
+    auto fail = [&](const char* what) {
+        errors += std::string("error: ") + what + ": " + ctx.LastError + "\n";
+        return false;
+    };
+    if (spvc_context_parse_spirv(ctx.Handle, spirv.data(), spirv.size(), &ir) != SPVC_SUCCESS)
+        return fail("SPIR-V parse");
+    if (spvc_context_create_compiler(ctx.Handle, SPVC_BACKEND_GLSL, ir, SPVC_CAPTURE_MODE_TAKE_OWNERSHIP,
+                                     &compiler) != SPVC_SUCCESS)
+        return fail("SPIR-V cross-compiler");
+
+    spvc_compiler_options options = nullptr;
+    spvc_compiler_create_compiler_options(compiler, &options);
+    spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 450);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_VULKAN_SEMANTICS, SPVC_FALSE);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_SUPPORT_NONZERO_BASE_INSTANCE, SPVC_FALSE);
+    spvc_compiler_install_compiler_options(compiler, options);
+
+    // Texture + sampler pairs become combined samplers; Load/GetDimensions
+    // pair with a dummy sampler.
+    spvc_variable_id dummy = 0;
+    spvc_compiler_build_dummy_sampler_for_combined_images(compiler, &dummy);
+    spvc_compiler_build_combined_image_samplers(compiler);
+    const spvc_combined_image_sampler* combined = nullptr;
+    size_t combinedCount = 0;
+    spvc_compiler_get_combined_image_samplers(compiler, &combined, &combinedCount);
+    for (size_t i = 0; i < combinedCount; ++i)
+    {
+        SpirvSampler s;
+        s.Texture = spvc_compiler_get_name(compiler, combined[i].image_id);
+        if (combined[i].sampler_id != dummy)
+            s.Sampler = spvc_compiler_get_name(compiler, combined[i].sampler_id);
+        auto key = std::make_pair(s.Texture, s.Sampler);
+        auto it = bindings.TextureUnits.find(key);
+        if (it == bindings.TextureUnits.end())
+            it = bindings.TextureUnits.emplace(key, static_cast<int>(bindings.TextureUnits.size())).first;
+        s.Unit = it->second;
+        spvc_compiler_set_decoration(compiler, combined[i].combined_id, SpvDecorationBinding,
+                                     static_cast<unsigned>(s.Unit));
+        out.Samplers.push_back(s);
+    }
+
+    spvc_resources resources = nullptr;
+    if (spvc_compiler_create_shader_resources(compiler, &resources) != SPVC_SUCCESS)
+        return fail("SPIR-V reflection");
+
+    // Varyings link by semantic, as the original pipeline does, not by the
+    // declaration order glslang numbers them in.
+    auto varying = [&](const spvc_reflected_resource& r) {
+        const char* sem = spvc_compiler_get_decoration_string(compiler, r.id, SpvDecorationUserSemantic);
+        if (!sem || !*sem)
+            return;
+        auto [name, index] = SplitSemantic(sem);
+        std::string key = name + std::to_string(index);
+        auto it = bindings.Varyings.find(key);
+        if (it == bindings.Varyings.end())
+            it = bindings.Varyings.emplace(key, static_cast<int>(bindings.Varyings.size())).first;
+        spvc_compiler_set_decoration(compiler, r.id, SpvDecorationLocation, static_cast<unsigned>(it->second));
+    };
+    for (const spvc_reflected_resource& r : List(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT))
+    {
+        if (stage == FxStage::Vertex)
+        {
+            const char* sem = spvc_compiler_get_decoration_string(compiler, r.id, SpvDecorationUserSemantic);
+            if (sem && *sem && bindings.VertexInputLocation)
+            {
+                auto [name, index] = SplitSemantic(sem);
+                int location = bindings.VertexInputLocation(name, index);
+                if (location >= 0)
+                    spvc_compiler_set_decoration(compiler, r.id, SpvDecorationLocation,
+                                                 static_cast<unsigned>(location));
+            }
+        }
+        else
+            varying(r);
+    }
+    if (stage != FxStage::Pixel)
+        for (const spvc_reflected_resource& r : List(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT))
+            varying(r);
+
+    for (const spvc_reflected_resource& r : List(resources, SPVC_RESOURCE_TYPE_UNIFORM_BUFFER))
+    {
+        SpirvBlock block;
+        spvc_type type = spvc_compiler_get_type_handle(compiler, r.base_type_id);
+        size_t size = 0;
+        spvc_compiler_get_declared_struct_size(compiler, type, &size);
+        block.Size = static_cast<std::uint32_t>(size);
+        unsigned count = spvc_type_get_num_member_types(type);
+        for (unsigned i = 0; i < count; ++i)
+        {
+            SpirvMember m;
+            m.Name = spvc_compiler_get_member_name(compiler, r.base_type_id, i);
+            spvc_type mt = spvc_compiler_get_type_handle(compiler, spvc_type_get_member_type(type, i));
+            unsigned offset = 0;
+            spvc_compiler_type_struct_member_offset(compiler, type, i, &offset);
+            m.Offset = offset;
+            m.Type = BaseTypeOf(spvc_type_get_basetype(mt));
+            m.Supported = m.Type != EffectBaseType::None && spvc_type_get_num_array_dimensions(mt) <= 1;
+            m.VecSize = spvc_type_get_vector_size(mt);
+            m.Columns = spvc_type_get_columns(mt);
+            if (spvc_type_get_num_array_dimensions(mt) == 1)
+            {
+                m.ArraySize = spvc_type_get_array_dimension(mt, 0);
+                unsigned stride = 0;
+                spvc_compiler_type_struct_member_array_stride(compiler, type, i, &stride);
+                m.ArrayStride = stride;
+            }
+            if (m.Columns > 1)
+            {
+                unsigned stride = 0;
+                spvc_compiler_type_struct_member_matrix_stride(compiler, type, i, &stride);
+                m.MatrixStride = stride;
+                m.RowMajor = spvc_compiler_has_member_decoration(compiler, r.base_type_id, i,
+                                                                 SpvDecorationRowMajor) != SPVC_FALSE;
+            }
+            block.Members.push_back(m);
+        }
+        // A plain vec4 array per program: no buffer object to keep in flight
+        // and no std140 restrictions on the layout.
+        if (spvc_compiler_flatten_buffer_block(compiler, r.id) != SPVC_SUCCESS)
+            return fail("uniform block");
+        block.GlslName = spvc_compiler_get_name(compiler, r.id);
+        out.Blocks.push_back(block);
+    }
+
+    const char* glsl = nullptr;
+    if (spvc_compiler_compile(compiler, &glsl) != SPVC_SUCCESS)
+        return fail("GLSL generation");
+    out.Glsl = glsl;
+    for (SpirvBlock& b : out.Blocks)
+        (void)b;
+    return true;
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "platform/effects/EffectTypes.h"
+#include "platform/effects/FxDocument.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One member of a uniform block as laid out in memory.
+struct SpirvMember
+{
+    std::string Name;
+    std::uint32_t Offset = 0;
+    EffectBaseType Type = EffectBaseType::Float;
+    std::uint32_t VecSize = 1;  // components per column
+    std::uint32_t Columns = 1;  // > 1: a matrix
+    std::uint32_t ArraySize = 0;
+    std::uint32_t ArrayStride = 0;
+    std::uint32_t MatrixStride = 0;
+    bool RowMajor = false;
+    bool Supported = true; // false for struct members, which we don't write
+};
+
+// A uniform block, flattened in the GLSL to "uniform vec4 Name[Vec4Count]".
+struct SpirvBlock
+{
+    std::string GlslName;
+    std::uint32_t Size = 0;
+    std::vector<SpirvMember> Members;
+};
+
+struct SpirvSampler
+{
+    std::string Texture;
+    std::string Sampler; // empty: a fetch with no sampler state
+    int Unit = 0;
+};
+
+struct SpirvStage
+{
+    std::string Glsl;
+    std::vector<SpirvBlock> Blocks;
+    std::vector<SpirvSampler> Samplers;
+};
+
+// Tables shared by all stages of one effect, so that stages agree on varying
+// locations and texture units.
+struct SpirvBindings
+{
+    std::map<std::string, int> Varyings;                            // normalised semantic -> location
+    std::map<std::pair<std::string, std::string>, int> TextureUnits; // (texture, sampler) -> unit
+    std::function<int(const std::string& semantic, std::uint32_t index)> VertexInputLocation;
+};
+
+// SPIR-V to GLSL 4.50 with SPIRV-Cross, and the reflection the effect needs.
+class SpirvTranslator
+{
+public:
+    static bool Translate(const std::vector<std::uint32_t>& spirv, FxStage stage, SpirvBindings& bindings,
+                          SpirvStage& out, std::string& errors);
+    // "TEXCOORD" -> ("TEXCOORD", 0), "texcoord3" -> ("TEXCOORD", 3).
+    static std::pair<std::string, std::uint32_t> SplitSemantic(const std::string& semantic);
+};
