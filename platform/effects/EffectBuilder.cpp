@@ -110,6 +110,12 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
                       "' does not fit the stage of '" + ref.Entry + "'\n";
             return nullptr;
         }
+        if (!doc.Functions.count(ref.Entry))
+        {
+            errors += ref.File + "(" + std::to_string(ref.Line) + "): error: entry point '" + ref.Entry +
+                      "' not found\n";
+            return nullptr;
+        }
         std::vector<std::uint32_t> spirv;
         auto stage = std::make_unique<SpirvStage>();
         if (!HlslCompiler::Compile(static_cast<FxStage>(s), ref.Entry, doc.Hlsl, name, spirv, errors) ||

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/effects/EffectPassRecord.h"
 #include "platform/effects/EffectTechnique.h"
+#include "platform/effects/EffectUniformRing.h"
 #include "platform/effects/EffectVariableRecord.h"
 
 #include <cstdint>
@@ -36,6 +37,7 @@ public:
     std::vector<std::unique_ptr<EffectTechnique>> Techniques;
     std::vector<std::unique_ptr<EffectProgram>> Programs;
     std::unique_ptr<EffectStateObjects> States;
+    EffectUniformRing Uniforms;
     // Bumped by every variable change; programs upload when theirs is older.
     std::uint64_t Generation = 1;
 };

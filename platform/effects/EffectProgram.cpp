@@ -7,6 +7,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -17,17 +19,6 @@ const char* StageName(int stage)
 {
     static const char* names[] = {"vertex", "geometry", "pixel"};
     return names[stage];
-}
-
-std::string FlattenedBlockName(const std::string& glsl)
-{
-    const std::string key = "uniform vec4 ";
-    std::size_t p = glsl.find(key);
-    if (p == std::string::npos)
-        return {};
-    p += key.size();
-    std::size_t end = glsl.find('[', p);
-    return end == std::string::npos ? std::string() : glsl.substr(p, end - p);
 }
 }
 
@@ -50,7 +41,6 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::string& name, s
     m_Program = glCreateProgram();
     GLuint shaders[3] = {0, 0, 0};
     bool ok = true;
-    std::string blockName;
     std::uint32_t blockSize = 0;
     for (int s = 0; s < 3 && ok; ++s)
     {
@@ -58,8 +48,9 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::string& name, s
             continue;
         for (const SpirvBlock& b : stages[s]->Blocks)
             blockSize = std::max(blockSize, b.Size);
-        if (blockName.empty() && !stages[s]->Blocks.empty())
-            blockName = FlattenedBlockName(stages[s]->Glsl);
+        // TARNWICK_FX_DUMP=1 prints the generated GLSL, for debugging effect files.
+        if (std::getenv("TARNWICK_FX_DUMP"))
+            std::fprintf(stderr, "== %s: %s shader\n%s\n", name.c_str(), StageName(s), stages[s]->Glsl.c_str());
         shaders[s] = glCreateShader(types[s]);
         const char* text = stages[s]->Glsl.c_str();
         glShaderSource(shaders[s], 1, &text, nullptr);
@@ -94,10 +85,10 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::string& name, s
             glDetachShader(m_Program, s);
             glDeleteShader(s);
         }
-    if (ok && !blockName.empty())
+    if (ok && blockSize > 0)
     {
-        m_GlobalLocation = glGetUniformLocation(m_Program, blockName.c_str());
-        m_Shadow.assign((blockSize + 15) / 16 * 4, 0u);
+        m_BlockSize = (blockSize + 15) / 16 * 16;
+        m_Shadow.assign(m_BlockSize / 4, 0u);
     }
     return ok;
 }
@@ -173,12 +164,16 @@ void EffectProgram::Pack()
 void EffectProgram::Apply(EffectData& effect)
 {
     glUseProgram(m_Program);
-    if (m_UploadedGeneration != effect.Generation && m_GlobalLocation >= 0)
+    if (m_BlockSize > 0)
     {
-        Pack();
-        glProgramUniform4fv(m_Program, m_GlobalLocation, static_cast<GLsizei>(m_Shadow.size() / 4),
-                            reinterpret_cast<const float*>(m_Shadow.data()));
-        m_UploadedGeneration = effect.Generation;
+        if (m_UploadedGeneration != effect.Generation)
+        {
+            Pack();
+            m_BlockOffset = effect.Uniforms.Upload(m_Shadow.data(), m_BlockSize);
+            m_UploadedGeneration = effect.Generation;
+        }
+        glBindBufferRange(GL_UNIFORM_BUFFER, 0, effect.Uniforms.Buffer(), static_cast<GLintptr>(m_BlockOffset),
+                          static_cast<GLsizeiptr>(m_BlockSize));
     }
     for (const TextureUnit& u : m_Units)
     {

@@ -43,7 +43,8 @@ private:
     void Pack();
 
     unsigned m_Program = 0;
-    int m_GlobalLocation = -1;
+    std::uint32_t m_BlockSize = 0;
+    std::size_t m_BlockOffset = 0; // where the last upload went in the effect's ring
     std::vector<std::uint32_t> m_Shadow; // the uniform block's bytes
     std::vector<Slot> m_Slots;
     std::vector<TextureUnit> m_Units;

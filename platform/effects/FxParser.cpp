@@ -769,8 +769,12 @@ private:
     {
         const FxToken call = Next();
         std::string_view c = call.Text;
-        if (!Expect("("))
+        if (Peek().Text != "(")
+        {
+            Error(call, "unsupported pass statement '" + std::string(c) + "'");
             return false;
+        }
+        Next();
         auto stage = [&](FxStage s) -> bool { return ParseShaderRef(pass.Shaders[static_cast<int>(s)]); };
         bool ok = true;
         if (c == "SetVertexShader")

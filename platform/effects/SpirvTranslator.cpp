@@ -181,11 +181,8 @@ bool SpirvTranslator::Translate(const std::vector<std::uint32_t>& spirv, FxStage
             }
             block.Members.push_back(m);
         }
-        // A plain vec4 array per program: no buffer object to keep in flight
-        // and no std140 restrictions on the layout.
-        if (spvc_compiler_flatten_buffer_block(compiler, r.id) != SPVC_SUCCESS)
-            return fail("uniform block");
-        block.GlslName = spvc_compiler_get_name(compiler, r.id);
+        // cbuffers join the globals, so there is one block: binding 0.
+        spvc_compiler_set_decoration(compiler, r.id, SpvDecorationBinding, 0);
         out.Blocks.push_back(block);
     }
 
@@ -193,7 +190,5 @@ bool SpirvTranslator::Translate(const std::vector<std::uint32_t>& spirv, FxStage
     if (spvc_compiler_compile(compiler, &glsl) != SPVC_SUCCESS)
         return fail("GLSL generation");
     out.Glsl = glsl;
-    for (SpirvBlock& b : out.Blocks)
-        (void)b;
     return true;
 }

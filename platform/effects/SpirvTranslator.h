@@ -24,10 +24,9 @@ struct SpirvMember
     bool Supported = true; // false for struct members, which we don't write
 };
 
-// A uniform block, flattened in the GLSL to "uniform vec4 Name[Vec4Count]".
+// A uniform block (the effect's globals), at binding 0.
 struct SpirvBlock
 {
-    std::string GlslName;
     std::uint32_t Size = 0;
     std::vector<SpirvMember> Members;
 };

@@ -57,6 +57,13 @@ GlTestContext::~GlTestContext()
     }
 }
 
+void GlTestContext::Reset()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    glBindVertexArray(m_Vao);
+    glViewport(0, 0, m_Width, m_Height);
+}
+
 void GlTestContext::Clear(float r, float g, float b, float a, float depth)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
@@ -91,4 +98,10 @@ std::uint32_t GlTestContext::Pixel(int x, int y) const
     glGetTextureSubImage(m_Color, 0, x, y, 0, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, 4, p);
     return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
            static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+GlTestContext& TestGl()
+{
+    static GlTestContext context(64, 64);
+    return context;
 }

@@ -14,6 +14,8 @@ public:
     GlTestContext& operator=(const GlTestContext&) = delete;
 
     bool IsValid() const { return m_Valid; }
+    // Binds the framebuffer, an empty vertex array and the full viewport.
+    void Reset();
     void Clear(float r, float g, float b, float a, float depth = 1.0f);
     // RGBA8 pixel at (x, y), row 0 at the top.
     std::uint32_t Pixel(int x, int y) const;
@@ -33,3 +35,6 @@ private:
     void* m_Context = nullptr;
     unsigned m_Fbo = 0, m_Color = 0, m_Depth = 0, m_Vao = 0;
 };
+
+// The context all effect tests share (64 x 64), made on first use.
+GlTestContext& TestGl();
