@@ -1,0 +1,194 @@
+#include "engine/app/InputManager.h"
+
+#include "engine/app/AppSettings.h"
+#include "platform/input/Gamepad.h"
+#include "platform/input/InputState.h"
+
+#include <array>
+#include <cstring>
+
+namespace
+{
+constexpr int PadCount = 4;
+
+struct DeviceState
+{
+    bool enabled = true;
+    bool forceToCenter = false;
+    bool isSetUp = false;
+    // Two buffers filled alternately; the pointers are null until the first
+    // update and again after a scene destroyed its manager.
+    std::array<std::uint8_t, 256> buffers[2]{};
+    std::uint8_t* pCurrent = nullptr;
+    std::uint8_t* pPrevious = nullptr;
+    bool toggle = true;
+    std::array<bool, PadCount> connected{};
+    std::array<XINPUT_STATE, PadCount> currentPads{};
+    std::array<XINPUT_STATE, PadCount> previousPads{};
+    XMINT2 mousePosition;
+    XMINT2 previousMousePosition;
+    XMINT2 mouseMovement;
+};
+
+DeviceState& Devices()
+{
+    static DeviceState state;
+    return state;
+}
+
+bool KeyDown(const std::uint8_t* pBuffer, int code) { return pBuffer && (pBuffer[code] & 0xF0) != 0; }
+
+bool ValidKey(int code) { return code > 7 && code < 255; }
+bool ValidMouseButton(int code) { return code > 0 && code < 7; }
+bool ValidPad(int index) { return index >= 0 && index < PadCount; }
+}
+
+InputManager::InputManager()
+{
+    DeviceState& state = Devices();
+    if (state.isSetUp) return;
+    state.isSetUp = true;
+    InputGetKeyboardState(state.buffers[0].data());
+    InputGetKeyboardState(state.buffers[1].data());
+    // Pads absent now are never read: polling stops at the first one.
+    for (int i = 0; i < PadCount; ++i) state.connected[i] = XInputGetState(i, &state.currentPads[i]) == ERROR_SUCCESS;
+}
+
+InputManager::~InputManager()
+{
+    // The buffers are static; forgetting them makes key queries answer false
+    // until the next update re-points them.
+    Devices().pCurrent = nullptr;
+    Devices().pPrevious = nullptr;
+}
+
+bool InputManager::AddInputAction(InputAction action)
+{
+    return m_InputActions.emplace(action.ActionID, action).second;
+}
+
+bool InputManager::IsActionTriggered(int actionId) const
+{
+    // A lookup must not create an entry: a later AddInputAction with this id
+    // would then fail and its binding be lost.
+    const auto it = m_InputActions.find(actionId);
+    return it != m_InputActions.end() && it->second.IsTriggered;
+}
+
+const InputAction* InputManager::GetInputAction(int actionId) const
+{
+    const auto it = m_InputActions.find(actionId);
+    return it == m_InputActions.end() ? nullptr : &it->second;
+}
+
+bool InputManager::IsTriggered(const InputAction& action) const
+{
+    const DeviceState& state = Devices();
+    const std::uint8_t* pNow = state.pCurrent;
+    const std::uint8_t* pBefore = state.pPrevious;
+    const int key = action.KeyboardCode;
+    const int button = action.MouseButtonCode;
+    const std::uint16_t mask = action.GamepadButtonCode;
+    const int pad = action.PlayerIndex;
+    const bool padUsable = mask != 0 && ValidPad(pad) && state.connected[pad];
+    const std::uint16_t padNow = padUsable ? state.currentPads[pad].Gamepad.wButtons : 0;
+    const std::uint16_t padBefore = padUsable ? state.previousPads[pad].Gamepad.wButtons : 0;
+
+    switch (action.TriggerState)
+    {
+    case InputTriggerState::Pressed:
+        if (ValidKey(key) && !KeyDown(pBefore, key) && KeyDown(pNow, key)) return true;
+        if (ValidMouseButton(button) && (!pBefore || !KeyDown(pBefore, button)) && KeyDown(pNow, button)) return true;
+        return padUsable && (padBefore & mask) == 0 && (padNow & mask) != 0;
+    case InputTriggerState::Released:
+        if (ValidKey(key) && KeyDown(pBefore, key) && !KeyDown(pNow, key)) return true;
+        if (ValidMouseButton(button) && KeyDown(pBefore, button) && (!pNow || !KeyDown(pNow, button))) return true;
+        // Masks above 0x8000 never fire Released (kept as it always was).
+        return padUsable && mask <= 0x8000 && (padBefore & mask) != 0 && (padNow & mask) == 0;
+    case InputTriggerState::Down:
+        if (ValidKey(key) && KeyDown(pBefore, key) && KeyDown(pNow, key)) return true;
+        if (ValidMouseButton(button) && KeyDown(pBefore, button) && KeyDown(pNow, button)) return true;
+        return padUsable && (padBefore & mask) != 0 && (padNow & mask) != 0;
+    default: return false;
+    }
+}
+
+void InputManager::Update()
+{
+    DeviceState& state = Devices();
+    if (!state.enabled) return;
+
+    std::uint8_t* pFill = state.buffers[state.toggle ? 0 : 1].data();
+    InputGetKeyboardState(pFill);
+    state.pCurrent = pFill;
+    state.pPrevious = state.buffers[state.toggle ? 1 : 0].data();
+    state.toggle = !state.toggle;
+
+    for (int i = 0; i < PadCount && state.connected[i]; ++i)
+    {
+        state.previousPads[i] = state.currentPads[i];
+        state.connected[i] = XInputGetState(i, &state.currentPads[i]) == ERROR_SUCCESS;
+    }
+
+    for (auto& [id, action] : m_InputActions) action.IsTriggered = IsTriggered(action);
+
+    state.previousMousePosition = state.mousePosition;
+    int x = 0, y = 0;
+    if (InputGetCursorPos(&x, &y)) state.mousePosition = XMINT2(x, y);
+    state.mouseMovement = XMINT2(state.mousePosition.x - state.previousMousePosition.x,
+                                 state.mousePosition.y - state.previousMousePosition.y);
+
+    if (state.forceToCenter)
+    {
+        state.mousePosition = XMINT2(AppSettings::Width / 2, AppSettings::Height / 2);
+        InputSetCursorPos(state.mousePosition.x, state.mousePosition.y);
+    }
+}
+
+bool InputManager::IsKeyboardKeyDown(int key, bool previousFrame) const
+{
+    const DeviceState& state = Devices();
+    if (!state.pCurrent || !state.pPrevious || key < 0 || key > 255) return false;
+    return KeyDown(previousFrame ? state.pPrevious : state.pCurrent, key);
+}
+
+bool InputManager::IsMouseButtonDown(int button, bool previousFrame) const
+{
+    const DeviceState& state = Devices();
+    if (button < 0 || button > 255) return false;
+    return KeyDown(previousFrame ? state.pPrevious : state.pCurrent, button);
+}
+
+XMINT2 InputManager::GetMousePosition() const { return Devices().mousePosition; }
+
+XMINT2 InputManager::GetMouseMovement() const { return Devices().mouseMovement; }
+
+XMFLOAT2 InputManager::GetThumbstickPosition(bool leftThumb, int playerIndex) const
+{
+    if (!ValidPad(playerIndex)) return XMFLOAT2(0, 0);
+    const XINPUT_GAMEPAD& pad = Devices().currentPads[playerIndex].Gamepad;
+    if (leftThumb)
+        return XMFLOAT2(ApplyDeadZone(pad.sThumbLX, XINPUT_GAMEPAD_LEFT_THUMB_DEADZONE),
+                        ApplyDeadZone(pad.sThumbLY, XINPUT_GAMEPAD_LEFT_THUMB_DEADZONE));
+    return XMFLOAT2(ApplyDeadZone(pad.sThumbRX, XINPUT_GAMEPAD_RIGHT_THUMB_DEADZONE),
+                    ApplyDeadZone(pad.sThumbRY, XINPUT_GAMEPAD_RIGHT_THUMB_DEADZONE));
+}
+
+bool InputManager::IsGamepadConnected(int playerIndex) const
+{
+    return ValidPad(playerIndex) && Devices().connected[playerIndex];
+}
+
+float InputManager::ApplyDeadZone(int value, int deadZone)
+{
+    if (value > -deadZone && value < deadZone) return 0.0f;
+    return value < 0 ? static_cast<float>(value) / 32768.0f : static_cast<float>(value) / 32767.0f;
+}
+
+void InputManager::SetEnabled(bool enabled) { Devices().enabled = enabled; }
+
+bool InputManager::IsEnabled() { return Devices().enabled; }
+
+void InputManager::ForceMouseToCenter(bool force) { Devices().forceToCenter = force; }
+
+void InputManager::ResetDeviceState() { Devices() = DeviceState{}; }

@@ -1,0 +1,51 @@
+#pragma once
+#include "engine/app/InputAction.h"
+#include "platform/math/XMath.h"
+
+#include <map>
+
+// Samples keyboard, mouse and pads once per frame and evaluates one scene's
+// actions. The device state (key buffers, pads, mouse) is process-wide and
+// shared by every scene's manager; the actions belong to this manager.
+class InputManager final
+{
+public:
+    InputManager();
+    ~InputManager();
+    InputManager(const InputManager&) = delete;
+    InputManager& operator=(const InputManager&) = delete;
+
+    // False, keeping the existing action, when the id is taken.
+    bool AddInputAction(InputAction action);
+    // The stored action's result; false for an id never added.
+    bool IsActionTriggered(int actionId) const;
+    const InputAction* GetInputAction(int actionId) const;
+
+    void Update();
+
+    bool IsKeyboardKeyDown(int key, bool previousFrame = false) const;
+    bool IsMouseButtonDown(int button, bool previousFrame = false) const;
+    // Client pixels of the current sample, and current minus previous.
+    XMINT2 GetMousePosition() const;
+    XMINT2 GetMouseMovement() const;
+    // Each axis through the dead zone, -1..1; (0, 0) for a pad index outside
+    // 0..3. A pad no longer read keeps reporting its last state.
+    XMFLOAT2 GetThumbstickPosition(bool leftThumb = true, int playerIndex = 0) const;
+    bool IsGamepadConnected(int playerIndex) const;
+
+    // While false, Update does nothing: every result keeps its last value.
+    static void SetEnabled(bool enabled);
+    static bool IsEnabled();
+    // While true, every update puts the cursor back to the client centre.
+    static void ForceMouseToCenter(bool force);
+    // v inside (-deadZone, deadZone) gives 0; else v / 32768 below zero and
+    // v / 32767 above.
+    static float ApplyDeadZone(int value, int deadZone);
+    // Back to the state before the first manager: tests only.
+    static void ResetDeviceState();
+
+private:
+    bool IsTriggered(const InputAction& action) const;
+
+    std::map<int, InputAction> m_InputActions;
+};

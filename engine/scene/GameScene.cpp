@@ -1,0 +1,199 @@
+#include "engine/scene/GameScene.h"
+
+#include "engine/app/GameTimer.h"
+#include "engine/app/InputManager.h"
+#include "engine/scene/BaseComponent.h"
+#include "engine/scene/CameraComponent.h"
+#include "engine/scene/FreeCamera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TransformComponent.h"
+
+#include <algorithm>
+
+namespace
+{
+GameTimer::CounterSource g_TimerSource = nullptr;
+std::int64_t g_TimerFrequency = 1;
+}
+
+void GameScene::UseTimerSource(GameTimer::CounterSource source, std::int64_t frequency)
+{
+    g_TimerSource = source;
+    g_TimerFrequency = frequency > 0 ? frequency : 1;
+}
+
+GameScene::GameScene(std::wstring name) : m_SceneName(std::move(name)) {}
+
+GameScene::~GameScene()
+{
+    delete m_SceneContext.pGameTime;
+    m_SceneContext.pGameTime = nullptr;
+    delete m_SceneContext.pInput;
+    m_SceneContext.pInput = nullptr;
+    // [content] every material, then the material manager.
+    // [shadows] the shadow-map renderer.
+
+    // Queued objects are still in the tree, which deletes them; they must
+    // not reach back into the queue while it goes.
+    for (GameObject* pObject : m_pDeletionQueue) pObject->m_pQueuedIn = nullptr;
+    m_pDeletionQueue.clear();
+    m_pDefaultCamera = nullptr;
+    m_pActiveCamera = nullptr;
+    m_SceneContext.pCamera = nullptr;
+    std::vector<GameObject*> roots;
+    roots.swap(m_pRoots);
+    for (GameObject* pRoot : roots)
+    {
+        pRoot->m_pScene = nullptr;
+        delete pRoot;
+    }
+    // [physics] delete the physics proxy here, after the roots, so their
+    // components still reach the physics scene while they are destroyed.
+}
+
+void GameScene::SetActiveCamera(CameraComponent* pCamera)
+{
+    // The previous camera may have been deleted with its object (a level
+    // reload deletes every named root first): ask the registry before
+    // touching it.
+    if (m_pActiveCamera && ReferenceType<BaseComponent>::IsRegistered(m_pActiveCamera)) m_pActiveCamera->SetActive(false);
+    if (!pCamera) pCamera = m_pDefaultCamera;
+    m_pActiveCamera = pCamera;
+    if (m_pActiveCamera) m_pActiveCamera->SetActive(true);
+    m_SceneContext.pCamera = m_pActiveCamera;
+}
+
+void GameScene::ValidateActiveCamera()
+{
+    if (!m_pActiveCamera || ReferenceType<BaseComponent>::IsRegistered(m_pActiveCamera)) return;
+    m_pActiveCamera = nullptr;
+    m_SceneContext.pCamera = nullptr;
+    SetActiveCamera(nullptr);
+}
+
+void GameScene::AddChild(GameObject* pObject)
+{
+    if (!pObject) return;
+    if (pObject->m_pParent || pObject->m_pScene) pObject->Detach();
+    pObject->m_pScene = this;
+    pObject->RootInitialize(m_SceneContext);
+    m_pRoots.push_back(pObject);
+}
+
+void GameScene::RemoveChild(GameObject* pObject)
+{
+    if (!pObject || pObject->m_pQueuedIn) return;
+    pObject->m_pQueuedIn = this;
+    m_pDeletionQueue.push_back(pObject);
+}
+
+bool GameScene::IsQueuedForDeletion(const GameObject* pObject) const
+{
+    return pObject && pObject->m_pQueuedIn == this;
+}
+
+void GameScene::ForgetQueued(GameObject* pObject)
+{
+    const auto it = std::find(m_pDeletionQueue.begin(), m_pDeletionQueue.end(), pObject);
+    if (it != m_pDeletionQueue.end()) m_pDeletionQueue.erase(it);
+    pObject->m_pQueuedIn = nullptr;
+}
+
+void GameScene::RemoveRoot(GameObject* pObject)
+{
+    const auto it = std::find(m_pRoots.begin(), m_pRoots.end(), pObject);
+    if (it != m_pRoots.end()) m_pRoots.erase(it);
+    if (pObject && pObject->m_pScene == this) pObject->m_pScene = nullptr;
+}
+
+void GameScene::RootInitialize(GpuDevice* pDevice, GpuDeviceContext* pDeviceContext)
+{
+    if (m_IsInitialized) return;
+
+    // 1. The default camera, attached before the context has a device.
+    FreeCamera* pFreeCamera = new FreeCamera();
+    if (pFreeCamera->GetTransform()->CheckConstraints()) pFreeCamera->GetTransform()->Translate(0, 50, -80);
+    AddChild(pFreeCamera);
+    // 2.
+    m_pDefaultCamera = pFreeCamera->GetComponent<CameraComponent>();
+    m_pActiveCamera = m_pDefaultCamera;
+    m_SceneContext.pCamera = m_pDefaultCamera;
+    // 3. Stopped until a switch or the window's activation starts it.
+    m_SceneContext.pGameTime = g_TimerSource ? new GameTimer(g_TimerSource, g_TimerFrequency) : new GameTimer();
+    m_SceneContext.pGameTime->Reset();
+    m_SceneContext.pGameTime->Stop();
+    // 4.
+    m_SceneContext.pInput = new InputManager();
+    // 5. [content] m_SceneContext.pMaterialManager = new MaterialManager();
+    // 6. The shadow-map renderer comes with its own issue; until then the
+    //    context's pointer stays null and every user tolerates that.
+    m_SceneContext.pDevice = pDevice;
+    m_SceneContext.pDeviceContext = pDeviceContext;
+    // 7. [physics] m_pPhysxProxy = new PhysxProxy(); m_pPhysxProxy->Initialize(this);
+    // 8.
+    Initialize();
+    // 9. Objects already initialised (the free camera) are skipped.
+    for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
+        m_pRoots[i]->RootInitialize(m_SceneContext);
+    // 10. [post effects] Initialize of every listed effect.
+    m_IsInitialized = true;
+}
+
+void GameScene::RootUpdate()
+{
+    // 1, 2.
+    if (m_SceneContext.pGameTime) m_SceneContext.pGameTime->Update();
+    if (m_SceneContext.pInput) m_SceneContext.pInput->Update();
+
+    // 3. Deleting an object also takes its queued descendants out of the
+    //    queue (their destructors do), so nothing is deleted twice.
+    while (!m_pDeletionQueue.empty())
+    {
+        GameObject* pObject = m_pDeletionQueue.front();
+        m_pDeletionQueue.erase(m_pDeletionQueue.begin());
+        pObject->m_pQueuedIn = nullptr;
+        pObject->Detach();
+        delete pObject;
+    }
+    ValidateActiveCamera();
+
+    // 4, 5.
+    Update();
+    ValidateActiveCamera();
+    m_SceneContext.pCamera = m_pActiveCamera;
+
+    // 6. [sound] the sound system's update.
+
+    // 7.
+    for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
+        if (m_pRoots[i]->IsActive()) m_pRoots[i]->RootUpdate(m_SceneContext);
+
+    // 8. [post effects] sort by render index.
+    // 9. [physics] m_pPhysxProxy->Update(m_SceneContext);
+}
+
+void GameScene::RootDraw()
+{
+    // 1. [graphics] unbind pixel-shader resource slot 1.
+
+    // 2. Shadow pass: [shadows] bind and clear the shadow-map renderer's
+    //    target when there is one; then the components of every active root.
+    for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
+        if (m_pRoots[i]->IsActive()) m_pRoots[i]->RootDrawShadowMap(m_SceneContext);
+
+    // 3. [graphics] bind the application's default render target.
+
+    // 4, 5, 6. All Draw work of the tree precedes all PostDraw work.
+    Draw();
+    for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
+        if (m_pRoots[i]->IsActive()) m_pRoots[i]->RootDraw(m_SceneContext);
+    for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
+        if (m_pRoots[i]->IsActive()) m_pRoots[i]->RootPostDraw(m_SceneContext);
+
+    // 7. [physics] debug lines into the debug renderer.
+    // 8. [graphics] debug, sprite and text renderers.
+    // 9. [post effects] the post-processing chain.
+
+    // 10.
+    PostDraw();
+}

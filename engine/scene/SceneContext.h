@@ -1,0 +1,26 @@
+#pragma once
+
+class GameTimer;
+class CameraComponent;
+class GpuDevice;
+class GpuDeviceContext;
+class InputManager;
+class MaterialManager;
+class ShadowMapRenderer;
+
+// What every Initialize, Update and Draw of objects, components and post
+// effects receives. Nothing here is owned by the context: the scene owns the
+// timer, input manager, material manager and shadow-map renderer. Any of the
+// pointers may be null (no device in tests without a window; no shadow-map
+// renderer yet), so users test them.
+struct SceneContext
+{
+    GameTimer* pGameTime = nullptr;
+    // The camera of this frame, refreshed from the scene's active camera.
+    CameraComponent* pCamera = nullptr;
+    GpuDevice* pDevice = nullptr;
+    GpuDeviceContext* pDeviceContext = nullptr;
+    InputManager* pInput = nullptr;
+    MaterialManager* pMaterialManager = nullptr;
+    ShadowMapRenderer* pShadowMapRenderer = nullptr;
+};

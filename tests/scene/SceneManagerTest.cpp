@@ -1,0 +1,113 @@
+#include "SceneTestSupport.h"
+
+#include "engine/app/GameTimer.h"
+#include "engine/scene/CameraComponent.h"
+#include "engine/scene/FreeCamera.h"
+
+#include <gtest/gtest.h>
+
+using namespace scenetest;
+
+namespace
+{
+class Scenes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GameScene::UseTimerSource(&Now, 1000);
+        InputManager::ResetDeviceState();
+        m_pManager = SceneManager::GetInstance();
+    }
+    void TearDown() override { SceneManager::Release(); }
+
+    TestScene* Add(const wchar_t* name)
+    {
+        auto* pScene = new TestScene(name);
+        m_pManager->AddGameScene(pScene);
+        return pScene;
+    }
+
+    SceneManager* m_pManager = nullptr;
+};
+}
+
+TEST_F(Scenes, InitialisationAndTheFirstActiveScene)
+{
+    TestScene* pA = Add(L"A");
+    m_pManager->AddGameScene(pA);
+    EXPECT_EQ(m_pManager->GetScenes().size(), 1u);
+    EXPECT_FALSE(pA->IsInitialized());
+    EXPECT_EQ(m_pManager->GetActiveScene(), pA);
+    m_pManager->Initialize(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(pA->IsInitialized());
+    TestScene* pB = Add(L"B");
+    EXPECT_TRUE(pB->IsInitialized());
+    EXPECT_EQ(m_pManager->GetActiveScene(), pA);
+    // Active without a switch: not activated, timer still stopped.
+    EXPECT_EQ(pA->activated, 0);
+    EXPECT_TRUE(pA->GetSceneContext().pGameTime->IsStopped());
+    // The window becoming active starts it; inactive stops it.
+    m_pManager->WindowActivityChanged(true);
+    EXPECT_TRUE(pA->GetSceneContext().pGameTime->IsRunning());
+    m_pManager->WindowActivityChanged(false);
+    EXPECT_TRUE(pA->GetSceneContext().pGameTime->IsStopped());
+    m_pManager->WindowActivityChanged(false);
+    EXPECT_TRUE(pA->GetSceneContext().pGameTime->IsStopped());
+}
+
+TEST_F(Scenes, NextAndPreviousWrap)
+{
+    TestScene* pA = Add(L"A");
+    TestScene* pB = Add(L"B");
+    TestScene* pC = Add(L"C");
+    m_pManager->Initialize(nullptr, nullptr, nullptr);
+    struct Case
+    {
+        GameScene* active;
+        bool next;
+        GameScene* expected;
+    };
+    const std::vector<Case> cases = {{pB, true, pC}, {pB, false, pA}, {pA, false, pC}, {pC, true, pA}};
+    for (const Case& c : cases)
+    {
+        m_pManager->SetActiveGameScene(c.active->GetName());
+        m_pManager->SwitchPendingScene();
+        ASSERT_EQ(m_pManager->GetActiveScene(), c.active);
+        c.next ? m_pManager->NextScene() : m_pManager->PreviousScene();
+        EXPECT_EQ(m_pManager->GetPendingScene(), c.expected);
+    }
+    m_pManager->SetActiveGameScene(L"a");  // names match exactly
+    EXPECT_EQ(m_pManager->GetPendingScene(), pA);  // unchanged from the last case
+}
+
+TEST_F(Scenes, SwitchStopsTheOldTimerAndNamingTheActiveSceneReruns)
+{
+    TestScene* pA = Add(L"A");
+    TestScene* pB = Add(L"B");
+    m_pManager->Initialize(nullptr, nullptr, nullptr);
+    m_pManager->SetActiveGameScene(L"B");
+    m_pManager->SwitchPendingScene();
+    EXPECT_EQ(pA->deactivated, 1);
+    EXPECT_EQ(pB->activated, 1);
+    EXPECT_TRUE(pA->GetSceneContext().pGameTime->IsStopped());
+    EXPECT_TRUE(pB->GetSceneContext().pGameTime->IsRunning());
+    EXPECT_EQ(m_pManager->GetPendingScene(), nullptr);
+
+    m_pManager->SetActiveGameScene(L"B");
+    m_pManager->SwitchPendingScene();
+    EXPECT_EQ(pB->deactivated, 1);
+    EXPECT_EQ(pB->activated, 2);
+    EXPECT_TRUE(pB->GetSceneContext().pGameTime->IsRunning());
+    m_pManager->SwitchPendingScene();  // nothing pending
+    EXPECT_EQ(pB->activated, 2);
+}
+
+TEST_F(Scenes, ReleaseDeletesEveryScene)
+{
+    TestScene::Destroyed() = 0;
+    Add(L"A");
+    Add(L"B");
+    SceneManager::Release();
+    EXPECT_EQ(TestScene::Destroyed(), 2);
+}
