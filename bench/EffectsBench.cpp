@@ -1,0 +1,267 @@
+// Effect loading, and a frame of N draws through the effect layer against the
+// same draws issued straight to GL (reported as a ratio).
+// Run: LIBGL_ALWAYS_SOFTWARE=1 build/dev/bench/bench_effects
+#include "platform/effects/Effect.h"
+#include "platform/effects/EffectMatrixVariable.h"
+#include "platform/effects/EffectPass.h"
+#include "platform/effects/EffectShaderResourceVariable.h"
+#include "platform/effects/EffectTechnique.h"
+#include "platform/effects/EffectTextureResolver.h"
+#include "platform/effects/EffectVertexInputs.h"
+#include "platform/math/XMath.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <list>
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+constexpr int kSize = 256;
+
+// A surfaceless GL 4.5 context with a colour + depth framebuffer.
+struct GlSetup
+{
+    GlSetup()
+    {
+        EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+            return;
+        eglBindAPI(EGL_OPENGL_API);
+        const EGLint attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
+                                  EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+        EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
+        if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+            return;
+        glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        GLuint color = 0, depth = 0, fbo = 0;
+        glCreateTextures(GL_TEXTURE_2D, 1, &color);
+        glTextureStorage2D(color, 1, GL_RGBA8, kSize, kSize);
+        glCreateTextures(GL_TEXTURE_2D, 1, &depth);
+        glTextureStorage2D(depth, 1, GL_DEPTH_COMPONENT32F, kSize, kSize);
+        glCreateFramebuffers(1, &fbo);
+        glNamedFramebufferTexture(fbo, GL_COLOR_ATTACHMENT0, color, 0);
+        glNamedFramebufferTexture(fbo, GL_DEPTH_ATTACHMENT, depth, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, kSize, kSize);
+        Fbo = fbo;
+        glCreateTextures(GL_TEXTURE_2D, 1, &Texture);
+        glTextureStorage2D(Texture, 1, GL_RGBA8, 1, 1);
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        glTextureSubImage2D(Texture, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+        // One small triangle, position + normal + uv, at the shared locations.
+        const float vertices[3][8] = {{0, 0.05f, 0, 0, 0, -1, 0.5f, 0},
+                                      {0.05f, -0.05f, 0, 0, 0, -1, 1, 1},
+                                      {-0.05f, -0.05f, 0, 0, 0, -1, 0, 1}};
+        GLuint vbo = 0;
+        glCreateBuffers(1, &vbo);
+        glNamedBufferData(vbo, sizeof(vertices), vertices, GL_STATIC_DRAW);
+        glCreateVertexArrays(1, &Vao);
+        const struct
+        {
+            const char* Semantic;
+            int Components;
+            unsigned Offset;
+        } inputs[] = {{"POSITION", 3, 0}, {"NORMAL", 3, 12}, {"TEXCOORD", 2, 24}};
+        for (const auto& in : inputs)
+        {
+            GLuint location = static_cast<GLuint>(EffectVertexInputLocation(in.Semantic, 0));
+            glEnableVertexArrayAttrib(Vao, location);
+            glVertexArrayAttribFormat(Vao, location, in.Components, GL_FLOAT, GL_FALSE, in.Offset);
+            glVertexArrayAttribBinding(Vao, location, 0);
+        }
+        glVertexArrayVertexBuffer(Vao, 0, vbo, 0, 32);
+        glBindVertexArray(Vao);
+        Valid = true;
+    }
+    bool Valid = false;
+    GLuint Fbo = 0, Texture = 0, Vao = 0;
+};
+
+GlSetup& Gl()
+{
+    static GlSetup setup;
+    return setup;
+}
+
+unsigned ResolveTexture(GpuShaderResourceView* view)
+{
+    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(view));
+}
+
+std::unique_ptr<Effect> LoadEffect(const std::wstring& path)
+{
+    Effect* effect = nullptr;
+    Effect::CreateFromFile(path, nullptr, &effect, nullptr);
+    return std::unique_ptr<Effect>(effect);
+}
+
+void BM_LoadEffect(benchmark::State& state, const char* file)
+{
+    if (!Gl().Valid)
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    std::wstring path(file, file + std::strlen(file));
+    for (auto _ : state)
+    {
+        auto effect = LoadEffect(path);
+        if (!effect)
+        {
+            state.SkipWithError("effect failed to load");
+            return;
+        }
+        benchmark::DoNotOptimize(effect.get());
+    }
+}
+
+// The same shading as PosNormTex3D.fx, written for GL directly.
+GLuint RawProgram()
+{
+    const char* vs = R"(#version 450
+layout(location = 0) in vec3 pos; layout(location = 1) in vec3 normal; layout(location = 3) in vec2 uv;
+uniform mat4 uWorld; uniform mat4 uWorldViewProj;
+out vec3 vNormal; out vec2 vUv;
+void main() { gl_Position = uWorldViewProj * vec4(pos, 1); vNormal = normalize(mat3(uWorld) * normal); vUv = uv; })";
+    const char* fs = R"(#version 450
+in vec3 vNormal; in vec2 vUv; out vec4 color;
+uniform vec3 uLight; layout(binding = 0) uniform sampler2D uTex;
+void main() { vec4 d = texture(uTex, vUv); float s = clamp(dot(normalize(vNormal), -uLight) * 0.5 + 0.5, 0, 1);
+              color = vec4(d.rgb * s, d.a); })";
+    GLuint program = glCreateProgram();
+    for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}})
+    {
+        GLuint s = glCreateShader(type);
+        glShaderSource(s, 1, &text, nullptr);
+        glCompileShader(s);
+        glAttachShader(program, s);
+        glDeleteShader(s);
+    }
+    glLinkProgram(program);
+    return program;
+}
+
+XMFLOAT4X4 Store(const XMMATRIX& m)
+{
+    XMFLOAT4X4 f;
+    XMStoreFloat4x4(&f, m);
+    return f;
+}
+
+// N triangles per frame, each with its own world matrix, then glFinish.
+void BM_Frame(benchmark::State& state)
+{
+    if (!Gl().Valid)
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    SetEffectTextureResolver(ResolveTexture);
+    const int n = static_cast<int>(state.range(0));
+    auto effect = LoadEffect(L"Resources/Effects/PosNormTex3D.fx");
+    if (!effect)
+    {
+        state.SkipWithError("PosNormTex3D.fx failed to load");
+        return;
+    }
+    EffectPass* pass = effect->GetTechniqueByName("Default")->GetPassByIndex(0);
+    EffectMatrixVariable* world = effect->GetVariableBySemantic("World")->AsMatrix();
+    EffectMatrixVariable* wvp = effect->GetVariableBySemantic("WorldViewProjection")->AsMatrix();
+    effect->GetVariableByName("gDiffuseMap")->AsShaderResource()->SetResource(
+        reinterpret_cast<GpuShaderResourceView*>(static_cast<std::uintptr_t>(Gl().Texture)));
+    GLuint raw = RawProgram();
+    GLint uWorld = glGetUniformLocation(raw, "uWorld"), uWvp = glGetUniformLocation(raw, "uWorldViewProj");
+    glProgramUniform3f(raw, glGetUniformLocation(raw, "uLight"), -0.577f, -0.577f, 0.577f);
+
+    XMMATRIX viewProjection = XMMatrixLookAtLH(XMVectorSet(0, 0, -3, 1), XMVectorSet(0, 0, 0, 1),
+                                               XMVectorSet(0, 1, 0, 0)) *
+                              XMMatrixPerspectiveFovLH(0.9f, 1.0f, 0.1f, 10.0f);
+    std::vector<XMFLOAT4X4> worlds(static_cast<std::size_t>(n)), wvps(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+    {
+        XMMATRIX w = XMMatrixTranslation(-1.0f + 2.0f * static_cast<float>(i % 32) / 32.0f,
+                                         -1.0f + 2.0f * static_cast<float>(i / 32 % 32) / 32.0f, 0.0f);
+        worlds[static_cast<std::size_t>(i)] = Store(w);
+        wvps[static_cast<std::size_t>(i)] = Store(w * viewProjection);
+    }
+    const float clear[4] = {0, 0, 0, 1};
+    const float one = 1.0f;
+    auto frameEffect = [&] {
+        glClearNamedFramebufferfv(Gl().Fbo, GL_COLOR, 0, clear);
+        glClearNamedFramebufferfv(Gl().Fbo, GL_DEPTH, 0, &one);
+        for (int i = 0; i < n; ++i)
+        {
+            world->SetMatrix(&worlds[static_cast<std::size_t>(i)].m[0][0]);
+            wvp->SetMatrix(&wvps[static_cast<std::size_t>(i)].m[0][0]);
+            pass->Apply(0, nullptr);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glFinish();
+    };
+    auto frameRaw = [&] {
+        glClearNamedFramebufferfv(Gl().Fbo, GL_COLOR, 0, clear);
+        glClearNamedFramebufferfv(Gl().Fbo, GL_DEPTH, 0, &one);
+        glUseProgram(raw);
+        glBindTextureUnit(0, Gl().Texture);
+        glBindSampler(0, 0);
+        for (int i = 0; i < n; ++i)
+        {
+            // Row-major CPU matrices: GL transposes them on upload.
+            glUniformMatrix4fv(uWorld, 1, GL_TRUE, &worlds[static_cast<std::size_t>(i)].m[0][0]);
+            glUniformMatrix4fv(uWvp, 1, GL_TRUE, &wvps[static_cast<std::size_t>(i)].m[0][0]);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glFinish();
+    };
+    frameEffect(); // warm up: llvmpipe compiles each program on its first draw
+    frameRaw();
+    double effectSeconds = 0, rawSeconds = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state)
+    {
+        auto t0 = Clock::now();
+        frameEffect();
+        auto t1 = Clock::now();
+        frameRaw();
+        auto t2 = Clock::now();
+        effectSeconds += std::chrono::duration<double>(t1 - t0).count();
+        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    double frames = static_cast<double>(state.iterations());
+    state.counters["effect_ms"] = effectSeconds / frames * 1e3;
+    state.counters["raw_gl_ms"] = rawSeconds / frames * 1e3;
+    state.counters["ratio"] = rawSeconds > 0 ? effectSeconds / rawSeconds : 0;
+    glDeleteProgram(raw);
+}
+}
+
+BENCHMARK_CAPTURE(BM_LoadEffect, PosNormTex3D, "Resources/Effects/PosNormTex3D.fx")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // Every effect file, loaded once each, timed like the test suite does.
+    if (Gl().Valid && std::filesystem::exists("Resources/Effects"))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator("Resources/Effects"))
+            if (entry.is_regular_file() && entry.path().extension() == ".fx")
+            {
+                static std::list<std::string> names; // stable addresses for the captured names
+                names.push_back(entry.path().string());
+                benchmark::RegisterBenchmark(("BM_LoadEffectFile/" + names.back()).c_str(),
+                                             [](benchmark::State& s, const char* f) { BM_LoadEffect(s, f); },
+                                             names.back().c_str())
+                    ->Unit(benchmark::kMillisecond);
+            }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
