@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-struct MaterialEntry;
 struct ParticleSettings;
 
 // Typed reads and writes of the members of a JSON object, shared by every
@@ -140,12 +139,6 @@ void JsonWritePrefab(const PrefabRef& reference, std::string_view key, rapidjson
 {
     JsonWriteString(reference.GetPath(), key, object, allocator);
 }
-
-// One entry of a scene's "Materials": "id", "name" and "type", then the
-// material from the material registry and its inspector, which reads the
-// rest of the entry. An entry that is no object is skipped (false, with a
-// warning). An unknown type leaves material and inspector null.
-bool JsonReadMaterialEntry(MaterialEntry& entry, const rapidjson::Value& entryObject);
 
 // Compact text of a value (rapidjson's Writer: no UTF-8 validation, so the
 // bytes 0x80..0xFF of narrowed wide strings pass through unchanged).

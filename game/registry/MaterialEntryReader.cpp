@@ -1,3 +1,5 @@
+#include "game/registry/MaterialEntryReader.h"
+
 #include "game/json/JsonHelpers.h"
 
 #include "engine/app/Logger.h"

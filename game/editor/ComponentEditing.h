@@ -1,0 +1,24 @@
+#pragma once
+#include "game/json/RapidJson.h"
+
+class BaseComponent;
+class FileScene;
+
+// The non-template half of the component inspectors.
+namespace ComponentEditing
+{
+// True while the component is alive (compares the address only).
+bool IsAlive(const BaseComponent* pComponent);
+// Takes the component out of its owner's list (first match) and deletes it;
+// nothing when it is already gone.
+void DeleteComponent(BaseComponent* pComponent);
+// The shared record: "id" (+ the id offset) re-keys the component,
+// "editorOnly" sets the flag (only the literal true is true).
+void ReadRecord(BaseComponent* pComponent, const rapidjson::Value& value, bool& editorOnly);
+// The object that starts a component record: "id", then "editorOnly".
+rapidjson::Value WriteRecord(const BaseComponent* pComponent, bool editorOnly, JsonAllocator& allocator);
+
+// The file scene active while a file is read; the file scene installs the query.
+FileScene* GetActiveFileScene();
+void SetActiveFileSceneQuery(FileScene* (*query)());
+}

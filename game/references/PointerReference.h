@@ -1,0 +1,79 @@
+#pragma once
+#include "engine/scene/BaseComponent.h"
+#include "engine/scene/GameObject.h"
+#include "game/references/GenericPointerRef.h"
+#include "game/references/ReferenceClassName.h"
+#include "game/editor/ReferencePicker.h"
+
+#include <string>
+#include <typeinfo>
+
+// A weak reference to a component of type T (or a subclass), embedded by
+// value in its holder. The target is never cleared when it dies: test
+// IsValid before every use.
+template <typename T>
+class PointerReference final : public GenericPointerRef
+{
+public:
+    PointerReference() = default;
+    PointerReference(const PointerReference&) = default;
+    PointerReference& operator=(const PointerReference&) = default;
+
+    T* Get() const { return m_pTarget; }
+    T* operator->() const { return m_pTarget; }
+    void Set(T* pTarget)
+    {
+        m_pTarget = pTarget;
+        m_TargetId = pTarget ? static_cast<const BaseComponent*>(pTarget)->GetId() : 0;
+    }
+
+    // True while the target is alive. The id taken when the target was set
+    // must still name it, so a new component that happens to be allocated
+    // at a dead target's address is not mistaken for it.
+    bool IsValid() const
+    {
+        const BaseComponent* pBase = m_pTarget;
+        return pBase && ReferenceType<BaseComponent>::IsRegistered(pBase) &&
+               ReferenceType<BaseComponent>::GetById(m_TargetId) == pBase;
+    }
+
+    void Resolve(int id) override { Set(dynamic_cast<T*>(ReferenceType<BaseComponent>::GetById(id))); }
+    // Resolution keeps no per-type state between passes: nothing to release.
+    void ClearCache() override {}
+    int GetSerializedId() const override { return IsValid() ? m_TargetId : -1; }
+
+    // The picker of an inspector panel; always returns false.
+    static bool DrawField(PointerReference* pReference, const std::string& label)
+    {
+        const BaseComponent* pTarget = pReference ? pReference->m_pTarget : nullptr;
+        const bool valid = pReference && pReference->IsValid();
+        const std::string shown = ReferencePicker::ShownText(pTarget, valid, ReferenceClassName<T>::Value);
+        void* pDropped = nullptr;
+        std::string accepted;
+        if (!ReferencePicker::DrawDropField(shown, label, pDropped, accepted) || !pReference)
+            return false;
+        if (accepted.empty())
+            pReference->Set(nullptr);
+        else if (accepted == "component")
+        {
+            if (T* pComponent = dynamic_cast<T*>(ReferencePicker::LiveComponent(pDropped)))
+                pReference->Set(pComponent);
+        }
+        else if (const GameObject* pObject = ReferencePicker::LiveGameObject(pDropped))
+        {
+            for (BaseComponent* pComponent : pObject->GetComponents())
+            {
+                if (pComponent && typeid(*pComponent) == typeid(T))
+                {
+                    pReference->Set(static_cast<T*>(pComponent));
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    T* m_pTarget = nullptr;
+    int m_TargetId = 0;
+};

@@ -1,0 +1,10 @@
+#pragma once
+#include "game/json/RapidJson.h"
+
+struct MaterialEntry;
+
+// One entry of a scene's "Materials": "id", "name" and "type", then the
+// material from the material registry and its inspector, which reads the
+// rest of the entry. An entry that is no object is skipped (false, with a
+// warning). An unknown type leaves material and inspector null.
+bool JsonReadMaterialEntry(MaterialEntry& entry, const rapidjson::Value& entryObject);
