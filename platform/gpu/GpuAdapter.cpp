@@ -1,0 +1,12 @@
+#include "platform/gpu/GpuAdapter.h"
+
+HRESULT GpuAdapter::EnumOutputs(std::uint32_t index, GpuOutput** ppOutput)
+{
+    if (!ppOutput)
+        return E_INVALIDARG;
+    *ppOutput = nullptr;
+    if (index != 0)
+        return DXGI_ERROR_NOT_FOUND;
+    *ppOutput = new GpuOutput(0, nullptr);
+    return S_OK;
+}

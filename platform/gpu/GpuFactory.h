@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/errors/HResult.h"
+#include "platform/gpu/GpuAdapter.h"
+#include "platform/gpu/GpuSwapChain.h"
+
+// Enumerates the adapter and makes swap chains.
+class GpuFactory final : public GpuObject
+{
+public:
+    // Adapter 0 only; other indices give DXGI_ERROR_NOT_FOUND.
+    HRESULT EnumAdapters(std::uint32_t index, GpuAdapter** ppAdapter);
+    HRESULT CreateSwapChain(GpuDevice* pDevice, const GpuSwapChainDesc* pDesc, GpuSwapChain** ppSwapChain);
+
+private:
+    friend HRESULT GpuCreateFactory(GpuFactory** ppFactory);
+    GpuFactory() = default;
+    ~GpuFactory() override = default;
+};
+
+HRESULT GpuCreateFactory(GpuFactory** ppFactory);

@@ -1,0 +1,28 @@
+#pragma once
+// Platform-internal: GL formats behind the GpuFormat values.
+#include "platform/gpu/GpuFormat.h"
+
+#include <epoxy/gl.h>
+
+struct GpuGLFormat
+{
+    GLenum InternalFormat = 0; // 0: not storable
+    GLenum Format = 0;         // upload format (uncompressed)
+    GLenum Type = 0;           // upload type (uncompressed)
+    bool Compressed = false;
+};
+
+// Storage format of a texture with these bind flags (typeless depth formats
+// become depth storage when bound as depth-stencil).
+GpuGLFormat GpuGLTextureFormat(GpuFormat format, std::uint32_t bindFlags);
+
+// Vertex attribute format: component count, GL type, normalised, integer.
+struct GpuGLVertexFormat
+{
+    GLint Size = 0; // 0: not a vertex format
+    GLenum Type = 0;
+    GLboolean Normalized = GL_FALSE;
+    bool Integer = false;
+    std::uint32_t Bytes = 0;
+};
+GpuGLVertexFormat GpuGLVertexAttributeFormat(GpuFormat format);

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class GpuRegisterComponentType : std::uint32_t
+{
+    Unknown = 0,
+    UInt32 = 1,
+    SInt32 = 2,
+    Float32 = 3,
+};
+
+// One vertex-shader input as reflection sees it. Location is the GL attribute
+// location the program was linked with (see VertexInputLocations.h).
+struct GpuSignatureParameter
+{
+    std::string SemanticName;
+    std::uint32_t SemanticIndex = 0;
+    std::uint32_t Register = 0;
+    std::uint8_t Mask = 0xF; // components used: bit 0 x .. bit 3 w
+    GpuRegisterComponentType ComponentType = GpuRegisterComponentType::Float32;
+};
+
+// The vertex inputs of a pass's vertex shader, filled by the effects layer;
+// CreateInputLayout takes it where the original API takes shader bytecode.
+struct GpuInputSignature
+{
+    std::vector<GpuSignatureParameter> Parameters;
+};

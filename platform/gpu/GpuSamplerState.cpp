@@ -1,0 +1,11 @@
+#include "platform/gpu/GpuSamplerState.h"
+
+#include <epoxy/gl.h>
+
+GpuSamplerState::GpuSamplerState(std::shared_ptr<GpuContextToken> token, const GpuSamplerDesc& desc) : m_Desc(desc) { m_Token = std::move(token); }
+
+GpuSamplerState::~GpuSamplerState()
+{
+    if (m_GLName && GLAlive())
+        glDeleteSamplers(1, &m_GLName);
+}

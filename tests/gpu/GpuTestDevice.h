@@ -1,0 +1,116 @@
+#pragma once
+// A ready device and immediate context on the device's own hidden window,
+// for any GL test (run under Xvfb, or with SDL_VIDEODRIVER=offscreen), plus
+// small helpers to make colour/depth targets and GLSL programs.
+#include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuDeviceContext.h"
+#include "platform/gpu/GpuReadBack.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+struct GpuTestDevice
+{
+    GpuDevice* pDevice = nullptr;
+    GpuDeviceContext* pContext = nullptr;
+    HRESULT Result = E_FAIL;
+
+    GpuTestDevice() { Result = GpuCreateDevice(nullptr, &pDevice, nullptr, &pContext); }
+    ~GpuTestDevice()
+    {
+        GpuSafeRelease(pContext);
+        GpuSafeRelease(pDevice);
+    }
+    GpuTestDevice(const GpuTestDevice&) = delete;
+    GpuTestDevice& operator=(const GpuTestDevice&) = delete;
+    explicit operator bool() const { return SUCCEEDED(Result); }
+};
+
+// A colour texture (RGBA8, render target + shader resource) with its view.
+struct GpuTestTarget
+{
+    GpuTexture2D* pTexture = nullptr;
+    GpuRenderTargetView* pView = nullptr;
+    GpuTexture2D* pDepthTexture = nullptr;
+    GpuDepthStencilView* pDepthView = nullptr;
+
+    GpuTestTarget(GpuDevice* pDevice, std::uint32_t width, std::uint32_t height, bool withDepth = false)
+    {
+        GpuTexture2DDesc desc;
+        desc.Width = width;
+        desc.Height = height;
+        desc.Format = GpuFormat::R8G8B8A8_UNORM;
+        desc.BindFlags = GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE;
+        EXPECT_EQ(pDevice->CreateTexture2D(&desc, nullptr, &pTexture), S_OK);
+        EXPECT_EQ(pDevice->CreateRenderTargetView(pTexture, nullptr, &pView), S_OK);
+        if (withDepth)
+        {
+            desc.Format = GpuFormat::R32_TYPELESS;
+            desc.BindFlags = GPU_BIND_DEPTH_STENCIL | GPU_BIND_SHADER_RESOURCE;
+            EXPECT_EQ(pDevice->CreateTexture2D(&desc, nullptr, &pDepthTexture), S_OK);
+            GpuDepthStencilViewDesc dsv;
+            dsv.Format = GpuFormat::D32_FLOAT;
+            EXPECT_EQ(pDevice->CreateDepthStencilView(pDepthTexture, &dsv, &pDepthView), S_OK);
+        }
+    }
+    ~GpuTestTarget()
+    {
+        GpuSafeRelease(pDepthView);
+        GpuSafeRelease(pDepthTexture);
+        GpuSafeRelease(pView);
+        GpuSafeRelease(pTexture);
+    }
+    GpuTestTarget(const GpuTestTarget&) = delete;
+    GpuTestTarget& operator=(const GpuTestTarget&) = delete;
+
+    std::array<int, 4> Pixel(GpuDeviceContext* pContext, std::uint32_t x, std::uint32_t y) const
+    {
+        std::uint8_t rgba[4] = {};
+        EXPECT_EQ(GpuReadPixel(pContext, pTexture, x, y, rgba), S_OK);
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+};
+
+// Links a GLSL 4.50 program; fails the test with the log when it doesn't link.
+inline GLuint GpuTestProgram(const char* vertexSource, const char* fragmentSource, const char* geometrySource = nullptr)
+{
+    const auto compile = [](GLenum stage, const char* source) {
+        GLuint shader = glCreateShader(stage);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok)
+        {
+            char log[2048] = {};
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            ADD_FAILURE() << log;
+        }
+        return shader;
+    };
+    GLuint program = glCreateProgram();
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    GLuint gs = geometrySource ? compile(GL_GEOMETRY_SHADER, geometrySource) : 0;
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    if (gs)
+        glAttachShader(program, gs);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok)
+    {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        ADD_FAILURE() << log;
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    if (gs)
+        glDeleteShader(gs);
+    return program;
+}
