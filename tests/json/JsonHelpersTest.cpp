@@ -1,6 +1,7 @@
 #include "game/json/JsonHelpers.h"
 
 #include "engine/graphics/ParticleSettings.h"
+#include "platform/math/XMath.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,17 @@ TEST(JsonReadFloats, VectorStructsAndOtherWidths)
     Vec4 c{9, 9, 9, 9};
     EXPECT_FALSE(JsonReadFloat4(c, "c", document));
     EXPECT_EQ(c.x, 9.0f);
+
+    // The math layer's storage types, as the inspectors hold them.
+    XMFLOAT3 position;
+    EXPECT_TRUE(JsonReadFloat3(position, "c", document));
+    EXPECT_EQ(position.z, 3.0f);
+    XMFLOAT4 rotation(0, 0, 0, 1);
+    EXPECT_FALSE(JsonReadFloat4(rotation, "c", document));
+    EXPECT_EQ(rotation.w, 1.0f);
+    rapidjson::Document written(rapidjson::kObjectType);
+    JsonWriteFloat3(position, "Position", written, written.GetAllocator());
+    EXPECT_EQ(JsonToString(written), "{\"Position\":[1.0,2.0,3.0]}");
 }
 
 TEST(JsonReadString, StringsOnlyUpToTheFirstZeroByte)
