@@ -7,6 +7,7 @@
 #include "engine/scene/FreeCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
+#include "engine/sound/SoundManager.h"
 
 #include <algorithm>
 
@@ -162,7 +163,8 @@ void GameScene::RootUpdate()
     ValidateActiveCamera();
     m_SceneContext.pCamera = m_pActiveCamera;
 
-    // 6. [sound] the sound system's update.
+    // 6. Created on first use when the application has not made it yet.
+    SoundManager::GetInstance()->Update();
 
     // 7.
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)

@@ -29,7 +29,7 @@ protected:
     void SetUp() override { m_pScene = MakeRunningScene(); }
     void TearDown() override
     {
-        SceneManager::Release();
+        ReleaseScenes();
         AppSettings::Width = 1280;
         AppSettings::Height = 720;
     }

@@ -15,7 +15,7 @@ class SceneFrame : public ::testing::Test
 {
 protected:
     void SetUp() override { m_pScene = MakeRunningScene(); }
-    void TearDown() override { SceneManager::Release(); }
+    void TearDown() override { ReleaseScenes(); }
 
     // R (active, components r1 r2) with children K (active, k1) and
     // I (inactive, i1); a second root Q, inactive, with q1.

@@ -19,7 +19,7 @@ protected:
         InputManager::ResetDeviceState();
         m_pManager = SceneManager::GetInstance();
     }
-    void TearDown() override { SceneManager::Release(); }
+    void TearDown() override { ReleaseScenes(); }
 
     TestScene* Add(const wchar_t* name)
     {

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/GameScene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sound/SoundManager.h"
 #include "platform/input/InputState.h"
 #include "platform/input/VirtualKeys.h"
 
@@ -95,5 +96,13 @@ inline TestScene* MakeRunningScene()
     SceneManager::GetInstance()->SwitchPendingScene();
     Log().clear();
     return pScene;
+}
+
+// Scenes first (their objects may hold sounds), then the sound system the
+// first update created.
+inline void ReleaseScenes()
+{
+    SceneManager::Release();
+    SoundManager::DestroyInstance();
 }
 }

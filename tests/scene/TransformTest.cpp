@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         TransformComponent::SetPhysicsHooks({});
-        SceneManager::Release();
+        ReleaseScenes();
     }
 
     const TransformSyncTerms* LastTerms(const GameObject* pObject) const
