@@ -7,7 +7,7 @@
 #include "platform/effects/EffectShaderResourceVariable.h"
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectTextureResolver.h"
-#include "platform/effects/EffectVertexInputs.h"
+#include "platform/gpu/VertexInputLocations.h"
 #include "platform/math/XMath.h"
 
 #include <benchmark/benchmark.h>
@@ -72,7 +72,7 @@ struct GlSetup
         } inputs[] = {{"POSITION", 3, 0}, {"NORMAL", 3, 12}, {"TEXCOORD", 2, 24}};
         for (const auto& in : inputs)
         {
-            GLuint location = static_cast<GLuint>(EffectVertexInputLocation(in.Semantic, 0));
+            GLuint location = static_cast<GLuint>(GpuVertexInputLocation(in.Semantic, 0));
             glEnableVertexArrayAttrib(Vao, location);
             glVertexArrayAttribFormat(Vao, location, in.Components, GL_FLOAT, GL_FALSE, in.Offset);
             glVertexArrayAttribBinding(Vao, location, 0);

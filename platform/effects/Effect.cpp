@@ -44,14 +44,14 @@ HRESULT Effect::CreateFromFile(const std::wstring& path, GpuDevice* pDevice, Eff
     return CreateFromMemory(text.str(), narrow, pDevice, ppEffect, pErrors);
 }
 
-HRESULT Effect::CreateFromMemory(const std::string& source, const std::string& name, GpuDevice*,
+HRESULT Effect::CreateFromMemory(const std::string& source, const std::string& name, GpuDevice* pDevice,
                                  Effect** ppEffect, std::string* pErrors)
 {
     if (!ppEffect)
         return E_INVALIDARG;
     *ppEffect = nullptr;
     std::string errors;
-    std::unique_ptr<EffectData> data = EffectBuilder::Build(source, name, errors);
+    std::unique_ptr<EffectData> data = EffectBuilder::Build(source, name, pDevice, errors);
     if (pErrors)
         *pErrors = errors;
     if (!data)

@@ -3,9 +3,9 @@
 #include "platform/effects/EffectData.h"
 #include "platform/effects/EffectProgram.h"
 #include "platform/effects/EffectStateObjects.h"
-#include "platform/effects/EffectVertexInputs.h"
 #include "platform/effects/FxParser.h"
 #include "platform/effects/HlslCompiler.h"
+#include "platform/gpu/VertexInputLocations.h"
 
 #include <cctype>
 
@@ -78,7 +78,7 @@ const char* kProfilePrefix[3] = {"vs_", "gs_", "ps_"};
 }
 
 std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, const std::string& name,
-                                                 std::string& errors)
+                                                 GpuDevice* pDevice, std::string& errors)
 {
     std::string preprocessed;
     if (!HlslCompiler::Preprocess(source, name, preprocessed, errors))
@@ -89,12 +89,15 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
 
     auto effect = std::make_unique<EffectData>();
     effect->Name = name;
-    effect->States = std::make_unique<EffectStateObjects>(doc);
+    effect->States = std::make_unique<EffectStateObjects>(doc, pDevice);
+    effect->HasDevice = pDevice != nullptr;
     for (const FxGlobal& g : doc.Globals)
         effect->Variables.push_back(std::make_unique<EffectVariableRecord>(*effect, g));
 
     SpirvBindings bindings;
-    bindings.VertexInputLocation = EffectVertexInputLocation;
+    bindings.VertexInputLocation = [](const std::string& semantic, std::uint32_t index) {
+        return GpuVertexInputLocation(semantic.c_str(), index);
+    };
     std::map<std::string, std::unique_ptr<SpirvStage>> stages;
     std::map<std::string, EffectProgram*> programs;
     bool ok = true;
@@ -135,6 +138,9 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
             pass->Rasterizer = p.Rasterizer.empty() ? nullptr : effect->States->Rasterizer(p.Rasterizer);
             pass->Blend = p.Blend.empty() ? nullptr : effect->States->Blend(p.Blend);
             pass->DepthStencil = p.DepthStencil.empty() ? nullptr : effect->States->DepthStencil(p.DepthStencil);
+            pass->GpuRasterizer = effect->States->GpuRasterizer(p.Rasterizer);
+            pass->GpuBlend = effect->States->GpuBlend(p.Blend);
+            pass->GpuDepthStencil = effect->States->GpuDepthStencil(p.DepthStencil);
             for (int i = 0; i < 4; ++i)
                 pass->BlendFactor[i] = p.BlendFactor[i];
             pass->SampleMask = p.SampleMask;
@@ -186,7 +192,17 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
                 if (f != doc.Functions.end())
                     AddInputs(doc, f->second, *pass, 0);
                 for (std::size_t i = 0; i < pass->Signature.size(); ++i)
-                    pass->Signature[i].SemanticName = pass->SemanticNames[i].c_str();
+                {
+                    EffectSignatureElement& e = pass->Signature[i];
+                    e.SemanticName = pass->SemanticNames[i].c_str();
+                    GpuSignatureParameter g;
+                    g.SemanticName = pass->SemanticNames[i];
+                    g.SemanticIndex = e.SemanticIndex;
+                    g.Register = e.Register;
+                    g.Mask = e.Mask;
+                    g.ComponentType = static_cast<GpuRegisterComponentType>(e.ComponentType);
+                    pass->InputSignature.Parameters.push_back(g);
+                }
             }
             tech->Passes.push_back(std::move(pass));
         }

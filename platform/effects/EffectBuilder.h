@@ -3,6 +3,7 @@
 #include <string>
 
 class EffectData;
+class GpuDevice;
 
 // Turns effect source into an effect: preprocess, parse the effect syntax,
 // compile every entry point the passes name, link one program per pass.
@@ -10,5 +11,5 @@ class EffectBuilder
 {
 public:
     static std::unique_ptr<EffectData> Build(const std::string& source, const std::string& name,
-                                             std::string& errors);
+                                             GpuDevice* pDevice, std::string& errors);
 };

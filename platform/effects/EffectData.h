@@ -38,6 +38,7 @@ public:
     std::vector<std::unique_ptr<EffectProgram>> Programs;
     std::unique_ptr<EffectStateObjects> States;
     EffectUniformRing Uniforms;
+    bool HasDevice = false;
     // Bumped by every variable change; programs upload when theirs is older.
     std::uint64_t Generation = 1;
 };

@@ -3,13 +3,15 @@
 #include "platform/effects/EffectData.h"
 #include "platform/effects/EffectProgram.h"
 #include "platform/effects/EffectStateObjects.h"
+#include "platform/gpu/GpuDeviceContext.h"
+#include "platform/gpu/GpuGLAccess.h"
 
 HRESULT EffectPass::GetDesc(EffectPassDesc* pDesc) const
 {
     if (!m_pRecord || !pDesc)
         return E_FAIL;
     pDesc->Name = m_pRecord->Name.c_str();
-    pDesc->pIAInputSignature = nullptr;
+    pDesc->pIAInputSignature = m_pRecord->HasVertexShader ? &m_pRecord->InputSignature : nullptr;
     pDesc->StencilRef = m_pRecord->StencilRef;
     pDesc->SampleMask = m_pRecord->SampleMask;
     for (int i = 0; i < 4; ++i)
@@ -33,12 +35,21 @@ HRESULT EffectPass::GetInputSignatureElementDesc(std::uint32_t index, EffectSign
     return S_OK;
 }
 
-HRESULT EffectPass::Apply(std::uint32_t, GpuDeviceContext*)
+HRESULT EffectPass::Apply(std::uint32_t, GpuDeviceContext* pContext)
 {
     if (!m_pRecord || !m_pRecord->Program)
         return E_FAIL;
-    m_pRecord->Program->Apply(m_pRecord->Owner);
-    EffectStateObjects::Apply(m_pRecord->Rasterizer, m_pRecord->Blend, m_pRecord->BlendFactor, m_pRecord->SampleMask,
-                              m_pRecord->DepthStencil, m_pRecord->StencilRef);
+    const EffectPassRecord& r = *m_pRecord;
+    r.Program->Apply(r.Owner);
+    if (pContext && r.Owner.HasDevice)
+    {
+        // The context sets GL state when it draws; null names the default.
+        pContext->RSSetState(r.GpuRasterizer);
+        pContext->OMSetBlendState(r.GpuBlend, r.BlendFactor, r.SampleMask);
+        pContext->OMSetDepthStencilState(r.GpuDepthStencil, r.StencilRef);
+        return S_OK;
+    }
+    EffectStateObjects::Apply(r.Rasterizer, r.Blend, r.BlendFactor, r.SampleMask, r.DepthStencil, r.StencilRef);
+    GpuInvalidateGLState(pContext);
     return S_OK;
 }

@@ -1,12 +1,16 @@
 #pragma once
 #include "platform/effects/EffectPass.h"
 #include "platform/effects/FxStateDescs.h"
+#include "platform/gpu/GpuInputSignature.h"
 
 #include <string>
 #include <vector>
 
 class EffectData;
 class EffectProgram;
+class GpuBlendState;
+class GpuDepthStencilState;
+class GpuRasterizerState;
 
 class EffectPassRecord
 {
@@ -22,6 +26,10 @@ public:
     const FxRasterizerDesc* Rasterizer = nullptr;
     const FxBlendDesc* Blend = nullptr;
     const FxDepthStencilDesc* DepthStencil = nullptr;
+    // The same as the GPU layer's objects, when the effect has a device.
+    GpuRasterizerState* GpuRasterizer = nullptr;
+    GpuBlendState* GpuBlend = nullptr;
+    GpuDepthStencilState* GpuDepthStencil = nullptr;
     float BlendFactor[4] = {0, 0, 0, 0};
     std::uint32_t SampleMask = 0xFFFFFFFFu;
     std::uint32_t StencilRef = 0;
@@ -29,6 +37,7 @@ public:
     bool HasVertexShader = false;
     std::vector<std::string> SemanticNames; // storage for Signature's names
     std::vector<EffectSignatureElement> Signature;
+    GpuInputSignature InputSignature; // the same, for creating input layouts
 
     EffectPass View;
 };

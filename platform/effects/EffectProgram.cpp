@@ -3,6 +3,7 @@
 #include "platform/effects/EffectData.h"
 #include "platform/effects/EffectStateObjects.h"
 #include "platform/effects/EffectTextureResolver.h"
+#include "platform/gpu/GpuGLAccess.h"
 
 #include <epoxy/gl.h>
 
@@ -13,7 +14,9 @@
 
 namespace
 {
-EffectTextureResolver g_Resolver = nullptr;
+unsigned ResolveGpuView(GpuShaderResourceView* pView) { return GpuGLTexture(pView); }
+
+EffectTextureResolver g_Resolver = ResolveGpuView;
 
 const char* StageName(int stage)
 {
@@ -22,7 +25,7 @@ const char* StageName(int stage)
 }
 }
 
-void SetEffectTextureResolver(EffectTextureResolver resolver) { g_Resolver = resolver; }
+void SetEffectTextureResolver(EffectTextureResolver resolver) { g_Resolver = resolver ? resolver : ResolveGpuView; }
 
 unsigned ResolveEffectTexture(GpuShaderResourceView* pView)
 {

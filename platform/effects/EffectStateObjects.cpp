@@ -1,5 +1,8 @@
 #include "platform/effects/EffectStateObjects.h"
 
+#include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuGLAccess.h"
+
 #include <epoxy/gl.h>
 
 namespace
@@ -89,18 +92,146 @@ const T* Find(const std::map<std::string, T>& map, const std::string& name)
     auto it = map.find(name);
     return it == map.end() ? nullptr : &it->second;
 }
+
+template <typename T>
+T* FindObject(const std::map<std::string, T*>& map, const std::string& name)
+{
+    auto it = map.find(name);
+    return it == map.end() ? nullptr : it->second;
 }
 
-EffectStateObjects::EffectStateObjects(const FxDocument& document)
-    : m_Rasterizers(document.Rasterizers), m_Blends(document.Blends), m_DepthStencils(document.DepthStencils),
-      m_SamplerDescs(document.Samplers)
+// The file's descs use the GPU layer's numbering, so fields map one to one.
+GpuRasterizerDesc ToGpu(const FxRasterizerDesc& d)
 {
+    GpuRasterizerDesc g;
+    g.FillMode = static_cast<GpuFillMode>(d.FillMode);
+    g.CullMode = static_cast<GpuCullMode>(d.CullMode);
+    g.FrontCounterClockwise = d.FrontCounterClockwise;
+    g.DepthBias = d.DepthBias;
+    g.DepthBiasClamp = d.DepthBiasClamp;
+    g.SlopeScaledDepthBias = d.SlopeScaledDepthBias;
+    g.DepthClipEnable = d.DepthClipEnable;
+    g.ScissorEnable = d.ScissorEnable;
+    g.MultisampleEnable = d.MultisampleEnable;
+    g.AntialiasedLineEnable = d.AntialiasedLineEnable;
+    return g;
+}
+
+GpuBlendDesc ToGpu(const FxBlendDesc& d)
+{
+    GpuBlendDesc g;
+    g.AlphaToCoverageEnable = d.AlphaToCoverageEnable;
+    g.IndependentBlendEnable = d.IndependentBlendEnable;
+    for (int i = 0; i < 8; ++i)
+    {
+        const FxRenderTargetBlendDesc& r = d.RenderTarget[i];
+        GpuRenderTargetBlendDesc& t = g.RenderTarget[i];
+        t.BlendEnable = r.BlendEnable;
+        t.SrcBlend = static_cast<::GpuBlend>(r.SrcBlend);
+        t.DestBlend = static_cast<::GpuBlend>(r.DestBlend);
+        t.BlendOp = static_cast<GpuBlendOp>(r.BlendOp);
+        t.SrcBlendAlpha = static_cast<::GpuBlend>(r.SrcBlendAlpha);
+        t.DestBlendAlpha = static_cast<::GpuBlend>(r.DestBlendAlpha);
+        t.BlendOpAlpha = static_cast<GpuBlendOp>(r.BlendOpAlpha);
+        t.RenderTargetWriteMask = r.RenderTargetWriteMask;
+    }
+    return g;
+}
+
+GpuDepthStencilOpDesc ToGpu(const FxStencilOpDesc& d)
+{
+    GpuDepthStencilOpDesc g;
+    g.StencilFailOp = static_cast<GpuStencilOp>(d.StencilFailOp);
+    g.StencilDepthFailOp = static_cast<GpuStencilOp>(d.StencilDepthFailOp);
+    g.StencilPassOp = static_cast<GpuStencilOp>(d.StencilPassOp);
+    g.StencilFunc = static_cast<GpuComparisonFunc>(d.StencilFunc);
+    return g;
+}
+
+GpuDepthStencilDesc ToGpu(const FxDepthStencilDesc& d)
+{
+    GpuDepthStencilDesc g;
+    g.DepthEnable = d.DepthEnable;
+    g.DepthWriteMask = static_cast<GpuDepthWriteMask>(d.DepthWriteMask);
+    g.DepthFunc = static_cast<GpuComparisonFunc>(d.DepthFunc);
+    g.StencilEnable = d.StencilEnable;
+    g.StencilReadMask = d.StencilReadMask;
+    g.StencilWriteMask = d.StencilWriteMask;
+    g.FrontFace = ToGpu(d.FrontFace);
+    g.BackFace = ToGpu(d.BackFace);
+    return g;
+}
+
+GpuSamplerDesc ToGpu(const FxSamplerDesc& d)
+{
+    GpuSamplerDesc g;
+    g.Filter = static_cast<GpuFilter>(d.Filter);
+    g.AddressU = static_cast<GpuTextureAddressMode>(d.AddressU);
+    g.AddressV = static_cast<GpuTextureAddressMode>(d.AddressV);
+    g.AddressW = static_cast<GpuTextureAddressMode>(d.AddressW);
+    g.MipLODBias = d.MipLODBias;
+    g.MaxAnisotropy = d.MaxAnisotropy;
+    g.ComparisonFunc = static_cast<GpuComparisonFunc>(d.ComparisonFunc);
+    for (int i = 0; i < 4; ++i)
+        g.BorderColor[i] = d.BorderColor[i];
+    g.MinLOD = d.MinLOD;
+    g.MaxLOD = d.MaxLOD;
+    return g;
+}
+}
+
+EffectStateObjects::EffectStateObjects(const FxDocument& document, GpuDevice* pDevice)
+    : m_Rasterizers(document.Rasterizers), m_Blends(document.Blends), m_DepthStencils(document.DepthStencils),
+      m_SamplerDescs(document.Samplers), m_pDevice(pDevice)
+{
+    if (!pDevice)
+        return;
+    for (const auto& [name, desc] : m_Rasterizers)
+    {
+        GpuRasterizerDesc d = ToGpu(desc);
+        GpuRasterizerState* p = nullptr;
+        if (SUCCEEDED(pDevice->CreateRasterizerState(&d, &p)))
+            m_GpuRasterizers[name] = p;
+    }
+    for (const auto& [name, desc] : m_Blends)
+    {
+        GpuBlendDesc d = ToGpu(desc);
+        GpuBlendState* p = nullptr;
+        if (SUCCEEDED(pDevice->CreateBlendState(&d, &p)))
+            m_GpuBlends[name] = p;
+    }
+    for (const auto& [name, desc] : m_DepthStencils)
+    {
+        GpuDepthStencilDesc d = ToGpu(desc);
+        GpuDepthStencilState* p = nullptr;
+        if (SUCCEEDED(pDevice->CreateDepthStencilState(&d, &p)))
+            m_GpuDepthStencils[name] = p;
+    }
 }
 
 EffectStateObjects::~EffectStateObjects()
 {
-    for (auto& [name, sampler] : m_Samplers)
-        glDeleteSamplers(1, &sampler);
+    for (auto& [name, p] : m_GpuRasterizers)
+        p->Release();
+    for (auto& [name, p] : m_GpuBlends)
+        p->Release();
+    for (auto& [name, p] : m_GpuDepthStencils)
+        p->Release();
+    for (auto& [name, p] : m_GpuSamplers)
+        p->Release();
+    if (!m_pDevice)
+        for (auto& [name, sampler] : m_Samplers)
+            glDeleteSamplers(1, &sampler);
+}
+
+GpuRasterizerState* EffectStateObjects::GpuRasterizer(const std::string& name) const
+{
+    return FindObject(m_GpuRasterizers, name);
+}
+GpuBlendState* EffectStateObjects::GpuBlend(const std::string& name) const { return FindObject(m_GpuBlends, name); }
+GpuDepthStencilState* EffectStateObjects::GpuDepthStencil(const std::string& name) const
+{
+    return FindObject(m_GpuDepthStencils, name);
 }
 
 const FxRasterizerDesc* EffectStateObjects::Rasterizer(const std::string& name) const
@@ -121,7 +252,20 @@ unsigned EffectStateObjects::Sampler(const std::string& name)
     if (it != m_Samplers.end())
         return it->second;
     const FxSamplerDesc* desc = Find(m_SamplerDescs, name);
-    unsigned sampler = CreateSampler(desc ? *desc : FxSamplerDesc());
+    const FxSamplerDesc d = desc ? *desc : FxSamplerDesc();
+    unsigned sampler = 0;
+    if (m_pDevice)
+    {
+        GpuSamplerDesc g = ToGpu(d);
+        GpuSamplerState* p = nullptr;
+        if (SUCCEEDED(m_pDevice->CreateSamplerState(&g, &p)))
+        {
+            m_GpuSamplers[name] = p;
+            sampler = GpuGLSampler(p);
+        }
+    }
+    else
+        sampler = CreateSampler(d);
     m_Samplers[name] = sampler;
     return sampler;
 }

@@ -4,11 +4,19 @@
 #include <map>
 #include <string>
 
-// The effect's state objects, and GL samplers made from its sampler states.
+class GpuBlendState;
+class GpuDepthStencilState;
+class GpuDevice;
+class GpuRasterizerState;
+class GpuSamplerState;
+
+// The effect's state objects. With a device they are the GPU layer's state
+// objects (applied through its context); without one the effect sets GL
+// state itself. Samplers come from the sampler states of the file.
 class EffectStateObjects
 {
 public:
-    explicit EffectStateObjects(const FxDocument& document);
+    EffectStateObjects(const FxDocument& document, GpuDevice* pDevice);
     ~EffectStateObjects();
     EffectStateObjects(const EffectStateObjects&) = delete;
     EffectStateObjects& operator=(const EffectStateObjects&) = delete;
@@ -16,6 +24,9 @@ public:
     const FxRasterizerDesc* Rasterizer(const std::string& name) const;
     const FxBlendDesc* Blend(const std::string& name) const;
     const FxDepthStencilDesc* DepthStencil(const std::string& name) const;
+    GpuRasterizerState* GpuRasterizer(const std::string& name) const;
+    GpuBlendState* GpuBlend(const std::string& name) const;
+    GpuDepthStencilState* GpuDepthStencil(const std::string& name) const;
     // A GL sampler for a sampler variable (the default state when it was
     // declared without a block); 0 for an empty name.
     unsigned Sampler(const std::string& name);
@@ -30,5 +41,10 @@ private:
     std::map<std::string, FxBlendDesc> m_Blends;
     std::map<std::string, FxDepthStencilDesc> m_DepthStencils;
     std::map<std::string, FxSamplerDesc> m_SamplerDescs;
-    std::map<std::string, unsigned> m_Samplers;
+    std::map<std::string, unsigned> m_Samplers; // GL names (of m_GpuSamplers when there is a device)
+    GpuDevice* m_pDevice;
+    std::map<std::string, GpuRasterizerState*> m_GpuRasterizers;
+    std::map<std::string, GpuBlendState*> m_GpuBlends;
+    std::map<std::string, GpuDepthStencilState*> m_GpuDepthStencils;
+    std::map<std::string, GpuSamplerState*> m_GpuSamplers;
 };

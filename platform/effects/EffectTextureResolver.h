@@ -2,8 +2,9 @@
 
 class GpuShaderResourceView;
 
-// How a pass finds the GL texture behind a shader-resource view. The GPU
-// layer installs its own; tests may install one of their own.
+// How a pass finds the GL texture behind a shader-resource view: the GPU
+// layer's view by default; tests without a device may install their own
+// (null restores the default).
 using EffectTextureResolver = unsigned (*)(GpuShaderResourceView* pView);
 
 void SetEffectTextureResolver(EffectTextureResolver resolver);

@@ -6,7 +6,7 @@
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectTextureResolver.h"
 #include "platform/effects/EffectVectorVariable.h"
-#include "platform/effects/EffectVertexInputs.h"
+#include "platform/gpu/VertexInputLocations.h"
 #include "platform/math/XMath.h"
 #include "tests/effects/GlTestContext.h"
 
@@ -156,7 +156,7 @@ TEST_F(EffectDrawTest, PosNormTex3DTriangleLandsWhereTheMathSays)
     } inputs[] = {{"POSITION", 3, 0}, {"NORMAL", 3, 12}, {"TEXCOORD", 2, 24}};
     for (const auto& in : inputs)
     {
-        GLuint location = static_cast<GLuint>(EffectVertexInputLocation(in.Semantic, 0));
+        GLuint location = static_cast<GLuint>(GpuVertexInputLocation(in.Semantic, 0));
         glEnableVertexArrayAttrib(vao, location);
         glVertexArrayAttribFormat(vao, location, in.Components, GL_FLOAT, GL_FALSE, in.Offset);
         glVertexArrayAttribBinding(vao, location, 0);

@@ -219,7 +219,7 @@ struct VSIn
     uint Id : SV_VertexID;       // fed by the pipeline, not by a buffer
 };
 float4 VS(VSIn i, float4 w : BLENDWEIGHTS) : SV_POSITION { return float4(i.Position, i.TexCoord.x) + i.Color + w; }
-float4 VS2(float2 p : position, float4x4 inst : WORLD0) : SV_POSITION { return mul(float4(p, 0, 1), inst); }
+float4 VS2(float2 p : position, float4x4 inst : TEXCOORD4) : SV_POSITION { return mul(float4(p, 0, 1), inst); }
 technique11 A { pass { SetVertexShader(CompileShader(vs_4_0, VS())); SetPixelShader(NULL); } }
 technique11 B { pass { SetVertexShader(CompileShader(vs_5_0, VS2())); SetPixelShader(NULL); } }
 )");
@@ -255,7 +255,8 @@ technique11 B { pass { SetVertexShader(CompileShader(vs_5_0, VS2())); SetPixelSh
            {"BLENDINDICES", 0, 15, EffectComponentType::SInt32}, {"BLENDWEIGHTS", 0, 15, F}});
     // Names keep their letter case; a matrix input takes one element per row.
     check(effect->GetTechniqueByName("B")->GetPassByIndex(0),
-          {{"position", 0, 3, F}, {"WORLD", 0, 15, F}, {"WORLD", 1, 15, F}, {"WORLD", 2, 15, F}, {"WORLD", 3, 15, F}});
+          {{"position", 0, 3, F}, {"TEXCOORD", 4, 15, F}, {"TEXCOORD", 5, 15, F}, {"TEXCOORD", 6, 15, F},
+           {"TEXCOORD", 7, 15, F}});
 }
 
 TEST_F(EffectObjectTest, BrokenEffectsReportFileLineAndReason)
