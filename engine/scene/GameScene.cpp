@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
 #include "engine/sound/SoundManager.h"
+#include "platform/gpu/GpuDeviceContext.h"
 
 #include <algorithm>
 
@@ -176,7 +177,13 @@ void GameScene::RootUpdate()
 
 void GameScene::RootDraw()
 {
-    // 1. [graphics] unbind pixel-shader resource slot 1.
+    // 1. The shadow map, sampled through slot 1 last frame, is about to be
+    //    a render target again.
+    if (m_SceneContext.pDeviceContext)
+    {
+        GpuShaderResourceView* const pNone = nullptr;
+        m_SceneContext.pDeviceContext->PSSetShaderResources(1, 1, &pNone);
+    }
 
     // 2. Shadow pass: [shadows] bind and clear the shadow-map renderer's
     //    target when there is one; then the components of every active root.
