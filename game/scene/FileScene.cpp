@@ -1,0 +1,543 @@
+#include "game/scene/FileScene.h"
+
+#include "engine/app/GameTimer.h"
+#include "engine/app/Logger.h"
+#include "engine/scene/BaseComponent.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TransformComponent.h"
+#include "engine/sound/SoundManager.h"
+#include "game/editor/ComponentEditing.h"
+#include "game/editor/Editor.h"
+#include "game/editor/TransformComponentEditor.h"
+#include "game/json/AssetPaths.h"
+#include "game/json/JsonHelpers.h"
+#include "game/references/PendingReferences.h"
+#include "game/registry/ComponentRegistry.h"
+#include "game/registry/EditorRegistry.h"
+#include "game/registry/MaterialEntryReader.h"
+#include "game/scene/SceneDocument.h"
+#include "game/scene/SceneMaterials.h"
+#include "platform/strings/WideString.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace
+{
+// The scene whose file is being read; inspectors ask for it.
+FileScene* g_pReadingScene = nullptr;
+
+class ReadingScope
+{
+public:
+    explicit ReadingScope(FileScene* pScene) : m_pPrevious(g_pReadingScene) { g_pReadingScene = pScene; }
+    ~ReadingScope() { g_pReadingScene = m_pPrevious; }
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+
+private:
+    FileScene* m_pPrevious;
+};
+
+const std::wstring HiddenObjectName = L"*Hidden*";
+
+void DeleteList(std::vector<Editor*>& inspectors)
+{
+    std::vector<Editor*> copy;
+    copy.swap(inspectors);
+    for (Editor* pInspector : copy)
+        delete pInspector;
+}
+
+void CollectTree(GameObject* pObject, std::unordered_set<GameObject*>& objects)
+{
+    objects.insert(pObject);
+    for (GameObject* pChild : pObject->GetChildren())
+        CollectTree(pChild, objects);
+}
+
+void ForgetTree(GameObject* pObject, std::unordered_set<GameObject*>& objects)
+{
+    objects.erase(pObject);
+    for (GameObject* pChild : pObject->GetChildren())
+        ForgetTree(pChild, objects);
+}
+}
+
+FileScene* FileScene::GetCurrent()
+{
+    if (g_pReadingScene)
+        return g_pReadingScene;
+    return dynamic_cast<FileScene*>(SceneManager::GetInstance()->GetActiveScene());
+}
+
+FileScene::FileScene(const std::wstring& name, const std::string& scenePath) : GameScene(name), m_ScenePath(scenePath)
+{
+    ComponentEditing::SetActiveFileSceneQuery(&FileScene::GetCurrent);
+}
+
+FileScene::~FileScene()
+{
+    DeleteInspectors(false);
+    ClearMaterials(false);
+    // Never attached, so no tree owns them.
+    DeleteLateAttachments();
+    if (g_pReadingScene == this)
+        g_pReadingScene = nullptr;
+}
+
+void FileScene::Initialize()
+{
+    Logger::LogInfo(L"-------------------- INSTRUCTIONS ------------------------");
+    Logger::LogInfo(L"Move around with WASD");
+    Logger::LogInfo(L"Jump using spacebar");
+    Logger::LogInfo(L"Change color by pressing E");
+    Logger::LogInfo(L"Press F2/F3 to restart level");
+    Logger::LogInfo(L"----------------------------------------------------------");
+
+    // The physics proxy's debug drawing is switched on here once the
+    // physics module exists.
+
+    MaterialEntry defaultEntry;
+    defaultEntry.Id = 0;
+    defaultEntry.Name = "Default";
+    defaultEntry.Material = SceneMaterials::CreateDefault(GetSceneContext());
+    if (defaultEntry.Material)
+        SceneMaterials::Add(GetSceneContext(), defaultEntry.Material, 0);
+    m_MaterialIds.insert(0);
+    m_Materials.push_back(defaultEntry);
+
+    LoadScene();
+
+    // The debug renderer starts disabled (F4 toggles it) once it exists.
+}
+
+void FileScene::Update()
+{
+    GameTimer* pTimer = GetSceneContext().pGameTime;
+    if (m_FpsTimer > 1.0f)
+    {
+        std::cout << "FPS: " << (pTimer ? pTimer->GetFPS() : 0) << '\n' << std::flush;
+        m_FpsTimer = 0.0f;
+    }
+    if (pTimer)
+        m_FpsTimer += pTimer->GetElapsed();
+
+    if (m_IsReloadRequested && m_FramesSinceReload > m_ReloadGuard)
+    {
+        m_FramesSinceReload = 0;
+        m_IsReloadRequested = false;
+        DeleteLateAttachments();
+        LoadSceneNow(WidenBytes(m_ScenePath));
+    }
+    ++m_FramesSinceReload;
+
+    AttachLateObjects();
+}
+
+void FileScene::AttachLateObjects()
+{
+    if (m_LateAttachments.empty())
+        return;
+    // Taken out first: components initialised below may spawn instances,
+    // which wait for the next frame.
+    std::vector<LateAttachment> pending;
+    pending.swap(m_LateAttachments);
+
+    // A parent may have been deleted since the instance was read (the
+    // deletion queue runs before this Update): only objects of the tree and
+    // of this batch count as alive.
+    std::unordered_set<GameObject*> alive;
+    bool aliveKnown = false;
+    const auto isAlive = [&](GameObject* pObject) {
+        if (!aliveKnown)
+        {
+            for (GameObject* pRoot : GetRoots())
+                CollectTree(pRoot, alive);
+            for (const LateAttachment& entry : pending)
+                alive.insert(entry.first);
+            aliveKnown = true;
+        }
+        return alive.contains(pObject);
+    };
+
+    std::vector<GameObject*> attached;
+    attached.reserve(pending.size());
+    for (const auto& [pObject, pParent] : pending)
+    {
+        if (aliveKnown && !alive.contains(pObject))
+            continue; // deleted with an orphaned ancestor of this batch
+        if (pParent)
+        {
+            bool refused = !isAlive(pParent);
+            for (GameObject* pNode = pParent; pNode && !refused; pNode = pNode->GetParent())
+                refused = pNode == pObject;
+            if (refused)
+            {
+                Logger::LogWarning(L"FileScene: an instance of \"" + pObject->GetName() +
+                                   L"\" lost the parent it was made for and is deleted");
+                if (aliveKnown)
+                    ForgetTree(pObject, alive);
+                DeleteGameObject(pObject);
+                continue;
+            }
+            pObject->Detach();
+            pParent->AddChild(pObject);
+        }
+        else
+        {
+            AddChild(pObject);
+        }
+        attached.push_back(pObject);
+    }
+    for (GameObject* pObject : attached)
+        if (!aliveKnown || alive.contains(pObject))
+            pObject->RootPostInitialize(GetSceneContext());
+}
+
+void FileScene::SceneActivated() { RequestLoadScene(WidenBytes(m_ScenePath)); }
+
+bool FileScene::RequestLoadScene(const std::wstring& path)
+{
+    if (!IsJsonFile(path, false))
+        return false;
+    m_ScenePath = NarrowBytes(path);
+    m_IsReloadRequested = true;
+    return true;
+}
+
+bool FileScene::LoadSceneNow(const std::wstring& path)
+{
+    if (!IsJsonFile(path, false))
+        return false;
+    Unload();
+    m_ScenePath = NarrowBytes(path);
+    SetActiveCamera(nullptr);
+    LoadScene();
+    return true;
+}
+
+void FileScene::Unload()
+{
+    // The level's own main camera goes with its object below: the default
+    // camera takes over first, so nothing touches the freed one.
+    SetActiveCamera(nullptr);
+
+    if (GameTimer* pTimer = GetSceneContext().pGameTime; pTimer && pTimer->IsStopped())
+        pTimer->Start();
+    if (SoundManager::HasInstance())
+        SoundManager::GetInstance()->ResumeAllSounds();
+    m_IsLoaded = false;
+    DeleteInspectors(true);
+    DeleteLateAttachments();
+
+    const std::vector<GameObject*> roots = GetRoots();
+    for (GameObject* pRoot : roots)
+        if (!pRoot->GetName().empty())
+            DeleteGameObject(pRoot);
+
+    ClearMaterials(true);
+    // The scene's post effects are deleted here once the post-processing
+    // chain exists; the next file's processing component brings them back.
+}
+
+void FileScene::DeleteGameObject(GameObject* pObject)
+{
+    if (!pObject)
+        return;
+    const std::vector<GameObject*> children = pObject->GetChildren();
+    for (GameObject* pChild : children)
+        DeleteGameObject(pChild);
+    if (const auto it = m_InspectorLists.find(pObject); it != m_InspectorLists.end())
+    {
+        DeleteList(it->second);
+        m_InspectorLists.erase(pObject);
+    }
+    ForgetLateAttachment(pObject);
+    pObject->Detach();
+    delete pObject;
+}
+
+GameObject* FileScene::CreateGameObject(bool addToScene, const std::string& name)
+{
+    GameObject* pObject = new GameObject();
+    pObject->SetName(WidenBytes(name));
+    m_InspectorLists[pObject].push_back(new TransformComponentEditor("Transform", pObject->GetTransform()));
+    if (addToScene)
+        AddChild(pObject);
+    return pObject;
+}
+
+Editor* FileScene::AddComponentByName(GameObject* pObject, const std::string& key)
+{
+    if (!pObject)
+        return nullptr;
+    BaseComponent* pComponent = ComponentRegistry::Create(key);
+    if (!pComponent)
+        return nullptr;
+    Editor* pInspector = EditorRegistry::CreateEditor(key, pComponent);
+    pObject->AddComponent(pComponent);
+    if (!pInspector)
+        return nullptr;
+    m_InspectorLists[pObject].push_back(pInspector);
+    return pInspector;
+}
+
+void FileScene::AddMaterial(MaterialEntry entry)
+{
+    if (entry.Id != 0 && m_MaterialIds.contains(entry.Id))
+    {
+        Logger::LogWarning(L"Material with ID " + std::to_wstring(entry.Id) + L" already exists");
+        // The inspector points at the material: it goes first.
+        delete entry.Editor;
+        SceneMaterials::Destroy(entry.Material);
+        return;
+    }
+    if (entry.Id == 0)
+    {
+        unsigned int id = 1;
+        while (m_MaterialIds.contains(id))
+            ++id;
+        entry.Id = id;
+    }
+    SceneMaterials::Add(GetSceneContext(), entry.Material, entry.Id);
+    m_Materials.push_back(entry);
+    m_MaterialIds.insert(entry.Id);
+}
+
+void FileScene::RemoveMaterial(unsigned int id)
+{
+    const auto it = std::find_if(m_Materials.begin(), m_Materials.end(),
+                                 [id](const MaterialEntry& entry) { return entry.Id == id; });
+    if (it == m_Materials.end())
+        return;
+    delete it->Editor;
+    m_MaterialIds.erase(id);
+    m_Materials.erase(it);
+    SceneMaterials::Remove(GetSceneContext(), id);
+}
+
+void FileScene::ClearMaterials(bool keepDefault)
+{
+    if (keepDefault)
+    {
+        for (std::size_t i = 1; i < m_Materials.size(); ++i)
+        {
+            delete m_Materials[i].Editor;
+            SceneMaterials::Remove(GetSceneContext(), m_Materials[i].Id);
+        }
+        if (m_Materials.size() > 1)
+            m_Materials.resize(1);
+        m_MaterialIds.clear();
+        for (const MaterialEntry& entry : m_Materials)
+            m_MaterialIds.insert(entry.Id);
+        return;
+    }
+    // The materials stay with the material manager, which goes with the scene.
+    for (MaterialEntry& entry : m_Materials)
+        delete entry.Editor;
+    m_Materials.clear();
+    m_MaterialIds.clear();
+}
+
+void FileScene::DeleteInspectors(bool onlyNamed)
+{
+    std::vector<GameObject*> objects;
+    objects.reserve(m_InspectorLists.size());
+    for (const auto& [pObject, inspectors] : m_InspectorLists)
+        if (!onlyNamed || !pObject->GetName().empty())
+            objects.push_back(pObject);
+    for (GameObject* pObject : objects)
+    {
+        const auto it = m_InspectorLists.find(pObject);
+        if (it == m_InspectorLists.end())
+            continue;
+        InspectorList inspectors;
+        inspectors.swap(it->second);
+        m_InspectorLists.erase(it);
+        DeleteList(inspectors);
+    }
+}
+
+void FileScene::DeleteLateAttachments()
+{
+    std::vector<LateAttachment> pending;
+    pending.swap(m_LateAttachments);
+    // Waiting objects own no attached children: each goes on its own.
+    for (const LateAttachment& entry : pending)
+        DeleteGameObject(entry.first);
+}
+
+void FileScene::ForgetLateAttachment(const GameObject* pObject)
+{
+    std::erase_if(m_LateAttachments, [pObject](const LateAttachment& entry) { return entry.first == pObject; });
+}
+
+void FileScene::LoadScene()
+{
+    ReadingScope reading(this);
+    ++m_LoadCount;
+    const std::wstring widePath = WidenBytes(m_ScenePath);
+    if (!IsJsonFile(widePath, false))
+    {
+        Logger::LogWarning(L"Scene file doesn't exist: " + widePath);
+        return;
+    }
+    rapidjson::Document document;
+    SceneDocument::Parse(SceneDocument::ReadFile(m_ScenePath), document, widePath);
+
+    LoadMaterials(document);
+
+    const rapidjson::Value* pObjects = JsonFindMember(document, "GameObjects");
+    if (!pObjects)
+    {
+        Logger::LogError(L"File does not contain GameObjects property!");
+    }
+    else if (!pObjects->IsObject())
+    {
+        Logger::LogError(L"The GameObjects property of " + widePath + L" is not a JSON object: no objects read");
+    }
+    else
+    {
+        for (auto it = pObjects->MemberBegin(); it != pObjects->MemberEnd(); ++it)
+            if (it->value.IsObject())
+                LoadGameObject(it->value, nullptr, false);
+    }
+
+    PendingReferences::Drain();
+    m_IsLoaded = true;
+
+    // The roots that were there before (the default camera) too.
+    const SceneContext& context = GetSceneContext();
+    for (std::size_t i = 0; i < GetRoots().size(); ++i)
+        GetRoots()[i]->RootPostInitialize(context);
+
+    if (m_DropInspectorsAfterLoad)
+        DeleteInspectors(false);
+}
+
+void FileScene::LoadMaterials(const rapidjson::Value& document)
+{
+    const rapidjson::Value* pMaterials = JsonFindMember(document, "Materials");
+    if (!pMaterials)
+    {
+        Logger::LogError(L"File does not contain Materials property!");
+        return;
+    }
+    if (!pMaterials->IsObject())
+    {
+        Logger::LogError(L"The Materials property is not a JSON object: no materials read");
+        return;
+    }
+    for (auto it = pMaterials->MemberBegin(); it != pMaterials->MemberEnd(); ++it)
+    {
+        MaterialEntry entry;
+        if (!JsonReadMaterialEntry(entry, it->value))
+            continue;
+        if (!entry.Material || !entry.Editor)
+        {
+            // Unknown type: the registries have said so.
+            delete entry.Editor;
+            SceneMaterials::Destroy(entry.Material);
+            continue;
+        }
+        AddMaterial(entry);
+    }
+}
+
+GameObject* FileScene::LoadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors)
+{
+    ReadingScope reading(this);
+    m_DepthWarned = false;
+    int depth = 0;
+    for (GameObject* pNode = pParent; pNode && depth <= MaxObjectDepth; pNode = pNode->GetParent())
+        ++depth;
+    return ReadGameObject(value, pParent, dropInspectors, depth);
+}
+
+GameObject* FileScene::ReadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors, int depth)
+{
+    // Anything but an object reads as an empty one.
+    static const rapidjson::Value emptyObject(rapidjson::kObjectType);
+    const rapidjson::Value& object = value.IsObject() ? value : emptyObject;
+
+    std::string name = "new GameObject";
+    if (JsonReadString(name, "name", object) && name.empty())
+        return nullptr; // skipped with its subtree
+    GameObject* pObject = CreateGameObject(false, name);
+
+    bool active = true;
+    if (JsonFindMember(object, "Active"))
+        JsonReadBool(active, "Active", object);
+    pObject->SetActive(active);
+    int tag = 0;
+    JsonReadInt(tag, "Tag", object);
+    pObject->SetTag(tag);
+
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it)
+    {
+        if (!it->value.IsObject())
+            continue;
+        const std::string key(it->name.GetString(), it->name.GetStringLength());
+        if (key == "GameObject")
+        {
+            if (depth + 1 >= MaxObjectDepth)
+            {
+                if (!m_DepthWarned)
+                    Logger::LogWarning(L"Game objects nest deeper than " + std::to_wstring(MaxObjectDepth) +
+                                       L" levels below \"" + pObject->GetName() + L"\": the deeper ones are skipped");
+                m_DepthWarned = true;
+                continue;
+            }
+            ReadGameObject(it->value, pObject, false, depth + 1);
+        }
+        else if (key == "TransformComponent" || key == "Transform")
+        {
+            InspectorList& inspectors = m_InspectorLists[pObject];
+            if (!inspectors.empty())
+                inspectors.front()->Deserialize(it->value);
+        }
+        else if (Editor* pInspector = AddComponentByName(pObject, key))
+        {
+            pInspector->Deserialize(it->value);
+        }
+    }
+
+    if (m_IsLoaded)
+    {
+        m_LateAttachments.emplace_back(pObject, pParent);
+        if (dropInspectors)
+            DeleteInspectors(true);
+    }
+    else if (pParent)
+    {
+        pObject->Detach();
+        pParent->AddChild(pObject);
+    }
+    else
+    {
+        AddChild(pObject);
+    }
+    return pObject;
+}
+
+void FileScene::SaveGameObject(rapidjson::Value& parent, GameObject* pObject, JsonAllocator& allocator)
+{
+    if (!pObject || !parent.IsObject())
+        return;
+    const std::string name = NarrowBytes(pObject->GetName());
+    if (name.empty() || pObject->GetName() == HiddenObjectName)
+        return;
+
+    rapidjson::Value object(rapidjson::kObjectType);
+    JsonWriteString(name, "name", object, allocator);
+    JsonWriteBool(pObject->IsActive(), "Active", object, allocator);
+    JsonWriteUInt(static_cast<unsigned int>(pObject->GetTag()), "Tag", object, allocator);
+    if (const auto it = m_InspectorLists.find(pObject); it != m_InspectorLists.end())
+        for (Editor* pInspector : it->second)
+            pInspector->Serialize(object, allocator);
+    for (GameObject* pChild : pObject->GetChildren())
+        SaveGameObject(object, pChild, allocator);
+    JsonWriteValue(object, "GameObject", parent, allocator);
+}

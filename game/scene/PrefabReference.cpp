@@ -1,0 +1,78 @@
+#include "game/scene/PrefabReference.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RandomId.h"
+#include "engine/scene/TransformComponent.h"
+#include "game/json/AssetPaths.h"
+#include "game/json/JsonHelpers.h"
+#include "game/references/PendingReferences.h"
+#include "game/scene/FileScene.h"
+#include "game/scene/SceneDocument.h"
+#include "platform/strings/WideString.h"
+
+namespace
+{
+const rapidjson::Value& NullValue()
+{
+    static const rapidjson::Value value;
+    return value;
+}
+}
+
+PrefabReference::PrefabReference(const std::string& path) : m_pDescription(&NullValue()), m_Path(path)
+{
+    Load(path);
+}
+
+void PrefabReference::Load(const std::string& path)
+{
+    if (path.empty())
+    {
+        m_Path.clear();
+        m_pDescription = &NullValue();
+        m_Document.SetNull();
+        m_IsLoaded = false;
+        return;
+    }
+    const std::wstring widePath = WidenBytes(path);
+    if (!IsJsonFile(widePath, false))
+        return;
+    m_Path = path;
+    rapidjson::Document document;
+    SceneDocument::Parse(SceneDocument::ReadFile(path), document, widePath);
+    m_Document.Swap(document);
+    const rapidjson::Value* pObject = JsonFindMember(m_Document, "GameObject");
+    m_pDescription = pObject ? pObject : &NullValue();
+    m_IsLoaded = true;
+}
+
+GameObject* PrefabReference::Instantiate(const XMFLOAT3& position, GameObject* pParent)
+{
+    if (!m_IsLoaded)
+        return nullptr;
+    FileScene* pScene = FileScene::GetCurrent();
+    if (!pScene)
+        return nullptr;
+
+    PendingReferences::SetIdOffset(GenerateRandomId());
+    GameObject* pRoot = pScene->LoadGameObject(*m_pDescription, pParent, false);
+    // The instance's references resolve within the instance, and only then
+    // do its inspectors (and editor-only components) go.
+    PendingReferences::Drain();
+    PendingReferences::SetIdOffset(0);
+    if (pScene->IsLoaded() && !pScene->IsEditingMode())
+        pScene->DeleteInspectors(true);
+
+    if (!pRoot)
+        return nullptr;
+    pRoot->GetTransform()->Translate(position);
+    return pRoot;
+}
+
+GameObject* PrefabReference::Instantiate(const XMFLOAT3& position, const XMFLOAT4& rotation, GameObject* pParent)
+{
+    GameObject* pRoot = Instantiate(position, pParent);
+    if (pRoot)
+        pRoot->GetTransform()->Rotate(rotation);
+    return pRoot;
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include "game/json/RapidJson.h"
+#include "platform/math/XMath.h"
+
+#include <string>
+
+class GameObject;
+
+// A game object description kept in a JSON file of its own ({"GameObject":
+// {...}}), loaded once and turned into any number of live instances. Every
+// instance is read with its own random id offset, so its references point
+// into itself, and is attached by the file scene's next Update.
+class PrefabReference final
+{
+public:
+    // The folder the editor lists prefabs from.
+    static constexpr const char* PrefabFolder = "Resources/Prefabs/";
+
+    explicit PrefabReference(const std::string& path = "");
+    PrefabReference(const PrefabReference&) = delete;
+    PrefabReference& operator=(const PrefabReference&) = delete;
+
+    // "" empties the reference; a path that names no existing ".json" file
+    // changes nothing. Otherwise the file's "GameObject" becomes the
+    // description (a non-object one when the file has none or does not
+    // parse: holders test GetDescription().IsObject()).
+    void Load(const std::string& path);
+
+    // The unattached root of a new instance placed at position (local to
+    // parent), or null when nothing is loaded, the root's name is empty or
+    // no file scene is active.
+    GameObject* Instantiate(const XMFLOAT3& position, GameObject* pParent);
+    GameObject* Instantiate(const XMFLOAT3& position, const XMFLOAT4& rotation, GameObject* pParent);
+
+    const std::string& GetPath() const { return m_Path; }
+    const rapidjson::Value& GetDescription() const { return *m_pDescription; }
+    bool IsLoaded() const { return m_IsLoaded; }
+
+private:
+    // The whole parsed file: the description points into it, and instances
+    // read it in place (reading never changes it), so no deep copy is made.
+    rapidjson::Document m_Document;
+    const rapidjson::Value* m_pDescription;
+    std::string m_Path;
+    bool m_IsLoaded = false;
+};

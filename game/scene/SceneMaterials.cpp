@@ -1,0 +1,43 @@
+#include "game/scene/SceneMaterials.h"
+
+#include "engine/scene/SceneContext.h"
+
+// The graphics module's material classes arrive separately; until they do
+// there is no material to manage and every call is a no-op.
+#if __has_include("engine/graphics/MaterialManager.h")
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MaterialManager.h"
+#define TARNWICK_HAS_MATERIALS 1
+#endif
+
+namespace SceneMaterials
+{
+Material* CreateDefault(const SceneContext&)
+{
+    // The default diffuse material with "Resources/Textures/Chair_Dark.dds"
+    // is created here once its class exists.
+    return nullptr;
+}
+
+#ifdef TARNWICK_HAS_MATERIALS
+void Add(const SceneContext& context, Material* pMaterial, unsigned int id)
+{
+    if (context.pMaterialManager)
+        context.pMaterialManager->AddMaterial(pMaterial, static_cast<int>(id));
+    else
+        delete pMaterial;
+}
+
+void Remove(const SceneContext& context, unsigned int id)
+{
+    if (context.pMaterialManager)
+        context.pMaterialManager->RemoveMaterial(static_cast<int>(id));
+}
+
+void Destroy(Material* pMaterial) { delete pMaterial; }
+#else
+void Add(const SceneContext&, Material*, unsigned int) {}
+void Remove(const SceneContext&, unsigned int) {}
+void Destroy(Material*) {}
+#endif
+}

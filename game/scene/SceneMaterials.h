@@ -1,0 +1,19 @@
+#pragma once
+
+class Material;
+struct SceneContext;
+
+// What the file scene asks of the scene's material manager. Kept in one
+// place because the material classes live in the graphics module.
+namespace SceneMaterials
+{
+// The built-in material of entry 0, or null when the graphics module has
+// no default material type.
+Material* CreateDefault(const SceneContext& context);
+// The manager takes the material over under id.
+void Add(const SceneContext& context, Material* pMaterial, unsigned int id);
+// The manager deletes the material of id.
+void Remove(const SceneContext& context, unsigned int id);
+// A material the manager never got.
+void Destroy(Material* pMaterial);
+}

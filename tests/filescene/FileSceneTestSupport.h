@@ -1,0 +1,158 @@
+#pragma once
+// File scenes run without a window: no device, a counter stepped by hand,
+// and two test component types with inspectors registered under "TestLink"
+// and "TestCamera".
+#include "engine/scene/BaseComponent.h"
+#include "engine/scene/CameraComponent.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/GameScene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TransformComponent.h"
+#include "game/editor/EditorBase.h"
+#include "game/json/JsonHelpers.h"
+#include "game/references/PointerReference.h"
+#include "game/registry/TypeRegistration.h"
+#include "game/scene/FileScene.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace filescenetest
+{
+inline std::int64_t g_Now = 0;
+inline std::int64_t Now() { return g_Now; }
+
+// A component with one reference, counting what happens to it.
+class LinkComponent : public BaseComponent
+{
+public:
+    ~LinkComponent() override { ++Destroyed(); }
+    void Initialize(const SceneContext&) override { ++Initialized; }
+    void PostInitialize(const SceneContext&) override
+    {
+        ++PostInitialized;
+        TargetValidAtPost = Target.IsValid();
+        TargetValueAtPost = TargetValidAtPost ? Target->Value : -1;
+    }
+    void Update(const SceneContext&) override { ++Updates; }
+    static int& Destroyed()
+    {
+        static int count = 0;
+        return count;
+    }
+
+    PointerReference<LinkComponent> Target;
+    int Value = 7;
+    int Initialized = 0;
+    int PostInitialized = 0;
+    int Updates = 0;
+    bool TargetValidAtPost = false;
+    int TargetValueAtPost = -1;
+};
+
+class LinkEditor final : public EditorBase<LinkComponent>
+{
+public:
+    LinkEditor(const std::string& name, LinkComponent* pTarget) : EditorBase(name, pTarget) {}
+    void DeserializeFields(const rapidjson::Value& object) override
+    {
+        JsonReadInt(GetTarget()->Value, "value", object);
+        ReadReference(GetTarget()->Target, "target", object);
+    }
+    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
+    {
+        JsonWriteInt(GetTarget()->Value, "value", object, allocator);
+        GenericPointerRef::Serialize(GetTarget()->Target, "target", object, allocator);
+    }
+    void DrawContents() override {}
+};
+
+// "mainCamera": true makes the camera the scene's active one while reading.
+class MainCameraEditor final : public EditorBase<CameraComponent>
+{
+public:
+    MainCameraEditor(const std::string& name, CameraComponent* pTarget) : EditorBase(name, pTarget) {}
+    void DeserializeFields(const rapidjson::Value& object) override
+    {
+        bool main = false;
+        JsonReadBool(main, "mainCamera", object);
+        if (main && GetScene())
+            GetScene()->SetActiveCamera(GetTarget());
+    }
+    void DrawContents() override {}
+};
+
+inline void RegisterTestTypes()
+{
+    TypeRegistration::Component<LinkComponent, LinkEditor>("TestLink");
+    TypeRegistration::Component<CameraComponent, MainCameraEditor>("TestCamera");
+}
+
+// One file scene in the scene manager, as the game starts it: read once at
+// Initialize, and named pending so the first frame's switch asks for a reload.
+class SceneRun
+{
+public:
+    explicit SceneRun(const std::string& path, bool likeStartup = false)
+    {
+        RegisterTestTypes();
+        GameScene::UseTimerSource(&Now, 1000);
+        m_pScene = new FileScene(L"FileScene", path);
+        SceneManager* pManager = SceneManager::GetInstance();
+        pManager->AddGameScene(m_pScene);
+        pManager->Initialize(nullptr, nullptr, nullptr);
+        // The first scene is active without a switch; like the game, name it
+        // pending so the first frame's activation asks for a reload. Other
+        // tests start from the one load with the timer running.
+        if (likeStartup)
+            pManager->SetActiveGameScene(L"FileScene");
+        else
+            m_pScene->GetSceneContext().pGameTime->Start();
+    }
+    ~SceneRun() { SceneManager::Release(); }
+    SceneRun(const SceneRun&) = delete;
+    SceneRun& operator=(const SceneRun&) = delete;
+
+    FileScene& Scene() const { return *m_pScene; }
+
+    void Frame(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            g_Now += 16;
+            SceneManager::GetInstance()->SwitchPendingScene();
+            m_pScene->RootUpdate();
+        }
+    }
+
+    GameObject* Root(const std::wstring& name) const
+    {
+        for (GameObject* pRoot : m_pScene->GetRoots())
+            if (pRoot->GetName() == name)
+                return pRoot;
+        return nullptr;
+    }
+
+    std::vector<std::wstring> RootNames() const
+    {
+        std::vector<std::wstring> names;
+        for (GameObject* pRoot : m_pScene->GetRoots())
+            if (!pRoot->GetName().empty())
+                names.push_back(pRoot->GetName());
+        return names;
+    }
+
+private:
+    FileScene* m_pScene = nullptr;
+};
+
+inline std::vector<LinkComponent*> Links(const GameObject* pObject)
+{
+    std::vector<LinkComponent*> links;
+    for (BaseComponent* pComponent : pObject->GetComponents())
+        if (auto* pLink = dynamic_cast<LinkComponent*>(pComponent))
+            links.push_back(pLink);
+    return links;
+}
+}
