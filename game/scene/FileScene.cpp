@@ -376,7 +376,6 @@ void FileScene::ForgetLateAttachment(const GameObject* pObject)
 
 void FileScene::LoadScene()
 {
-    ReadingScope reading(this);
     ++m_LoadCount;
     const std::wstring widePath = WidenBytes(m_ScenePath);
     if (!IsJsonFile(widePath, false))
@@ -384,8 +383,14 @@ void FileScene::LoadScene()
         Logger::LogWarning(L"Scene file doesn't exist: " + widePath);
         return;
     }
+    LoadSceneText(SceneDocument::ReadFile(m_ScenePath), widePath);
+}
+
+void FileScene::LoadSceneText(const std::string& text, const std::wstring& widePath)
+{
+    ReadingScope reading(this);
     rapidjson::Document document;
-    SceneDocument::Parse(SceneDocument::ReadFile(m_ScenePath), document, widePath);
+    SceneDocument::Parse(text, document, widePath);
 
     LoadMaterials(document);
 

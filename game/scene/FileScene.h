@@ -45,6 +45,8 @@ public:
 
     // Reading and writing of scene files.
     void LoadScene();
+    // LoadScene's reading of a file's text (fileName names it in messages).
+    void LoadSceneText(const std::string& text, const std::wstring& fileName);
     void LoadMaterials(const rapidjson::Value& document);
     // Null when the object was skipped (empty name). While IsLoaded, the
     // object waits in LateAttachments; dropInspectors then deletes the
