@@ -9,7 +9,6 @@
 #include "engine/sound/SoundManager.h"
 #include "game/editor/ComponentEditing.h"
 #include "game/editor/Editor.h"
-#include "game/editor/TransformComponentEditor.h"
 #include "game/json/AssetPaths.h"
 #include "game/json/JsonHelpers.h"
 #include "game/references/PendingReferences.h"
@@ -263,7 +262,11 @@ GameObject* FileScene::CreateGameObject(bool addToScene, const std::string& name
 {
     GameObject* pObject = new GameObject();
     pObject->SetName(WidenBytes(name));
-    m_InspectorLists[pObject].push_back(new TransformComponentEditor("Transform", pObject->GetTransform()));
+    // The transform's inspector comes first in every list.
+    InspectorList& inspectors = m_InspectorLists[pObject];
+    if (EditorRegistry::Contains("Transform", EditorTarget::Component))
+        if (Editor* pInspector = EditorRegistry::CreateEditor("Transform", pObject->GetTransform()))
+            inspectors.push_back(pInspector);
     if (addToScene)
         AddChild(pObject);
     return pObject;

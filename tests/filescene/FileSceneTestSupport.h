@@ -83,8 +83,37 @@ public:
     void DrawContents() override {}
 };
 
+// Stands in for the engine's transform inspector only where it is not
+// registered: position, rotation (degrees about x, y, z) and scale.
+class StandInTransformEditor final : public EditorBase<TransformComponent>
+{
+public:
+    StandInTransformEditor(const std::string& name, TransformComponent* pTarget) : EditorBase(name, pTarget) {}
+    void DeserializeFields(const rapidjson::Value& object) override
+    {
+        JsonReadFloat3(m_Position, "position", object);
+        JsonReadFloat3(m_Scale, "scale", object);
+        GetTarget()->Translate(m_Position);
+        GetTarget()->Scale(m_Scale);
+        GetTarget()->UpdateTransforms(true);
+    }
+    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
+    {
+        JsonWriteFloat3(GetTarget()->GetPosition(), "position", object, allocator);
+        JsonWriteFloat3(GetTarget()->GetScale(), "scale", object, allocator);
+    }
+    void DrawContents() override {}
+
+private:
+    XMFLOAT3 m_Position{0, 0, 0};
+    XMFLOAT3 m_Scale{1, 1, 1};
+};
+
 inline void RegisterTestTypes()
 {
+    if (!EditorRegistry::Contains("Transform", EditorTarget::Component))
+        EditorRegistry::Register("Transform", EditorTarget::Component,
+                                 &TypeRegistration::CreateEditor<TransformComponent, BaseComponent, StandInTransformEditor>);
     TypeRegistration::Component<LinkComponent, LinkEditor>("TestLink");
     TypeRegistration::Component<CameraComponent, MainCameraEditor>("TestCamera");
 }
