@@ -59,6 +59,8 @@ void GameScene::SetActiveCamera(CameraComponent* pCamera)
     // reload deletes every named root first): ask the registry before
     // touching it.
     if (m_pActiveCamera && ReferenceType<BaseComponent>::IsRegistered(m_pActiveCamera)) m_pActiveCamera->SetActive(false);
+    // Gameplay may even have removed the free camera.
+    if (m_pDefaultCamera && !ReferenceType<BaseComponent>::IsRegistered(m_pDefaultCamera)) m_pDefaultCamera = nullptr;
     if (!pCamera) pCamera = m_pDefaultCamera;
     m_pActiveCamera = pCamera;
     if (m_pActiveCamera) m_pActiveCamera->SetActive(true);

@@ -202,3 +202,13 @@ TEST_F(Cameras, MouseDragTurns)
     // Yaw 90 then: forward is +x, tilted down by the pitch.
     ExpectFloat3(FreeCameraTransform()->GetForward(), 0.8660254f, -0.5f, 0);
 }
+
+TEST_F(Cameras, NoCameraLeftWhenTheFreeCameraItselfIsRemoved)
+{
+    m_pScene->RemoveChild(DefaultCamera()->GetGameObject());
+    Frame(0.1);
+    EXPECT_EQ(m_pScene->GetDefaultCamera(), nullptr);
+    EXPECT_EQ(m_pScene->GetActiveCamera(), nullptr);
+    EXPECT_EQ(m_pScene->GetSceneContext().pCamera, nullptr);
+    m_pScene->RootDraw();
+}
