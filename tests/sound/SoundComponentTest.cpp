@@ -1,14 +1,19 @@
 #include "engine/scene/GameObject.h"
+#include "engine/scene/GameScene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneContext.h"
 #include "engine/scene/TransformComponent.h"
 #include "engine/sound/SoundComponent.h"
 #include "engine/sound/SoundManager.h"
 #include "tests/audio/AudioListening.h"
+#include "tests/scene/SceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -121,5 +126,32 @@ TEST_F(SoundComponentTest, DestroyingTheComponentEndsItsSound)
     ASSERT_EQ(SOUND_OK, channel.IsPlaying(&playing));
     m_Objects.clear();
     EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, channel.IsPlaying(&playing));
+}
+
+// The scene's frame runs the sound system's update: on the silent output a
+// sound then runs its course in real time, as it would on a device.
+TEST(SoundInTheScene, EveryFrameUpdatesTheSoundSystem)
+{
+    LogCapture capture;
+    SoundManager::CreateInstance(SoundOutput::NoSound);
+    GameScene* pScene = scenetest::MakeRunningScene();
+    auto* pObject = new GameObject;
+    auto* pSound = new SoundComponent;
+    pSound->SetSoundAsset(L"Resources/Sounds/Pickup.wav"); // 0.3 s
+    pSound->SetIs3D(true);
+    pObject->AddComponent(pSound);
+    pScene->AddChild(pObject);
+    const Channel channel = pSound->GetChannel();
+    bool playing = false;
+    ASSERT_EQ(SOUND_OK, channel.IsPlaying(&playing));
+    for (int frame = 0; frame < 200 && channel.IsPlaying(&playing) == SOUND_OK; ++frame)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pScene->RootUpdate();
+    }
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, channel.IsPlaying(&playing));
+    EXPECT_TRUE(capture.Boxes().empty());
+    SceneManager::Release();
+    SoundManager::DestroyInstance();
 }
 }
