@@ -1,5 +1,10 @@
 #pragma once
+#include "platform/window/WindowTypes.h"
+
 #include <string>
+
+class GpuAdapter;
+class GpuOutput;
 
 // The process-wide settings record: the input manager reads the size,
 // cameras the size and the aspect ratio, renderers the size.
@@ -10,5 +15,9 @@ struct AppSettings
     // Stored, never recomputed from Width and Height.
     static inline float AspectRatio = 1.7777778f;
     static inline std::wstring WindowTitle = L"Tarnwick Engine (DX11)";
-    // The window handle, adapter and output belong to the application frame.
+    // Set when the main window is created.
+    static inline HWND WindowHandle = nullptr;
+    // Display 0 unless the game's settings hook supplied them; released at shutdown.
+    static inline GpuAdapter* Adapter = nullptr;
+    static inline GpuOutput* Output = nullptr;
 };

@@ -1,0 +1,349 @@
+#include "engine/app/TarnwickGame.h"
+
+#include "engine/app/InputManager.h"
+#include "engine/app/Logger.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/scene/GameScene.h"
+#include "engine/scene/SceneManager.h"
+#include "platform/gpu/GpuDeviceContext.h"
+#include "platform/gpu/GpuFactory.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowSystem.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+void ExitProcessNow(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+}
+
+TarnwickGame::ExitFunction TarnwickGame::m_ExitFunction = &ExitProcessNow;
+
+void TarnwickGame::SetExitFunction(ExitFunction exitFunction) { m_ExitFunction = exitFunction ? exitFunction : &ExitProcessNow; }
+
+POINT TarnwickGame::CenterOnDesktop(const RECT& desktop, int outerWidth, int outerHeight)
+{
+    return {desktop.left + (desktop.right - desktop.left) / 2 - outerWidth / 2, desktop.top + (desktop.bottom - desktop.top) / 2 - outerHeight / 2};
+}
+
+TarnwickGame::~TarnwickGame()
+{
+    // Only what exists is released: a failed start-up leaves partial state.
+    GpuSafeRelease(AppSettings::Adapter);
+    GpuSafeRelease(AppSettings::Output);
+
+    // [startup/shutdown wiring] Content manager: Unload and delete each loader.
+    // [startup/shutdown wiring] Debug renderer: release its input layout and vertex buffer.
+    // [startup/shutdown wiring] Sprite renderer: delete the singleton if it exists.
+    // [startup/shutdown wiring] Text renderer: delete the singleton if it exists.
+
+    SceneManager::Release();
+
+    // [startup/shutdown wiring] PhysX manager: delete the singleton if it exists.
+    // [startup/shutdown wiring] Sound manager: delete the singleton if it exists.
+
+    Logger::Release();
+
+    delete m_pDefaultRenderTarget;
+    m_pDefaultRenderTarget = nullptr;
+    m_pCurrentRenderTarget = nullptr;
+    GpuSafeRelease(m_pDxgiFactory);
+    GpuSafeRelease(m_pSwapChain);
+    if (m_pDeviceContext)
+    {
+        m_pDeviceContext->ClearState();
+        m_pDeviceContext->Flush();
+        GpuSafeRelease(m_pDeviceContext);
+    }
+    GpuSafeRelease(m_pDevice);
+
+    // The window outlives the frame after a close request; it goes last.
+    if (m_WindowHandle)
+    {
+        if (AppSettings::WindowHandle == m_WindowHandle)
+            AppSettings::WindowHandle = nullptr;
+        Window::Destroy(m_WindowHandle);
+        m_WindowHandle = nullptr;
+    }
+}
+
+HRESULT TarnwickGame::Run(HINSTANCE hInstance)
+{
+    m_Instance = hInstance;
+    AppSettings settings;
+    OnGamePreparing(settings);
+
+    HRESULT hr = InitializeAdapterAndOutput();
+    if (Logger::LogHResult(hr, L"TarnwickGame::InitializeAdapterAndOutput"))
+        return hr;
+    hr = InitializeWindow();
+    if (Logger::LogHResult(hr, L"TarnwickGame::InitializeWindow"))
+        return hr;
+    hr = InitializeDirectX();
+    if (Logger::LogHResult(hr, L"TarnwickGame::InitializeDirectX"))
+        return hr;
+    hr = InitializePhysX();
+    if (Logger::LogHResult(hr, L"TarnwickGame::InitializePhysX"))
+        return hr;
+    hr = InitializeGame();
+    if (Logger::LogHResult(hr, L"TarnwickGame::InitializeGame"))
+        return hr;
+
+    // Frames run back to back; the frame after WM_QUIT still runs.
+    MSG msg;
+    while (msg.message != WM_QUIT)
+    {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+            if (msg.message == WM_QUIT)
+                break;
+        }
+        GameLoop();
+    }
+    return S_OK;
+}
+
+HRESULT TarnwickGame::InitializeAdapterAndOutput()
+{
+    HRESULT hr = GpuCreateFactory(&m_pDxgiFactory);
+    if (FAILED(hr))
+        return hr;
+    if (!AppSettings::Adapter)
+    {
+        hr = m_pDxgiFactory->EnumAdapters(0, &AppSettings::Adapter);
+        if (FAILED(hr))
+            return hr;
+    }
+    if (!AppSettings::Output)
+    {
+        // Our adapter hands out the output interface itself.
+        hr = AppSettings::Adapter->EnumOutputs(0, &AppSettings::Output);
+        if (FAILED(hr))
+            return hr;
+    }
+    return S_OK;
+}
+
+HRESULT TarnwickGame::InitializeWindow()
+{
+    GpuOutputDesc outputDesc;
+    HRESULT hr = AppSettings::Output->GetDesc(&outputDesc);
+    if (FAILED(hr))
+        return hr;
+    // The window has exactly the client size asked for: no frame is added.
+    RECT rect{0, 0, AppSettings::Width, AppSettings::Height};
+    AdjustWindowRect(&rect, 0, false);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const GpuRect& desktop = outputDesc.DesktopCoordinates;
+    const POINT position = CenterOnDesktop({desktop.left, desktop.top, desktop.right, desktop.bottom}, width, height);
+
+    WindowCreateDesc desc;
+    desc.ClassName = L"TarnwickWindowClass";
+    desc.Title = AppSettings::WindowTitle;
+    desc.X = position.x;
+    desc.Y = position.y;
+    desc.Width = width;
+    desc.Height = height;
+    desc.Procedure = &TarnwickGame::WindowProcedure;
+    desc.CreateParam = this;
+    desc.Instance = m_Instance;
+    desc.Hidden = true;
+    HWND hwnd = Window::Create(desc);
+    if (!hwnd)
+    {
+        // A failure must never read as success, even with no error code set.
+        hr = HResultFromWin32(GetLastError());
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+    m_WindowHandle = hwnd;
+    AppSettings::WindowHandle = hwnd;
+    hwnd->Show();
+    return S_OK;
+}
+
+HRESULT TarnwickGame::InitializeDirectX()
+{
+    GpuFeatureLevel featureLevel = GpuFeatureLevel::Level_9_1;
+    HRESULT hr = GpuCreateDevice(AppSettings::Adapter, &m_pDevice, &featureLevel, &m_pDeviceContext);
+    if (FAILED(hr))
+        return hr;
+    if (featureLevel < GpuFeatureLevel::Level_10_0)
+    {
+        Logger::LogHResult(-1, L"Feature level 10.0+ not supported on this device!");
+        m_ExitFunction(-1);
+        return -1; // only reached when a test replaced the exit
+    }
+    if (featureLevel < GpuFeatureLevel::Level_11_0)
+        Logger::LogWarning(L"Feature level 10.1, some DirectX11 specific features won't be available on this device!");
+
+    GpuSwapChainDesc swapDesc;
+    swapDesc.BufferDesc.Width = static_cast<std::uint32_t>(AppSettings::Width);
+    swapDesc.BufferDesc.Height = static_cast<std::uint32_t>(AppSettings::Height);
+    swapDesc.BufferDesc.Format = GpuFormat::R8G8B8A8_UNORM;
+    swapDesc.SampleDesc = {1, 0};
+    swapDesc.BufferUsage = GPU_USAGE_RENDER_TARGET_OUTPUT | GPU_USAGE_SHADER_INPUT;
+    swapDesc.BufferCount = 1;
+    swapDesc.OutputWindow = m_WindowHandle;
+    swapDesc.Windowed = true;
+    swapDesc.SwapEffect = GpuSwapEffect::Discard;
+    swapDesc.Flags = 0;
+    hr = m_pDxgiFactory->CreateSwapChain(m_pDevice, &swapDesc, &m_pSwapChain);
+    if (FAILED(hr))
+        return hr;
+
+    GpuTexture2D* pBackBuffer = nullptr;
+    hr = m_pSwapChain->GetBuffer(0, &pBackBuffer);
+    if (FAILED(hr))
+        return hr;
+    RenderTargetDesc targetDesc;
+    targetDesc.Width = -1;
+    targetDesc.Height = -1;
+    targetDesc.EnableDepthBuffer = true;
+    targetDesc.EnableDepthSRV = false;
+    targetDesc.EnableColorBuffer = true;
+    targetDesc.EnableColorSRV = false;
+    targetDesc.GenerateMipMaps = false;
+    targetDesc.DepthFormat = GpuFormat::D32_FLOAT;
+    targetDesc.ColorFormat = GpuFormat::R8G8B8A8_UNORM;
+    targetDesc.ColorBuffer = pBackBuffer;
+    m_pDefaultRenderTarget = new RenderTarget(m_pDevice);
+    hr = m_pDefaultRenderTarget->Create(targetDesc);
+    pBackBuffer->Release(); // the target holds its own reference
+    if (FAILED(hr))
+        return hr;
+
+    SetRenderTarget(m_pDefaultRenderTarget);
+    Logger::LogFixMe(L"Viewport ownership, tarnwickgame");
+    m_Viewport = {0, 0, static_cast<float>(AppSettings::Width), static_cast<float>(AppSettings::Height), 0.0f, 1.0f};
+    m_pDeviceContext->RSSetViewports(1, &m_Viewport);
+    return S_OK;
+}
+
+HRESULT TarnwickGame::InitializePhysX()
+{
+    // [startup/shutdown wiring] PhysxManager::GetInstance()->Init(); failures
+    // inside are logged there, the step always succeeds.
+    return S_OK;
+}
+
+HRESULT TarnwickGame::InitializeGame()
+{
+    // [startup/shutdown wiring] Once per process: content manager device and
+    // loaders (effects, meshes, textures, triangle meshes, convex meshes, fonts).
+    // [startup/shutdown wiring] Debug renderer, sprite renderer, text renderer.
+    // [startup/shutdown wiring] Sound manager singleton.
+    SceneManager::GetInstance()->Initialize(this, m_pDevice, m_pDeviceContext);
+    Initialize();
+    return S_OK;
+}
+
+void TarnwickGame::SetRenderTarget(RenderTarget* pTarget)
+{
+    if (!pTarget)
+        pTarget = m_pDefaultRenderTarget;
+    if (!pTarget || !m_pDeviceContext)
+        return;
+    GpuRenderTargetView* pView = pTarget->GetRenderTargetView();
+    m_pDeviceContext->OMSetRenderTargets(1, &pView, pTarget->GetDepthStencilView());
+    m_pCurrentRenderTarget = pTarget;
+}
+
+void TarnwickGame::GameLoop()
+{
+    if (m_pCurrentRenderTarget && m_pDeviceContext)
+    {
+        const float clearColor[4] = {0.392157f, 0.584314f, 0.929412f, 1.0f};
+        if (GpuRenderTargetView* pView = m_pCurrentRenderTarget->GetRenderTargetView())
+            m_pDeviceContext->ClearRenderTargetView(pView, clearColor);
+        if (GpuDepthStencilView* pView = m_pCurrentRenderTarget->GetDepthStencilView())
+            m_pDeviceContext->ClearDepthStencilView(pView, GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL, 1.0f, 0);
+    }
+    SceneManager* pSceneManager = SceneManager::GetInstance();
+    pSceneManager->SwitchPendingScene();
+    if (GameScene* pScene = pSceneManager->GetActiveScene())
+    {
+        pScene->RootUpdate();
+        pScene->RootDraw();
+    }
+    if (m_pSwapChain)
+        m_pSwapChain->Present(0, 0);
+}
+
+void TarnwickGame::StateChanged(int kind, bool value)
+{
+    if (kind == 1)
+    {
+        InputManager::SetEnabled(value);
+        return;
+    }
+    if (kind != 0 || value == m_IsActive)
+        return;
+    m_IsActive = value;
+    SceneManager::GetInstance()->WindowActivityChanged(value);
+}
+
+LRESULT TarnwickGame::WindowProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE)
+    {
+        const auto* pCreate = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LPARAM>(pCreate ? pCreate->lpCreateParams : nullptr));
+        return DefWindowProcW(hWnd, message, wParam, lParam);
+    }
+    auto* pGame = reinterpret_cast<TarnwickGame*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+    if (!pGame)
+        return DefWindowProcW(hWnd, message, wParam, lParam);
+
+    switch (message)
+    {
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_SIZE:
+        // Any size that is not minimised is active again: a window maximised
+        // before it was minimised comes back with SIZE_MAXIMIZED.
+        if (wParam == SIZE_MINIMIZED)
+            pGame->StateChanged(0, false);
+        else if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED)
+            pGame->StateChanged(0, true);
+        return 0;
+    case WM_ACTIVATE:
+        InputManager::SetEnabled(wParam == WA_ACTIVE || wParam == WA_CLICKACTIVE);
+        return 0;
+    case WM_SETFOCUS:
+        if (reinterpret_cast<HWND>(wParam) == pGame->m_WindowHandle)
+        {
+            InputManager::SetEnabled(true);
+            return 0;
+        }
+        break;
+    case WM_KILLFOCUS:
+        if (reinterpret_cast<HWND>(wParam) == pGame->m_WindowHandle)
+        {
+            InputManager::SetEnabled(false);
+            return 0;
+        }
+        break;
+    case WM_ENTERSIZEMOVE:
+        pGame->StateChanged(0, false);
+        InputManager::SetEnabled(false);
+        break;
+    case WM_EXITSIZEMOVE:
+        pGame->StateChanged(0, true);
+        InputManager::SetEnabled(true);
+        break;
+    default:
+        break;
+    }
+    if (pGame->m_IsActive && pGame->WindowProcedureHook(hWnd, message, wParam, lParam) == 0)
+        return 0;
+    return DefWindowProcW(hWnd, message, wParam, lParam);
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include "engine/app/AppSettings.h"
+#include "platform/errors/HResult.h"
+#include "platform/gpu/GpuTypes.h"
+#include "platform/window/WindowTypes.h"
+
+class GpuDevice;
+class GpuDeviceContext;
+class GpuFactory;
+class GpuSwapChain;
+class RenderTarget;
+
+// The application base: start-up in a fixed order, the message loop with one
+// frame per pass, the window procedure, and shutdown in a fixed order when
+// the object is deleted. A game derives from it and adds its scenes in
+// Initialize.
+class TarnwickGame
+{
+public:
+    TarnwickGame() = default;
+    virtual ~TarnwickGame();
+    TarnwickGame(const TarnwickGame&) = delete;
+    TarnwickGame& operator=(const TarnwickGame&) = delete;
+
+    // Start-up, then frames until WM_QUIT; 0 after the loop, or the failing
+    // step's result.
+    HRESULT Run(HINSTANCE hInstance);
+    void GameLoop();
+    // Null stands for the default (back-buffer) target.
+    void SetRenderTarget(RenderTarget* pTarget);
+    // kind 0: window active; kind 1: input enabled.
+    void StateChanged(int kind, bool value);
+    static LRESULT WindowProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool IsActive() const { return m_IsActive; }
+    HWND GetWindowHandle() const { return m_WindowHandle; }
+    GpuDevice* GetDevice() const { return m_pDevice; }
+    GpuDeviceContext* GetDeviceContext() const { return m_pDeviceContext; }
+    GpuSwapChain* GetSwapChain() const { return m_pSwapChain; }
+    RenderTarget* GetRenderTarget() const { return m_pCurrentRenderTarget; }
+    RenderTarget* GetDefaultRenderTarget() const { return m_pDefaultRenderTarget; }
+    const GpuViewport& GetViewport() const { return m_Viewport; }
+
+    // Window placement: centred on the desktop rectangle, halves truncated.
+    static POINT CenterOnDesktop(const RECT& desktop, int outerWidth, int outerHeight);
+
+    // Tests: what runs where an unsupported device ends the process.
+    using ExitFunction = void (*)(int);
+    static void SetExitFunction(ExitFunction exitFunction);
+
+protected:
+    virtual void OnGamePreparing(AppSettings& settings) {}
+    // 0: handled; anything else: default handling.
+    virtual LRESULT WindowProcedureHook(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) { return -1; }
+    virtual void Initialize() = 0;
+
+private:
+    HRESULT InitializeAdapterAndOutput();
+    HRESULT InitializeWindow();
+    HRESULT InitializeDirectX();
+    HRESULT InitializePhysX();
+    HRESULT InitializeGame();
+
+    bool m_IsActive = true;
+    HINSTANCE m_Instance = nullptr;
+    HWND m_WindowHandle = nullptr;
+    GpuDevice* m_pDevice = nullptr;
+    GpuDeviceContext* m_pDeviceContext = nullptr;
+    GpuSwapChain* m_pSwapChain = nullptr;
+    GpuFactory* m_pDxgiFactory = nullptr;
+    RenderTarget* m_pDefaultRenderTarget = nullptr;
+    RenderTarget* m_pCurrentRenderTarget = nullptr;
+    GpuViewport m_Viewport{0, 0, 0, 0, 0, 0};
+
+    static ExitFunction m_ExitFunction;
+};
