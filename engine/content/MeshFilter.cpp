@@ -1,6 +1,7 @@
 #include "engine/content/MeshFilter.h"
 
 #include "engine/app/Logger.h"
+#include "platform/gpu/GpuBuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -127,4 +128,10 @@ std::uint32_t MeshFilter::GetDrawIndexCount() const
     return static_cast<std::uint32_t>(std::min<std::size_t>(m_IndexCount, m_Indices.size()));
 }
 
-MeshFilter::~MeshFilter() = default;
+
+MeshFilter::~MeshFilter()
+{
+    for (VertexBufferInformation& entry : m_VertexBuffers)
+        GpuSafeRelease(entry.pVertexBuffer);
+    GpuSafeRelease(m_pIndexBuffer);
+}

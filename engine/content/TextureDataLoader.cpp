@@ -1,0 +1,98 @@
+#include "engine/content/TextureDataLoader.h"
+
+#include "engine/app/Logger.h"
+#include "platform/gpu/GpuDevice.h"
+#include "platform/image/DdsImage.h"
+#include "platform/image/StbImage.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace
+{
+std::wstring Lower(std::wstring text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    return text;
+}
+}
+
+TextureData* TextureDataLoader::LoadContent(const std::wstring& path)
+{
+    const std::size_t dot = path.rfind(L'.');
+    if (dot == std::wstring::npos)
+    {
+        Logger::LogFormat(LogLevel::Error, L"TextureDataLoader::LoadContent() > Invalid File Extensions!\nPath: %ls", path.c_str());
+        return nullptr;
+    }
+    const std::wstring extension = Lower(path.substr(dot + 1));
+    const std::string file = ToFileSystemPath(path);
+    ImageData image;
+    HRESULT hr;
+    const wchar_t* origin;
+    if (extension == L"dds")
+    {
+        hr = LoadDdsFromFile(file, image);
+        origin = L"TextureDataLoader::LoadContent() > LoadFromDDsFile Failed!";
+    }
+    else if (extension == L"tga")
+    {
+        hr = LoadTgaFromFile(file, image);
+        origin = L"TextureDataLoader::LoadContent() > LoadFromTGAFile Failed!";
+    }
+    else
+    {
+        hr = LoadPictureFromFile(file, image);
+        origin = L"TextureDataLoader::LoadContent() > LoadFromWICFile Failed!";
+    }
+    if (Logger::LogHResult(hr, origin))
+        return nullptr;
+    return CreateTextureData(m_pDevice, image);
+}
+
+TextureData* TextureDataLoader::CreateTextureData(GpuDevice* pDevice, const ImageData& image)
+{
+    GpuTexture2DDesc desc;
+    desc.Width = image.Width;
+    desc.Height = image.Height;
+    desc.MipLevels = image.MipLevels;
+    desc.ArraySize = image.ArraySize;
+    desc.Format = static_cast<GpuFormat>(image.Format);
+    desc.Usage = GpuUsage::Default;
+    desc.BindFlags = GPU_BIND_SHADER_RESOURCE;
+    desc.MiscFlags = image.IsCube ? GPU_RESOURCE_MISC_TEXTURECUBE : 0;
+    std::vector<GpuSubresourceData> initialData(image.Subresources.size());
+    for (std::size_t i = 0; i < initialData.size(); ++i)
+    {
+        const ImageSubresource& sub = image.Subresources[i];
+        initialData[i].pSysMem = image.Pixels.data() + sub.Offset;
+        initialData[i].SysMemPitch = sub.RowPitch;
+        initialData[i].SysMemSlicePitch = sub.SlicePitch;
+    }
+    GpuTexture2D* pTexture = nullptr;
+    HRESULT hr = pDevice ? pDevice->CreateTexture2D(&desc, initialData.data(), &pTexture) : E_POINTER;
+    if (Logger::LogHResult(hr, L"TextureDataLoader::LoadContent() > CreateTexture Failed!"))
+        return nullptr;
+
+    GpuShaderResourceViewDesc viewDesc;
+    viewDesc.Format = desc.Format;
+    if (image.IsCube)
+    {
+        viewDesc.ViewDimension = image.ArraySize > 6 ? GpuViewDimension::TextureCubeArray : GpuViewDimension::TextureCube;
+        viewDesc.ArraySize = image.ArraySize / 6;
+    }
+    else
+    {
+        viewDesc.ViewDimension = image.ArraySize > 1 ? GpuViewDimension::Texture2DArray : GpuViewDimension::Texture2D;
+        viewDesc.ArraySize = image.ArraySize;
+    }
+    viewDesc.MipLevels = image.MipLevels;
+    GpuShaderResourceView* pView = nullptr;
+    hr = pDevice->CreateShaderResourceView(pTexture, &viewDesc, &pView);
+    if (Logger::LogHResult(hr, L"TextureDataLoader::LoadContent() > CreateShaderResourceView Failed!"))
+    {
+        pTexture->Release();
+        return nullptr;
+    }
+    return new TextureData(pTexture, pView);
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "engine/graphics/VertexSemantic.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Effect;
+class EffectTechnique;
+class EffectMatrixVariable;
+class GpuInputLayout;
+class ModelComponent;
+struct SceneContext;
+
+// What a model draws with: one effect (borrowed from the content manager),
+// one technique, the five standard matrices found by semantic, and the
+// input layout of the technique's first pass. Initialised lazily, on first
+// use by a model.
+class Material
+{
+public:
+    Material(std::wstring effectFile, std::wstring technique = L"");
+    virtual ~Material();
+    Material(const Material&) = delete;
+    Material& operator=(const Material&) = delete;
+
+    void Initialize(const SceneContext& sceneContext);
+    void SetEffectVariables(const SceneContext& sceneContext, ModelComponent* pModelComponent);
+
+    bool IsInitialized() const { return m_IsInitialized; }
+    // False while no effect or technique could be had: nothing may draw with it.
+    bool CanDraw() const { return m_IsInitialized && m_pEffect && m_pTechnique && m_pInputLayout; }
+    const std::wstring& GetEffectFile() const { return m_EffectFile; }
+    Effect* GetEffect() const { return m_pEffect; }
+    EffectTechnique* GetTechnique() const { return m_pTechnique; }
+    GpuInputLayout* GetInputLayout() const { return m_pInputLayout; }
+    const std::vector<InputLayoutElement>& GetInputLayoutElements() const { return m_InputLayoutElements; }
+    std::uint32_t GetInputLayoutSize() const { return m_InputLayoutSize; }
+    std::uint32_t GetInputLayoutID() const { return m_InputLayoutID; }
+
+protected:
+    virtual void LoadEffectVariables() = 0;
+    virtual void UpdateEffectVariables(const SceneContext& sceneContext, ModelComponent* pModelComponent) = 0;
+
+    void LoadEffect(const SceneContext& sceneContext);
+
+    std::wstring m_EffectFile;
+    Effect* m_pEffect = nullptr;
+    std::wstring m_TechniqueName;
+    EffectTechnique* m_pTechnique = nullptr;
+    EffectMatrixVariable* m_pWorldMatrixVariable = nullptr;
+    EffectMatrixVariable* m_pViewMatrixVariable = nullptr;
+    EffectMatrixVariable* m_pViewInverseMatrixVariable = nullptr;
+    EffectMatrixVariable* m_pWvpMatrixVariable = nullptr;
+    EffectMatrixVariable* m_pProjectionMatrixVariable = nullptr;
+    GpuInputLayout* m_pInputLayout = nullptr;
+    std::vector<InputLayoutElement> m_InputLayoutElements;
+    std::uint32_t m_InputLayoutSize = 0;
+    std::uint32_t m_InputLayoutID = 0;
+    bool m_IsInitialized = false;
+};

@@ -1,0 +1,36 @@
+#include "engine/graphics/MaterialManager.h"
+
+#include "engine/app/Logger.h"
+#include "engine/graphics/Material.h"
+
+MaterialManager::~MaterialManager()
+{
+    for (auto& entry : m_Materials)
+        delete entry.second;
+    m_Materials.clear();
+}
+
+void MaterialManager::AddMaterial(Material* pMaterial, int materialId) { m_Materials[materialId] = pMaterial; }
+
+Material* MaterialManager::GetMaterial(int materialId) const
+{
+    const auto found = m_Materials.find(materialId);
+    if (found == m_Materials.end())
+    {
+        Logger::LogFormat(LogLevel::Error, L"MaterialManager::GetMaterial() > Material with ID %i not found!", materialId);
+        return nullptr;
+    }
+    return found->second;
+}
+
+void MaterialManager::RemoveMaterial(int materialId)
+{
+    const auto found = m_Materials.find(materialId);
+    if (found == m_Materials.end())
+    {
+        Logger::LogFormat(LogLevel::Warning, L"MaterialManager::RemoveMaterial() > Material with ID %i not found!", materialId);
+        return;
+    }
+    delete found->second;
+    m_Materials.erase(found);
+}

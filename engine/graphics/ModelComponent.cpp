@@ -1,0 +1,127 @@
+#include "engine/graphics/ModelComponent.h"
+
+#include "engine/app/Logger.h"
+#include "engine/content/ContentManager.h"
+#include "engine/content/MeshFilter.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MaterialManager.h"
+#include "engine/scene/SceneContext.h"
+#include "platform/effects/EffectPass.h"
+#include "platform/effects/EffectTechnique.h"
+#include "platform/effects/EffectTypes.h"
+#include "platform/gpu/GpuDeviceContext.h"
+
+ModelComponent::ModelComponent(std::wstring assetFile, bool castShadows)
+    : m_AssetFile(std::move(assetFile)), m_CastShadows(castShadows)
+{
+}
+
+// The mesh and material belong to the content and material managers, which
+// may already be gone when scenes are destroyed: nothing borrowed is touched.
+ModelComponent::~ModelComponent() = default;
+
+void ModelComponent::Initialize(const SceneContext& sceneContext) { SetMesh(sceneContext, m_AssetFile); }
+
+void ModelComponent::SetMesh(const SceneContext& sceneContext, const std::wstring& assetFile)
+{
+    if (!IsRegularFile(assetFile))
+        return;
+    MeshFilter* pMesh = ContentManager::Load<MeshFilter>(assetFile);
+    if (!pMesh)
+        return;
+    m_AssetFile = assetFile;
+    m_pMeshFilter = pMesh;
+    if (!pMesh->GetIndexBuffer())
+        pMesh->BuildIndexBuffer(sceneContext.pDevice);
+    UpdateMaterial(sceneContext);
+}
+
+void ModelComponent::UpdateMaterial(const SceneContext& sceneContext)
+{
+    if (!m_MaterialChanged)
+        return;
+    m_MaterialChanged = false;
+    Material* pMaterial = sceneContext.pMaterialManager ? sceneContext.pMaterialManager->GetMaterial(m_MaterialId) : nullptr;
+    if (!pMaterial)
+    {
+        Logger::LogFormat(LogLevel::Warning, L"ModelComponent::UpdateMaterial > Material with ID \"%i\" doesn't exist!", m_MaterialId);
+        return;
+    }
+    m_pMaterial = pMaterial;
+    pMaterial->Initialize(sceneContext);
+    if (m_pMeshFilter && pMaterial->CanDraw())
+        m_pMeshFilter->BuildVertexBuffer(sceneContext, pMaterial->GetInputLayoutID(), pMaterial->GetInputLayoutSize(),
+                                         pMaterial->GetInputLayoutElements());
+}
+
+void ModelComponent::Update(const SceneContext& sceneContext)
+{
+    if (!m_pMeshFilter)
+        return;
+    UpdateMaterial(sceneContext);
+}
+
+void ModelComponent::Draw(const SceneContext& sceneContext)
+{
+    if (!m_Transparent)
+        DrawModel(sceneContext);
+}
+
+void ModelComponent::PostDraw(const SceneContext& sceneContext)
+{
+    if (m_Transparent)
+        DrawModel(sceneContext);
+}
+
+void ModelComponent::DrawModel(const SceneContext& sceneContext)
+{
+    if (!m_pMeshFilter)
+        return;
+    if (!m_pMaterial)
+    {
+        Logger::LogWarning(L"ModelComponent::Draw() > No Material!");
+        return;
+    }
+    // Looked up every draw: the cached pointer may have been removed.
+    m_pMaterial = sceneContext.pMaterialManager ? sceneContext.pMaterialManager->GetMaterial(m_MaterialId) : nullptr;
+    // Without an effect, technique or layout there is nothing to draw with.
+    if (!m_pMaterial || !m_pMaterial->CanDraw() || !sceneContext.pDeviceContext)
+        return;
+    m_pMaterial->SetEffectVariables(sceneContext, this);
+
+    GpuDeviceContext* pContext = sceneContext.pDeviceContext;
+    pContext->IASetInputLayout(m_pMaterial->GetInputLayout());
+    const std::uint32_t layoutId = m_pMaterial->GetInputLayoutID();
+    int index = m_pMeshFilter->GetVertexBufferIndex(layoutId);
+    if (index == -1)
+    {
+        Logger::LogWarning(L"MeshFilter::GetVertexBufferInformation(...) => No VertexBufferInformation for this material "
+                           L"found! Building matching VertexBufferInformation (Performance Issue).");
+        m_pMeshFilter->BuildVertexBuffer(sceneContext, layoutId, m_pMaterial->GetInputLayoutSize(),
+                                         m_pMaterial->GetInputLayoutElements());
+        // The build may have appended nothing (allocation refused).
+        index = m_pMeshFilter->GetVertexBufferIndex(layoutId);
+        if (index == -1)
+            return;
+    }
+    const VertexBufferInformation& entry = m_pMeshFilter->GetVertexBufferInformation(index);
+    GpuBuffer* pIndexBuffer = m_pMeshFilter->GetIndexBuffer();
+    if (!entry.pVertexBuffer || !pIndexBuffer)
+        return;
+    GpuBuffer* pVertexBuffer = entry.pVertexBuffer;
+    const std::uint32_t stride = entry.VertexStride;
+    const std::uint32_t offset = 0;
+    pContext->IASetVertexBuffers(0, 1, &pVertexBuffer, &stride, &offset);
+    pContext->IASetIndexBuffer(pIndexBuffer, GpuFormat::R32_UINT, 0);
+    pContext->IASetPrimitiveTopology(GpuPrimitiveTopology::TriangleList);
+
+    EffectTechnique* pTechnique = m_pMaterial->GetTechnique();
+    EffectTechniqueDesc desc{};
+    pTechnique->GetDesc(&desc);
+    const std::uint32_t indexCount = m_pMeshFilter->GetDrawIndexCount();
+    for (std::uint32_t p = 0; p < desc.Passes; ++p)
+    {
+        pTechnique->GetPassByIndex(p)->Apply(0, pContext);
+        pContext->DrawIndexed(indexCount, 0, 0);
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include "engine/scene/BaseComponent.h"
+
+#include <string>
+
+class Material;
+class MeshFilter;
+class ModelAnimator;
+
+// Draws one mesh with the scene material of its id: in Draw, or in PostDraw
+// when transparent. The mesh and the material are borrowed.
+class ModelComponent final : public BaseComponent
+{
+public:
+    explicit ModelComponent(std::wstring assetFile = L"", bool castShadows = true);
+    ~ModelComponent() override;
+
+    void Initialize(const SceneContext& sceneContext) override;
+    void Update(const SceneContext& sceneContext) override;
+    void Draw(const SceneContext& sceneContext) override;
+    void PostDraw(const SceneContext& sceneContext) override;
+
+    // Installs the mesh of an existing file; anything else changes nothing.
+    void SetMesh(const SceneContext& sceneContext, const std::wstring& assetFile);
+    // Looks the material up again when its id changed.
+    void UpdateMaterial(const SceneContext& sceneContext);
+
+    void SetMaterial(int materialId)
+    {
+        m_MaterialId = materialId;
+        m_MaterialChanged = true;
+    }
+    int GetMaterialId() const { return m_MaterialId; }
+    bool GetMaterialChanged() const { return m_MaterialChanged; }
+    Material* GetMaterial() const { return m_pMaterial; }
+    // Set by a gameplay component, read by its game material; null when unset.
+    void SetMaterialParameter(void* pParameter) { m_pMaterialParameter = pParameter; }
+    void* GetMaterialParameter() const { return m_pMaterialParameter; }
+
+    MeshFilter* GetMeshFilter() const { return m_pMeshFilter; }
+    const std::wstring& GetAssetFile() const { return m_AssetFile; }
+    ModelAnimator* GetAnimator() const { return m_pAnimator; }
+    bool GetCastShadows() const { return m_CastShadows; }
+    void SetCastShadows(bool castShadows) { m_CastShadows = castShadows; }
+    bool GetTransparent() const { return m_Transparent; }
+    void SetTransparent(bool transparent) { m_Transparent = transparent; }
+
+private:
+    void DrawModel(const SceneContext& sceneContext);
+
+    std::wstring m_AssetFile;
+    MeshFilter* m_pMeshFilter = nullptr;
+    ModelAnimator* m_pAnimator = nullptr;
+    Material* m_pMaterial = nullptr;
+    void* m_pMaterialParameter = nullptr;
+    int m_MaterialId = -1;
+    bool m_MaterialChanged = true;
+    bool m_CastShadows = true;
+    bool m_Transparent = false;
+};

@@ -1,0 +1,34 @@
+#include "tests/fuzz/FuzzEntries.h"
+
+#include "engine/content/BinaryReader.h"
+#include "engine/content/MeshFilterLoader.h"
+#include "platform/image/DdsImage.h"
+
+#include <memory>
+
+void FuzzTwm(const std::uint8_t* pData, std::size_t size)
+{
+    BinaryReader reader;
+    reader.OpenMemory(pData, size);
+    std::unique_ptr<MeshFilter> mesh(MeshFilterLoader::ReadMesh(reader, L"fuzz.twm"));
+    if (!mesh)
+        return;
+    // Interleave for a layout with every stream, as a material would.
+    const std::vector<InputLayoutElement> elements = {
+        {VertexSemantic::POSITION, 6, 0, 12}, {VertexSemantic::NORMAL, 6, 0, 12},   {VertexSemantic::TEXCOORD, 16, 0, 8},
+        {VertexSemantic::COLOR, 2, 0, 16},    {VertexSemantic::TANGENT, 2, 0, 16},  {VertexSemantic::BLENDINDICES, 2, 0, 16},
+        {VertexSemantic::BLENDWEIGHTS, 2, 0, 16}, {VertexSemantic::BINORMAL, 6, 0, 12}};
+    // Large meshes only slow the search down; the refusal of oversized
+    // buffers is still reached.
+    const std::uint64_t bytes = std::uint64_t(108) * mesh->m_VertexCount;
+    if (mesh->m_VertexCount > 4096 && bytes <= MeshFilter::MaxBufferBytes)
+        return;
+    std::vector<std::uint8_t> data;
+    mesh->BuildVertexData(108, elements, data);
+}
+
+void FuzzDds(const std::uint8_t* pData, std::size_t size)
+{
+    ImageData image;
+    LoadDdsFromMemory(pData, size, image);
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// One call per input: parse it the way a loader would and throw the result
+// away. Shared by the libFuzzer targets and the regression test that replays
+// the inputs they found.
+void FuzzTwm(const std::uint8_t* pData, std::size_t size);
+void FuzzDds(const std::uint8_t* pData, std::size_t size);

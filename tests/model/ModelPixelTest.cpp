@@ -1,0 +1,333 @@
+// A model draws a .twm cube with the textured PosNormTex3D effect: the faces
+// must land on the pixels the camera's matrices predict, with the texture's
+// left half on the face's left.
+#include "engine/app/AppSettings.h"
+#include "engine/content/ContentManager.h"
+#include "engine/content/MeshFilter.h"
+#include "engine/content/TextureData.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/ModelComponent.h"
+#include "engine/scene/CameraComponent.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneContext.h"
+#include "engine/scene/TransformComponent.h"
+#include "platform/effects/Effect.h"
+#include "platform/effects/EffectShaderResourceVariable.h"
+#include "platform/effects/EffectVariable.h"
+#include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuDeviceContext.h"
+#include "platform/gpu/GpuReadBack.h"
+#include "tests/content/DdsBytes.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+constexpr std::uint32_t Size = 96;
+
+// The default textured effect with one texture variable.
+class TexturedMaterial final : public Material
+{
+public:
+    explicit TexturedMaterial(std::wstring texture, std::wstring effect = L"Resources/Effects/PosNormTex3D.fx")
+        : Material(std::move(effect)), m_TexturePath(std::move(texture))
+    {
+    }
+    int Updates = 0;
+
+protected:
+    void LoadEffectVariables() override
+    {
+        m_pDiffuse = m_pEffect->GetVariableByName("gDiffuseMap")->AsShaderResource();
+        m_pTexture = ContentManager::Load<TextureData>(m_TexturePath);
+    }
+    void UpdateEffectVariables(const SceneContext&, ModelComponent*) override
+    {
+        ++Updates;
+        if (m_pTexture)
+            m_pDiffuse->SetResource(m_pTexture->GetShaderResourceView());
+    }
+
+private:
+    std::wstring m_TexturePath;
+    EffectShaderResourceVariable* m_pDiffuse = nullptr;
+    TextureData* m_pTexture = nullptr;
+};
+
+// 8 x 8 RGBA8, left half red, right half green, with a 4 x 4 mip of the same.
+std::wstring WriteHalvesTexture()
+{
+    DdsHeader header;
+    header.Width = 8;
+    header.Height = 8;
+    header.MipCount = 2;
+    ByteWriter w = header.Write();
+    for (std::uint32_t size : {8u, 4u})
+        for (std::uint32_t y = 0; y < size; ++y)
+            for (std::uint32_t x = 0; x < size; ++x)
+                w.U32(x < size / 2 ? 0xff0000ffu : 0xff00ff00u);
+    const auto path = std::filesystem::temp_directory_path() / "tarnwick_halves.dds";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(w.Bytes().data()),
+                                                static_cast<std::streamsize>(w.Size()));
+    return path.wstring();
+}
+
+struct PixelRect
+{
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+};
+
+// Where the cube's front face (z = -0.5) lands, by the camera's matrices.
+PixelRect ProjectFrontFace(const CameraComponent& camera)
+{
+    PixelRect rect;
+    const XMMATRIX viewProjection = XMLoadFloat4x4(&camera.GetViewProjection());
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+        {
+            const XMVECTOR clip = XMVector4Transform(XMVectorSet(x, y, -0.5f, 1.0f), viewProjection);
+            const float w = XMVectorGetW(clip);
+            const float px = (XMVectorGetX(clip) / w * 0.5f + 0.5f) * Size;
+            const float py = (0.5f - XMVectorGetY(clip) / w * 0.5f) * Size;
+            rect.left = std::min(rect.left, px);
+            rect.right = std::max(rect.right, px);
+            rect.top = std::min(rect.top, py);
+            rect.bottom = std::max(rect.bottom, py);
+        }
+    return rect;
+}
+
+class ModelPixelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(GpuCreateDevice(nullptr, &m_pDevice, nullptr, &m_pContext), S_OK);
+        GpuTexture2DDesc desc;
+        desc.Width = Size;
+        desc.Height = Size;
+        desc.Format = GpuFormat::R8G8B8A8_UNORM;
+        desc.BindFlags = GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE;
+        ASSERT_EQ(m_pDevice->CreateTexture2D(&desc, nullptr, &m_pColor), S_OK);
+        ASSERT_EQ(m_pDevice->CreateRenderTargetView(m_pColor, nullptr, &m_pColorView), S_OK);
+        desc.Format = GpuFormat::R32_TYPELESS;
+        desc.BindFlags = GPU_BIND_DEPTH_STENCIL;
+        ASSERT_EQ(m_pDevice->CreateTexture2D(&desc, nullptr, &m_pDepth), S_OK);
+        GpuDepthStencilViewDesc dsv;
+        dsv.Format = GpuFormat::D32_FLOAT;
+        ASSERT_EQ(m_pDevice->CreateDepthStencilView(m_pDepth, &dsv, &m_pDepthView), S_OK);
+        AppSettings::AspectRatio = 1.0f;
+        ContentManager::Initialize(m_pDevice);
+        m_Context.pDevice = m_pDevice;
+        m_Context.pDeviceContext = m_pContext;
+        m_Context.pMaterialManager = &m_Materials;
+    }
+
+    void TearDown() override
+    {
+        delete m_pModelObject;
+        delete m_pCameraObject;
+        ContentManager::Release();
+        GpuSafeRelease(m_pDepthView);
+        GpuSafeRelease(m_pDepth);
+        GpuSafeRelease(m_pColorView);
+        GpuSafeRelease(m_pColor);
+        GpuSafeRelease(m_pContext);
+        GpuSafeRelease(m_pDevice);
+        AppSettings::AspectRatio = 1.7777778f;
+    }
+
+    void PlaceCamera(float x, float y, float z)
+    {
+        m_pCameraObject = new GameObject();
+        m_pCamera = new CameraComponent();
+        m_pCameraObject->AddComponent(m_pCamera);
+        m_pCameraObject->GetTransform()->Translate(x, y, z);
+        m_pCameraObject->RootInitialize(m_Context);
+        m_pCameraObject->RootPostInitialize(m_Context);
+        m_pCameraObject->RootUpdate(m_Context);
+        m_Context.pCamera = m_pCamera;
+    }
+
+    ModelComponent* AddModel(const std::wstring& mesh, int materialId)
+    {
+        m_pModelObject = new GameObject();
+        auto* pModel = new ModelComponent(mesh);
+        pModel->SetMaterial(materialId);
+        m_pModelObject->AddComponent(pModel);
+        m_pModelObject->RootInitialize(m_Context);
+        m_pModelObject->RootPostInitialize(m_Context);
+        m_pModelObject->RootUpdate(m_Context);
+        return pModel;
+    }
+
+    void DrawFrame()
+    {
+        const float clear[4] = {0.0f, 0.0f, 0.25f, 1.0f};
+        m_pContext->OMSetRenderTargets(1, &m_pColorView, m_pDepthView);
+        GpuViewport viewport;
+        viewport.Width = static_cast<float>(Size);
+        viewport.Height = static_cast<float>(Size);
+        m_pContext->RSSetViewports(1, &viewport);
+        m_pContext->ClearRenderTargetView(m_pColorView, clear);
+        m_pContext->ClearDepthStencilView(m_pDepthView, GPU_CLEAR_DEPTH, 1.0f, 0);
+        m_pModelObject->RootDraw(m_Context);
+        m_pModelObject->RootPostDraw(m_Context);
+    }
+
+    std::array<int, 4> Pixel(float x, float y)
+    {
+        std::uint8_t rgba[4] = {};
+        EXPECT_EQ(GpuReadPixel(m_pContext, m_pColor, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), rgba), S_OK);
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+
+    static bool IsBackground(const std::array<int, 4>& p) { return p[0] == 0 && p[1] == 0 && p[2] == 64; }
+    static bool IsRed(const std::array<int, 4>& p) { return p[0] > 60 && p[1] < 20 && p[2] < 20; }
+    static bool IsGreen(const std::array<int, 4>& p) { return p[1] > 60 && p[0] < 20 && p[2] < 20; }
+
+    GpuDevice* m_pDevice = nullptr;
+    GpuDeviceContext* m_pContext = nullptr;
+    GpuTexture2D* m_pColor = nullptr;
+    GpuRenderTargetView* m_pColorView = nullptr;
+    GpuTexture2D* m_pDepth = nullptr;
+    GpuDepthStencilView* m_pDepthView = nullptr;
+    MaterialManager m_Materials;
+    SceneContext m_Context;
+    GameObject* m_pCameraObject = nullptr;
+    CameraComponent* m_pCamera = nullptr;
+    GameObject* m_pModelObject = nullptr;
+};
+}
+
+TEST_F(ModelPixelTest, TexturedCubeLandsWhereTheCameraSays)
+{
+    struct Case
+    {
+        const char* name;
+        float x, y, z;
+    };
+    const Case cases[] = {{"centred", 0, 0, -3}, {"camera right and up", 0.6f, 0.4f, -3.5f}, {"close", -0.2f, 0, -2}};
+    const std::wstring texture = WriteHalvesTexture();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        m_Materials.AddMaterial(new TexturedMaterial(texture), 0);
+        PlaceCamera(c.x, c.y, c.z);
+        ModelComponent* pModel = AddModel(L"Resources/Meshes/Cube.twm", 0);
+        ASSERT_NE(pModel->GetMeshFilter(), nullptr);
+        DrawFrame();
+        const PixelRect face = ProjectFrontFace(*m_pCamera);
+        const float midY = 0.5f * (face.top + face.bottom);
+        const float quarter = 0.25f * (face.right - face.left);
+        EXPECT_TRUE(IsRed(Pixel(face.left + quarter, midY)));
+        EXPECT_TRUE(IsGreen(Pixel(face.right - quarter, midY)));
+        EXPECT_TRUE(IsRed(Pixel(face.left + 2, face.top + 2)));
+        EXPECT_TRUE(IsGreen(Pixel(face.right - 2, face.bottom - 2)));
+        // Just outside the face: the clear colour (only the front face is seen
+        // when the camera looks straight along +z from in front of it).
+        if (c.x == 0 && c.y == 0)
+        {
+            EXPECT_TRUE(IsBackground(Pixel(face.left - 2, midY)));
+            EXPECT_TRUE(IsBackground(Pixel(face.right + 2, midY)));
+            EXPECT_TRUE(IsBackground(Pixel(0.5f * (face.left + face.right), face.top - 2)));
+            EXPECT_TRUE(IsBackground(Pixel(0.5f * (face.left + face.right), face.bottom + 2)));
+        }
+        EXPECT_TRUE(IsBackground(Pixel(1, 1)));
+        EXPECT_TRUE(log.Boxes().empty());
+        delete m_pModelObject;
+        m_pModelObject = nullptr;
+        delete m_pCameraObject;
+        m_pCameraObject = nullptr;
+        m_Materials.RemoveMaterial(0);
+    }
+}
+
+TEST_F(ModelPixelTest, DefaultTextureDraws)
+{
+    m_Materials.AddMaterial(new TexturedMaterial(L"Resources/Textures/Chair_Dark.dds"), 0);
+    PlaceCamera(0, 0, -3);
+    AddModel(L"Resources/Meshes/Cube.twm", 0);
+    DrawFrame();
+    const auto centre = Pixel(Size / 2.0f, Size / 2.0f);
+    // Dark brown: red above blue, nothing bright.
+    EXPECT_GT(centre[0], centre[2]);
+    EXPECT_LT(centre[0], 120);
+    EXPECT_FALSE(IsBackground(centre));
+}
+
+TEST_F(ModelPixelTest, MissingMaterialOrEffectSkipsTheDraw)
+{
+    LogCapture log;
+    PlaceCamera(0, 0, -3);
+    // Id never added: one lookup ERROR and one WARNING, then "No Material!".
+    ModelComponent* pModel = AddModel(L"Resources/Meshes/Cube.twm", 7);
+    EXPECT_EQ(log.Boxes().size(), 1u);
+    EXPECT_TRUE(log.Contains(L"[WARNING] ModelComponent::UpdateMaterial > Material with ID \"7\" doesn't exist!"));
+    log.Clear();
+    DrawFrame();
+    EXPECT_TRUE(log.Contains(L"[WARNING] ModelComponent::Draw() > No Material!"));
+    EXPECT_TRUE(IsBackground(Pixel(Size / 2.0f, Size / 2.0f)));
+
+    // A material whose effect file is missing: no draw, no crash.
+    auto* pBroken = new TexturedMaterial(L"Resources/Textures/Chair_Dark.dds", L"Resources/Effects/Missing.fx");
+    m_Materials.AddMaterial(pBroken, 3);
+    pModel->SetMaterial(3);
+    log.Clear();
+    m_pModelObject->RootUpdate(m_Context);
+    EXPECT_TRUE(log.Contains(L"ContentManager> File not found!\nPath: Resources/Effects/Missing.fx"));
+    EXPECT_TRUE(pBroken->IsInitialized());
+    EXPECT_FALSE(pBroken->CanDraw());
+    DrawFrame();
+    EXPECT_EQ(pBroken->Updates, 0);
+    EXPECT_TRUE(IsBackground(Pixel(Size / 2.0f, Size / 2.0f)));
+}
+
+TEST_F(ModelPixelTest, TransparentModelDrawsInPostDraw)
+{
+    m_Materials.AddMaterial(new TexturedMaterial(L"Resources/Textures/Chair_Dark.dds"), 0);
+    PlaceCamera(0, 0, -3);
+    ModelComponent* pModel = AddModel(L"Resources/Meshes/Cube.twm", 0);
+    pModel->SetTransparent(true);
+    const float clear[4] = {0.0f, 0.0f, 0.25f, 1.0f};
+    m_pContext->OMSetRenderTargets(1, &m_pColorView, m_pDepthView);
+    GpuViewport viewport;
+    viewport.Width = viewport.Height = static_cast<float>(Size);
+    m_pContext->RSSetViewports(1, &viewport);
+    m_pContext->ClearRenderTargetView(m_pColorView, clear);
+    m_pContext->ClearDepthStencilView(m_pDepthView, GPU_CLEAR_DEPTH, 1.0f, 0);
+    m_pModelObject->RootDraw(m_Context);
+    EXPECT_TRUE(IsBackground(Pixel(Size / 2.0f, Size / 2.0f)));
+    m_pModelObject->RootPostDraw(m_Context);
+    EXPECT_FALSE(IsBackground(Pixel(Size / 2.0f, Size / 2.0f)));
+}
+
+TEST_F(ModelPixelTest, SameMeshAndTextureAreLoadedOnce)
+{
+    MeshFilter* pMesh = ContentManager::Load<MeshFilter>(L"Resources/Meshes/Cube.twm");
+    ASSERT_NE(pMesh, nullptr);
+    EXPECT_EQ(ContentManager::Load<MeshFilter>(L"Resources/Meshes/Cube.twm"), pMesh);
+    TextureData* pTexture = ContentManager::Load<TextureData>(L"Resources/Textures/Chair_Dark.dds");
+    ASSERT_NE(pTexture, nullptr);
+    EXPECT_EQ(ContentManager::Load<TextureData>(L"Resources/Textures/Chair_Dark.dds"), pTexture);
+    EXPECT_EQ(pTexture->GetDimension().x, 256.0f);
+    EXPECT_EQ(pTexture->GetDimension().y, 256.0f);
+    // Extension rule: any letter case picks the decoder; none at all is refused.
+    LogCapture log;
+    EXPECT_EQ(ContentManager::Load<TextureData>(L"Resources/Textures/NoExtension"), nullptr);
+    EXPECT_TRUE(log.Contains(L"TextureDataLoader::LoadContent() > Invalid File Extensions!\nPath: Resources/Textures/NoExtension"));
+    log.Clear();
+    EXPECT_EQ(ContentManager::Load<TextureData>(L"Resources/Meshes/Cube.DDS"), nullptr);
+    EXPECT_TRUE(log.Contains(L"LoadFromDDsFile Failed!"));
+    log.Clear();
+    EXPECT_EQ(ContentManager::Load<TextureData>(L"Resources/Meshes/Cube.twm"), nullptr);
+    EXPECT_TRUE(log.Contains(L"LoadFromWICFile Failed!"));
+}
