@@ -2,6 +2,7 @@
 
 #include "engine/app/GameTimer.h"
 #include "engine/app/InputManager.h"
+#include "engine/graphics/MaterialManager.h"
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/FreeCamera.h"
@@ -32,7 +33,10 @@ GameScene::~GameScene()
     m_SceneContext.pGameTime = nullptr;
     delete m_SceneContext.pInput;
     m_SceneContext.pInput = nullptr;
-    // [content] every material, then the material manager.
+    // Every material, then the material manager (before the roots: model
+    // destructors never touch their material).
+    delete m_SceneContext.pMaterialManager;
+    m_SceneContext.pMaterialManager = nullptr;
     // [shadows] the shadow-map renderer.
 
     // Queued objects are still in the tree, which deletes them; they must
@@ -128,7 +132,8 @@ void GameScene::RootInitialize(GpuDevice* pDevice, GpuDeviceContext* pDeviceCont
     m_SceneContext.pGameTime->Stop();
     // 4.
     m_SceneContext.pInput = new InputManager();
-    // 5. [content] m_SceneContext.pMaterialManager = new MaterialManager();
+    // 5.
+    m_SceneContext.pMaterialManager = new MaterialManager();
     // 6. The shadow-map renderer comes with its own issue; until then the
     //    context's pointer stays null and every user tolerates that.
     m_SceneContext.pDevice = pDevice;
