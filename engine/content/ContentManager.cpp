@@ -1,6 +1,9 @@
 #include "engine/content/ContentManager.h"
 
+#include "engine/content/EffectLoader.h"
 #include "engine/content/MeshFilterLoader.h"
+#include "engine/content/TextureDataLoader.h"
+#include "platform/effects/Effect.h"
 
 void ContentManager::Initialize(GpuDevice* pDevice)
 {
@@ -9,7 +12,9 @@ void ContentManager::Initialize(GpuDevice* pDevice)
     m_pDevice = pDevice;
     m_IsInitialized = true;
     // The standard loaders, in this order.
+    AddLoader(new EffectLoader());
     AddLoader(new MeshFilterLoader());
+    AddLoader(new TextureDataLoader());
 }
 
 void ContentManager::AddLoader(BaseLoader* pLoader)
@@ -36,4 +41,6 @@ void ContentManager::Release()
         delete pLoader;
     }
     m_Loaders.clear();
+    // Released content may be loaded again after a new Initialize.
+    m_IsInitialized = false;
 }

@@ -75,7 +75,7 @@ TextureData* TextureDataLoader::CreateTextureData(GpuDevice* pDevice, const Imag
         return nullptr;
 
     GpuShaderResourceViewDesc viewDesc;
-    viewDesc.Format = desc.Format;
+    viewDesc.Format = GpuFormat::UNKNOWN; // the texture's own
     if (image.IsCube)
     {
         viewDesc.ViewDimension = image.ArraySize > 6 ? GpuViewDimension::TextureCubeArray : GpuViewDimension::TextureCube;

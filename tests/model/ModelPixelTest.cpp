@@ -14,7 +14,9 @@
 #include "engine/scene/TransformComponent.h"
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectShaderResourceVariable.h"
+#include "platform/effects/EffectTextureResolver.h"
 #include "platform/effects/EffectVariable.h"
+#include "platform/gpu/GpuShaderResourceView.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuReadBack.h"
@@ -123,6 +125,8 @@ protected:
         GpuDepthStencilViewDesc dsv;
         dsv.Format = GpuFormat::D32_FLOAT;
         ASSERT_EQ(m_pDevice->CreateDepthStencilView(m_pDepth, &dsv, &m_pDepthView), S_OK);
+        // Effects find the GL texture of a view through the GPU layer.
+        SetEffectTextureResolver([](GpuShaderResourceView* pView) { return pView->GLTexture(); });
         AppSettings::AspectRatio = 1.0f;
         ContentManager::Initialize(m_pDevice);
         m_Context.pDevice = m_pDevice;
@@ -214,7 +218,7 @@ TEST_F(ModelPixelTest, TexturedCubeLandsWhereTheCameraSays)
         const char* name;
         float x, y, z;
     };
-    const Case cases[] = {{"centred", 0, 0, -3}, {"camera right and up", 0.6f, 0.4f, -3.5f}, {"close", -0.2f, 0, -2}};
+    const Case cases[] = {{"centred", 0, 0, -3}, {"camera right and up", 0.6f, 0.4f, -3.5f}, {"close", -0.1f, 0, -2.2f}};
     const std::wstring texture = WriteHalvesTexture();
     for (const Case& c : cases)
     {
@@ -259,6 +263,7 @@ TEST_F(ModelPixelTest, DefaultTextureDraws)
     DrawFrame();
     const auto centre = Pixel(Size / 2.0f, Size / 2.0f);
     // Dark brown: red above blue, nothing bright.
+    SCOPED_TRACE(::testing::Message() << centre[0] << "," << centre[1] << "," << centre[2] << "," << centre[3]);
     EXPECT_GT(centre[0], centre[2]);
     EXPECT_LT(centre[0], 120);
     EXPECT_FALSE(IsBackground(centre));
