@@ -1,4 +1,5 @@
 #include "engine/content/ContentManager.h"
+#include "engine/content/MeshFilterLoader.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +128,20 @@ TEST_F(ContentManagerTest, ReleaseEmptiesEveryCache)
     EXPECT_EQ(ContentLoader<OtherItem>::GetCacheSize(), 0u);
     EXPECT_EQ(ContentLoader<FakeItem>::GetLoaderCount(), 0);
     EXPECT_EQ(ContentManager::Load<FakeItem>(L"tests/content/CMakeLists.txt"), nullptr);
+}
+
+TEST_F(ContentManagerTest, MeshesLoadOnceAndWindowsSeparatorsResolve)
+{
+    ContentManager::AddLoader(new MeshFilterLoader);
+    LogCapture log;
+    MeshFilter* pMesh = ContentManager::Load<MeshFilter>(L"Resources/Meshes/Cube.twm");
+    ASSERT_NE(pMesh, nullptr);
+    EXPECT_EQ(ContentManager::Load<MeshFilter>(L"Resources/Meshes/Cube.twm"), pMesh);
+    // Data written on Windows: the file is found, the cache keeps the spelling.
+    MeshFilter* pOther = ContentManager::Load<MeshFilter>(L"Resources\\Meshes\\Cube.twm");
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_NE(pOther, pMesh);
+    EXPECT_EQ(pOther->GetIndexCount(), 36u);
+    EXPECT_EQ(ContentLoader<MeshFilter>::GetCacheSize(), 2u);
+    EXPECT_TRUE(log.Lines().empty());
 }

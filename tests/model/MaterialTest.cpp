@@ -1,0 +1,103 @@
+#include "engine/content/ContentManager.h"
+#include "engine/content/EffectLoader.h"
+#include "engine/content/MeshFilter.h"
+#include "engine/content/TextureData.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/ModelComponent.h"
+#include "engine/scene/SceneContext.h"
+#include "platform/effects/Effect.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::vector<int>& DeletedIds()
+{
+    static std::vector<int> ids;
+    return ids;
+}
+
+class CountingMaterial final : public Material
+{
+public:
+    CountingMaterial(std::wstring effect, int id = 0) : Material(std::move(effect)), m_Id(id) {}
+    ~CountingMaterial() override { DeletedIds().push_back(m_Id); }
+    int Loads = 0;
+    int Updates = 0;
+
+protected:
+    void LoadEffectVariables() override { ++Loads; }
+    void UpdateEffectVariables(const SceneContext&, ModelComponent*) override { ++Updates; }
+
+private:
+    int m_Id;
+};
+}
+
+TEST(MaterialManager, AddGetRemove)
+{
+    DeletedIds().clear();
+    LogCapture log;
+    {
+        MaterialManager manager;
+        auto* pFirst = new CountingMaterial(L"a.fx", 1);
+        auto* pSecond = new CountingMaterial(L"b.fx", 2);
+        manager.AddMaterial(pFirst, 5);
+        manager.AddMaterial(pSecond, 5); // replaces silently
+        EXPECT_EQ(manager.GetMaterial(5), pSecond);
+        EXPECT_TRUE(log.Lines().empty());
+        delete pFirst; // the replaced one stays with whoever made it
+
+        EXPECT_EQ(manager.GetMaterial(9), nullptr);
+        EXPECT_EQ(manager.GetMaterialCount(), 1u); // the lookup added nothing
+        ASSERT_EQ(log.Boxes().size(), 1u);
+        EXPECT_EQ(log.Boxes()[0], L"MaterialManager::GetMaterial() > Material with ID 9 not found!");
+        log.Clear();
+        manager.RemoveMaterial(9);
+        EXPECT_TRUE(log.Contains(L"[WARNING] MaterialManager::RemoveMaterial() > Material with ID 9 not found!"));
+
+        manager.AddMaterial(new CountingMaterial(L"c.fx", 30), 3);
+        manager.AddMaterial(new CountingMaterial(L"d.fx", 10), -1);
+        manager.AddMaterial(nullptr, 0);
+        manager.AddMaterial(new CountingMaterial(L"e.fx", 40), 4);
+        manager.RemoveMaterial(4);
+        EXPECT_EQ(DeletedIds(), (std::vector<int>{1, 40}));
+        DeletedIds().clear();
+    }
+    // Ascending id order: -1, 0 (null), 3, 5.
+    EXPECT_EQ(DeletedIds(), (std::vector<int>{10, 30, 2}));
+}
+
+TEST(Material, OnlyFxFilesInitialise)
+{
+    LogCapture log;
+    SceneContext context;
+    for (const wchar_t* path : {L"Resources/Effects/NoExtension", L"Resources/Effects/PosNormTex3D.FX",
+                                L"Resources/Effects/PosNormTex3D.fxc"})
+    {
+        CountingMaterial material(path);
+        material.Initialize(context);
+        EXPECT_FALSE(material.IsInitialized()) << path;
+        EXPECT_FALSE(material.CanDraw());
+        material.SetEffectVariables(context, nullptr);
+        EXPECT_EQ(material.Loads, 0);
+        EXPECT_EQ(material.Updates, 0);
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(ModelComponent, MissingMeshIsIgnoredSilently)
+{
+    LogCapture log;
+    SceneContext context;
+    ModelComponent model(L"Resources/Meshes/Missing.twm");
+    model.Initialize(context);
+    EXPECT_EQ(model.GetMeshFilter(), nullptr);
+    model.SetMesh(context, L"Resources/Meshes");
+    EXPECT_EQ(model.GetMeshFilter(), nullptr);
+    model.Draw(context);
+    model.Update(context);
+    EXPECT_TRUE(log.Lines().empty());
+}
