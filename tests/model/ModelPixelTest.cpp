@@ -194,8 +194,10 @@ protected:
     }
 
     static bool IsBackground(const std::array<int, 4>& p) { return p[0] == 0 && p[1] == 0 && p[2] == 64; }
-    static bool IsRed(const std::array<int, 4>& p) { return p[0] > 60 && p[1] < 20 && p[2] < 20; }
-    static bool IsGreen(const std::array<int, 4>& p) { return p[1] > 60 && p[0] < 20 && p[2] < 20; }
+    // Dominant channel: near the face's edges the wrapping filter mixes in
+    // a little of the texture's other side.
+    static bool IsRed(const std::array<int, 4>& p) { return p[0] > 60 && p[0] > 3 * p[1] && p[2] < 20; }
+    static bool IsGreen(const std::array<int, 4>& p) { return p[1] > 60 && p[1] > 3 * p[0] && p[2] < 20; }
 
     GpuDevice* m_pDevice = nullptr;
     GpuDeviceContext* m_pContext = nullptr;
@@ -234,8 +236,9 @@ TEST_F(ModelPixelTest, TexturedCubeLandsWhereTheCameraSays)
         const float quarter = 0.25f * (face.right - face.left);
         EXPECT_TRUE(IsRed(Pixel(face.left + quarter, midY)));
         EXPECT_TRUE(IsGreen(Pixel(face.right - quarter, midY)));
-        EXPECT_TRUE(IsRed(Pixel(face.left + 2, face.top + 2)));
-        EXPECT_TRUE(IsGreen(Pixel(face.right - 2, face.bottom - 2)));
+        const float inset = 0.1f * (face.right - face.left);
+        EXPECT_TRUE(IsRed(Pixel(face.left + inset, face.top + inset)));
+        EXPECT_TRUE(IsGreen(Pixel(face.right - inset, face.bottom - inset)));
         // Just outside the face: the clear colour (only the front face is seen
         // when the camera looks straight along +z from in front of it).
         if (c.x == 0 && c.y == 0)
