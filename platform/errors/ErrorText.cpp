@@ -18,6 +18,7 @@ const std::unordered_map<std::uint32_t, const wchar_t*>& Texts()
         {ERROR_NOT_SUPPORTED, L"The request is not supported.\n"},
         {87u, L"The parameter is incorrect.\n"},
         {ERROR_INVALID_WINDOW_HANDLE, L"Invalid window handle.\n"},
+        {1406u, L"Cannot create a top-level child window.\n"},
         {ERROR_CANNOT_FIND_WND_CLASS, L"Cannot find window class.\n"},
         {0x80004001u, L"Not implemented\n"},
         {0x80004002u, L"No such interface supported\n"},
