@@ -5,6 +5,7 @@
 #include "platform/effects/EffectStateObjects.h"
 #include "platform/effects/FxParser.h"
 #include "platform/effects/HlslCompiler.h"
+#include "platform/effects/SpirvTranslator.h"
 #include "platform/gpu/VertexInputLocations.h"
 
 #include <cctype>
@@ -51,11 +52,10 @@ void AddInputs(const FxDocument& doc, const std::vector<FxField>& fields, Effect
         FxGlobal shape;
         if (!Shape(f.Type, shape))
             continue;
-        std::size_t end = f.Semantic.size();
-        while (end > 0 && std::isdigit(static_cast<unsigned char>(f.Semantic[end - 1])))
-            --end;
-        std::string name = f.Semantic.substr(0, end);
-        std::uint32_t index = end < f.Semantic.size() ? static_cast<std::uint32_t>(std::stoul(f.Semantic.substr(end))) : 0;
+        // Name as written (the layout builder compares it exactly), index
+        // from the trailing digits.
+        auto [upper, index] = SpirvTranslator::SplitSemantic(f.Semantic);
+        std::string name = f.Semantic.substr(0, upper.size());
         std::uint32_t rows = shape.Class == EffectVariableClass::Matrix ? shape.Rows : 1;
         std::uint32_t count = rows * (f.ArraySize == 0 ? 1 : f.ArraySize);
         for (std::uint32_t i = 0; i < count; ++i)

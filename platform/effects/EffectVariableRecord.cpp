@@ -13,17 +13,22 @@ std::uint32_t Encode(EffectBaseType type, double value)
     {
     case EffectBaseType::Float:
     {
-        float f = static_cast<float>(value);
+        float f = static_cast<float>(value); // out of range becomes infinity, as in the original
         std::memcpy(&bits, &f, 4);
         break;
     }
     case EffectBaseType::Int:
     {
-        std::int32_t i = static_cast<std::int32_t>(value);
+        std::int32_t i = value != value ? 0
+                         : value >= 2147483647.0 ? 2147483647
+                         : value <= -2147483648.0 ? -2147483647 - 1
+                                                  : static_cast<std::int32_t>(value);
         std::memcpy(&bits, &i, 4);
         break;
     }
-    case EffectBaseType::UInt: bits = value <= 0 ? 0u : static_cast<std::uint32_t>(value); break;
+    case EffectBaseType::UInt:
+        bits = !(value > 0) ? 0u : value >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(value);
+        break;
     case EffectBaseType::Bool: bits = value != 0 ? 1u : 0u; break;
     default: break;
     }

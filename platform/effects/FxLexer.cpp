@@ -1,5 +1,6 @@
 #include "platform/effects/FxLexer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -45,7 +46,8 @@ std::vector<FxToken> FxLexer::Tokenize(std::string_view s)
                 if (q != std::string_view::npos && std::isdigit(static_cast<unsigned char>(rest[q])))
                 {
                     // The directive names the number of the next line.
-                    line = std::atoi(std::string(rest.substr(q)).c_str()) - 1;
+                    long n = std::strtol(std::string(rest.substr(q)).c_str(), nullptr, 10);
+                    line = static_cast<int>(std::clamp(n, 1L, 100000000L)) - 1;
                     std::size_t quote = rest.find('"', q);
                     if (quote != std::string_view::npos)
                     {

@@ -47,6 +47,21 @@ std::optional<double> ParseNumber(std::string_view text)
     return v;
 }
 
+// Numbers from the file are untrusted: clamp before converting.
+std::uint32_t ClampU32(double v)
+{
+    if (!(v > 0))
+        return 0;
+    return v >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v);
+}
+
+std::int32_t ClampI32(double v)
+{
+    if (!(v > -2147483648.0))
+        return v != v ? 0 : -2147483647 - 1;
+    return v >= 2147483647.0 ? 2147483647 : static_cast<std::int32_t>(v);
+}
+
 struct NamedValue
 {
     const char* Name;
@@ -392,7 +407,7 @@ private:
         }
         if (v.Numbers.size() == 1)
         {
-            out = static_cast<std::uint32_t>(v.Numbers[0]);
+            out = ClampU32(v.Numbers[0]);
             return true;
         }
         Error(v.At, "single value expected");
@@ -471,7 +486,7 @@ private:
             float f = 0;
             if (!FloatOf(v, f))
                 return false;
-            d.DepthBias = static_cast<std::int32_t>(f);
+            d.DepthBias = ClampI32(f);
             return true;
         }
         if (k == "depthbiasclamp") return FloatOf(v, d.DepthBiasClamp);
@@ -552,7 +567,7 @@ private:
             float f = 1;
             if (!FloatOf(v, f))
                 return false;
-            d.MaxAnisotropy = static_cast<std::uint32_t>(f);
+            d.MaxAnisotropy = ClampU32(f);
             return true;
         }
         if (k == "comparisonfunc") return ValueOf(kComparisons, v, d.ComparisonFunc);
@@ -638,7 +653,7 @@ private:
         {
             auto n = ParseNumber(Peek().Text);
             if (n)
-                g.Elements = static_cast<std::uint32_t>(*n);
+                g.Elements = ClampU32(*n);
             while (!AtEnd() && Peek().Text != "]")
                 Next();
             Expect("]");
@@ -822,7 +837,7 @@ private:
                     Value m;
                     ok = ParseValue(m);
                     if (ok && m.Numbers.size() == 1)
-                        pass.SampleMask = static_cast<std::uint32_t>(m.Numbers[0]);
+                        pass.SampleMask = ClampU32(m.Numbers[0]);
                 }
             }
         }
@@ -839,7 +854,7 @@ private:
                 Value v;
                 ok = ParseValue(v);
                 if (ok && v.Numbers.size() == 1)
-                    pass.StencilRef = static_cast<std::uint32_t>(v.Numbers[0]);
+                    pass.StencilRef = ClampU32(v.Numbers[0]);
             }
         }
         else
@@ -1036,7 +1051,7 @@ private:
                 {
                     auto n = ParseNumber(m_Tokens[i].Text);
                     if (n && *n > 0)
-                        g.Elements = static_cast<std::uint32_t>(*n);
+                        g.Elements = ClampU32(*n);
                 }
                 while (i < end && m_Tokens[i].Text != "]")
                     ++i;
@@ -1100,6 +1115,13 @@ private:
                         g.Initializer.push_back(t.Text == "true" ? 1.0 : 0.0);
                     ++i;
                 }
+            }
+            // The value store holds every element on the CPU: refuse sizes no
+            // shader could have (a 64 KB constant space at most).
+            if (static_cast<std::uint64_t>(g.Elements) * std::max(1u, g.Rows * g.Columns) > 16384)
+            {
+                Error(m_Tokens[begin], "array '" + g.Name + "' is too large");
+                return;
             }
             if (std::none_of(m_Doc.Globals.begin(), m_Doc.Globals.end(),
                              [&](const FxGlobal& o) { return o.Name == g.Name; }))
@@ -1167,7 +1189,7 @@ private:
                 if (k + 1 < j && m_Tokens[k].Text == "[")
                 {
                     if (auto n = ParseNumber(m_Tokens[k + 1].Text))
-                        f.ArraySize = static_cast<std::uint32_t>(*n);
+                        f.ArraySize = ClampU32(*n);
                     while (k < j && m_Tokens[k].Text != "]")
                         ++k;
                     ++k;

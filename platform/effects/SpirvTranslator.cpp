@@ -54,7 +54,9 @@ std::pair<std::string, std::uint32_t> SpirvTranslator::SplitSemantic(const std::
     std::size_t end = semantic.size();
     while (end > 0 && std::isdigit(static_cast<unsigned char>(semantic[end - 1])))
         --end;
-    std::uint32_t index = end < semantic.size() ? static_cast<std::uint32_t>(std::stoul(semantic.substr(end))) : 0;
+    std::uint32_t index = 0;
+    for (std::size_t i = end; i < semantic.size(); ++i)
+        index = index > 100000000u ? index : index * 10 + static_cast<std::uint32_t>(semantic[i] - '0');
     return {Upper(semantic.substr(0, end)), index};
 }
 

@@ -294,6 +294,37 @@ TEST_F(EffectObjectTest, BrokenEffectsReportFileLineAndReason)
     EXPECT_EQ(effect, nullptr);
 }
 
+// Untrusted files: whatever they hold, loading reports or succeeds, never crashes.
+TEST_F(EffectObjectTest, HostileFilesNeverCrash)
+{
+    const std::string vs = "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, 1); }\n";
+    const std::string tech = "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }\n";
+    const std::string cases[] = {
+        "float4x4 gHuge[4000000000];\n" + vs + tech,
+        "float gBig = 1e400; int gInt = 99999999999999; uint gNeg = -5;\n" + vs + tech,
+        "float4 VS(float3 p : TEXCOORD99999999999999999999) : SV_POSITION { return float4(p, 1); }\n" + tech,
+        vs + "RasterizerState R { DepthBias = 1e30; };\nBlendState B { RenderTargetWriteMask[0] = 1e12; };\n" + tech,
+        vs + "SamplerState S { MaxAnisotropy = -1e30; BorderColor = float4(1, 2); };\n" + tech,
+        vs + "technique11 T { pass { SetDepthStencilState(NULL, 1e99); SetBlendState(NULL, 7, -1); } }\n",
+        "#line 99999999999999999999\n" + vs + tech,
+        vs + "technique11 { pass { SetVertexShader(CompileShader(vs_4_0, VS(",
+        vs + "/* unterminated comment",
+        vs + "struct S { float a : A; }; S gS; float gTail[] = {1, 2};\n" + tech,
+        "technique11 T { pass { } }",
+        "{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{",
+        "",
+    };
+    for (const std::string& source : cases)
+    {
+        Effect* raw = nullptr;
+        std::string errors;
+        HRESULT hr = Effect::CreateFromMemory(source, "hostile.fx", nullptr, &raw, &errors);
+        std::unique_ptr<Effect> effect(raw);
+        EXPECT_EQ(SUCCEEDED(hr), effect != nullptr) << source;
+        EXPECT_TRUE(SUCCEEDED(hr) || !errors.empty()) << source;
+    }
+}
+
 TEST_F(EffectObjectTest, IncludesResolveRelativeToTheIncludingFile)
 {
     namespace fs = std::filesystem;
