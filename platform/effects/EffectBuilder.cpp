@@ -6,6 +6,7 @@
 #include "platform/effects/FxParser.h"
 #include "platform/effects/HlslCompiler.h"
 #include "platform/effects/SpirvTranslator.h"
+#include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/VertexInputLocations.h"
 
 #include <cctype>
@@ -91,6 +92,8 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
     effect->Name = name;
     effect->States = std::make_unique<EffectStateObjects>(doc, pDevice);
     effect->HasDevice = pDevice != nullptr;
+    if (pDevice)
+        effect->Token = pDevice->Token();
     for (const FxGlobal& g : doc.Globals)
         effect->Variables.push_back(std::make_unique<EffectVariableRecord>(*effect, g));
 

@@ -2,9 +2,18 @@
 
 #include "platform/effects/EffectProgram.h"
 #include "platform/effects/EffectStateObjects.h"
+#include "platform/gpu/GpuObject.h"
 
 EffectData::EffectData() = default;
-EffectData::~EffectData() = default;
+EffectData::~EffectData()
+{
+    if (Token && !Token->Alive)
+    {
+        for (auto& program : Programs)
+            program->Forget();
+        Uniforms.Forget();
+    }
+}
 
 EffectVariableRecord* EffectData::FindVariable(const std::string& name) const
 {

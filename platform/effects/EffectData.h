@@ -11,6 +11,7 @@
 #include <vector>
 
 class EffectProgram;
+struct GpuContextToken;
 class EffectStateObjects;
 
 class EffectTechniqueRecord
@@ -39,6 +40,9 @@ public:
     std::unique_ptr<EffectStateObjects> States;
     EffectUniformRing Uniforms;
     bool HasDevice = false;
+    // The device's context liveness: once the context is gone the effect
+    // only forgets its GL names.
+    std::shared_ptr<GpuContextToken> Token;
     // Bumped by every variable change; programs upload when theirs is older.
     std::uint64_t Generation = 1;
 };

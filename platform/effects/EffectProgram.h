@@ -26,6 +26,8 @@ public:
     void Apply(EffectData& effect);
 
     unsigned Handle() const { return m_Program; }
+    // The GL context is gone: drop the name without deleting it.
+    void Forget() { m_Program = 0; }
 
 private:
     struct Slot

@@ -16,6 +16,7 @@ public:
     // Copies size bytes into a new range; returns its offset.
     std::size_t Upload(const void* data, std::size_t size);
     unsigned Buffer() const { return m_Buffer; }
+    void Forget() { m_Buffer = 0; }
 
 private:
     unsigned m_Buffer = 0;

@@ -144,6 +144,21 @@ TEST_F(EffectHelperTest, AnInvalidTechniqueGivesNoLayoutAndNoCrash)
     EXPECT_TRUE(log.Boxes().empty());
 }
 
+// Content may be released after the device (shutdown order, tests): the
+// effect then only forgets its GL objects.
+TEST(EffectLifetimeTest, AnEffectOutlivingItsDeviceIsDeletedSafely)
+{
+    std::unique_ptr<Effect> effect;
+    {
+        GpuTestDevice gpu;
+        ASSERT_TRUE(gpu);
+        Effect* raw = nullptr;
+        ASSERT_EQ(S_OK, Effect::CreateFromFile(L"Resources/Effects/PosNormTex3D.fx", gpu.pDevice, &raw, nullptr));
+        effect.reset(raw);
+    }
+    effect.reset();
+}
+
 // The whole path on the GPU layer: layout from the signature, states through
 // the context, a real texture view, a draw, pixels read back.
 TEST_F(EffectHelperTest, PosNormTex3DDrawsThroughTheGpuLayer)
