@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -248,4 +252,43 @@ TEST(EditorGui, PanelsWithoutTargetsOrTexturesDrawSafely)
     });
     EXPECT_TRUE(open);
     EXPECT_EQ(path, L"");
+}
+
+TEST(EditorGui, TexturePathTakesOnlyExistingTextureFiles)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarnwick_texfield_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "a.png") << "x";
+    std::ofstream(folder / "a.txt") << "x";
+    // The click puts the cursor before the first character: typing '/'
+    // completes the absolute path.
+    const auto relative = [&](const char* name) {
+        const std::string full = (folder / name).string();
+        return std::wstring(full.begin() + 1, full.end());
+    };
+    struct Row
+    {
+        const char* name;
+        bool taken;
+    };
+    const Row rows[] = {{"a.png", true}, {"a.txt", false}, {"missing.png", false}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        HeadlessImGui gui;
+        std::wstring edit = relative(row.name);
+        std::wstring path = L"Resources/Textures/old.dds";
+        bool expanded = false;
+        int changes = 0;
+        const auto draw = [&] { changes += EditorGui::TexturePathField(edit, path, "Diffuse Map", expanded, nullptr) ? 1 : 0; };
+        ASSERT_TRUE(gui.Click(gui.IdInWindow("Diffuse Map"), draw));
+        ImGui::GetIO().AddInputCharacter('/');
+        gui.Frames(2, draw);
+        const std::string expectedFull = (folder / row.name).string();
+        EXPECT_EQ(edit, std::wstring(expectedFull.begin(), expectedFull.end()));
+        EXPECT_EQ(changes, row.taken ? 1 : 0);
+        EXPECT_EQ(path, row.taken ? edit : L"Resources/Textures/old.dds");
+    }
+    std::filesystem::remove_all(folder);
 }
