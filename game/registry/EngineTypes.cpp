@@ -1,7 +1,11 @@
 #include "game/registry/RegisterTypes.h"
 #include "game/registry/TypeRegistration.h"
 
+#include "engine/graphics/DiffuseMaterial.h"
+#include "game/editor/DiffuseMaterialEditor.h"
+
 // The engine's own component and material types with their inspectors.
 void RegisterEngineTypes()
 {
+    TypeRegistration::MaterialType<DiffuseMaterial, DiffuseMaterialEditor>("DiffuseMaterial");
 }

@@ -5,6 +5,7 @@
 // The graphics module's material classes arrive separately; until they do
 // there is no material to manage and every call is a no-op.
 #if __has_include("engine/graphics/MaterialManager.h")
+#include "engine/graphics/DiffuseMaterial.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MaterialManager.h"
 #define TARNWICK_HAS_MATERIALS 1
@@ -14,9 +15,13 @@ namespace SceneMaterials
 {
 Material* CreateDefault(const SceneContext&)
 {
-    // The default diffuse material with "Resources/Textures/Chair_Dark.dds"
-    // is created here once its class exists.
+#ifdef TARNWICK_HAS_MATERIALS
+    auto* pMaterial = new DiffuseMaterial();
+    pMaterial->SetDiffuseTexture(L"Resources/Textures/Chair_Dark.dds");
+    return pMaterial;
+#else
     return nullptr;
+#endif
 }
 
 #ifdef TARNWICK_HAS_MATERIALS

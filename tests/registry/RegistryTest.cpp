@@ -5,6 +5,7 @@
 #include "game/registry/PostEffectRegistry.h"
 #include "game/registry/TypeRegistration.h"
 
+#include "engine/graphics/Material.h"
 #include "engine/scene/GameObject.h"
 #include "game/editor/EditorBase.h"
 #include "game/json/JsonHelpers.h"
@@ -109,8 +110,19 @@ TEST_F(Registries, EveryRegisteredTypeHasAnInspectorNamedByItsKey)
         ASSERT_NE(pEditor, nullptr);
         EXPECT_EQ(pEditor->GetName(), key);
     }
+    EXPECT_TRUE(MaterialRegistry::Contains("DiffuseMaterial"));
     for (const std::string& key : MaterialRegistry::Keys())
-        EXPECT_TRUE(EditorRegistry::Contains(key, EditorTarget::Material)) << key;
+    {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(EditorRegistry::Contains(key, EditorTarget::Material));
+        std::unique_ptr<Material> pMaterial(MaterialRegistry::Create(key));
+        ASSERT_NE(pMaterial, nullptr);
+        std::unique_ptr<Editor> pEditor(EditorRegistry::CreateEditor(key, pMaterial.get()));
+        ASSERT_NE(pEditor, nullptr);
+        EXPECT_EQ(pEditor->GetName(), key);
+        // A material entry's inspector reading an entry without its own keys.
+        pEditor->Deserialize(rapidjson::Value(rapidjson::kObjectType));
+    }
     for (const std::string& key : PostEffectRegistry::Keys())
         EXPECT_TRUE(EditorRegistry::Contains(key, EditorTarget::PostEffect)) << key;
     // And no inspector without its type.

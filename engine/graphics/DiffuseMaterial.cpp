@@ -1,0 +1,40 @@
+#include "engine/graphics/DiffuseMaterial.h"
+
+#include "engine/app/Logger.h"
+#include "engine/content/ContentManager.h"
+#include "engine/content/TextureData.h"
+#include "platform/effects/Effect.h"
+#include "platform/effects/EffectShaderResourceVariable.h"
+#include "platform/effects/EffectVariable.h"
+
+DiffuseMaterial::DiffuseMaterial() : Material(L"./Resources/Effects/PosNormTex3D.fx", L"Default") {}
+
+void DiffuseMaterial::SetDiffuseTexture(const std::wstring& path)
+{
+    m_pDiffuseTexture = ContentManager::Load<TextureData>(path);
+}
+
+void DiffuseMaterial::LoadEffectVariables()
+{
+    if (s_pDiffuseMapEffect != m_pEffect)
+    {
+        s_pDiffuseMapVariable = nullptr;
+        s_pDiffuseMapEffect = m_pEffect;
+    }
+    if (s_pDiffuseMapVariable || !m_pEffect)
+        return;
+    EffectVariable* pVariable = m_pEffect->GetVariableByName("gDiffuseMap");
+    EffectShaderResourceVariable* pResource = pVariable ? pVariable->AsShaderResource() : nullptr;
+    if (!pResource || !pResource->IsValid())
+    {
+        Logger::LogWarning(L"DiffuseMaterial::LoadEffectVariables() > 'gDiffuseMap' variable not found!");
+        return;
+    }
+    s_pDiffuseMapVariable = pResource;
+}
+
+void DiffuseMaterial::UpdateEffectVariables(const SceneContext& sceneContext, ModelComponent* pModelComponent)
+{
+    if (s_pDiffuseMapVariable && s_pDiffuseMapEffect == m_pEffect && m_pDiffuseTexture)
+        s_pDiffuseMapVariable->SetResource(m_pDiffuseTexture->GetShaderResourceView());
+}
