@@ -3,6 +3,7 @@
 #include "engine/app/GameTimer.h"
 #include "engine/app/InputManager.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/physics/PhysxProxy.h"
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/FreeCamera.h"
@@ -53,8 +54,10 @@ GameScene::~GameScene()
         pRoot->m_pScene = nullptr;
         delete pRoot;
     }
-    // [physics] delete the physics proxy here, after the roots, so their
-    // components still reach the physics scene while they are destroyed.
+    // The physics proxy goes after the roots, so their components still
+    // reach the physics scene while they are destroyed.
+    delete m_pPhysxProxy;
+    m_pPhysxProxy = nullptr;
 }
 
 void GameScene::SetActiveCamera(CameraComponent* pCamera)
@@ -138,7 +141,9 @@ void GameScene::RootInitialize(GpuDevice* pDevice, GpuDeviceContext* pDeviceCont
     //    context's pointer stays null and every user tolerates that.
     m_SceneContext.pDevice = pDevice;
     m_SceneContext.pDeviceContext = pDeviceContext;
-    // 7. [physics] m_pPhysxProxy = new PhysxProxy(); m_pPhysxProxy->Initialize(this);
+    // 7.
+    m_pPhysxProxy = new PhysxProxy();
+    m_pPhysxProxy->Initialize(this);
     // 8.
     Initialize();
     // 9. Objects already initialised (the free camera) are skipped.
@@ -179,7 +184,8 @@ void GameScene::RootUpdate()
         if (m_pRoots[i]->IsActive()) m_pRoots[i]->RootUpdate(m_SceneContext);
 
     // 8. [post effects] sort by render index.
-    // 9. [physics] m_pPhysxProxy->Update(m_SceneContext);
+    // 9.
+    if (m_pPhysxProxy) m_pPhysxProxy->Update(m_SceneContext);
 }
 
 void GameScene::RootDraw()
