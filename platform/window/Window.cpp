@@ -28,6 +28,11 @@ bool VideoAcquire()
         return false;
     if (g_VideoUsers++ == 0)
     {
+        // One reference for the life of the process: closing the display
+        // would unload the GL driver, and reopening it costs each test a
+        // connection to the X server.
+        static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        (void)kept;
         // A close request is a window message here; only a signal quits.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
