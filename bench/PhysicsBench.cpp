@@ -53,7 +53,9 @@ public:
     }
     void Add(PhysRigidActor* pActor, const PhysVec3& half)
     {
-        pActor->CreateShape(PhysGeometry::Box(half), material)->SetSimulationFilterData(PhysFilterData{1, 0, 0, 0});
+        PhysShape* pShape = pActor->CreateShape(PhysGeometry::Box(half), material);
+        pShape->SetSimulationFilterData(PhysFilterData{1, 0, 0, 0});
+        pShape->SetQueryFilterData(PhysFilterData{1, 0, 0, 0});
         scene->AddActor(*pActor);
         actors.push_back(pActor);
     }
@@ -216,6 +218,8 @@ void BM_ControllerMove(benchmark::State& state)
     filters.filterData = &query;
     for (int i = 0; i < 10; ++i)
         pController->Move(PhysVec3{0, -0.1f, 0}, 0.0f, kDt, filters);
+    if (!(pController->Move(PhysVec3{0, -0.001f, 0}, 0.0f, kDt, filters) & PhysControllerCollisionFlag::Down))
+        state.SkipWithError("the controller is not standing on the ground");
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(pController->Move(PhysVec3{4.0f * kDt, -0.001f, 0}, 0.0f, kDt, filters));
