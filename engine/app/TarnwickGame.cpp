@@ -4,7 +4,10 @@
 #include "engine/app/Logger.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/scene/GameScene.h"
+#include "engine/content/ContentManager.h"
+#include "engine/physics/PhysxManager.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sound/SoundManager.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuFactory.h"
 #include "platform/window/Window.h"
@@ -37,15 +40,15 @@ TarnwickGame::~TarnwickGame()
     GpuSafeRelease(AppSettings::Adapter);
     GpuSafeRelease(AppSettings::Output);
 
-    // [startup/shutdown wiring] Content manager: Unload and delete each loader.
+    ContentManager::Release();
     // [startup/shutdown wiring] Debug renderer: release its input layout and vertex buffer.
     // [startup/shutdown wiring] Sprite renderer: delete the singleton if it exists.
     // [startup/shutdown wiring] Text renderer: delete the singleton if it exists.
 
     SceneManager::Release();
 
-    // [startup/shutdown wiring] PhysX manager: delete the singleton if it exists.
-    // [startup/shutdown wiring] Sound manager: delete the singleton if it exists.
+    PhysxManager::DestroyInstance();
+    SoundManager::DestroyInstance();
 
     Logger::Release();
 
@@ -229,17 +232,16 @@ HRESULT TarnwickGame::InitializeDirectX()
 
 HRESULT TarnwickGame::InitializePhysX()
 {
-    // [startup/shutdown wiring] PhysxManager::GetInstance()->Init(); failures
-    // inside are logged there, the step always succeeds.
+    // Failures inside are logged there; the step always succeeds.
+    PhysxManager::GetInstance()->Init();
     return S_OK;
 }
 
 HRESULT TarnwickGame::InitializeGame()
 {
-    // [startup/shutdown wiring] Once per process: content manager device and
-    // loaders (effects, meshes, textures, triangle meshes, convex meshes, fonts).
+    ContentManager::Initialize(m_pDevice);
     // [startup/shutdown wiring] Debug renderer, sprite renderer, text renderer.
-    // [startup/shutdown wiring] Sound manager singleton.
+    SoundManager::GetInstance();
     SceneManager::GetInstance()->Initialize(this, m_pDevice, m_pDeviceContext);
     Initialize();
     return S_OK;
