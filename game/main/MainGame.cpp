@@ -1,0 +1,40 @@
+#include "game/main/MainGame.h"
+
+#include "engine/scene/SceneManager.h"
+#include "game/scene/FileScene.h"
+#include "platform/input/VirtualKeys.h"
+#include "platform/window/WindowMessages.h"
+
+#include <cstdint>
+
+void MainGame::Initialize()
+{
+    // Added to an initialised manager, the scene is initialised at once and
+    // reads the start-up level; named pending, the first frame's switch
+    // activates it, which asks for the level again.
+    SceneManager* pManager = SceneManager::GetInstance();
+    pManager->AddGameScene(new FileScene(L"FileScene", m_ScenePath));
+    pManager->SetActiveGameScene(L"FileScene");
+}
+
+LRESULT MainGame::WindowProcedureHook(HWND, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The transition bit is bit 31 of the 32-bit key data.
+    if (message != WM_KEYUP || static_cast<std::int32_t>(static_cast<std::uint32_t>(lParam)) >= 0)
+        return -1;
+    switch (static_cast<int>(wParam))
+    {
+    case VK_F2:
+        SceneManager::GetInstance()->PreviousScene();
+        return 0;
+    case VK_F3:
+        SceneManager::GetInstance()->NextScene();
+        return 0;
+    case VK_F4:
+        // Toggles the debug renderer (and with it the physics debug lines)
+        // once the debug renderer exists.
+        return 0;
+    default:
+        return -1;
+    }
+}
