@@ -1,5 +1,6 @@
 #include "tests/filescene/FileSceneTestSupport.h"
 
+#include "engine/graphics/ModelComponent.h"
 #include "game/editor/Editor.h"
 #include "tests/support/LogCapture.h"
 
@@ -293,5 +294,41 @@ TEST(FileSceneWriter, WritesObjectsThroughTheirInspectors)
     rapidjson::Document loaded(rapidjson::kObjectType);
     scene.SaveGameObject(loaded, run.Root(L"Anchor"), loaded.GetAllocator());
     EXPECT_EQ(JsonToString(loaded), R"({"GameObject":{"name":"Anchor","Active":true,"Tag":0}})");
+    scene.DeleteGameObject(pObject);
+}
+
+// Models take one of the scene's materials: an id the list lacks, or none,
+// gives entry 0.
+TEST(FileSceneInspectors, ModelsReadTheirMaterialAndFlags)
+{
+    SceneRun run("tests/data/scenes/models.json");
+    struct Case
+    {
+        const wchar_t* object;
+        bool castShadows;
+        bool transparent;
+    };
+    for (const Case& c : {Case{L"Unknown", true, true}, Case{L"Absent", false, false}, Case{L"Known", false, false}})
+    {
+        const auto* pModel = run.Root(c.object)->GetComponent<ModelComponent>();
+        ASSERT_NE(pModel, nullptr) << c.object;
+        EXPECT_EQ(pModel->GetMaterialId(), 0) << c.object;
+        EXPECT_EQ(pModel->GetCastShadows(), c.castShadows) << c.object;
+        EXPECT_EQ(pModel->GetTransparent(), c.transparent) << c.object;
+    }
+
+    FileScene& scene = run.Scene();
+    GameObject* pObject = scene.CreateGameObject(false, "Writer");
+    rapidjson::Document file;
+    file.Parse(R"({"MaterialId": 7})");
+    scene.AddComponentByName(pObject, "Model")->Deserialize(file);
+    EXPECT_TRUE(pObject->GetComponent<ModelComponent>()->GetMaterialChanged());
+    rapidjson::Document written(rapidjson::kObjectType);
+    scene.SaveGameObject(written, pObject, written.GetAllocator());
+    std::string keys;
+    for (auto it = written["GameObject"]["Model"].MemberBegin(); it != written["GameObject"]["Model"].MemberEnd(); ++it)
+        keys += std::string(it->name.GetString()) + " ";
+    EXPECT_EQ(keys, "id editorOnly AssetFile MaterialId CastShadows Transparent ");
+    EXPECT_TRUE(written["GameObject"]["Model"]["MaterialId"].IsUint());
     scene.DeleteGameObject(pObject);
 }

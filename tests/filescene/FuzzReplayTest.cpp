@@ -24,7 +24,7 @@ TEST(SceneFuzzReplay, KeptInputsRunClean)
             std::ifstream file(entry.path(), std::ios::binary);
             const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
             SCOPED_TRACE(entry.path().string());
-            RunSceneFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            RunSceneFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
             ++count;
         }
     }

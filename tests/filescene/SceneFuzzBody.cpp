@@ -4,15 +4,24 @@
 
 #include "game/references/PendingReferences.h"
 
+#include <memory>
 #include <string>
 
 using namespace filescenetest;
 
-void RunSceneFuzzInput(const std::uint8_t* pData, std::size_t size)
+void RunSceneFuzzInput(const std::uint8_t* pData, std::size_t size, bool keepScene)
 {
     const std::string text(reinterpret_cast<const char*>(pData), size);
-    SceneRun run("fuzz-input-has-no-file.json");
+    // The fuzzer keeps one scene for every input (made once, kept to the end
+    // of the process): each input unloads the previous level, as a reload
+    // does. Otherwise each input gets a scene of its own.
+    static SceneRun* pKept = nullptr;
+    if (keepScene && !pKept)
+        pKept = new SceneRun("fuzz-input-has-no-file.json");
+    std::unique_ptr<SceneRun> pOwn(keepScene ? nullptr : new SceneRun("fuzz-input-has-no-file.json"));
+    SceneRun& run = keepScene ? *pKept : *pOwn;
     FileScene& scene = run.Scene();
+    scene.Unload();
     scene.LoadSceneText(text, L"fuzz input");
     run.Frame();
 

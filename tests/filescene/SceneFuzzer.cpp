@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size)
 {
-    RunSceneFuzzInput(pData, size);
+    RunSceneFuzzInput(pData, size, true);
     return 0;
 }
