@@ -2,12 +2,14 @@
 
 #include "engine/app/GameTimer.h"
 #include "engine/app/InputManager.h"
+#include "engine/app/TarnwickGame.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/physics/PhysxProxy.h"
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/FreeCamera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/TransformComponent.h"
 #include "engine/sound/SoundManager.h"
 #include "platform/gpu/GpuDeviceContext.h"
@@ -203,7 +205,8 @@ void GameScene::RootDraw()
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
         if (m_pRoots[i]->IsActive()) m_pRoots[i]->RootDrawShadowMap(m_SceneContext);
 
-    // 3. [graphics] bind the application's default render target.
+    // 3. The application's default target (none in tests without a window).
+    if (TarnwickGame* pGame = SceneManager::GetInstance()->GetGame()) pGame->SetRenderTarget(nullptr);
 
     // 4, 5, 6. All Draw work of the tree precedes all PostDraw work.
     Draw();

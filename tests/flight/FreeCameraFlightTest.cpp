@@ -1,0 +1,126 @@
+// The whole application running one scene: keys go into SDL's event queue,
+// the window's pump hands them to the input layer, and the default free
+// camera flies.
+#include "engine/app/TarnwickGame.h"
+#include "engine/scene/CameraComponent.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/GameScene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TransformComponent.h"
+#include "engine/sound/SoundManager.h"
+#include "platform/math/XMath.h"
+#include "platform/window/WindowSystem.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+// 1000 counts per second, stepped by the scene: every frame lasts 0.1 s.
+std::int64_t g_Now = 0;
+std::int64_t Now() { return g_Now; }
+
+class FlightScene final : public GameScene
+{
+public:
+    explicit FlightScene(std::function<void(FlightScene&, int)> step) : GameScene(L"Flight"), m_Step(std::move(step)) {}
+
+protected:
+    void Initialize() override {}
+    void Update() override
+    {
+        m_Step(*this, ++m_Frame);
+        g_Now += 100;
+    }
+    void Draw() override {}
+
+private:
+    std::function<void(FlightScene&, int)> m_Step;
+    int m_Frame = 0;
+};
+
+class FlightGame final : public TarnwickGame
+{
+public:
+    explicit FlightGame(FlightScene* pScene) : m_pScene(pScene) {}
+
+protected:
+    void Initialize() override
+    {
+        SceneManager::GetInstance()->AddGameScene(m_pScene);
+        SceneManager::GetInstance()->SetActiveGameScene(L"Flight");
+    }
+
+private:
+    FlightScene* m_pScene;
+};
+
+void PushKey(SDL_Scancode scancode, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    SDL_PushEvent(&event);
+}
+
+XMFLOAT3 CameraPosition(FlightScene& scene)
+{
+    return scene.GetDefaultCamera()->GetGameObject()->GetTransform()->GetWorldPosition();
+}
+}
+
+TEST(FreeCameraFlight, HoldingWFliesAlongTheView)
+{
+    GameScene::UseTimerSource(&Now, 1000);
+    WindowFlushMessages();
+    XMFLOAT3 before, held, after;
+    XMFLOAT4X4 view;
+    auto* pScene = new FlightScene([&](FlightScene& scene, int frame) {
+        switch (frame)
+        {
+        case 2:
+            before = CameraPosition(scene);
+            PushKey(SDL_SCANCODE_W, true);  // seen from frame 3 on
+            break;
+        case 12:
+            held = CameraPosition(scene);
+            PushKey(SDL_SCANCODE_W, false);  // up from frame 13 on
+            break;
+        case 16:
+            after = CameraPosition(scene);
+            view = scene.GetDefaultCamera()->GetView();
+            PostQuitMessage(0);
+            break;
+        default: break;
+        }
+    });
+    auto* pGame = new FlightGame(pScene);
+    ASSERT_EQ(pGame->Run(nullptr), S_OK);
+
+    // Frames 3 to 12 each move 10 units/s x 0.1 s along (0, -0.5, 0.866):
+    // nine of them are done when frame 12's scene update reads the position,
+    // the tenth follows in the same frame.
+    EXPECT_NEAR(before.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(before.y, 50.0f, 1e-4f);
+    EXPECT_NEAR(before.z, -80.0f, 1e-4f);
+    EXPECT_NEAR(held.y, 50.0f - 4.5f, 1e-3f);
+    EXPECT_NEAR(held.z, -80.0f + 7.794229f, 1e-3f);
+    EXPECT_NEAR(after.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(after.y, 50.0f - 5.0f, 1e-3f);
+    EXPECT_NEAR(after.z, -80.0f + 8.660254f, 1e-3f);
+    // The view follows: the eye maps to the view origin.
+    XMFLOAT3 eye;
+    XMStoreFloat3(&eye, XMVector3TransformCoord(XMLoadFloat3(&after), XMLoadFloat4x4(&view)));
+    EXPECT_NEAR(eye.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(eye.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(eye.z, 0.0f, 1e-3f);
+
+    delete pGame;
+    // The scene's first update made the sound system; the frame's shutdown
+    // does not own it yet.
+    SoundManager::DestroyInstance();
+    GameScene::UseTimerSource(nullptr, 1);
+}
