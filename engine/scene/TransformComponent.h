@@ -87,6 +87,8 @@ public:
     void SetPositionFromPhysics(const XMFLOAT3& position) { m_Position = position; }
     void SetRotationFromPhysics(const XMFLOAT4& rotation) { m_Rotation = rotation; }
     void ClearChangeFlags() { m_ChangeFlags = 0; }
+    // For the inspector, which forces a pose push for its first updates.
+    void SetChangeFlags(std::uint8_t flags) { m_ChangeFlags = flags; }
     // True the first time only, so a repeated error is shown once per
     // transform rather than as a box every frame.
     bool FirstPhysicsConflictReport()

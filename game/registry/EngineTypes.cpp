@@ -1,3 +1,9 @@
+#include "engine/scene/CameraComponent.h"
+#include "engine/scene/TransformComponent.h"
+#include "engine/sound/SoundComponent.h"
+#include "game/editor/CameraComponentEditor.h"
+#include "game/editor/SoundComponentEditor.h"
+#include "game/editor/TransformComponentEditor.h"
 #include "game/registry/RegisterTypes.h"
 #include "game/registry/TypeRegistration.h"
 
@@ -9,6 +15,9 @@
 // The engine's own component and material types with their inspectors.
 void RegisterEngineTypes()
 {
+    TypeRegistration::Component<TransformComponent, TransformComponentEditor>("Transform");
+    TypeRegistration::Component<CameraComponent, CameraComponentEditor>("Camera");
+    TypeRegistration::Component<SoundComponent, SoundComponentEditor>("Sound");
     TypeRegistration::MaterialType<DiffuseMaterial, DiffuseMaterialEditor>("DiffuseMaterial");
     TypeRegistration::Component<ModelComponent, ModelComponentEditor>("Model");
 }

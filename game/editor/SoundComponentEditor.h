@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/sound/SoundComponent.h"
+#include "game/editor/EditorBase.h"
+
+// Reads, writes and edits a sound component's file and playback settings.
+class SoundComponentEditor final : public EditorBase<SoundComponent>
+{
+public:
+    SoundComponentEditor(const std::string& name, SoundComponent* pTarget) : EditorBase(name, pTarget) {}
+
+    void DeserializeFields(const rapidjson::Value& object) override;
+    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
+    void DrawContents() override;
+    // The first call pauses the auto-played channel.
+    void Update(const SceneContext& context) override;
+
+    bool IsPausedOnce() const { return m_PausedOnce; }
+
+private:
+    bool m_PausedOnce = false;
+};
