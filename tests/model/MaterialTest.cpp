@@ -101,3 +101,16 @@ TEST(ModelComponent, MissingMeshIsIgnoredSilently)
     model.Update(context);
     EXPECT_TRUE(log.Lines().empty());
 }
+
+TEST(ContentManagerStandard, LoadersInTheirOrder)
+{
+    ContentManager::Initialize(nullptr);
+    ContentManager::Initialize(nullptr); // a second call adds nothing
+    const std::vector<const std::type_info*> expected = {&typeid(Effect), &typeid(MeshFilter), &typeid(TextureData)};
+    const auto& loaders = ContentManager::GetLoaders();
+    ASSERT_EQ(loaders.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(loaders[i]->GetType() == *expected[i]) << i;
+    ContentManager::Release();
+    EXPECT_EQ(ContentManager::GetLoaderCount(), 0u);
+}
