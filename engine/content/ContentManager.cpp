@@ -2,8 +2,12 @@
 
 #include "engine/content/EffectLoader.h"
 #include "engine/content/MeshFilterLoader.h"
+#include "engine/content/PxConvexMeshLoader.h"
+#include "engine/content/PxTriangleMeshLoader.h"
 #include "engine/content/TextureDataLoader.h"
 #include "platform/effects/Effect.h"
+#include "platform/physics/PhysConvexMesh.h"
+#include "platform/physics/PhysTriangleMesh.h"
 
 void ContentManager::Initialize(GpuDevice* pDevice)
 {
@@ -15,6 +19,8 @@ void ContentManager::Initialize(GpuDevice* pDevice)
     AddLoader(new EffectLoader());
     AddLoader(new MeshFilterLoader());
     AddLoader(new TextureDataLoader());
+    AddLoader(new PxTriangleMeshLoader());
+    AddLoader(new PxConvexMeshLoader());
 }
 
 void ContentManager::AddLoader(BaseLoader* pLoader)

@@ -7,6 +7,8 @@
 #include "engine/graphics/ModelComponent.h"
 #include "engine/scene/SceneContext.h"
 #include "platform/effects/Effect.h"
+#include "platform/physics/PhysConvexMesh.h"
+#include "platform/physics/PhysTriangleMesh.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +108,8 @@ TEST(ContentManagerStandard, LoadersInTheirOrder)
 {
     ContentManager::Initialize(nullptr);
     ContentManager::Initialize(nullptr); // a second call adds nothing
-    const std::vector<const std::type_info*> expected = {&typeid(Effect), &typeid(MeshFilter), &typeid(TextureData)};
+    const std::vector<const std::type_info*> expected = {&typeid(Effect), &typeid(MeshFilter), &typeid(TextureData),
+                                                          &typeid(PhysTriangleMesh), &typeid(PhysConvexMesh)};
     const auto& loaders = ContentManager::GetLoaders();
     ASSERT_EQ(loaders.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
