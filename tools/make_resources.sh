@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build/dev}
-cmake --build "$dir" --target make_meshes make_textures
+cmake --build "$dir" --target make_meshes make_textures twpt_cook
 mkdir -p Resources/Meshes Resources/Textures
 "$dir/tools/make_meshes" Resources/Meshes
 "$dir/tools/make_textures" Resources/Textures
+"$dir/tools/twpt_cook" tools/meshes/Ground.obj Resources/Meshes/Ground.twpt

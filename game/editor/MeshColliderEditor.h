@@ -1,0 +1,32 @@
+#pragma once
+#include "game/editor/ColliderComponentEditor.h"
+
+#include <memory>
+#include <string>
+
+struct PhysGeometry;
+
+// "collPath": a ".twpt" triangle mesh. A path that names none, or a file
+// that does not read, leaves the collider a tiny placeholder box.
+class MeshColliderEditor final : public ColliderComponentEditor
+{
+public:
+    static constexpr const wchar_t* DefaultPath = L"Resources/Meshes/";
+
+    MeshColliderEditor(const std::string& name, ColliderComponent* pTarget);
+
+    void DeserializeFields(const rapidjson::Value& object) override;
+    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
+    void DrawContents() override;
+
+    const std::wstring& GetLoadedPath() const { return m_LoadedPath; }
+    bool IsInvalidPath() const { return m_IsInvalidPath; }
+
+private:
+    bool LoadMesh();
+
+    std::shared_ptr<PhysGeometry> m_pGeometry;
+    std::wstring m_EditPath = DefaultPath;
+    std::wstring m_LoadedPath;
+    bool m_IsInvalidPath = false;
+};

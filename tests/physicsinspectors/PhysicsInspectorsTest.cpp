@@ -1,0 +1,98 @@
+#include "tests/filescene/FileSceneTestSupport.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/ControllerComponent.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysxManager.h"
+#include "engine/physics/RigidBodyComponent.h"
+#include "platform/physics/PhysGeometry.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using namespace filescenetest;
+
+namespace
+{
+class PhysicsInspectors : public ::testing::Test
+{
+protected:
+    void SetUp() override { PhysxManager::GetInstance()->Init(); }
+    void TearDown() override { PhysxManager::DestroyInstance(); }
+};
+}
+
+// Read from a file, run with real physics steps.
+TEST_F(PhysicsInspectors, SceneFileBodiesCollidersAndControllers)
+{
+    LogCapture log;
+    SceneRun run("tests/data/scenes/physics.json");
+
+    auto* pBox = run.Root(L"Box")->GetComponent<BoxCollider>();
+    ASSERT_NE(pBox, nullptr);
+    ASSERT_NE(pBox->GetGeometry(), nullptr);
+    EXPECT_FLOAT_EQ(pBox->GetGeometry()->halfExtents.x, 1.0f);
+    EXPECT_FLOAT_EQ(pBox->GetGeometry()->halfExtents.y, 2.0f);
+    EXPECT_FLOAT_EQ(pBox->GetGeometry()->halfExtents.z, 3.0f);
+    EXPECT_TRUE(pBox->IsAttached());
+    EXPECT_NE(pBox->GetMaterial(), nullptr);
+    auto* pBody = run.Root(L"Box")->GetComponent<RigidBodyComponent>();
+    EXPECT_EQ(pBody->GetFilterData().word1, 4u);
+    EXPECT_EQ(pBody->GetFilterData().word0, 1u);
+
+    // A flat box is refused, not handed on.
+    EXPECT_TRUE(log.Contains(L"boxSize must be positive"));
+    EXPECT_EQ(run.Root(L"Flat")->GetComponent<BoxCollider>()->GetGeometry(), nullptr);
+
+    auto* pMesh = run.Root(L"Mesh")->GetComponent<MeshCollider>();
+    ASSERT_NE(pMesh->GetGeometry(), nullptr);
+    EXPECT_EQ(pMesh->GetGeometry()->type, PhysGeometryType::Box);
+    EXPECT_FLOAT_EQ(pMesh->GetGeometry()->halfExtents.x, 0.01f);
+    EXPECT_TRUE(pMesh->IsTrigger());
+
+    auto* pController = run.Root(L"Player")->GetComponent<ControllerComponent>();
+    ASSERT_NE(pController, nullptr);
+    EXPECT_FLOAT_EQ(pController->GetRadius(), 0.3f);
+    EXPECT_FLOAT_EQ(pController->GetHeight(), 2.0f);
+    EXPECT_EQ(pController->GetName(), L"Hero");
+
+    // "constraints": 40 locks x and z: the box falls straight onto the ground.
+    run.Frame(120);
+    const XMFLOAT3 position = pBody->GetPosition();
+    EXPECT_NEAR(position.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(position.z, 0.0f, 1e-3f);
+    EXPECT_NEAR(position.y, 2.0f, 0.1f);
+
+    // Reloads run clean (colliders re-made, nothing touches the old ones).
+    EXPECT_TRUE(run.Scene().LoadSceneNow(L"tests/data/scenes/physics.json"));
+    run.Frame(5);
+}
+
+TEST_F(PhysicsInspectors, WritesTheirMembersInOrder)
+{
+    SceneRun run("tests/data/scenes/simple.json");
+    FileScene& scene = run.Scene();
+    GameObject* pObject = scene.CreateGameObject(false, "Writer");
+    rapidjson::Document file;
+    file.Parse(R"({"RigidBody": {"constraints": 8}, "BoxCollider": {"boxSize": [2, 2, 2]},
+                   "MeshCollider": {"collPath": "nowhere.twpt"}, "Controller": {}})");
+    for (auto it = file.MemberBegin(); it != file.MemberEnd(); ++it)
+        scene.AddComponentByName(pObject, it->name.GetString())->Deserialize(it->value);
+    rapidjson::Document written(rapidjson::kObjectType);
+    scene.SaveGameObject(written, pObject, written.GetAllocator());
+    const rapidjson::Value& object = written["GameObject"];
+    const auto members = [&](const char* key) {
+        std::string keys;
+        for (auto it = object[key].MemberBegin(); it != object[key].MemberEnd(); ++it)
+            keys += std::string(it->name.GetString()) + " ";
+        return keys;
+    };
+    EXPECT_EQ(members("RigidBody"), "id editorOnly isStatic isKinematic collisionGroup ignoreGroup constraints ");
+    EXPECT_EQ(members("BoxCollider"), "id editorOnly isTrigger boxSize ");
+    EXPECT_EQ(members("MeshCollider"), "id editorOnly isTrigger collPath ");
+    EXPECT_EQ(members("Controller"), "id editorOnly StepOffset Radius Height Name collisionGroup ignoreGroup ");
+    EXPECT_EQ(object["RigidBody"]["constraints"].GetUint(), 8u);
+    EXPECT_STREQ(object["MeshCollider"]["collPath"].GetString(), "");
+    EXPECT_FLOAT_EQ(object["Controller"]["Radius"].GetFloat(), 0.3f);
+    scene.DeleteGameObject(pObject);
+}
