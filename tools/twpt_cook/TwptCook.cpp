@@ -2,6 +2,8 @@
 //   twpt_cook <input.twm|input.obj> <output.twpt>
 // OBJ: "v x y z" and "f a b c ..." lines (a/b/c forms and negative indices;
 // polygons become fans); coordinates are taken as they stand.
+#include "engine/app/Logger.h"
+#include "engine/app/StdErrSink.h"
 #include "engine/content/BinaryReader.h"
 #include "engine/content/MeshFilter.h"
 #include "engine/content/MeshFilterLoader.h"
@@ -9,6 +11,7 @@
 #include "platform/strings/WideString.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -105,10 +108,18 @@ bool ReadTwm(const std::string& path, TwptFile::Mesh& mesh, std::string& error)
     }
     return true;
 }
+
+// A command-line tool never shows a box: the mesh reader's errors would
+// otherwise wait for a click nobody can give.
+void PrintBox(const std::wstring&, const std::wstring&) {}
 }
 
 int main(int argc, char** argv)
 {
+    Logger::Initialize();
+    Logger::SetSink(0, new StdErrSink);
+    Logger::SetMessageBoxPresenter(&PrintBox);
+    std::atexit([] { Logger::Release(); });
     if (argc != 3)
     {
         std::fprintf(stderr, "usage: twpt_cook <input.twm|input.obj> <output.twpt>\n");
