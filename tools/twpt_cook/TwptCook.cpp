@@ -109,16 +109,16 @@ bool ReadTwm(const std::string& path, TwptFile::Mesh& mesh, std::string& error)
     return true;
 }
 
-// A command-line tool never shows a box: the mesh reader's errors would
-// otherwise wait for a click nobody can give.
-void PrintBox(const std::wstring&, const std::wstring&) {}
+// A command-line tool never shows a box: the stderr sink already has the
+// line, and a box would wait for a click nobody can give.
+void SkipBox(const std::wstring&, const std::wstring&) {}
 }
 
 int main(int argc, char** argv)
 {
     Logger::Initialize();
     Logger::SetSink(0, new StdErrSink);
-    Logger::SetMessageBoxPresenter(&PrintBox);
+    Logger::SetMessageBoxPresenter(&SkipBox);
     std::atexit([] { Logger::Release(); });
     if (argc != 3)
     {
