@@ -2,6 +2,7 @@
 #include "engine/app/StdErrSink.h"
 #include "tests/support/LogCapture.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,11 +25,27 @@ void PinGraphicsDrivers()
     for (const char* library : libraries)
         dlopen(library, RTLD_LAZY | RTLD_NODELETE);
 }
+
+// The virtual display is shared by every test program and keeps the pointer
+// where the last one warped it. With no window manager, a window mapped under
+// the pointer takes the keyboard focus, and the focus messages would arrive
+// in the middle of a test at a time that depends on the machine. The corner
+// of the display lies outside every centred test window.
+void ParkPointer()
+{
+    if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return;
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) == 0)
+        SDL_WarpMouseGlobal(bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 }
 
 int main(int argc, char** argv)
 {
     PinGraphicsDrivers();
+    ParkPointer();
     // Software GL, silent audio: the same on every machine, no device needed.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);

@@ -35,11 +35,25 @@ protected:
         desc.CreateParam = this;
         m_Hwnd = Window::Create(desc);
         ASSERT_NE(m_Hwnd, nullptr);
-        WindowFlushMessages();
+        Settle();
         InputClearKeys();
     }
     void TearDown() override { Window::Destroy(m_Hwnd); }
 
+    // The display may still send the new window its own messages (mapping,
+    // focus): take them until it has been quiet for a while.
+    void Settle()
+    {
+        const Uint32 start = SDL_GetTicks();
+        Uint32 quietSince = start;
+        while (SDL_GetTicks() - quietSince < 150 && SDL_GetTicks() - start < 3000)
+        {
+            if (!Pump().empty())
+                quietSince = SDL_GetTicks();
+            SDL_Delay(10);
+        }
+        WindowFlushMessages();
+    }
     // Dispatches everything queued; returns what reached the procedure.
     std::vector<MSG> Pump()
     {
