@@ -191,4 +191,6 @@ bool InputManager::IsEnabled() { return Devices().enabled; }
 
 void InputManager::ForceMouseToCenter(bool force) { Devices().forceToCenter = force; }
 
+void InputManager::SetMousePosition(const XMINT2& position) { Devices().mousePosition = position; }
+
 void InputManager::ResetDeviceState() { Devices() = DeviceState{}; }

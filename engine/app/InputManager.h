@@ -38,6 +38,9 @@ public:
     static bool IsEnabled();
     // While true, every update puts the cursor back to the client centre.
     static void ForceMouseToCenter(bool force);
+    // Replaces the stored cursor position, from which the next update
+    // measures the movement (after the cursor was put somewhere on purpose).
+    static void SetMousePosition(const XMINT2& position);
     // v inside (-deadZone, deadZone) gives 0; else v / 32768 below zero and
     // v / 32767 above.
     static float ApplyDeadZone(int value, int deadZone);

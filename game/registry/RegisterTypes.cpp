@@ -9,6 +9,7 @@ namespace
 void RegisterAllTypes()
 {
     RegisterEngineTypes();
+    RegisterPlayerTypes();
 }
 
 // Filled before main runs.

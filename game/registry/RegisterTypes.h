@@ -4,3 +4,4 @@
 // registries; EnsureTypesRegistered calls every one of them, explicitly, so
 // no registration can be dropped by the linker.
 void RegisterEngineTypes();
+void RegisterPlayerTypes();

@@ -1,0 +1,48 @@
+#include "gameplay/components/CameraRotationComponent.h"
+
+#include "engine/app/GameTimer.h"
+#include "engine/app/InputManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneContext.h"
+#include "engine/scene/TransformComponent.h"
+#include "platform/window/WindowSystem.h"
+
+#include <algorithm>
+
+namespace
+{
+// lo when v is below it, else the smaller of hi and v (lo wins over hi).
+float Clamp(float v, float lo, float hi) { return lo > v ? lo : std::min(hi, v); }
+}
+
+CameraRotationComponent::~CameraRotationComponent()
+{
+    // Gives the mouse back, whatever captured it.
+    InputManager::ForceMouseToCenter(false);
+    ShowCursor(true);
+}
+
+void CameraRotationComponent::Update(const SceneContext& context)
+{
+    const float dt = context.pGameTime ? context.pGameTime->GetElapsed() : 0.0f;
+    float pitch = VRotation;
+    float yawStep = 0.0f;
+    const XMFLOAT2 stick = context.pInput ? context.pInput->GetThumbstickPosition(false, 0) : XMFLOAT2(0.0f, 0.0f);
+    if (stick.x != 0.0f || stick.y != 0.0f)
+    {
+        pitch = Clamp(VRotation + dt * stick.y * ControllerRotationSpeedH, MinVRotation, MaxVRotation);
+        yawStep = dt * stick.x * ControllerRotationSpeedV;
+    }
+    else
+    {
+        const XMINT2 movement = context.pInput ? context.pInput->GetMouseMovement() : XMINT2(0, 0);
+        pitch = Clamp(VRotation + static_cast<float>(movement.y) * dt * VRotationSpeed, MinVRotation, MaxVRotation);
+        yawStep = static_cast<float>(movement.x) * dt * HRotationSpeed;
+    }
+    VRotation = pitch;
+    HRotation = Clamp(HRotation + yawStep, -MaxHRotation, MaxHRotation);
+
+    // A static body refuses the turn; the angles are kept all the same.
+    m_pGameObject->GetTransform()->Rotate(XMQuaternionRotationRollPitchYawFromVector(
+        XMVectorSet(XMConvertToRadians(VRotation), XMConvertToRadians(HRotation), 0.0f, 0.0f)));
+}

@@ -1,0 +1,29 @@
+#include "gameplay/components/CaptureMouseComponent.h"
+
+#include "engine/app/AppSettings.h"
+#include "engine/app/InputManager.h"
+#include "platform/window/WindowSystem.h"
+
+CaptureMouseComponent::~CaptureMouseComponent()
+{
+    // Released whether or not the capture was made: the cursor's display
+    // count is shared with every other capture and release.
+    InputManager::ForceMouseToCenter(false);
+    ShowCursor(true);
+}
+
+void CaptureMouseComponent::Update(const SceneContext& context)
+{
+    if (HasCaptured)
+        return;
+    HasCaptured = true;
+    InputManager::ForceMouseToCenter(true);
+    POINT centre{AppSettings::Width / 2, AppSettings::Height / 2};
+    // The jump to the centre is not movement.
+    InputManager::SetMousePosition(XMINT2(centre.x, centre.y));
+    ClientToScreen(AppSettings::WindowHandle, &centre);
+    SetCursorPos(centre.x, centre.y);
+    while (ShowCursor(false) >= 0)
+    {
+    }
+}

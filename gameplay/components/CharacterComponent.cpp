@@ -1,0 +1,207 @@
+#include "gameplay/components/CharacterComponent.h"
+
+#include "engine/app/GameTimer.h"
+#include "engine/app/InputManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneContext.h"
+#include "engine/scene/TransformComponent.h"
+#include "gameplay/components/CharacterAnimation.h"
+#include "gameplay/components/GameState.h"
+#include "platform/input/Gamepad.h"
+#include "platform/input/VirtualKeys.h"
+
+#include <cmath>
+
+namespace
+{
+// Controller collision flags of a move.
+constexpr std::uint8_t CollisionUp = 2;
+constexpr std::uint8_t CollisionDown = 4;
+
+float Length(const XMFLOAT2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+}
+
+void CharacterComponent::Initialize(const SceneContext& context)
+{
+    if (!context.pInput)
+        return;
+    // Registered in this order: forward, back, left, right, jump, switch.
+    context.pInput->AddInputAction(InputAction(CharacterForward, InputTriggerState::Down, 'W', -1, XINPUT_GAMEPAD_DPAD_UP));
+    context.pInput->AddInputAction(InputAction(CharacterBack, InputTriggerState::Down, 'S', -1, XINPUT_GAMEPAD_DPAD_DOWN));
+    context.pInput->AddInputAction(InputAction(CharacterLeft, InputTriggerState::Down, 'A', -1, XINPUT_GAMEPAD_DPAD_LEFT));
+    context.pInput->AddInputAction(InputAction(CharacterRight, InputTriggerState::Down, 'D', -1, XINPUT_GAMEPAD_DPAD_RIGHT));
+    context.pInput->AddInputAction(InputAction(CharacterJump, InputTriggerState::Down, VK_SPACE, -1, XINPUT_GAMEPAD_A));
+    context.pInput->AddInputAction(InputAction(CharacterSwitchColor, InputTriggerState::Pressed, 'E', -1, XINPUT_GAMEPAD_B));
+}
+
+void CharacterComponent::PostInitialize(const SceneContext& context)
+{
+    if (Model.IsValid())
+        CharacterAnimation::Start(Model->GetAnimator());
+}
+
+void CharacterComponent::Update(const SceneContext& context)
+{
+    if (!Controller.IsValid())
+        return;
+    GameState* pState = GameState::GetCurrent();
+    if (pState && pState->IsPaused)
+        return;
+    const float dt = context.pGameTime ? context.pGameTime->GetElapsed() : 0.0f;
+    const InputManager* pInput = context.pInput;
+    auto triggered = [pInput](int action) { return pInput && pInput->IsActionTriggered(action); };
+
+    VerticalVelocity += PendingImpulse;
+    PendingImpulse = 0.0f;
+
+    const std::uint8_t flags = Controller->GetCollisionFlags();
+    if (flags & CollisionUp)
+        VerticalVelocity = 0.0f;
+    IsGrounded = (flags & CollisionDown) != 0;
+    if (!IsGrounded)
+        VerticalVelocity -= dt * Gravity;
+    else
+    {
+        MoveState &= ~static_cast<std::uint32_t>(MoveJumping);
+        // Replaces the value, a pending impulse included.
+        if (triggered(CharacterJump))
+            VerticalVelocity = JumpForce;
+    }
+
+    const XMFLOAT2 input = ReadInput(context);
+    UpdateVelocity(input, dt);
+    FaceMotion();
+
+    if (pState && triggered(CharacterSwitchColor))
+        pState->IsRed = !pState->IsRed;
+
+    if (Velocity.x * Velocity.x + Velocity.y * Velocity.y > 0.0f)
+        MoveState |= MoveRunning;
+    else
+        MoveState &= ~static_cast<std::uint32_t>(MoveRunning);
+    // Cleared only on the ground, so it lasts through the fall after a jump.
+    if (VerticalVelocity > 0.0f)
+        MoveState |= MoveJumping;
+
+    const XMFLOAT3 displacement(Velocity.x * dt, VerticalVelocity * dt, Velocity.y * dt);
+    // A bad tuning value must not reach the physics world as a NaN pose.
+    if (std::isfinite(displacement.x) && std::isfinite(displacement.y) && std::isfinite(displacement.z))
+        Controller->Move(displacement, 0.0f);
+
+    UpdateAnimation();
+}
+
+void CharacterComponent::OnCollisionEnter(GameObject* pOther, const PhysContactPairPoint* pContacts, unsigned int count)
+{
+    // The flags are those of the move that raised this call: a landing stops
+    // the fall within the same update.
+    if (Controller.IsValid() && (Controller->GetCollisionFlags() & CollisionDown))
+        VerticalVelocity = 0.0f;
+}
+
+XMFLOAT2 CharacterComponent::ReadInput(const SceneContext& context) const
+{
+    const InputManager* pInput = context.pInput;
+    if (!pInput)
+        return XMFLOAT2(0.0f, 0.0f);
+    XMFLOAT2 input = pInput->GetThumbstickPosition(true, 0);
+    if (input.x == 0.0f && input.y == 0.0f)
+    {
+        auto value = [pInput](int action) { return pInput->IsActionTriggered(action) ? 1.0f : 0.0f; };
+        input.x = value(CharacterRight) - value(CharacterLeft);
+        input.y = value(CharacterForward) - value(CharacterBack);
+    }
+    const float length = Length(input);
+    if (length > 1.0f)
+    {
+        input.x /= length;
+        input.y /= length;
+    }
+    return input;
+}
+
+void CharacterComponent::UpdateVelocity(const XMFLOAT2& input, float dt)
+{
+    const float control = IsGrounded ? 1.0f : AirControl;
+    if (std::fabs(input.x) <= 0.01f && std::fabs(input.y) <= 0.01f)
+    {
+        const float speed = Length(Velocity);
+        if (speed == 0.0f)
+            return;
+        // A non-positive braking time stops at once rather than dividing by it.
+        if (!(SlowDownTime > 0.0f))
+        {
+            if (dt > 0.0f)
+                Velocity = XMFLOAT2(0.0f, 0.0f);
+            return;
+        }
+        const XMFLOAT2 direction(Velocity.x / speed, Velocity.y / speed);
+        const float step = (Speed / SlowDownTime) * dt * control;
+        Velocity.x -= direction.x * step;
+        Velocity.y -= direction.y * step;
+        // Braking overshot: stop instead of reversing.
+        if (direction.x * Velocity.x + direction.y * Velocity.y < 0.0f)
+            Velocity = XMFLOAT2(0.0f, 0.0f);
+        return;
+    }
+
+    const float inputLength = Length(input);
+    const float cap = MaxVelocity * inputLength;
+    // A non-positive speed-up time reaches the capped velocity at once.
+    if (!(SpeedUpTime > 0.0f))
+    {
+        if (dt > 0.0f)
+            Velocity = XMFLOAT2(input.x * MaxVelocity, input.y * MaxVelocity);
+        return;
+    }
+    const float step = dt * Speed / SpeedUpTime * control;
+    Velocity.x += input.x * step;
+    Velocity.y += input.y * step;
+    const float speed = Length(Velocity);
+    if (speed > cap && speed > 0.0f)
+    {
+        Velocity.x *= cap / speed;
+        Velocity.y *= cap / speed;
+    }
+}
+
+void CharacterComponent::FaceMotion()
+{
+    if (Velocity.x == 0.0f && Velocity.y == 0.0f)
+        return;
+    const float angle = RotationOffsetDeg * XM_PI / 180.0f - std::atan2(Velocity.y, Velocity.x);
+    const XMVECTOR rotation = XMQuaternionRotationAxis(XMVectorSet(0.0f, 1.0f, 0.0f, 0.0f), angle);
+    for (GameObject* pChild : m_pGameObject->GetChildren())
+        if (pChild && pChild->GetTransform())
+            pChild->GetTransform()->Rotate(rotation);
+}
+
+void CharacterComponent::UpdateAnimation()
+{
+    if (!Model.IsValid())
+        return;
+    ModelAnimator* pAnimator = Model->GetAnimator();
+    if (!pAnimator)
+        return;
+    if (MoveState & MoveJumping)
+    {
+        if (AnimationState != MoveJumping)
+        {
+            CharacterAnimation::Select(pAnimator, AnimationJumping, true);
+            AnimationState = MoveJumping;
+        }
+    }
+    else if (MoveState & MoveRunning)
+    {
+        if (AnimationState != MoveRunning)
+        {
+            CharacterAnimation::Select(pAnimator, AnimationRunning, false);
+            AnimationState = MoveRunning;
+        }
+    }
+    else if (AnimationState != MoveState)
+    {
+        CharacterAnimation::Select(pAnimator, AnimationIdle, false);
+        AnimationState = MoveIdle;
+    }
+}

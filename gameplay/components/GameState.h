@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/scene/BaseComponent.h"
+#include "game/references/PointerReference.h"
+#include "gameplay/components/PlayerSpawnerComponent.h"
+
+#include <cstdint>
+
+// The running game's shared numbers and flags. Gameplay components reach it
+// through GetCurrent, never through a reference: the first GameState
+// initialised while none is current becomes current, until it is destroyed.
+class GameState final : public BaseComponent
+{
+public:
+    GameState() = default;
+    ~GameState() override;
+
+    void Initialize(const SceneContext& context) override;
+    void Update(const SceneContext& context) override;
+
+    static GameState* GetCurrent() { return s_pCurrent; }
+
+    PointerReference<PlayerSpawnerComponent> PlayerSpawner;
+    std::uint32_t Points = 0;
+    // Above 99999 stands for a count below zero (a death at 0 lives wraps).
+    std::uint32_t Lives = 0;
+    bool IsRed = false;
+    bool IsPaused = false;
+
+private:
+    static GameState* s_pCurrent;
+};

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/scene/BaseComponent.h"
+#include "engine/scene/TransformComponent.h"
+#include "game/references/PointerReference.h"
+
+// Places the camera transform behind its object, along the object's
+// backward direction, and pulls it in (never closer than MinDistance) when
+// static level geometry is in the way.
+class SpringArmComponent final : public BaseComponent
+{
+public:
+    SpringArmComponent() = default;
+
+    void Update(const SceneContext& context) override;
+
+    PointerReference<TransformComponent> Camera;
+    float Distance = 10.0f;
+    float MinDistance = 5.0f;
+};
