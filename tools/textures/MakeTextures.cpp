@@ -1,6 +1,8 @@
 // Writes the sample textures as DDS files:
 //   make_textures <output folder>
 // Chair_Dark.dds: 256 x 256 dark wood grain, BC1 (DXT1) with its full mip chain.
+// Blue_Solid, Blue_Ghost, Red_Solid, Red_Ghost (.dds): 64 x 64 platform tiles
+// of the two player colours, solid or faded (the colour the player passes).
 #include <cstring>
 #include <algorithm>
 #define STB_DXT_IMPLEMENTATION
@@ -62,6 +64,29 @@ Image DarkWood(int size)
             p[0] = channel(38, 74);
             p[1] = channel(24, 46);
             p[2] = channel(16, 30);
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+// A tile of one colour with a lighter rim; a ghost tile is dark with only a
+// thin rim of the colour, so passable platforms read as outlines.
+Image Tile(int size, int r, int g, int b, bool ghost)
+{
+    Image image{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
+    for (int y = 0; y < size; ++y)
+    {
+        for (int x = 0; x < size; ++x)
+        {
+            const int edge = std::min(std::min(x, y), std::min(size - 1 - x, size - 1 - y));
+            const bool rim = edge < (ghost ? 2 : 4);
+            float k = ghost ? (rim ? 0.9f : 0.18f) : (rim ? 1.0f : 0.75f + 0.1f * Noise(x / 8.0f, y / 8.0f, size / 8));
+            std::uint8_t* p = &image.Rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+            const int lift = rim && !ghost ? 60 : 0;
+            p[0] = static_cast<std::uint8_t>(std::min(255, static_cast<int>(std::lround(r * k)) + lift));
+            p[1] = static_cast<std::uint8_t>(std::min(255, static_cast<int>(std::lround(g * k)) + lift));
+            p[2] = static_cast<std::uint8_t>(std::min(255, static_cast<int>(std::lround(b * k)) + lift));
             p[3] = 255;
         }
     }
@@ -152,7 +177,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    if (!WriteBc1Dds(folder + "/Chair_Dark.dds", DarkWood(256)))
+    const bool written = WriteBc1Dds(folder + "/Chair_Dark.dds", DarkWood(256)) &&
+                         WriteBc1Dds(folder + "/Blue_Solid.dds", Tile(64, 50, 140, 255, false)) &&
+                         WriteBc1Dds(folder + "/Blue_Ghost.dds", Tile(64, 50, 140, 255, true)) &&
+                         WriteBc1Dds(folder + "/Red_Solid.dds", Tile(64, 255, 60, 50, false)) &&
+                         WriteBc1Dds(folder + "/Red_Ghost.dds", Tile(64, 255, 60, 50, true));
+    if (!written)
     {
         std::fprintf(stderr, "make_textures: could not write into %s\n", folder.c_str());
         return 1;
