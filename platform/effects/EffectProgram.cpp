@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -93,6 +94,35 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::string& name, s
         m_BlockSize = (blockSize + 15) / 16 * 16;
         m_Shadow.assign(m_BlockSize / 4, 0u);
     }
+    for (int s = 0; s < 3 && ok; ++s)
+        if (stages[s])
+            for (const SpirvBlock& b : stages[s]->Blocks)
+            {
+                if (!b.Flattened)
+                {
+                    m_UsesBuffer = true;
+                    continue;
+                }
+                PlainBlock plain{glGetUniformLocation(m_Program, (b.UniformName + "[0]").c_str()), (b.Size + 15) / 16, true, {}};
+                if (plain.Location < 0)
+                    continue; // optimised away
+                for (std::uint32_t i = 1; i < plain.Vec4Count && plain.Consecutive; ++i)
+                    plain.Consecutive = glGetUniformLocation(m_Program, (b.UniformName + "[" + std::to_string(i) + "]").c_str()) ==
+                                        plain.Location + static_cast<int>(i);
+                std::vector<std::pair<std::uint32_t, std::uint32_t>> active;
+                for (const auto& [from, to] : b.ActiveRanges)
+                    if (to > from)
+                        active.emplace_back(from / 16, std::min((to + 15) / 16, plain.Vec4Count));
+                std::sort(active.begin(), active.end());
+                for (const auto& range : active)
+                    if (!plain.Active.empty() && range.first <= plain.Active.back().second)
+                        plain.Active.back().second = std::max(plain.Active.back().second, range.second);
+                    else
+                        plain.Active.push_back(range);
+                if (!plain.Consecutive) // element-wise uploads need consecutive locations
+                    plain.Active.assign(1, {0u, plain.Vec4Count});
+                m_PlainBlocks.push_back(std::move(plain));
+            }
     return ok;
 }
 
@@ -124,25 +154,31 @@ void EffectProgram::Bind(EffectData& effect, const SpirvStage* stages[3])
     }
 }
 
-void EffectProgram::Pack()
+void EffectProgram::Pack(std::uint64_t since, std::size_t& first, std::size_t& last)
 {
     std::uint32_t* mem = m_Shadow.data();
     const std::size_t words = m_Shadow.size();
+    auto put = [&](std::uint32_t byteOffset, std::uint32_t value) {
+        std::size_t w = byteOffset / 4;
+        if (w < words)
+        {
+            mem[w] = value;
+            first = std::min(first, w);
+            last = std::max(last, w + 1);
+        }
+    };
     for (const Slot& slot : m_Slots)
     {
-        const SpirvMember& m = slot.Layout;
         const EffectVariableRecord& v = *slot.Variable;
+        if (v.Version <= since)
+            continue;
+        const SpirvMember& m = slot.Layout;
         std::uint32_t elements = std::min(m.ArraySize == 0 ? 1u : m.ArraySize, v.ElementCount());
         std::uint32_t perElement = v.ComponentsPerElement();
         for (std::uint32_t e = 0; e < elements; ++e)
         {
             std::uint32_t base = m.Offset + e * m.ArrayStride;
             const std::uint32_t* src = v.Data.data() + e * perElement;
-            auto put = [&](std::uint32_t byteOffset, std::uint32_t value) {
-                std::size_t w = byteOffset / 4;
-                if (w < words)
-                    mem[w] = value;
-            };
             if (m.Columns > 1)
             {
                 // glslang turns a floatRxC into R columns of C components.
@@ -164,6 +200,22 @@ void EffectProgram::Pack()
     }
 }
 
+void EffectProgram::UploadPlain(std::size_t firstWord, std::size_t lastWord)
+{
+    const auto firstVec4 = static_cast<std::uint32_t>(firstWord / 4);
+    const auto endVec4 = static_cast<std::uint32_t>((lastWord + 3) / 4);
+    for (const PlainBlock& b : m_PlainBlocks)
+        for (const auto& [activeFirst, activeEnd] : b.Active)
+        {
+            const std::uint32_t from = b.Consecutive ? std::max(firstVec4, activeFirst) : 0;
+            const std::uint32_t to = b.Consecutive ? std::min(endVec4, activeEnd) : b.Vec4Count;
+            if (from >= to)
+                continue;
+            glProgramUniform4fv(m_Program, b.Location + static_cast<GLint>(from), static_cast<GLsizei>(to - from),
+                                reinterpret_cast<const GLfloat*>(m_Shadow.data() + static_cast<std::size_t>(from) * 4));
+        }
+}
+
 void EffectProgram::Apply(EffectData& effect)
 {
     glUseProgram(m_Program);
@@ -171,12 +223,23 @@ void EffectProgram::Apply(EffectData& effect)
     {
         if (m_UploadedGeneration != effect.Generation)
         {
-            Pack();
-            m_BlockOffset = effect.Uniforms.Upload(m_Shadow.data(), m_BlockSize);
+            std::size_t first = m_Shadow.size(), last = 0;
+            Pack(m_UploadedGeneration, first, last);
+            if (m_UploadedGeneration == 0)
+            {
+                first = 0; // the first upload writes the whole block
+                last = m_Shadow.size();
+            }
+            if (first < last)
+                UploadPlain(first, last);
+            // A buffer range is written whole: each upload takes a fresh one.
+            if (m_UsesBuffer)
+                m_BlockOffset = effect.Uniforms.Upload(m_Shadow.data(), m_BlockSize);
             m_UploadedGeneration = effect.Generation;
         }
-        glBindBufferRange(GL_UNIFORM_BUFFER, 0, effect.Uniforms.Buffer(), static_cast<GLintptr>(m_BlockOffset),
-                          static_cast<GLsizeiptr>(m_BlockSize));
+        if (m_UsesBuffer)
+            glBindBufferRange(GL_UNIFORM_BUFFER, 0, effect.Uniforms.Buffer(), static_cast<GLintptr>(m_BlockOffset),
+                              static_cast<GLsizeiptr>(m_BlockSize));
     }
     for (const TextureUnit& u : m_Units)
     {

@@ -42,7 +42,21 @@ private:
         int Unit;
     };
 
-    void Pack();
+    // Repacks the variables changed after generation since; widens
+    // [first, last) to the words written.
+    void Pack(std::uint64_t since, std::size_t& first, std::size_t& last);
+    void UploadPlain(std::size_t firstWord, std::size_t lastWord);
+
+    // A stage's flattened block: a vec4 array in the default uniform block.
+    // Only the vec4s the stage reads are uploaded to it: on llvmpipe a
+    // stage whose constants change costs a large state copy per draw.
+    struct PlainBlock
+    {
+        int Location;
+        std::uint32_t Vec4Count;
+        bool Consecutive; // element i at Location + i
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> Active; // vec4 ranges [first, end), sorted, disjoint
+    };
 
     unsigned m_Program = 0;
     std::uint32_t m_BlockSize = 0;
@@ -50,5 +64,7 @@ private:
     std::vector<std::uint32_t> m_Shadow; // the uniform block's bytes
     std::vector<Slot> m_Slots;
     std::vector<TextureUnit> m_Units;
+    std::vector<PlainBlock> m_PlainBlocks;
+    bool m_UsesBuffer = false; // some stage reads the globals from the uniform buffer
     std::uint64_t m_UploadedGeneration = 0;
 };

@@ -84,7 +84,7 @@ bool EffectVariableRecord::IsNumeric() const
            Class == EffectVariableClass::Matrix;
 }
 
-void EffectVariableRecord::Changed() { ++Owner.Generation; }
+void EffectVariableRecord::Changed() { Version = ++Owner.Generation; }
 
 template <typename T>
 bool EffectVariableRecord::Write(std::uint32_t first, const T* src, std::uint32_t count)

@@ -43,6 +43,9 @@ public:
     std::uint32_t Elements;
     std::vector<std::uint32_t> Data;
     GpuShaderResourceView* Resource = nullptr;
+    // The effect's generation at the last change: programs repack only the
+    // variables newer than their last upload.
+    std::uint64_t Version = 1;
 
     EffectVariable Generic;
     EffectMatrixVariable Matrix;

@@ -1,5 +1,7 @@
 #include "platform/effects/SpirvTranslator.h"
 
+#include <algorithm>
+
 #include <spirv_cross/spirv_cross_c.h>
 
 #include <cctype>
@@ -185,6 +187,26 @@ bool SpirvTranslator::Translate(const std::vector<std::uint32_t>& spirv, FxStage
         }
         // cbuffers join the globals, so there is one block: binding 0.
         spvc_compiler_set_decoration(compiler, r.id, SpvDecorationBinding, 0);
+        // SPIRV-Cross flattens only blocks of one base type; ints and bools
+        // keep the buffer.
+        block.Flattened = !block.Members.empty() && std::all_of(block.Members.begin(), block.Members.end(), [](const SpirvMember& m) {
+            return m.Supported && m.Type == EffectBaseType::Float;
+        });
+        const spvc_buffer_range* ranges = nullptr;
+        size_t rangeCount = 0;
+        if (spvc_compiler_get_active_buffer_ranges(compiler, r.id, &ranges, &rangeCount) == SPVC_SUCCESS)
+            for (size_t k = 0; k < rangeCount; ++k)
+                block.ActiveRanges.emplace_back(static_cast<std::uint32_t>(ranges[k].offset),
+                                                static_cast<std::uint32_t>(ranges[k].offset + ranges[k].range));
+        else
+            block.ActiveRanges.emplace_back(0u, block.Size);
+        if (block.Flattened)
+        {
+            static const char* names[] = {"twGlobalsVS", "twGlobalsGS", "twGlobalsPS"};
+            block.UniformName = names[static_cast<int>(stage)] + (out.Blocks.empty() ? std::string() : std::to_string(out.Blocks.size()));
+            spvc_compiler_set_name(compiler, r.base_type_id, block.UniformName.c_str());
+            block.Flattened = spvc_compiler_flatten_buffer_block(compiler, r.id) == SPVC_SUCCESS;
+        }
         out.Blocks.push_back(block);
     }
 

@@ -24,11 +24,18 @@ struct SpirvMember
     bool Supported = true; // false for struct members, which we don't write
 };
 
-// A uniform block (the effect's globals), at binding 0.
+// A uniform block (the effect's globals), at binding 0. A block of floats
+// only is flattened to a plain "uniform vec4 Name[...]" holding the same
+// bytes: updating plain uniforms is far cheaper than rebinding a buffer
+// range per draw.
 struct SpirvBlock
 {
     std::uint32_t Size = 0;
     std::vector<SpirvMember> Members;
+    bool Flattened = false;
+    std::string UniformName; // the vec4 array, when flattened
+    // Byte ranges [first, end) of the members this stage reads.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ActiveRanges;
 };
 
 struct SpirvSampler
