@@ -85,6 +85,9 @@ GLenum StencilOp(GpuStencilOp op)
     return GL_KEEP;
 }
 
+// GL_POINTS is 0, so "no mode" needs a value of its own.
+constexpr GLenum NoDrawMode = 0xFFFFFFFFu;
+
 GLenum DrawMode(GpuPrimitiveTopology topology)
 {
     switch (topology)
@@ -98,7 +101,7 @@ GLenum DrawMode(GpuPrimitiveTopology topology)
     case GpuPrimitiveTopology::LineStripAdj: return GL_LINE_STRIP_ADJACENCY;
     case GpuPrimitiveTopology::TriangleListAdj: return GL_TRIANGLES_ADJACENCY;
     case GpuPrimitiveTopology::TriangleStripAdj: return GL_TRIANGLE_STRIP_ADJACENCY;
-    default: return 0;
+    default: return NoDrawMode;
     }
 }
 
@@ -536,7 +539,7 @@ void GpuDeviceContext::InvalidateGLState()
 
 bool GpuDeviceContext::PrepareDraw()
 {
-    if (DrawMode(m_Topology) == 0)
+    if (DrawMode(m_Topology) == NoDrawMode)
         return false;
     ApplyPipelineState();
     return true;
