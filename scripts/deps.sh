@@ -9,6 +9,7 @@ packages=(
   glslang-dev glslang-tools libspirv-cross-c-shared-dev spirv-tools
   libstb-dev libglm-dev libbullet-dev libopenal-dev libsndfile1-dev
   libimgui-dev rapidjson-dev
+  fonts-dejavu-core
   xvfb xauth xdotool
 )
 missing=()

@@ -4,6 +4,7 @@
 #include "engine/content/MeshFilterLoader.h"
 #include "engine/content/PxConvexMeshLoader.h"
 #include "engine/content/PxTriangleMeshLoader.h"
+#include "engine/content/SpriteFontLoader.h"
 #include "engine/content/TextureDataLoader.h"
 #include "platform/effects/Effect.h"
 #include "platform/physics/PhysConvexMesh.h"
@@ -21,6 +22,7 @@ void ContentManager::Initialize(GpuDevice* pDevice)
     AddLoader(new TextureDataLoader());
     AddLoader(new PxTriangleMeshLoader());
     AddLoader(new PxConvexMeshLoader());
+    AddLoader(new SpriteFontLoader());
 }
 
 void ContentManager::AddLoader(BaseLoader* pLoader)

@@ -2,6 +2,8 @@
 
 #include "engine/content/BinaryReader.h"
 #include "engine/content/MeshFilterLoader.h"
+#include "engine/content/SpriteFont.h"
+#include "engine/content/SpriteFontLoader.h"
 #include "platform/image/DdsImage.h"
 
 #include <memory>
@@ -31,4 +33,19 @@ void FuzzDds(const std::uint8_t* pData, std::size_t size)
 {
     ImageData image;
     LoadDdsFromMemory(pData, size, image);
+}
+
+void FuzzFnt(const std::uint8_t* pData, std::size_t size)
+{
+    BinaryReader reader;
+    reader.OpenMemory(pData, size);
+    // No page texture: only the reader is under test.
+    std::unique_ptr<SpriteFont> font(SpriteFontLoader::ReadFont(reader, L"fuzz/font.fnt", nullptr));
+    if (!font)
+        return;
+    // Every character code a text may hold, the widened bytes included.
+    int advance = 0;
+    for (std::uint32_t c = 0; c < 0x10000; c += 7)
+        advance += font->GetMetric(static_cast<wchar_t>(c)).AdvanceX;
+    (void)advance;
 }

@@ -7,3 +7,4 @@
 // the inputs they found.
 void FuzzTwm(const std::uint8_t* pData, std::size_t size);
 void FuzzDds(const std::uint8_t* pData, std::size_t size);
+void FuzzFnt(const std::uint8_t* pData, std::size_t size);

@@ -33,4 +33,5 @@ TEST(FuzzRegressions, KeptInputsParseSafely)
     LogCapture log;
     EXPECT_GT(Replay("tests/data/fuzz/twm", FuzzTwm), 0u);
     EXPECT_GT(Replay("tests/data/fuzz/dds", FuzzDds), 0u);
+    EXPECT_GT(Replay("tests/data/fuzz/fnt", FuzzFnt), 0u);
 }
