@@ -3,6 +3,8 @@
 #include "engine/app/InputManager.h"
 #include "engine/app/Logger.h"
 #include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/graphics/TextRenderer.h"
 #include "engine/scene/GameScene.h"
 #include "engine/content/ContentManager.h"
 #include "engine/physics/PhysxManager.h"
@@ -42,8 +44,8 @@ TarnwickGame::~TarnwickGame()
 
     ContentManager::Release();
     // [startup/shutdown wiring] Debug renderer: release its input layout and vertex buffer.
-    // [startup/shutdown wiring] Sprite renderer: delete the singleton if it exists.
-    // [startup/shutdown wiring] Text renderer: delete the singleton if it exists.
+    SpriteRenderer::DestroyInstance();
+    TextRenderer::DestroyInstance();
 
     SceneManager::Release();
 
@@ -241,6 +243,8 @@ HRESULT TarnwickGame::InitializeGame()
 {
     ContentManager::Initialize(m_pDevice);
     // [startup/shutdown wiring] Debug renderer, sprite renderer, text renderer.
+    SpriteRenderer::GetInstance()->Initialize(m_pDevice);
+    TextRenderer::GetInstance()->Initialize(m_pDevice);
     SoundManager::GetInstance();
     SceneManager::GetInstance()->Initialize(this, m_pDevice, m_pDeviceContext);
     Initialize();

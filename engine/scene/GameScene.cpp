@@ -4,6 +4,8 @@
 #include "engine/app/InputManager.h"
 #include "engine/app/TarnwickGame.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/graphics/TextRenderer.h"
 #include "engine/physics/PhysxProxy.h"
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/CameraComponent.h"
@@ -217,6 +219,8 @@ void GameScene::RootDraw()
 
     // 7. [physics] debug lines into the debug renderer.
     // 8. [graphics] debug, sprite and text renderers.
+    SpriteRenderer::GetInstance()->Draw(m_SceneContext);
+    TextRenderer::GetInstance()->Draw(m_SceneContext);
     // 9. [post effects] the post-processing chain.
 
     // 10.
