@@ -10,6 +10,7 @@ void RegisterAllTypes()
 {
     RegisterEngineTypes();
     RegisterPlayerTypes();
+    RegisterScreenSpaceTypes();
 }
 
 // Filled before main runs.

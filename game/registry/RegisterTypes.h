@@ -5,3 +5,4 @@
 // no registration can be dropped by the linker.
 void RegisterEngineTypes();
 void RegisterPlayerTypes();
+void RegisterScreenSpaceTypes();
