@@ -1,4 +1,5 @@
 #include "engine/content/ContentManager.h"
+#include "engine/content/SpriteFont.h"
 #include "engine/content/EffectLoader.h"
 #include "engine/content/MeshFilter.h"
 #include "engine/content/TextureData.h"
@@ -109,7 +110,8 @@ TEST(ContentManagerStandard, LoadersInTheirOrder)
     ContentManager::Initialize(nullptr);
     ContentManager::Initialize(nullptr); // a second call adds nothing
     const std::vector<const std::type_info*> expected = {&typeid(Effect), &typeid(MeshFilter), &typeid(TextureData),
-                                                          &typeid(PhysTriangleMesh), &typeid(PhysConvexMesh)};
+                                                          &typeid(PhysTriangleMesh), &typeid(PhysConvexMesh),
+                                                          &typeid(SpriteFont)};
     const auto& loaders = ContentManager::GetLoaders();
     ASSERT_EQ(loaders.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
