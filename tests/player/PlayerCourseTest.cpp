@@ -225,3 +225,46 @@ TEST(PlayerCourse, TheCameraRigFollowsThePlayer)
     EXPECT_NEAR(eye.y - rig.y, 5.0f, 0.05f);
     EXPECT_NEAR(eye.z - rig.z, -10.0f * std::cos(XM_PI / 6.0f), 0.05f);
 }
+
+TEST(PlayerCourse, DiagonalsAreCappedAndTheAirHalvesTheControl)
+{
+    Course course;
+    ASSERT_TRUE(course.Settle());
+    Key('W', true);
+    Key('D', true);
+    // Down counts from the second update with the key down.
+    course.run.Frame(2);
+    // One 16 ms frame from rest on the ground: 50 units/s² along (0.7071, 0.7071).
+    EXPECT_NEAR(course.pCharacter->Velocity.x, 0.8f * std::sqrt(0.5f), 1e-5f);
+    course.run.Frame(30);
+    EXPECT_NEAR(course.pCharacter->Velocity.x, 5.0f * std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(course.pCharacter->Velocity.y, 5.0f * std::sqrt(0.5f), 1e-4f);
+    Key('W', false);
+    Key('D', false);
+    ASSERT_TRUE(course.run.FrameUntil([&] { return course.pCharacter->Velocity.x == 0.0f; }, 60));
+
+    // Airborne, the same frame of input gives half the speed.
+    course.pCharacter->PendingImpulse += 10.0f;
+    course.run.Frame();
+    EXPECT_FLOAT_EQ(course.pCharacter->VerticalVelocity, 10.0f) << "no gravity in the grounded frame of the impulse";
+    EXPECT_TRUE(course.pCharacter->MoveState & CharacterComponent::MoveJumping);
+    course.run.Frame();
+    ASSERT_FALSE(course.pCharacter->IsGrounded);
+    Key('D', true);
+    course.run.Frame(2);
+    ASSERT_FALSE(course.pCharacter->IsGrounded);
+    EXPECT_NEAR(course.pCharacter->Velocity.x, 0.4f, 1e-5f);
+    Key('D', false);
+}
+
+TEST(PlayerCourse, AJumpInTheFrameOfAnImpulseReplacesIt)
+{
+    Course course;
+    ASSERT_TRUE(course.Settle());
+    Key(VK_SPACE, true);
+    course.run.Frame();
+    course.pCharacter->PendingImpulse += 10.0f;
+    course.run.Frame();
+    EXPECT_FLOAT_EQ(course.pCharacter->VerticalVelocity, 15.0f);
+    Key(VK_SPACE, false);
+}
