@@ -107,7 +107,7 @@ public:
             if (pCharacter && pCharacter->Controller.IsValid())
                 g_Record.ignoreAfterSwitch = pCharacter->Controller->GetIgnoreGroups();
             // Above the first red platform: red now, so it holds.
-            pPlayer->GetTransform()->Translate(-1.0f, 5.0f, 6.5f);
+            pPlayer->GetTransform()->Translate(5.0f, 5.0f, 1.5f);
             break;
         case 400:
             g_Record.onRedPlatformY = position.y;
