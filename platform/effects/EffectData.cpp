@@ -2,11 +2,15 @@
 
 #include "platform/effects/EffectProgram.h"
 #include "platform/effects/EffectStateObjects.h"
+#include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuObject.h"
 
 EffectData::EffectData() = default;
 EffectData::~EffectData()
 {
+    if (Token && Token->Alive && Token->pContext)
+        for (auto& program : Programs)
+            Token->pContext->ForgetGLProgram(program->Handle());
     if (Token && !Token->Alive)
     {
         for (auto& program : Programs)

@@ -40,15 +40,17 @@ HRESULT EffectPass::Apply(std::uint32_t, GpuDeviceContext* pContext)
     if (!m_pRecord || !m_pRecord->Program)
         return E_FAIL;
     const EffectPassRecord& r = *m_pRecord;
-    r.Program->Apply(r.Owner);
     if (pContext && r.Owner.HasDevice)
     {
+        r.Program->Apply(r.Owner, pContext);
         // The context sets GL state when it draws; null names the default.
         pContext->RSSetState(r.GpuRasterizer);
         pContext->OMSetBlendState(r.GpuBlend, r.BlendFactor, r.SampleMask);
         pContext->OMSetDepthStencilState(r.GpuDepthStencil, r.StencilRef);
         return S_OK;
     }
+    // Without a device the caller owns GL state: set all of it.
+    r.Program->Apply(r.Owner);
     EffectStateObjects::Apply(r.Rasterizer, r.Blend, r.BlendFactor, r.SampleMask, r.DepthStencil, r.StencilRef);
     GpuInvalidateGLState(pContext);
     return S_OK;

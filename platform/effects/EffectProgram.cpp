@@ -3,6 +3,7 @@
 #include "platform/effects/EffectData.h"
 #include "platform/effects/EffectStateObjects.h"
 #include "platform/effects/EffectTextureResolver.h"
+#include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuGLAccess.h"
 
 #include <epoxy/gl.h>
@@ -216,9 +217,12 @@ void EffectProgram::UploadPlain(std::size_t firstWord, std::size_t lastWord)
         }
 }
 
-void EffectProgram::Apply(EffectData& effect)
+void EffectProgram::Apply(EffectData& effect, GpuDeviceContext* pContext)
 {
-    glUseProgram(m_Program);
+    if (pContext)
+        pContext->UseGLProgram(m_Program);
+    else
+        glUseProgram(m_Program);
     if (m_BlockSize > 0)
     {
         if (m_UploadedGeneration != effect.Generation)
@@ -243,7 +247,13 @@ void EffectProgram::Apply(EffectData& effect)
     }
     for (const TextureUnit& u : m_Units)
     {
-        glBindTextureUnit(static_cast<GLuint>(u.Unit), u.Texture ? ResolveEffectTexture(u.Texture->Resource) : 0);
-        glBindSampler(static_cast<GLuint>(u.Unit), u.Sampler);
+        const unsigned texture = u.Texture ? ResolveEffectTexture(u.Texture->Resource) : 0;
+        if (pContext)
+            pContext->BindGLTextureUnit(static_cast<unsigned>(u.Unit), texture, u.Sampler);
+        else
+        {
+            glBindTextureUnit(static_cast<GLuint>(u.Unit), texture);
+            glBindSampler(static_cast<GLuint>(u.Unit), u.Sampler);
+        }
     }
 }

@@ -7,6 +7,7 @@
 
 class EffectData;
 class EffectVariableRecord;
+class GpuDeviceContext;
 
 // One linked GL program (the stages of one pass) and how the effect's
 // values reach it.
@@ -23,7 +24,8 @@ public:
     // Connects uniform members and texture units to the effect's variables.
     void Bind(EffectData& effect, const SpirvStage* stages[3]);
     // Makes the program current and uploads what changed since last time.
-    void Apply(EffectData& effect);
+    // With a context, program and texture bindings go through its cache.
+    void Apply(EffectData& effect, GpuDeviceContext* pContext = nullptr);
 
     unsigned Handle() const { return m_Program; }
     // The GL context is gone: drop the name without deleting it.

@@ -130,6 +130,8 @@ GpuDeviceContext::GpuDeviceContext(GpuDevice* pDevice) : m_pDevice(pDevice)
 {
     m_Token = pDevice->Token();
     glCreateVertexArrays(1, &m_EmptyVertexArray);
+    m_GLTextures.fill(kUnknownGL);
+    m_GLSamplers.fill(kUnknownGL);
 }
 
 GpuDeviceContext::~GpuDeviceContext()
@@ -210,17 +212,26 @@ void GpuDeviceContext::OMGetRenderTargets(std::uint32_t numViews, GpuRenderTarge
     }
 }
 
+// State objects are immutable and the bound one is referenced, so the same
+// pointer with the same extra values means GL already has that state (the
+// dirty flags cover anything that changed GL since).
 void GpuDeviceContext::OMSetBlendState(GpuBlendState* pState, const float blendFactor[4], std::uint32_t sampleMask)
 {
-    Assign(m_pBlendState, pState);
+    float factor[4];
     for (int i = 0; i < 4; ++i)
-        m_BlendFactor[i] = blendFactor ? blendFactor[i] : 1.0f;
+        factor[i] = blendFactor ? blendFactor[i] : 1.0f;
+    if (pState == m_pBlendState && sampleMask == m_SampleMask && std::memcmp(factor, m_BlendFactor, sizeof factor) == 0)
+        return;
+    Assign(m_pBlendState, pState);
+    std::memcpy(m_BlendFactor, factor, sizeof factor);
     m_SampleMask = sampleMask;
     m_BlendDirty = true;
 }
 
 void GpuDeviceContext::OMSetDepthStencilState(GpuDepthStencilState* pState, std::uint32_t stencilRef)
 {
+    if (pState == m_pDepthStencilState && stencilRef == m_StencilRef)
+        return;
     Assign(m_pDepthStencilState, pState);
     m_StencilRef = stencilRef;
     m_DepthStencilDirty = true;
@@ -259,12 +270,16 @@ void GpuDeviceContext::RSSetScissorRects(std::uint32_t numRects, const GpuRect* 
 
 void GpuDeviceContext::RSSetState(GpuRasterizerState* pState)
 {
+    if (pState == m_pRasterizerState)
+        return;
     Assign(m_pRasterizerState, pState);
     m_RasterizerDirty = true;
 }
 
 void GpuDeviceContext::IASetInputLayout(GpuInputLayout* pLayout)
 {
+    if (pLayout == m_pInputLayout)
+        return;
     Assign(m_pInputLayout, pLayout);
     m_VertexInputDirty = true;
 }
@@ -274,15 +289,22 @@ void GpuDeviceContext::IASetVertexBuffers(std::uint32_t startSlot, std::uint32_t
     for (std::uint32_t i = 0; i < numBuffers && startSlot + i < GPU_MAX_VERTEX_BUFFER_SLOTS; ++i)
     {
         const std::uint32_t slot = startSlot + i;
-        Assign(m_VertexBuffers[slot], ppBuffers ? ppBuffers[i] : nullptr);
-        m_Strides[slot] = pStrides ? pStrides[i] : 0;
-        m_Offsets[slot] = pOffsets ? pOffsets[i] : 0;
+        GpuBuffer* pBuffer = ppBuffers ? ppBuffers[i] : nullptr;
+        const std::uint32_t stride = pStrides ? pStrides[i] : 0;
+        const std::uint32_t offset = pOffsets ? pOffsets[i] : 0;
+        if (pBuffer == m_VertexBuffers[slot] && stride == m_Strides[slot] && offset == m_Offsets[slot])
+            continue;
+        Assign(m_VertexBuffers[slot], pBuffer);
+        m_Strides[slot] = stride;
+        m_Offsets[slot] = offset;
+        m_VertexInputDirty = true;
     }
-    m_VertexInputDirty = true;
 }
 
 void GpuDeviceContext::IASetIndexBuffer(GpuBuffer* pBuffer, GpuFormat format, std::uint32_t offset)
 {
+    if (pBuffer == m_pIndexBuffer && format == m_IndexFormat && offset == m_IndexOffset)
+        return;
     Assign(m_pIndexBuffer, pBuffer);
     m_IndexFormat = format;
     m_IndexOffset = offset;
@@ -298,10 +320,12 @@ void GpuDeviceContext::SetShaderResources(std::uint32_t startSlot, std::uint32_t
         const std::uint32_t slot = startSlot + i;
         GpuShaderResourceView* pView = ppViews ? ppViews[i] : nullptr;
         Assign(m_ShaderResources[slot], pView);
-        if (pView)
-            glBindTextureUnit(slot, pView->GLTexture());
-        else
-            glBindTextureUnit(slot, 0);
+        const unsigned int texture = pView ? pView->GLTexture() : 0;
+        if (slot < kCachedUnits && m_GLTextures[slot] == texture)
+            continue;
+        glBindTextureUnit(slot, texture);
+        if (slot < kCachedUnits)
+            m_GLTextures[slot] = texture;
     }
 }
 
@@ -312,7 +336,12 @@ void GpuDeviceContext::SetSamplers(std::uint32_t startSlot, std::uint32_t numSam
         const std::uint32_t slot = startSlot + i;
         GpuSamplerState* pSampler = ppSamplers ? ppSamplers[i] : nullptr;
         Assign(m_Samplers[slot], pSampler);
-        glBindSampler(slot, pSampler ? pSampler->GLName() : 0);
+        const unsigned int sampler = pSampler ? pSampler->GLName() : 0;
+        if (slot < kCachedUnits && m_GLSamplers[slot] == sampler)
+            continue;
+        glBindSampler(slot, sampler);
+        if (slot < kCachedUnits)
+            m_GLSamplers[slot] = sampler;
     }
 }
 
@@ -535,6 +564,54 @@ void GpuDeviceContext::ApplyPipelineState()
 void GpuDeviceContext::InvalidateGLState()
 {
     m_TargetsDirty = m_ViewportsDirty = m_RasterizerDirty = m_BlendDirty = m_DepthStencilDirty = m_VertexInputDirty = true;
+    m_GLProgram = kUnknownGL;
+    m_GLTextures.fill(kUnknownGL);
+    m_GLSamplers.fill(kUnknownGL);
+}
+
+void GpuDeviceContext::UseGLProgram(unsigned int program)
+{
+    if (program == m_GLProgram)
+        return;
+    glUseProgram(program);
+    m_GLProgram = program;
+}
+
+void GpuDeviceContext::BindGLTextureUnit(unsigned int unit, unsigned int texture, unsigned int sampler)
+{
+    const bool cached = unit < kCachedUnits;
+    if (!cached || m_GLTextures[unit] != texture)
+    {
+        glBindTextureUnit(unit, texture);
+        if (cached)
+            m_GLTextures[unit] = texture;
+    }
+    if (!cached || m_GLSamplers[unit] != sampler)
+    {
+        glBindSampler(unit, sampler);
+        if (cached)
+            m_GLSamplers[unit] = sampler;
+    }
+}
+
+void GpuDeviceContext::ForgetGLTexture(unsigned int texture)
+{
+    for (unsigned int& bound : m_GLTextures)
+        if (bound == texture)
+            bound = kUnknownGL;
+}
+
+void GpuDeviceContext::ForgetGLSampler(unsigned int sampler)
+{
+    for (unsigned int& bound : m_GLSamplers)
+        if (bound == sampler)
+            bound = kUnknownGL;
+}
+
+void GpuDeviceContext::ForgetGLProgram(unsigned int program)
+{
+    if (m_GLProgram == program)
+        m_GLProgram = kUnknownGL;
 }
 
 bool GpuDeviceContext::PrepareDraw()
@@ -808,6 +885,7 @@ void GpuDeviceContext::ClearState()
             if (alive)
                 glBindSampler(slot, 0);
         }
+    // Units bound through BindGLTextureUnit are not tracked above: InvalidateGLState forgets them all.
     InvalidateGLState();
 }
 

@@ -69,6 +69,15 @@ public:
     void InvalidateGLState();
     // Platform-internal: forget cached framebuffers that use a view.
     void ForgetView(std::uint64_t viewId);
+    // Platform-internal: GL bindings made through the context, skipped when
+    // GL already has them. InvalidateGLState forgets what GL has.
+    void UseGLProgram(unsigned int program);
+    void BindGLTextureUnit(unsigned int unit, unsigned int texture, unsigned int sampler);
+    // Platform-internal: a GL object is being deleted (GL unbinds it), so
+    // a new object given the same name is bound again.
+    void ForgetGLTexture(unsigned int texture);
+    void ForgetGLSampler(unsigned int sampler);
+    void ForgetGLProgram(unsigned int program);
 
 private:
     friend class GpuDevice;
@@ -123,6 +132,13 @@ private:
         std::size_t operator()(const FramebufferKey& key) const;
     };
     std::unordered_map<FramebufferKey, unsigned int, FramebufferKeyHash> m_Framebuffers;
+
+    // What GL has bound, as far as the context knows (kUnknownGL: ask again).
+    static constexpr unsigned int kUnknownGL = ~0u;
+    static constexpr std::uint32_t kCachedUnits = 32;
+    unsigned int m_GLProgram = kUnknownGL;
+    std::array<unsigned int, kCachedUnits> m_GLTextures{};
+    std::array<unsigned int, kCachedUnits> m_GLSamplers{};
 
     bool m_TargetsDirty = true;
     bool m_ViewportsDirty = true;

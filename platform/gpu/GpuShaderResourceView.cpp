@@ -1,5 +1,7 @@
 #include "platform/gpu/GpuShaderResourceView.h"
 
+#include "platform/gpu/GpuDeviceContext.h"
+
 #include <epoxy/gl.h>
 
 GpuShaderResourceView::GpuShaderResourceView(std::shared_ptr<GpuContextToken> token, GpuResource* pResource, const GpuShaderResourceViewDesc& desc)
@@ -12,7 +14,11 @@ GpuShaderResourceView::GpuShaderResourceView(std::shared_ptr<GpuContextToken> to
 GpuShaderResourceView::~GpuShaderResourceView()
 {
     if (m_GLView && GLAlive())
+    {
+        if (m_Token->pContext)
+            m_Token->pContext->ForgetGLTexture(m_GLView);
         glDeleteTextures(1, &m_GLView);
+    }
     m_pResource->Release();
 }
 
