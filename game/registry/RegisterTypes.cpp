@@ -11,6 +11,8 @@ void RegisterAllTypes()
     RegisterEngineTypes();
     RegisterPlayerTypes();
     RegisterScreenSpaceTypes();
+    RegisterEventTypes();
+    RegisterGameplayTypes();
 }
 
 // Filled before main runs.

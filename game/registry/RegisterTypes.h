@@ -6,3 +6,5 @@
 void RegisterEngineTypes();
 void RegisterPlayerTypes();
 void RegisterScreenSpaceTypes();
+void RegisterEventTypes();
+void RegisterGameplayTypes();

@@ -1,0 +1,41 @@
+#include "gameplay/components/PlayerSpawnerComponent.h"
+
+#include "engine/app/GameTimer.h"
+#include "engine/app/Logger.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneContext.h"
+#include "gameplay/components/GameState.h"
+
+void PlayerSpawnerComponent::Update(const SceneContext& context)
+{
+    if (!RespawnPoint.IsValid())
+    {
+        Logger::LogWarning(L"Can't spawn player, no spawnPoint set");
+        return;
+    }
+    if (!HasSpawned)
+    {
+        HasSpawned = true;
+        Spawn();
+    }
+    RespawnTimer += context.pGameTime ? context.pGameTime->GetElapsed() : 0.0f;
+    if (!RespawnPending || !(RespawnTimer > RespawnTime))
+        return;
+
+    const GameState* pState = GameState::GetCurrent();
+    if (pState && pState->Lives > LivesUsedUp && OnDeathEvent.IsValid())
+    {
+        // Game over: stays pending, so the event fires again every frame.
+        OnDeathEvent->Activate();
+        return;
+    }
+    RespawnPending = false;
+    Spawn();
+}
+
+void PlayerSpawnerComponent::Spawn()
+{
+    // Only the point's position is taken, not its rotation.
+    GameObject* pPlayer = PlayerPrefab.Instantiate(RespawnPoint->GetWorldPosition(), nullptr);
+    SpawnedPlayer.Set(pPlayer ? pPlayer->GetTransform() : nullptr);
+}

@@ -1,0 +1,18 @@
+#include "gameplay/components/PrefabComponent.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/GameScene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TransformComponent.h"
+
+void PrefabComponent::Update(const SceneContext&)
+{
+    if (!m_pGameObject)
+        return;
+    const TransformComponent* pTransform = m_pGameObject->GetTransform();
+    // Scale is not copied.
+    if (GameObject* pInstance = Prefab.Instantiate(pTransform->GetPosition(), m_pGameObject->GetParent()))
+        pInstance->GetTransform()->Rotate(pTransform->GetRotation());
+    if (GameScene* pScene = SceneManager::GetInstance()->GetActiveScene())
+        pScene->RemoveChild(m_pGameObject);
+}

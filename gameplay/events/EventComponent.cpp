@@ -1,0 +1,7 @@
+#include "gameplay/events/EventComponent.h"
+
+void EventComponent::RunChain(const PointerReference<EventComponent>& chain)
+{
+    if (chain.IsValid())
+        chain->Activate();
+}

@@ -1,0 +1,22 @@
+#include "gameplay/events/EventPause.h"
+
+#include "engine/app/GameTimer.h"
+#include "gameplay/events/OwnerScene.h"
+
+void EventPause::Activate()
+{
+    Activation activation(*this);
+    if (!activation)
+        return;
+    if (GameScene* pScene = OwnerScene(*this))
+    {
+        if (GameTimer* pTimer = pScene->GetSceneContext().pGameTime)
+        {
+            if (SetPaused)
+                pTimer->Stop();
+            else
+                pTimer->Start();
+        }
+    }
+    RunChain(ChainEvent);
+}

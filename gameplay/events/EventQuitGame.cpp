@@ -1,0 +1,13 @@
+#include "gameplay/events/EventQuitGame.h"
+
+#include "engine/app/AppSettings.h"
+#include "platform/window/WindowSystem.h"
+
+void EventQuitGame::Activate()
+{
+    Activation activation(*this);
+    if (!activation)
+        return;
+    SendMessageW(AppSettings::WindowHandle, WM_DESTROY, 0, 0);
+    RunChain(ChainEvent);
+}

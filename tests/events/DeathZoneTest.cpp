@@ -1,0 +1,89 @@
+#include "tests/events/LevelRun.h"
+
+#include "gameplay/components/GameState.h"
+#include "gameplay/components/PlayerSpawnerComponent.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using namespace eventstest;
+
+namespace
+{
+// Frames until pred holds; false after the limit.
+template <typename Pred>
+bool RunUntil(LevelRun& run, Pred pred, int limit = 600)
+{
+    for (int i = 0; i < limit; ++i)
+    {
+        if (pred())
+            return true;
+        run.Frame();
+    }
+    return pred();
+}
+}
+
+// The spawner's player falls into two overlapping zones: each death costs
+// one life and leaves one death prefab; the respawn comes after RespawnTime;
+// the death after the last life turns into game over, fired every frame.
+TEST(DeathZone, KillsRespawnsAndEndsInGameOver)
+{
+    LevelRun run("tests/data/events/deaths.json");
+    GameState* pState = GameState::GetCurrent();
+    ASSERT_NE(pState, nullptr);
+    auto* pSpawner = run.Get<PlayerSpawnerComponent>(L"Spawner");
+    ASSERT_NE(pSpawner, nullptr);
+
+    run.Frame(2);
+    ASSERT_EQ(run.Count(L"Faller"), 1);
+    ASSERT_TRUE(pSpawner->SpawnedPlayer.IsValid());
+    EXPECT_FLOAT_EQ(pSpawner->SpawnedPlayer->GetWorldPosition().y, 3.0f);
+
+    ASSERT_TRUE(RunUntil(run, [&] { return pState->Lives == 0; }));
+    EXPECT_TRUE(pSpawner->RespawnPending);
+    EXPECT_EQ(run.Count(L"Remains"), 0) << "attached by the next update";
+    run.Frame();
+    EXPECT_EQ(run.Count(L"Faller"), 0);
+    EXPECT_FALSE(pSpawner->SpawnedPlayer.IsValid());
+    EXPECT_EQ(run.Count(L"Remains"), 1) << "two zones, one death";
+    EXPECT_EQ(pState->Lives, 0u);
+
+    // Respawned once more than RespawnTime of scene time has passed.
+    int frames = 0;
+    ASSERT_TRUE(RunUntil(run, [&] { return ++frames, !pSpawner->RespawnPending; }));
+    EXPECT_GE(frames, 0.5 * 64);
+    EXPECT_LE(frames, 0.5 * 64 + 2);
+    run.Frame();
+    EXPECT_EQ(run.Count(L"Faller"), 1);
+
+    ASSERT_TRUE(RunUntil(run, [&] { return pState->Lives != 0; }));
+    EXPECT_EQ(pState->Lives, 4294967295u);
+    ASSERT_TRUE(RunUntil(run, [&] { return pState->Points > 0; }));
+    const unsigned int points = pState->Points;
+    run.Frame(3);
+    EXPECT_EQ(pState->Points, points + 3) << "game over fires every frame";
+    EXPECT_EQ(run.Count(L"Faller"), 0);
+    EXPECT_EQ(run.Count(L"Remains"), 2);
+
+    // A tagged object without the marker, and a marked one of another tag,
+    // passed through unharmed.
+    EXPECT_EQ(run.Count(L"Innocent"), 1);
+    EXPECT_EQ(run.Count(L"Stranger"), 1);
+    EXPECT_LT(run.Find(L"Innocent")->GetTransform()->GetWorldPosition().y, -0.5f);
+}
+
+TEST(PlayerSpawner, WarnsEveryFrameWithoutARespawnPoint)
+{
+    LogCapture log;
+    LevelRun run("tests/data/events/deaths.json");
+    auto* pSpawner = run.Get<PlayerSpawnerComponent>(L"Spawner");
+    pSpawner->RespawnPoint.Set(nullptr);
+    run.Frame(3);
+    int warnings = 0;
+    for (const std::wstring& line : log.Lines())
+        warnings += line.find(L"Can't spawn player, no spawnPoint set") != std::wstring::npos ? 1 : 0;
+    EXPECT_EQ(warnings, 3);
+    EXPECT_FALSE(pSpawner->HasSpawned);
+    EXPECT_EQ(run.Count(L"Faller"), 0);
+}
