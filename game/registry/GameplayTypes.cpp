@@ -1,6 +1,8 @@
 #include "game/registry/RegisterTypes.h"
 #include "game/registry/TypeRegistration.h"
 #include "gameplay/components/AnimateOnPickupEditor.h"
+#include "gameplay/components/BoxJumpComponentEditor.h"
+#include "gameplay/components/ButtonComponentEditor.h"
 #include "gameplay/components/DeathZoneComponentEditor.h"
 #include "gameplay/components/HoverComponentEditor.h"
 #include "gameplay/components/InitialForceComponentEditor.h"
@@ -11,6 +13,8 @@
 #include "gameplay/components/PlayerSpawnerComponentEditor.h"
 #include "gameplay/components/PrefabComponentEditor.h"
 #include "gameplay/components/RotationComponentEditor.h"
+#include "gameplay/components/TextLivesComponentEditor.h"
+#include "gameplay/components/TextPointComponentEditor.h"
 
 // The game's level components (death zones and respawning, pickups, props,
 // bounce boxes, screen buttons and counters) with their inspectors.
@@ -27,4 +31,8 @@ void RegisterGameplayTypes()
     TypeRegistration::Component<RotationComponent, RotationComponentEditor>("Rotation");
     TypeRegistration::Component<MoveDirectionComponent, MoveDirectionComponentEditor>("MoveDirection");
     TypeRegistration::Component<AnimateOnPickup, AnimateOnPickupEditor>("AnimateOnPickup");
+    TypeRegistration::Component<BoxJumpComponent, BoxJumpComponentEditor>("BoxJump");
+    TypeRegistration::Component<ButtonComponent, ButtonComponentEditor>("Button");
+    TypeRegistration::Component<TextLivesComponent, TextLivesComponentEditor>("TextLives");
+    TypeRegistration::Component<TextPointComponent, TextPointComponentEditor>("TextPoint");
 }
