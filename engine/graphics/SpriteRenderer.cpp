@@ -55,6 +55,12 @@ SpriteRenderer::~SpriteRenderer()
 
 void SpriteRenderer::Initialize(GpuDevice* pDevice)
 {
+    // A second start (a new device) begins from nothing.
+    GpuSafeRelease(m_pInputLayout);
+    GpuSafeRelease(m_pVertexBuffer);
+    GpuSafeRelease(m_pImmediateVertexBuffer);
+    m_LastImmediateVertex = {};
+    m_pTechnique = nullptr;
     m_pDevice = pDevice;
     m_pEffect = ContentManager::Load<Effect>(L"./Resources/Effects/SpriteRenderer.fx");
     if (!m_pEffect)

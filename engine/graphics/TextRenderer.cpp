@@ -42,6 +42,10 @@ TextRenderer::~TextRenderer()
 
 void TextRenderer::Initialize(GpuDevice* pDevice)
 {
+    // A second start (a new device) begins from nothing.
+    GpuSafeRelease(m_pInputLayout);
+    GpuSafeRelease(m_pVertexBuffer);
+    m_pTechnique = nullptr;
     m_pDevice = pDevice;
     m_pEffect = ContentManager::Load<Effect>(L"./Resources/Effects/TextRenderer.fx");
     if (!m_pEffect)

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/GameScene.h"
 #include "engine/scene/TransformComponent.h"
+#include "engine/sound/SoundManager.h"
 #include "tests/sprites/SpriteTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -38,6 +39,7 @@ protected:
         TextRenderer::DestroyInstance();
         SpriteRenderer::DestroyInstance();
         PhysxManager::DestroyInstance();
+        SoundManager::DestroyInstance(); // the scene's update made it
         SpriteTestBase::TearDown();
     }
 };
