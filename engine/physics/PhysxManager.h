@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -18,8 +19,12 @@ public:
     void Init();
     bool IsInitialized() const { return m_IsInitialized; }
 
-    // Owned by the manager until shutdown; never null.
+    // Owned by the manager until shutdown; never null. Equal values (bit for
+    // bit) give the same material, so callers that ask on every read (the
+    // inspectors, once per loaded object) do not grow the list: a shared
+    // material must not be changed through its setters.
     PhysMaterial* CreateMaterial(float staticFriction, float dynamicFriction, float restitution);
+    std::size_t GetMaterialCount() const { return m_pMaterials.size(); }
 
     // There is no visual debugger on this platform.
     bool IsVisualDebuggerConnected() const { return false; }

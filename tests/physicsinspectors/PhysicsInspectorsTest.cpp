@@ -96,3 +96,27 @@ TEST_F(PhysicsInspectors, WritesTheirMembersInOrder)
     EXPECT_FLOAT_EQ(object["Controller"]["Radius"].GetFloat(), 0.3f);
     scene.DeleteGameObject(pObject);
 }
+
+// Every read asks the manager for its material; reloads must not add more.
+TEST_F(PhysicsInspectors, ReloadsShareTheirMaterials)
+{
+    LogCapture log;
+    SceneRun run("tests/data/scenes/physics.json");
+    PhysxManager* pManager = PhysxManager::GetInstance();
+    const std::size_t count = pManager->GetMaterialCount();
+    EXPECT_EQ(count, 2u) << "one collider material and one controller material";
+    const PhysMaterial* pBoxMaterial = run.Root(L"Box")->GetComponent<BoxCollider>()->GetMaterial();
+    for (int reload = 0; reload < 3; ++reload)
+    {
+        ASSERT_TRUE(run.Scene().LoadSceneNow(L"tests/data/scenes/physics.json"));
+        run.Frame(2);
+    }
+    EXPECT_EQ(pManager->GetMaterialCount(), count);
+    EXPECT_EQ(run.Root(L"Box")->GetComponent<BoxCollider>()->GetMaterial(), pBoxMaterial);
+
+    // Other values still get a material of their own.
+    const PhysMaterial* pOther = pManager->CreateMaterial(0.4f, 0.2f, 0.5f);
+    EXPECT_NE(pOther, pBoxMaterial);
+    EXPECT_EQ(pManager->CreateMaterial(0.4f, 0.2f, 0.5f), pOther);
+    EXPECT_EQ(pManager->GetMaterialCount(), count + 1);
+}
