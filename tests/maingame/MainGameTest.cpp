@@ -1,4 +1,5 @@
 #include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/GameScript.h"
 
 #include "engine/app/GameTimer.h"
 #include "game/main/MainGame.h"
@@ -8,35 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace filescenetest;
+using namespace gamescript;
 
 namespace
 {
-// A component of the test level that runs the script every frame; its count
-// survives reloads (the level's objects are made anew).
-class ScriptComponent final : public BaseComponent
-{
-public:
-    static inline std::function<void(int)> Script;
-    static inline int Frames = 0;
-    void Update(const SceneContext&) override
-    {
-        if (Script)
-            Script(++Frames);
-    }
-};
-
-class ScriptEditor final : public EditorBase<ScriptComponent>
-{
-public:
-    ScriptEditor(const std::string& name, ScriptComponent* pTarget) : EditorBase(name, pTarget) {}
-    void DrawContents() override {}
-};
-
-FileScene* ActiveFileScene() { return dynamic_cast<FileScene*>(SceneManager::GetInstance()->GetActiveScene()); }
-
 LPARAM KeyUp() { return 1 | KEY_LPARAM_PREVIOUS_DOWN | KEY_LPARAM_RELEASED; }
 }
 
@@ -58,12 +35,10 @@ TEST(MainGameHook, OnlyReleasedFunctionKeysAreHandled)
 TEST(MainGameRun, StartupReloadAndF2)
 {
     RegisterTestTypes();
-    TypeRegistration::Component<ScriptComponent, ScriptEditor>("TestScript");
     MainGame* pGame = new MainGame("tests/data/scenes/game.json");
     std::vector<int> loadsAt;
     int lastLoads = 0;
-    ScriptComponent::Frames = 0;
-    ScriptComponent::Script = [&](int frame) {
+    RegisterScript([&](int frame) {
         FileScene* pScene = ActiveFileScene();
         if (pScene->GetLoadCount() != lastLoads)
         {
@@ -77,7 +52,7 @@ TEST(MainGameRun, StartupReloadAndF2)
             PostQuitMessage(0);
         if (frame > 5000)
             PostQuitMessage(0);
-    };
+    });
     testing::internal::CaptureStdout();
     EXPECT_EQ(pGame->Run(nullptr), 0);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -91,10 +66,7 @@ TEST(MainGameRun, StartupReloadAndF2)
     EXPECT_EQ(loadsAt[1], 22);
     EXPECT_EQ(loadsAt[2], 43);
     // The level's own camera is active after the reloads, not a freed one.
-    const GameObject* pCam = nullptr;
-    for (GameObject* pRoot : pScene->GetRoots())
-        if (pRoot->GetName() == L"Cam")
-            pCam = pRoot;
+    const GameObject* pCam = FindRoot(*pScene, L"Cam");
     ASSERT_NE(pCam, nullptr);
     EXPECT_EQ(pScene->GetActiveCamera(), pCam->GetComponent<CameraComponent>());
     EXPECT_NE(out.find("FPS: "), std::string::npos);

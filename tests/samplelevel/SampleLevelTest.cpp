@@ -1,4 +1,5 @@
 #include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/GameScript.h"
 
 #include "engine/app/GameTimer.h"
 #include "engine/graphics/RenderTarget.h"
@@ -9,34 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 using namespace filescenetest;
-
-namespace
-{
-// Ends the run once the level has played for two seconds.
-class QuitLaterComponent final : public BaseComponent
-{
-public:
-    void Update(const SceneContext& context) override
-    {
-        if ((++m_Frames > 40 && context.pGameTime->GetTotal() > 2.0f) || m_Frames > 3000)
-            PostQuitMessage(0);
-    }
-
-private:
-    int m_Frames = 0;
-};
-
-class QuitLaterEditor final : public EditorBase<QuitLaterComponent>
-{
-public:
-    QuitLaterEditor(const std::string& name, QuitLaterComponent* pTarget) : EditorBase(name, pTarget) {}
-    void DrawContents() override {}
-};
-}
+using namespace gamescript;
 
 // The shipped level as the game shows it: the sample file with one object
 // added that ends the run after two seconds; the last frame stays in the back
@@ -44,27 +20,20 @@ public:
 TEST(SampleLevel, ShowsGroundAndFallingBoxes)
 {
     RegisterTestTypes();
-    TypeRegistration::Component<QuitLaterComponent, QuitLaterEditor>("QuitLater");
-    std::ifstream in("Resources/Scenes/Startup.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string level = text.str();
-    const std::string objects = "\"GameObjects\": {";
-    const std::size_t at = level.find(objects);
-    ASSERT_NE(at, std::string::npos);
-    level.insert(at + objects.size(), R"("probe": {"name": "Probe", "QuitLater": {}},)");
     const std::string path = "build/sample_level_probe.json";
-    std::ofstream(path) << level;
+    ASSERT_TRUE(WriteLevelWithScript("Resources/Scenes/Startup.json", path));
+    RegisterScript([](int frame) {
+        const GameTimer* pTimer = ActiveFileScene()->GetSceneContext().pGameTime;
+        if ((frame > 40 && pTimer->GetTotal() > 2.0f) || frame > 3000)
+            PostQuitMessage(0);
+    });
 
     MainGame* pGame = new MainGame(path);
     EXPECT_EQ(pGame->Run(nullptr), 0);
 
-    auto* pScene = dynamic_cast<FileScene*>(SceneManager::GetInstance()->GetActiveScene());
+    auto* pScene = ActiveFileScene();
     ASSERT_NE(pScene, nullptr);
-    const GameObject* pBox = nullptr;
-    for (GameObject* pRoot : pScene->GetRoots())
-        if (pRoot->GetName() == L"Box1")
-            pBox = pRoot;
+    const GameObject* pBox = FindRoot(*pScene, L"Box1");
     ASSERT_NE(pBox, nullptr);
     const float height = pBox->GetTransform()->GetWorldPosition().y;
     EXPECT_LT(height, 4.0f) << "the box started at 5 and must have fallen";
@@ -77,6 +46,7 @@ TEST(SampleLevel, ShowsGroundAndFallingBoxes)
         if (pixels[i] != 100 || pixels[i + 1] != 149 || pixels[i + 2] != 237)
             ++drawn;
     EXPECT_GT(drawn, pixels.size() / 4 / 10) << "more than a tenth of the frame shows the level, not the clear colour";
+    ScriptComponent::Script = nullptr;
     delete pGame;
     std::remove(path.c_str());
 }

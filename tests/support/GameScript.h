@@ -1,0 +1,72 @@
+#pragma once
+// A component for test levels that runs the test's script once a frame, so
+// a test can drive the real game loop (keys, quitting) from inside it.
+#include "engine/scene/BaseComponent.h"
+#include "engine/scene/SceneManager.h"
+#include "game/editor/EditorBase.h"
+#include "game/registry/TypeRegistration.h"
+#include "game/scene/FileScene.h"
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace gamescript
+{
+// The frame count survives reloads (the level's objects are made anew); a
+// test resets it and sets Script before it runs the game.
+class ScriptComponent final : public BaseComponent
+{
+public:
+    static inline std::function<void(int)> Script;
+    static inline int Frames = 0;
+    void Update(const SceneContext&) override
+    {
+        if (Script)
+            Script(++Frames);
+    }
+};
+
+class ScriptEditor final : public EditorBase<ScriptComponent>
+{
+public:
+    ScriptEditor(const std::string& name, ScriptComponent* pTarget) : EditorBase(name, pTarget) {}
+    void DrawContents() override {}
+};
+
+// Levels name the component "TestScript".
+inline void RegisterScript(std::function<void(int)> script)
+{
+    TypeRegistration::Component<ScriptComponent, ScriptEditor>("TestScript");
+    ScriptComponent::Frames = 0;
+    ScriptComponent::Script = std::move(script);
+}
+
+inline FileScene* ActiveFileScene() { return dynamic_cast<FileScene*>(SceneManager::GetInstance()->GetActiveScene()); }
+
+inline const GameObject* FindRoot(const GameScene& scene, const std::wstring& name)
+{
+    for (GameObject* pRoot : scene.GetRoots())
+        if (pRoot->GetName() == name)
+            return pRoot;
+    return nullptr;
+}
+
+// Writes a copy of a level with one more root object, "Probe", that carries
+// the script; false when the level has no "GameObjects" member.
+inline bool WriteLevelWithScript(const std::string& level, const std::string& copy)
+{
+    std::ifstream in(level);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string content = text.str();
+    const std::string objects = "\"GameObjects\": {";
+    const std::size_t at = content.find(objects);
+    if (at == std::string::npos)
+        return false;
+    content.insert(at + objects.size(), R"("probe": {"name": "Probe", "TestScript": {}},)");
+    std::ofstream(copy) << content;
+    return true;
+}
+}
