@@ -112,6 +112,12 @@ HRESULT TarnwickGame::Run(HINSTANCE hInstance)
         }
         GameLoop();
     }
+    // The frame after WM_QUIT may ask to quit again (a script that quits
+    // every frame past its time): that request belongs to this run, so a
+    // game started next in the process must not inherit it and stop at once.
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
     return S_OK;
 }
 
