@@ -1,27 +1,15 @@
 // The default material through its registry key and inspector, on the real
 // GPU layer: texture from "DiffuseMap" only for an existing texture file,
 // the path written back either way, and the texture on the screen.
-#include "engine/app/AppSettings.h"
-#include "engine/content/ContentManager.h"
 #include "engine/content/TextureData.h"
 #include "engine/graphics/DiffuseMaterial.h"
-#include "engine/graphics/MaterialManager.h"
-#include "engine/graphics/ModelComponent.h"
-#include "engine/scene/CameraComponent.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/SceneContext.h"
-#include "engine/scene/TransformComponent.h"
 #include "game/editor/DiffuseMaterialEditor.h"
 #include "game/json/JsonHelpers.h"
 #include "game/registry/MaterialEntryReader.h"
 #include "game/scene/MaterialEntry.h"
-#include "platform/effects/EffectTextureResolver.h"
-#include "platform/gpu/GpuDevice.h"
-#include "platform/gpu/GpuDeviceContext.h"
-#include "platform/gpu/GpuReadBack.h"
-#include "platform/gpu/GpuShaderResourceView.h"
 #include "tests/editor/HeadlessImGui.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ModelDrawFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,50 +20,20 @@ namespace
 {
 constexpr std::uint32_t Size = 64;
 
-class DiffuseMaterialTest : public ::testing::Test
+class DiffuseMaterialTest : public ModelDrawFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(GpuCreateDevice(nullptr, &m_pDevice, nullptr, &m_pContext), S_OK);
-        GpuTexture2DDesc desc;
-        desc.Width = Size;
-        desc.Height = Size;
-        desc.Format = GpuFormat::R8G8B8A8_UNORM;
-        desc.BindFlags = GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE;
-        ASSERT_EQ(m_pDevice->CreateTexture2D(&desc, nullptr, &m_pColor), S_OK);
-        ASSERT_EQ(m_pDevice->CreateRenderTargetView(m_pColor, nullptr, &m_pColorView), S_OK);
-        desc.Format = GpuFormat::R32_TYPELESS;
-        desc.BindFlags = GPU_BIND_DEPTH_STENCIL;
-        ASSERT_EQ(m_pDevice->CreateTexture2D(&desc, nullptr, &m_pDepth), S_OK);
-        GpuDepthStencilViewDesc dsv;
-        dsv.Format = GpuFormat::D32_FLOAT;
-        ASSERT_EQ(m_pDevice->CreateDepthStencilView(m_pDepth, &dsv, &m_pDepthView), S_OK);
-        SetEffectTextureResolver([](GpuShaderResourceView* pView) { return pView->GLTexture(); });
-        AppSettings::AspectRatio = 1.0f;
-        ContentManager::Initialize(m_pDevice);
-        m_Context.pDevice = m_pDevice;
-        m_Context.pDeviceContext = m_pContext;
-        m_Context.pMaterialManager = &m_Materials;
-    }
+    DiffuseMaterialTest() : ModelDrawFixture(Size) {}
 
     void TearDown() override
     {
         for (MaterialEntry& entry : m_Entries)
             delete entry.Editor;
         m_Entries.clear();
-        delete m_pModelObject;
-        delete m_pCameraObject;
+        DeleteObjects();
         m_Materials.RemoveMaterial(1);
         m_Materials.RemoveMaterial(2);
-        ContentManager::Release();
-        GpuSafeRelease(m_pDepthView);
-        GpuSafeRelease(m_pDepth);
-        GpuSafeRelease(m_pColorView);
-        GpuSafeRelease(m_pColor);
-        GpuSafeRelease(m_pContext);
-        GpuSafeRelease(m_pDevice);
-        AppSettings::AspectRatio = 1.7777778f;
+        ModelDrawFixture::TearDown();
     }
 
     // An entry of a scene's "Materials", added to the scene's manager.
@@ -102,54 +60,14 @@ protected:
     void DrawCube(int materialId)
     {
         if (!m_pCameraObject)
-        {
-            m_pCameraObject = new GameObject();
-            auto* pCamera = new CameraComponent();
-            m_pCameraObject->AddComponent(pCamera);
-            m_pCameraObject->GetTransform()->Translate(0, 0, -2.2f);
-            m_pCameraObject->RootInitialize(m_Context);
-            m_pCameraObject->RootPostInitialize(m_Context);
-            m_pCameraObject->RootUpdate(m_Context);
-            m_Context.pCamera = pCamera;
-        }
-        delete m_pModelObject;
-        m_pModelObject = new GameObject();
-        auto* pModel = new ModelComponent(L"Resources/Meshes/Cube.twm");
-        pModel->SetMaterial(materialId);
-        m_pModelObject->AddComponent(pModel);
-        m_pModelObject->RootInitialize(m_Context);
-        m_pModelObject->RootPostInitialize(m_Context);
-        m_pModelObject->RootUpdate(m_Context);
-
-        const float clear[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-        m_pContext->OMSetRenderTargets(1, &m_pColorView, m_pDepthView);
-        GpuViewport viewport;
-        viewport.Width = static_cast<float>(Size);
-        viewport.Height = static_cast<float>(Size);
-        m_pContext->RSSetViewports(1, &viewport);
-        m_pContext->ClearRenderTargetView(m_pColorView, clear);
-        m_pContext->ClearDepthStencilView(m_pDepthView, GPU_CLEAR_DEPTH, 1.0f, 0);
-        m_pModelObject->RootDraw(m_Context);
+            PlaceCamera(0, 0, -2.2f);
+        AddModel(L"Resources/Meshes/Cube.twm", materialId);
+        DrawModel({0.0f, 0.0f, 1.0f, 1.0f}, false);
     }
 
-    std::array<int, 4> CentrePixel()
-    {
-        std::uint8_t rgba[4] = {};
-        EXPECT_EQ(GpuReadPixel(m_pContext, m_pColor, Size / 2, Size / 2, rgba), S_OK);
-        return {rgba[0], rgba[1], rgba[2], rgba[3]};
-    }
+    std::array<int, 4> CentrePixel() { return Pixel(Size / 2, Size / 2); }
 
-    GpuDevice* m_pDevice = nullptr;
-    GpuDeviceContext* m_pContext = nullptr;
-    GpuTexture2D* m_pColor = nullptr;
-    GpuRenderTargetView* m_pColorView = nullptr;
-    GpuTexture2D* m_pDepth = nullptr;
-    GpuDepthStencilView* m_pDepthView = nullptr;
-    MaterialManager m_Materials;
-    SceneContext m_Context;
     std::vector<MaterialEntry> m_Entries;
-    GameObject* m_pCameraObject = nullptr;
-    GameObject* m_pModelObject = nullptr;
 };
 }
 

@@ -1,27 +1,17 @@
 // A model draws a .twm cube with the textured PosNormTex3D effect: the faces
 // must land on the pixels the camera's matrices predict, with the texture's
 // left half on the face's left.
-#include "engine/app/AppSettings.h"
 #include "engine/content/ContentManager.h"
 #include "engine/content/MeshFilter.h"
 #include "engine/content/TextureData.h"
 #include "engine/graphics/Material.h"
-#include "engine/graphics/MaterialManager.h"
-#include "engine/graphics/ModelComponent.h"
 #include "engine/scene/CameraComponent.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/SceneContext.h"
-#include "engine/scene/TransformComponent.h"
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectShaderResourceVariable.h"
-#include "platform/effects/EffectTextureResolver.h"
 #include "platform/effects/EffectVariable.h"
-#include "platform/gpu/GpuShaderResourceView.h"
-#include "platform/gpu/GpuDevice.h"
-#include "platform/gpu/GpuDeviceContext.h"
-#include "platform/gpu/GpuReadBack.h"
 #include "tests/content/DdsBytes.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ModelDrawFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -106,110 +96,20 @@ PixelRect ProjectFrontFace(const CameraComponent& camera)
     return rect;
 }
 
-class ModelPixelTest : public ::testing::Test
+class ModelPixelTest : public ModelDrawFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(GpuCreateDevice(nullptr, &m_pDevice, nullptr, &m_pContext), S_OK);
-        GpuTexture2DDesc desc;
-        desc.Width = Size;
-        desc.Height = Size;
-        desc.Format = GpuFormat::R8G8B8A8_UNORM;
-        desc.BindFlags = GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE;
-        ASSERT_EQ(m_pDevice->CreateTexture2D(&desc, nullptr, &m_pColor), S_OK);
-        ASSERT_EQ(m_pDevice->CreateRenderTargetView(m_pColor, nullptr, &m_pColorView), S_OK);
-        desc.Format = GpuFormat::R32_TYPELESS;
-        desc.BindFlags = GPU_BIND_DEPTH_STENCIL;
-        ASSERT_EQ(m_pDevice->CreateTexture2D(&desc, nullptr, &m_pDepth), S_OK);
-        GpuDepthStencilViewDesc dsv;
-        dsv.Format = GpuFormat::D32_FLOAT;
-        ASSERT_EQ(m_pDevice->CreateDepthStencilView(m_pDepth, &dsv, &m_pDepthView), S_OK);
-        // Effects find the GL texture of a view through the GPU layer.
-        SetEffectTextureResolver([](GpuShaderResourceView* pView) { return pView->GLTexture(); });
-        AppSettings::AspectRatio = 1.0f;
-        ContentManager::Initialize(m_pDevice);
-        m_Context.pDevice = m_pDevice;
-        m_Context.pDeviceContext = m_pContext;
-        m_Context.pMaterialManager = &m_Materials;
-    }
+    ModelPixelTest() : ModelDrawFixture(Size) {}
 
-    void TearDown() override
-    {
-        delete m_pModelObject;
-        delete m_pCameraObject;
-        ContentManager::Release();
-        GpuSafeRelease(m_pDepthView);
-        GpuSafeRelease(m_pDepth);
-        GpuSafeRelease(m_pColorView);
-        GpuSafeRelease(m_pColor);
-        GpuSafeRelease(m_pContext);
-        GpuSafeRelease(m_pDevice);
-        AppSettings::AspectRatio = 1.7777778f;
-    }
+    void DrawFrame() { DrawModel(Clear, true); }
 
-    void PlaceCamera(float x, float y, float z)
-    {
-        m_pCameraObject = new GameObject();
-        m_pCamera = new CameraComponent();
-        m_pCameraObject->AddComponent(m_pCamera);
-        m_pCameraObject->GetTransform()->Translate(x, y, z);
-        m_pCameraObject->RootInitialize(m_Context);
-        m_pCameraObject->RootPostInitialize(m_Context);
-        m_pCameraObject->RootUpdate(m_Context);
-        m_Context.pCamera = m_pCamera;
-    }
-
-    ModelComponent* AddModel(const std::wstring& mesh, int materialId)
-    {
-        m_pModelObject = new GameObject();
-        auto* pModel = new ModelComponent(mesh);
-        pModel->SetMaterial(materialId);
-        m_pModelObject->AddComponent(pModel);
-        m_pModelObject->RootInitialize(m_Context);
-        m_pModelObject->RootPostInitialize(m_Context);
-        m_pModelObject->RootUpdate(m_Context);
-        return pModel;
-    }
-
-    void DrawFrame()
-    {
-        const float clear[4] = {0.0f, 0.0f, 0.25f, 1.0f};
-        m_pContext->OMSetRenderTargets(1, &m_pColorView, m_pDepthView);
-        GpuViewport viewport;
-        viewport.Width = static_cast<float>(Size);
-        viewport.Height = static_cast<float>(Size);
-        m_pContext->RSSetViewports(1, &viewport);
-        m_pContext->ClearRenderTargetView(m_pColorView, clear);
-        m_pContext->ClearDepthStencilView(m_pDepthView, GPU_CLEAR_DEPTH, 1.0f, 0);
-        m_pModelObject->RootDraw(m_Context);
-        m_pModelObject->RootPostDraw(m_Context);
-    }
-
-    std::array<int, 4> Pixel(float x, float y)
-    {
-        std::uint8_t rgba[4] = {};
-        EXPECT_EQ(GpuReadPixel(m_pContext, m_pColor, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), rgba), S_OK);
-        return {rgba[0], rgba[1], rgba[2], rgba[3]};
-    }
+    static constexpr std::array<float, 4> Clear = {0.0f, 0.0f, 0.25f, 1.0f};
 
     static bool IsBackground(const std::array<int, 4>& p) { return p[0] == 0 && p[1] == 0 && p[2] == 64; }
     // Dominant channel: near the face's edges the wrapping filter mixes in
     // a little of the texture's other side.
     static bool IsRed(const std::array<int, 4>& p) { return p[0] > 60 && p[0] > 3 * p[1] && p[2] < 20; }
     static bool IsGreen(const std::array<int, 4>& p) { return p[1] > 60 && p[1] > 3 * p[0] && p[2] < 20; }
-
-    GpuDevice* m_pDevice = nullptr;
-    GpuDeviceContext* m_pContext = nullptr;
-    GpuTexture2D* m_pColor = nullptr;
-    GpuRenderTargetView* m_pColorView = nullptr;
-    GpuTexture2D* m_pDepth = nullptr;
-    GpuDepthStencilView* m_pDepthView = nullptr;
-    MaterialManager m_Materials;
-    SceneContext m_Context;
-    GameObject* m_pCameraObject = nullptr;
-    CameraComponent* m_pCamera = nullptr;
-    GameObject* m_pModelObject = nullptr;
 };
 }
 
@@ -305,13 +205,7 @@ TEST_F(ModelPixelTest, TransparentModelDrawsInPostDraw)
     PlaceCamera(0, 0, -3);
     ModelComponent* pModel = AddModel(L"Resources/Meshes/Cube.twm", 0);
     pModel->SetTransparent(true);
-    const float clear[4] = {0.0f, 0.0f, 0.25f, 1.0f};
-    m_pContext->OMSetRenderTargets(1, &m_pColorView, m_pDepthView);
-    GpuViewport viewport;
-    viewport.Width = viewport.Height = static_cast<float>(Size);
-    m_pContext->RSSetViewports(1, &viewport);
-    m_pContext->ClearRenderTargetView(m_pColorView, clear);
-    m_pContext->ClearDepthStencilView(m_pDepthView, GPU_CLEAR_DEPTH, 1.0f, 0);
+    BeginFrame(Clear);
     m_pModelObject->RootDraw(m_Context);
     EXPECT_TRUE(IsBackground(Pixel(Size / 2.0f, Size / 2.0f)));
     m_pModelObject->RootPostDraw(m_Context);
