@@ -5,6 +5,9 @@
 #include "engine/content/SpriteFont.h"
 #include "engine/content/SpriteFontLoader.h"
 #include "platform/image/DdsImage.h"
+#include "platform/physics/PhysConvexMesh.h"
+#include "platform/physics/PhysTriangleMesh.h"
+#include "platform/physics/TwptFile.h"
 
 #include <memory>
 
@@ -48,4 +51,15 @@ void FuzzFnt(const std::uint8_t* pData, std::size_t size)
     for (std::uint32_t c = 0; c < 0x10000; c += 7)
         advance += font->GetMetric(static_cast<wchar_t>(c)).AdvanceX;
     (void)advance;
+}
+
+void FuzzTwpt(const std::uint8_t* pData, std::size_t size)
+{
+    // Both loaders: the triangle mesh builds its search tree, the convex
+    // mesh takes the points as they are.
+    std::string error;
+    std::unique_ptr<PhysTriangleMesh> mesh(TwptFile::CreateMesh(pData, size, error));
+    TwptFile::Mesh points;
+    if (TwptFile::Read(pData, size, points, error))
+        std::unique_ptr<PhysConvexMesh>(PhysConvexMesh::Create(std::move(points.vertices)));
 }

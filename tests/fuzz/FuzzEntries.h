@@ -8,3 +8,4 @@
 void FuzzTwm(const std::uint8_t* pData, std::size_t size);
 void FuzzDds(const std::uint8_t* pData, std::size_t size);
 void FuzzFnt(const std::uint8_t* pData, std::size_t size);
+void FuzzTwpt(const std::uint8_t* pData, std::size_t size);

@@ -34,4 +34,5 @@ TEST(FuzzRegressions, KeptInputsParseSafely)
     EXPECT_GT(Replay("tests/data/fuzz/twm", FuzzTwm), 0u);
     EXPECT_GT(Replay("tests/data/fuzz/dds", FuzzDds), 0u);
     EXPECT_GT(Replay("tests/data/fuzz/fnt", FuzzFnt), 0u);
+    EXPECT_GT(Replay("tests/data/fuzz/twpt", FuzzTwpt), 0u);
 }
