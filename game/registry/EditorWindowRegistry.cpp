@@ -1,12 +1,32 @@
 #include "game/registry/EditorWindowRegistry.h"
 
+#include "game/editor/FontEditorWindow.h"
+#include "game/editor/MaterialEditorWindow.h"
+#include "game/editor/ModelEditorWindow.h"
+#include "game/editor/PrefabEditorWindow.h"
+#include "game/editor/SpriteEditorWindow.h"
 #include "game/registry/RegistryMap.h"
 
 namespace
 {
+template <typename Window>
+EditorWindow* MakeWindow(FileScene* pOwner)
+{
+    return new Window(pOwner);
+}
+
 RegistryMap<EditorWindowCreator>& Map()
 {
-    static RegistryMap<EditorWindowCreator> map;
+    // The asset windows of the editor; an editing host may add its own.
+    static RegistryMap<EditorWindowCreator> map = [] {
+        RegistryMap<EditorWindowCreator> windows;
+        windows.Add("Font", &MakeWindow<FontEditorWindow>);
+        windows.Add("Material", &MakeWindow<MaterialEditorWindow>);
+        windows.Add("Model", &MakeWindow<ModelEditorWindow>);
+        windows.Add("Prefab", &MakeWindow<PrefabEditorWindow>);
+        windows.Add("Sprite", &MakeWindow<SpriteEditorWindow>);
+        return windows;
+    }();
     return map;
 }
 }

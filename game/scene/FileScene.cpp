@@ -321,6 +321,13 @@ void FileScene::RemoveMaterial(unsigned int id)
     SceneMaterials::Remove(GetSceneContext(), id);
 }
 
+void FileScene::SetMaterialName(unsigned int id, const std::string& name)
+{
+    for (MaterialEntry& entry : m_Materials)
+        if (entry.Id == id)
+            entry.Name = name;
+}
+
 void FileScene::ClearMaterials(bool keepDefault)
 {
     if (keepDefault)

@@ -58,6 +58,8 @@ public:
     Editor* AddComponentByName(GameObject* pObject, const std::string& key);
     void AddMaterial(MaterialEntry entry);
     void RemoveMaterial(unsigned int id);
+    // The name an editing host gave the entry of id; no entry, no change.
+    void SetMaterialName(unsigned int id, const std::string& name);
     void ClearMaterials(bool keepDefault);
     void DeleteInspectors(bool onlyNamed);
 
@@ -79,6 +81,14 @@ public:
     static FileScene* GetCurrent();
 
 protected:
+    // An editing host keeps every object's inspectors after a load (its
+    // panels and the object writer need them) and keeps prefab instances'.
+    void SetEditingMode(bool editing)
+    {
+        m_IsEditingMode = editing;
+        m_DropInspectorsAfterLoad = !editing;
+    }
+
     void Initialize() override;
     void Update() override;
     void Draw() override {}
