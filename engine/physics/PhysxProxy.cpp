@@ -13,6 +13,9 @@
 #include "platform/physics/PhysRigidActor.h"
 #include "platform/physics/PhysScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 GameObject* OwnerOf(const PhysRigidActor* pActor)
@@ -85,8 +88,16 @@ void PhysxProxy::Update(const SceneContext& context)
     const float dt = context.pGameTime->GetElapsed();
     if (!(dt > 0.0f))
         return;
-    m_pPhysxScene->Simulate(dt);
-    m_pPhysxScene->FetchResults(true);
+    // A long frame (the one after a level load, a dragged window) is stepped
+    // in pieces: one step of its whole length carries a falling body through
+    // thin ground. What lies past MaxFrameTime is not simulated.
+    const float simulated = std::min(dt, MaxFrameTime);
+    const int steps = std::max(1, static_cast<int>(std::ceil(simulated / MaxStep - 1e-4f)));
+    for (int i = 0; i < steps && m_pPhysxScene; ++i)
+    {
+        m_pPhysxScene->Simulate(simulated / static_cast<float>(steps));
+        m_pPhysxScene->FetchResults(true);
+    }
 }
 
 bool PhysxProxy::Raycast(const PhysVec3& origin, const PhysVec3& unitDir, float maxDistance, PhysRaycastBuffer& hit,

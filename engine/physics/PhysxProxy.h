@@ -16,6 +16,11 @@ struct SceneContext;
 class PhysxProxy final : public PhysSimulationEventCallback
 {
 public:
+    // Frames up to MaxStep are one step; longer ones are cut into equal
+    // steps no longer than it, up to MaxFrameTime of simulated time.
+    static constexpr float MaxStep = 1.0f / 30.0f;
+    static constexpr float MaxFrameTime = 0.25f;
+
     PhysxProxy();
     ~PhysxProxy() override;
     PhysxProxy(const PhysxProxy&) = delete;

@@ -475,3 +475,18 @@ TEST(Controller, RidesAKinematicRailDrivenThroughItsTransform)
     EXPECT_TRUE(pPlayer->GetComponent<ControllerComponent>()->GetCollisionFlags() & PhysControllerCollisionFlag::Down);
 }
 }
+
+// The frame after a level load can last a second: stepped at once, a box
+// above thin ground ends up far below it.
+TEST(PhysxProxy, LongFramesAreSteppedInPiecesSoBodiesLandOnThinGround)
+{
+    PhysicsScene scene;
+    scene.Add(scene.MakeBox(true, XMFLOAT3(0, -0.05f, 0), PhysVec3{20, 0.05f, 20}));
+    GameObject* pCrate = scene.Add(scene.MakeBox(false, XMFLOAT3(0, 3.0f, 0), PhysVec3{0.4f, 0.4f, 0.4f}));
+    scene.Frame();
+    g_Counter += 1000000; // one frame of a whole second
+    scene.Frame();
+    EXPECT_GT(Y(pCrate), 2.0f) << "a quarter second at most is simulated";
+    scene.Frame(90);
+    EXPECT_NEAR(Y(pCrate), 0.4f, 0.05f) << "the crate rests on the ground";
+}
