@@ -2,6 +2,7 @@
 
 #include "engine/app/InputManager.h"
 #include "engine/app/Logger.h"
+#include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/graphics/TextRenderer.h"
@@ -43,7 +44,7 @@ TarnwickGame::~TarnwickGame()
     GpuSafeRelease(AppSettings::Output);
 
     ContentManager::Release();
-    // [startup/shutdown wiring] Debug renderer: release its input layout and vertex buffer.
+    DebugRenderer::Release();
     SpriteRenderer::DestroyInstance();
     TextRenderer::DestroyInstance();
 
@@ -248,7 +249,7 @@ HRESULT TarnwickGame::InitializePhysX()
 HRESULT TarnwickGame::InitializeGame()
 {
     ContentManager::Initialize(m_pDevice);
-    // [startup/shutdown wiring] Debug renderer, sprite renderer, text renderer.
+    DebugRenderer::Initialize(m_pDevice);
     SpriteRenderer::GetInstance()->Initialize(m_pDevice);
     TextRenderer::GetInstance()->Initialize(m_pDevice);
     SoundManager::GetInstance();

@@ -1,5 +1,6 @@
 #include "game/main/MainGame.h"
 
+#include "engine/graphics/DebugRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scene/FileScene.h"
 #include "platform/input/VirtualKeys.h"
@@ -31,8 +32,8 @@ LRESULT MainGame::WindowProcedureHook(HWND, UINT message, WPARAM wParam, LPARAM 
         SceneManager::GetInstance()->NextScene();
         return 0;
     case VK_F4:
-        // Toggles the debug renderer (and with it the physics debug lines)
-        // once the debug renderer exists.
+        // The debug renderer's switch also gates the physics debug lines.
+        DebugRenderer::ToggleEnabled();
         return 0;
     default:
         return -1;

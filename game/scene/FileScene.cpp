@@ -2,6 +2,8 @@
 
 #include "engine/app/GameTimer.h"
 #include "engine/app/Logger.h"
+#include "engine/graphics/DebugRenderer.h"
+#include "engine/physics/PhysxProxy.h"
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -95,8 +97,8 @@ void FileScene::Initialize()
     Logger::LogInfo(L"Press F2/F3 to restart level");
     Logger::LogInfo(L"----------------------------------------------------------");
 
-    // The physics proxy's debug drawing is switched on here once the
-    // physics module exists.
+    if (PhysxProxy* pProxy = GetPhysxProxy())
+        pProxy->SetPhysicsDebugDrawing(true);
 
     MaterialEntry defaultEntry;
     defaultEntry.Id = 0;
@@ -109,7 +111,8 @@ void FileScene::Initialize()
 
     LoadScene();
 
-    // The debug renderer starts disabled (F4 toggles it) once it exists.
+    // Debug drawing starts off; F4 toggles it.
+    DebugRenderer::SetEnabled(false);
 }
 
 void FileScene::Update()

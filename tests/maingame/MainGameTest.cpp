@@ -2,6 +2,7 @@
 #include "tests/support/GameScript.h"
 
 #include "engine/app/GameTimer.h"
+#include "engine/graphics/DebugRenderer.h"
 #include "game/main/MainGame.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
@@ -23,9 +24,14 @@ TEST(MainGameHook, OnlyReleasedFunctionKeysAreHandled)
     EXPECT_EQ(game.WindowProcedureHook(nullptr, WM_KEYDOWN, VK_F2, 1), -1);
     EXPECT_EQ(game.WindowProcedureHook(nullptr, WM_KEYUP, 'W', KeyUp()), -1);
     EXPECT_EQ(game.WindowProcedureHook(nullptr, WM_CHAR, VK_F2, KeyUp()), -1);
-    // F4 has nothing to toggle without the debug renderer, but is handled.
+    // F4 toggles debug drawing; twice restores it; the press alone does nothing.
+    const bool before = DebugRenderer::IsEnabled();
+    EXPECT_EQ(game.WindowProcedureHook(nullptr, WM_KEYDOWN, VK_F4, 1), -1);
+    EXPECT_EQ(DebugRenderer::IsEnabled(), before);
     EXPECT_EQ(game.WindowProcedureHook(nullptr, WM_KEYUP, VK_F4, KeyUp()), 0);
+    EXPECT_EQ(DebugRenderer::IsEnabled(), !before);
     EXPECT_EQ(game.WindowProcedureHook(nullptr, WM_KEYUP, VK_F4, KeyUp()), 0);
+    EXPECT_EQ(DebugRenderer::IsEnabled(), before);
     SceneManager::Release();
 }
 
