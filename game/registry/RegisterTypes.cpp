@@ -13,6 +13,7 @@ void RegisterAllTypes()
     RegisterScreenSpaceTypes();
     RegisterEventTypes();
     RegisterGameplayTypes();
+    RegisterParticleTypes();
 }
 
 // Filled before main runs.

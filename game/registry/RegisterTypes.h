@@ -8,3 +8,4 @@ void RegisterPlayerTypes();
 void RegisterScreenSpaceTypes();
 void RegisterEventTypes();
 void RegisterGameplayTypes();
+void RegisterParticleTypes();

@@ -1,5 +1,6 @@
 #include "engine/app/Logger.h"
 #include "game/main/MainGame.h"
+#include "platform/math/Random.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -7,8 +8,11 @@
 int main(int, char**)
 {
     Logger::Initialize();
-    // The game draws from rand() (spawn offsets); seeded once with the time.
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    // The game draws random numbers (spawn offsets, particles); both
+    // generators are seeded once with the time.
+    const auto seed = static_cast<unsigned int>(std::time(nullptr));
+    std::srand(seed);
+    SeedRandom(seed);
     MainGame* pGame = new MainGame();
     pGame->Run(nullptr);
     // Also after a failed start-up: the shutdown copes with partial state.

@@ -1,0 +1,200 @@
+// The particle emitter's inspector: its members read with their defaults and
+// written back in order, bad members treated as absent, and a scene file on
+// the real GPU layer whose emitter bursts and refills as the file says.
+#include "engine/content/ContentManager.h"
+#include "engine/graphics/Particle.h"
+#include "engine/graphics/ParticleEmitterComponent.h"
+#include "game/editor/ParticleEmitterComponentEditor.h"
+#include "game/registry/ComponentRegistry.h"
+#include "game/registry/EditorRegistry.h"
+#include "game/registry/RegistryMap.h"
+#include "tests/content/DdsBytes.h"
+#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace
+{
+rapidjson::Document Parse(const char* pText)
+{
+    rapidjson::Document document;
+    document.Parse(pText);
+    EXPECT_FALSE(document.HasParseError()) << pText;
+    return document;
+}
+
+std::string Written(ParticleEmitterComponentEditor& editor)
+{
+    rapidjson::Document document;
+    rapidjson::Value object(rapidjson::kObjectType);
+    editor.SerializeFields(object, document.GetAllocator());
+    return JsonToString(object);
+}
+
+struct Inspected
+{
+    GameObject Object;
+    ParticleEmitterComponent* pEmitter = new ParticleEmitterComponent();
+    ParticleEmitterComponentEditor Editor{"ParticleEmitter", pEmitter};
+    Inspected() { Object.AddComponent(pEmitter); }
+};
+}
+
+TEST(ParticleEmitterEditor, RegisteredUnderItsKey)
+{
+    EnsureTypesRegistered();
+    EXPECT_TRUE(ComponentRegistry::Contains("ParticleEmitter"));
+    EXPECT_TRUE(EditorRegistry::Contains("ParticleEmitter", EditorTarget::Component));
+    std::unique_ptr<BaseComponent> pComponent(ComponentRegistry::Create("ParticleEmitter"));
+    EXPECT_NE(dynamic_cast<ParticleEmitterComponent*>(pComponent.get()), nullptr);
+}
+
+TEST(ParticleEmitterEditor, ReadsMembersAndWritesThemBackInOrder)
+{
+    Inspected inspected;
+    inspected.Editor.DeserializeFields(Parse(R"({"Settings": {"minSize": 0.5, "MaxER": 4, "MinER": 3,
+        "StartColor": [1, 0, 0, 1]}, "ParticleCount": 50, "StartParticles": 10,
+        "AssetFile": "Resources/Textures/Smoke.png"})"));
+    const ParticleEmitterComponent& emitter = *inspected.pEmitter;
+    EXPECT_FLOAT_EQ(emitter.GetSettings().MinSize, 0.5f);
+    EXPECT_FLOAT_EQ(emitter.GetSettings().MaxSize, 2.0f) << "absent settings keep their defaults";
+    EXPECT_FLOAT_EQ(emitter.GetSettings().MaxEmitterRange, 4.0f);
+    EXPECT_FLOAT_EQ(emitter.GetSettings().MinEmitterRange, 3.0f);
+    EXPECT_FLOAT_EQ(emitter.GetSettings().StartColor[1], 0.0f);
+    EXPECT_EQ(emitter.GetParticleCount(), 50);
+    EXPECT_EQ(emitter.GetStartParticles(), 10u);
+    EXPECT_EQ(emitter.GetAssetFile(), L"Resources/Textures/Smoke.png");
+    EXPECT_FALSE(emitter.GetDontReactivate());
+    EXPECT_TRUE(emitter.GetParticles().empty()) << "reading only stores: the pool comes with Initialize";
+
+    EXPECT_EQ(Written(inspected.Editor),
+              R"({"Settings":{"minSize":0.5,"maxSize":2.0,"MinEnergy":1.0,"MaxEnergy":2.0,"MinVelocity":[0.0,0.0,0.0],)"
+              R"("MaxVelocity":[0.0,0.0,0.0],"MinER":3.0,"MaxER":4.0,"MinGrow":1.0,"MaxGrow":1.0,)"
+              R"("StartColor":[1.0,0.0,0.0,1.0],"EndColor":[1.0,1.0,1.0,1.0]},)"
+              R"("ParticleCount":50,"StartParticles":10,"AssetFile":"Resources/Textures/Smoke.png","Reactivate":false})");
+}
+
+// "Reactivate": only the literal true stops re-emission, and it is written
+// from that flag.
+TEST(ParticleEmitterEditor, ReactivateTrueStopsReemission)
+{
+    struct Row
+    {
+        const char* json;
+        bool dontReactivate;
+    };
+    const Row rows[] = {
+        {R"({"Reactivate": true})", true},
+        {R"({"Reactivate": false})", false},
+        {R"({})", false},
+        {R"({"Reactivate": 1})", false},
+        {R"({"Reactivate": "true"})", false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.json);
+        Inspected inspected;
+        inspected.Editor.DeserializeFields(Parse(row.json));
+        EXPECT_EQ(inspected.pEmitter->GetDontReactivate(), row.dontReactivate);
+        const std::string written = Written(inspected.Editor);
+        EXPECT_NE(written.find(row.dontReactivate ? R"("Reactivate":true)" : R"("Reactivate":false)"), std::string::npos);
+    }
+}
+
+// Members of the wrong type change nothing, with a warning and no box.
+TEST(ParticleEmitterEditor, MembersOfTheWrongTypeAreIgnored)
+{
+    LogCapture log;
+    Inspected inspected;
+    inspected.Editor.DeserializeFields(Parse(R"({"Settings": 5, "ParticleCount": "ten", "StartParticles": 2.5,
+        "AssetFile": 3})"));
+    const ParticleEmitterComponent& emitter = *inspected.pEmitter;
+    EXPECT_FLOAT_EQ(emitter.GetSettings().MinSize, 0.1f);
+    EXPECT_FLOAT_EQ(emitter.GetSettings().MaxEmitterRange, 10.0f);
+    EXPECT_EQ(emitter.GetParticleCount(), 0);
+    EXPECT_EQ(emitter.GetStartParticles(), 0u);
+    EXPECT_EQ(emitter.GetAssetFile(), L"");
+    EXPECT_TRUE(log.Contains(L"\"Settings\""));
+    EXPECT_TRUE(log.Contains(L"\"ParticleCount\""));
+    EXPECT_TRUE(log.Boxes().empty());
+
+    // A settings member of the wrong type leaves only that member alone.
+    Inspected partly;
+    partly.Editor.DeserializeFields(Parse(R"({"Settings": {"minSize": "big", "maxSize": 3, "StartColor": [0, 0]}})"));
+    EXPECT_FLOAT_EQ(partly.pEmitter->GetSettings().MinSize, 0.1f);
+    EXPECT_FLOAT_EQ(partly.pEmitter->GetSettings().MaxSize, 3.0f);
+    EXPECT_FLOAT_EQ(partly.pEmitter->GetSettings().StartColor[0], 1.0f);
+}
+
+// A scene file read by the file scene on a real device: the pool and burst
+// the file asks for; "Reactivate": true lets the emitter die out.
+TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
+{
+    GpuTestDevice gpu;
+    ASSERT_TRUE(gpu);
+    ContentManager::Initialize(gpu.pDevice);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnwick_particles";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path texture = folder / "white.dds";
+    {
+        DdsHeader header;
+        ByteWriter w = header.Write();
+        for (int i = 0; i < 16; ++i)
+            w.U32(0xffffffffu);
+        std::ofstream(texture, std::ios::binary).write(reinterpret_cast<const char*>(w.Bytes().data()),
+                                                       static_cast<std::streamsize>(w.Size()));
+    }
+    const std::filesystem::path level = folder / "particles.json";
+    std::ofstream(level) << R"({"Materials": {}, "GameObjects": {
+        "a": {"name": "Sparks", "ParticleEmitter": {"id": 301, "ParticleCount": 50, "StartParticles": 10,
+              "AssetFile": ")" << texture.string() << R"("}},
+        "b": {"name": "Once", "Transform": {"position": [4, 0, 0]}, "ParticleEmitter": {"id": 302,
+              "ParticleCount": 5, "StartParticles": 5, "Reactivate": true, "AssetFile": ")" << texture.string() << R"("}}}})";
+
+    filescenetest::RegisterTestTypes();
+    EnsureTypesRegistered();
+    GameScene::UseTimerSource(&filescenetest::Now, 1000);
+    auto* pScene = new FileScene(L"FileScene", level.string());
+    SceneManager* pManager = SceneManager::GetInstance();
+    pManager->AddGameScene(pScene);
+    pManager->Initialize(nullptr, gpu.pDevice, gpu.pContext);
+    pScene->GetSceneContext().pGameTime->Start();
+
+    auto emitterOf = [&](const std::wstring& name) -> ParticleEmitterComponent* {
+        for (GameObject* pRoot : pScene->GetRoots())
+            if (pRoot->GetName() == name)
+                return pRoot->GetComponent<ParticleEmitterComponent>();
+        return nullptr;
+    };
+    ParticleEmitterComponent* pSparks = emitterOf(L"Sparks");
+    ParticleEmitterComponent* pOnce = emitterOf(L"Once");
+    ASSERT_NE(pSparks, nullptr);
+    ASSERT_NE(pOnce, nullptr);
+    EXPECT_EQ(pSparks->GetParticles().size(), 50u);
+    ASSERT_NE(pSparks->GetTexture(), nullptr);
+
+    auto frame = [&] {
+        filescenetest::g_Now += 16;
+        pManager->SwitchPendingScene();
+        pScene->RootUpdate();
+    };
+    frame();
+    EXPECT_EQ(pSparks->GetActiveParticles(), 10) << "the burst of the first update";
+    EXPECT_EQ(pOnce->GetActiveParticles(), 5);
+    const XMFLOAT3 born = pOnce->GetParticles()[0]->GetVertexInfo().Position;
+    const float dx = born.x - 4.0f;
+    EXPECT_GE(std::sqrt(dx * dx + born.y * born.y + born.z * born.z), 9.0f - 1e-3f) << "born around its object";
+    // 2.1 s: every first particle is dead; the refilled emitter keeps going.
+    for (int i = 0; i < 131; ++i)
+        frame();
+    EXPECT_EQ(pOnce->GetActiveParticles(), 0);
+    EXPECT_GT(pSparks->GetActiveParticles(), 0);
+    SceneManager::Release();
+    ContentManager::Release();
+}
