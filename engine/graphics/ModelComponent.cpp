@@ -5,6 +5,8 @@
 #include "engine/content/MeshFilter.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/ShadowMapMaterial.h"
+#include "engine/graphics/ShadowMapRenderer.h"
 #include "engine/scene/SceneContext.h"
 #include "platform/effects/EffectPass.h"
 #include "platform/effects/EffectTechnique.h"
@@ -33,7 +35,24 @@ void ModelComponent::SetMesh(const SceneContext& sceneContext, const std::wstrin
     m_pMeshFilter = pMesh;
     if (!pMesh->GetIndexBuffer())
         pMesh->BuildIndexBuffer(sceneContext.pDevice);
+    PrepareShadowBuffer(sceneContext);
     UpdateMaterial(sceneContext);
+}
+
+void ModelComponent::PrepareShadowBuffer(const SceneContext& sceneContext)
+{
+    if (!m_CastShadows || !sceneContext.pShadowMapRenderer)
+        return;
+    const ShadowMapMaterial* pShadow = sceneContext.pShadowMapRenderer->GetMaterial();
+    if (!pShadow)
+        return;
+    const bool skinned = m_pMeshFilter->HasElement(VertexSemantic::BLENDINDICES) && m_pMeshFilter->HasElement(VertexSemantic::BLENDWEIGHTS);
+    const int index = skinned ? ShadowMapMaterial::Skinned : ShadowMapMaterial::Static;
+    // Without the shadow effect there is no layout: no buffer either.
+    if (pShadow->GetInputLayoutSize(index) == 0)
+        return;
+    m_pMeshFilter->BuildVertexBuffer(sceneContext, pShadow->GetInputLayoutID(index), pShadow->GetInputLayoutSize(index),
+                                     pShadow->GetInputLayoutDescriptions(index));
 }
 
 void ModelComponent::UpdateMaterial(const SceneContext& sceneContext)

@@ -47,6 +47,9 @@ public:
 
 private:
     void DrawModel(const SceneContext& sceneContext);
+    // The mesh's buffer in the shadow material's layout (skinned when the
+    // mesh has both blend streams).
+    void PrepareShadowBuffer(const SceneContext& sceneContext);
 
     std::wstring m_AssetFile;
     MeshFilter* m_pMeshFilter = nullptr;

@@ -3,7 +3,10 @@
 #include "engine/app/GameTimer.h"
 #include "engine/app/InputManager.h"
 #include "engine/app/TarnwickGame.h"
+#include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/ShadowMapRenderer.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/graphics/TextRenderer.h"
 #include "engine/physics/PhysxProxy.h"
@@ -42,7 +45,9 @@ GameScene::~GameScene()
     // destructors never touch their material).
     delete m_SceneContext.pMaterialManager;
     m_SceneContext.pMaterialManager = nullptr;
-    // [shadows] the shadow-map renderer.
+    // The shadow-map renderer with its material and target.
+    delete m_SceneContext.pShadowMapRenderer;
+    m_SceneContext.pShadowMapRenderer = nullptr;
 
     // Queued objects are still in the tree, which deletes them; they must
     // not reach back into the queue while it goes.
@@ -141,10 +146,11 @@ void GameScene::RootInitialize(GpuDevice* pDevice, GpuDeviceContext* pDeviceCont
     m_SceneContext.pInput = new InputManager();
     // 5.
     m_SceneContext.pMaterialManager = new MaterialManager();
-    // 6. The shadow-map renderer comes with its own issue; until then the
-    //    context's pointer stays null and every user tolerates that.
+    // 6.
     m_SceneContext.pDevice = pDevice;
     m_SceneContext.pDeviceContext = pDeviceContext;
+    m_SceneContext.pShadowMapRenderer = new ShadowMapRenderer();
+    m_SceneContext.pShadowMapRenderer->Initialize(m_SceneContext);
     // 7.
     m_pPhysxProxy = new PhysxProxy();
     m_pPhysxProxy->Initialize(this);
@@ -202,13 +208,23 @@ void GameScene::RootDraw()
         m_SceneContext.pDeviceContext->PSSetShaderResources(1, 1, &pNone);
     }
 
-    // 2. Shadow pass: [shadows] bind and clear the shadow-map renderer's
-    //    target when there is one; then the components of every active root.
+    // 2. Shadow pass: the shadow-map renderer's target bound and cleared
+    //    (nothing draws into it yet, but the frame keeps it fresh), then the
+    //    components of every active root.
+    TarnwickGame* pGame = SceneManager::GetInstance()->GetGame();
+    if (m_SceneContext.pShadowMapRenderer)
+        if (RenderTarget* pShadowMap = m_SceneContext.pShadowMapRenderer->GetShadowMap())
+        {
+            if (pGame)
+                pGame->SetRenderTarget(pShadowMap);
+            const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+            pShadowMap->Clear(m_SceneContext.pDeviceContext, white);
+        }
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
         if (m_pRoots[i]->IsActive()) m_pRoots[i]->RootDrawShadowMap(m_SceneContext);
 
     // 3. The application's default target (none in tests without a window).
-    if (TarnwickGame* pGame = SceneManager::GetInstance()->GetGame()) pGame->SetRenderTarget(nullptr);
+    if (pGame) pGame->SetRenderTarget(nullptr);
 
     // 4, 5, 6. All Draw work of the tree precedes all PostDraw work.
     Draw();
@@ -217,8 +233,11 @@ void GameScene::RootDraw()
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
         if (m_pRoots[i]->IsActive()) m_pRoots[i]->RootPostDraw(m_SceneContext);
 
-    // 7. [physics] debug lines into the debug renderer.
-    // 8. [graphics] debug, sprite and text renderers.
+    // 7. The physics lines; DrawLine tests the enabled flag for each one.
+    if (m_pPhysxProxy && m_pPhysxProxy->GetPhysicsDebugDrawing() && DebugRenderer::IsEnabled())
+        DebugRenderer::DrawPhysX(m_pPhysxProxy->GetPhysxScene());
+    // 8. Debug lines, then the sprite and text renderers.
+    DebugRenderer::Draw(m_SceneContext);
     SpriteRenderer::GetInstance()->Draw(m_SceneContext);
     TextRenderer::GetInstance()->Draw(m_SceneContext);
     // 9. [post effects] the post-processing chain.
