@@ -5,6 +5,7 @@
 #include "engine/app/TarnwickGame.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/PostScreenCopy.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ShadowMapRenderer.h"
 #include "engine/graphics/SpriteRenderer.h"
@@ -67,6 +68,9 @@ GameScene::~GameScene()
     // reach the physics scene while they are destroyed.
     delete m_pPhysxProxy;
     m_pPhysxProxy = nullptr;
+    DeletePostProcessingEffects();
+    delete m_pScreenCopy;
+    m_pScreenCopy = nullptr;
 }
 
 void GameScene::SetActiveCamera(CameraComponent* pCamera)
@@ -159,7 +163,10 @@ void GameScene::RootInitialize(GpuDevice* pDevice, GpuDeviceContext* pDeviceCont
     // 9. Objects already initialised (the free camera) are skipped.
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
         m_pRoots[i]->RootInitialize(m_SceneContext);
-    // 10. [post effects] Initialize of every listed effect.
+    // 10. Effects listed by the subclass's Initialize; initialising twice
+    //     does nothing.
+    for (std::size_t i = 0; i < m_pPostProcessingEffects.size(); ++i)
+        m_pPostProcessingEffects[i]->Initialize(m_SceneContext);
     m_IsInitialized = true;
 }
 
@@ -193,7 +200,11 @@ void GameScene::RootUpdate()
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
         if (m_pRoots[i]->IsActive()) m_pRoots[i]->RootUpdate(m_SceneContext);
 
-    // 8. [post effects] sort by render index.
+    // 8. Unstable on purpose: equal indices have no promised order.
+    std::sort(m_pPostProcessingEffects.begin(), m_pPostProcessingEffects.end(),
+              [](const IPostProcessingMaterial* a, const IPostProcessingMaterial* b) {
+                  return a->GetRenderIndex() < b->GetRenderIndex();
+              });
     // 9.
     if (m_pPhysxProxy) m_pPhysxProxy->Update(m_SceneContext);
 }
@@ -240,8 +251,78 @@ void GameScene::RootDraw()
     DebugRenderer::Draw(m_SceneContext);
     SpriteRenderer::GetInstance()->Draw(m_SceneContext);
     TextRenderer::GetInstance()->Draw(m_SceneContext);
-    // 9. [post effects] the post-processing chain.
+    // 9.
+    DrawPostProcessing();
 
     // 10.
     PostDraw();
+}
+
+void GameScene::AddPostProcessingEffect(IPostProcessingMaterial* pEffect)
+{
+    if (!pEffect || std::find(m_pPostProcessingEffects.begin(), m_pPostProcessingEffects.end(), pEffect) !=
+                        m_pPostProcessingEffects.end())
+        return;
+    m_pPostProcessingEffects.push_back(pEffect);
+    pEffect->Initialize(m_SceneContext);
+}
+
+void GameScene::RemovePostProcessingEffect(IPostProcessingMaterial* pEffect)
+{
+    const auto it = std::find(m_pPostProcessingEffects.begin(), m_pPostProcessingEffects.end(), pEffect);
+    if (it != m_pPostProcessingEffects.end())
+        m_pPostProcessingEffects.erase(it);
+}
+
+void GameScene::DeletePostProcessingEffects()
+{
+    std::vector<IPostProcessingMaterial*> effects;
+    effects.swap(m_pPostProcessingEffects);
+    for (IPostProcessingMaterial* pEffect : effects)
+        delete pEffect;
+}
+
+void GameScene::DrawPostProcessing()
+{
+    if (m_pPostProcessingEffects.empty())
+        return;
+    TarnwickGame* pGame = SceneManager::GetInstance()->GetGame();
+    RenderTarget* const pInitial = pGame ? pGame->GetRenderTarget() : nullptr;
+    RenderTarget* pPrevious = pInitial;
+    IPostProcessingMaterial::Scale scale;
+    for (std::size_t i = 0, end = m_pPostProcessingEffects.size(); i < end; ++i)
+    {
+        IPostProcessingMaterial* pEffect = m_pPostProcessingEffects[i];
+        if (!pEffect->IsEnabled())
+            continue;
+        pEffect->Draw(m_SceneContext, pPrevious);
+        // An effect without an image (its effect file failed) passes the
+        // previous one on instead of handing the next one nothing.
+        if (RenderTarget* pTarget = pEffect->GetRenderTarget())
+        {
+            pPrevious = pTarget;
+            scale = pEffect->GetScale();
+        }
+    }
+    if (pPrevious == pInitial || !pPrevious || !m_SceneContext.pDeviceContext)
+        return;
+    GpuShaderResourceView* const pNone = nullptr;
+    m_SceneContext.pDeviceContext->PSSetShaderResources(0, 1, &pNone);
+    if (pGame)
+        pGame->SetRenderTarget(pInitial);
+    SpriteRenderer* pSprites = SpriteRenderer::GetInstance();
+    if (pSprites->CanDraw())
+    {
+        pSprites->DrawImmediate(m_SceneContext, pPrevious->GetShaderResourceView(), XMFLOAT2{0.0f, 0.0f},
+                                XMFLOAT4{1.0f, 1.0f, 1.0f, 1.0f}, XMFLOAT2{0.0f, 0.0f},
+                                XMFLOAT2{1.0f / scale.x, 1.0f / scale.y}, 0.0f);
+        return;
+    }
+    // Without the sprite effect the image still reaches the screen.
+    if (!m_pScreenCopy)
+    {
+        m_pScreenCopy = new PostScreenCopy();
+        m_pScreenCopy->Initialize(m_SceneContext);
+    }
+    m_pScreenCopy->DrawOnto(m_SceneContext, pPrevious, scale);
 }

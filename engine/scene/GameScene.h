@@ -10,7 +10,9 @@
 class CameraComponent;
 class FreeCamera;
 class GameObject;
+class IPostProcessingMaterial;
 class PhysxProxy;
+class PostScreenCopy;
 
 // One level or screen: a forest of root objects, the scene's context (timer,
 // input, materials, shadow maps), a default free camera and the physics
@@ -34,6 +36,13 @@ public:
     // Queued: detached and deleted at the start of the next RootUpdate, once
     // however often it is queued. Until then it is updated and drawn.
     void RemoveChild(GameObject* pObject);
+
+    // Owned from now on; initialised at once with the scene's context. An
+    // effect already listed changes nothing.
+    void AddPostProcessingEffect(IPostProcessingMaterial* pEffect);
+    // The first occurrence leaves the list; the caller owns it again.
+    void RemovePostProcessingEffect(IPostProcessingMaterial* pEffect);
+    const std::vector<IPostProcessingMaterial*>& GetPostProcessingEffects() const { return m_pPostProcessingEffects; }
 
     void RootInitialize(GpuDevice* pDevice, GpuDeviceContext* pDeviceContext);
     void RootUpdate();
@@ -71,6 +80,8 @@ protected:
     // roots, not deleted. Scene and queue bookkeeping stay consistent.
     void RemoveRoot(GameObject* pObject);
     std::vector<GameObject*>& GetRootList() { return m_pRoots; }
+    // Deletes every post effect and empties the list (a level unload).
+    void DeletePostProcessingEffects();
 
 private:
     friend class GameObject;
@@ -78,6 +89,7 @@ private:
     void ForgetQueued(GameObject* pObject);
     // Falls back to the default camera when the active one was destroyed.
     void ValidateActiveCamera();
+    void DrawPostProcessing();
 
     std::vector<GameObject*> m_pRoots;
     std::vector<GameObject*> m_pDeletionQueue;
@@ -87,4 +99,7 @@ private:
     CameraComponent* m_pDefaultCamera = nullptr;
     CameraComponent* m_pActiveCamera = nullptr;
     PhysxProxy* m_pPhysxProxy = nullptr;
+    std::vector<IPostProcessingMaterial*> m_pPostProcessingEffects;
+    // Draws the chain's last image back onto the target it started from.
+    PostScreenCopy* m_pScreenCopy = nullptr;
 };

@@ -240,8 +240,8 @@ void FileScene::Unload()
             DeleteGameObject(pRoot);
 
     ClearMaterials(true);
-    // The scene's post effects are deleted here once the post-processing
-    // chain exists; the next file's processing component brings them back.
+    // The next file's processing component brings its effects back.
+    DeletePostProcessingEffects();
 }
 
 void FileScene::DeleteGameObject(GameObject* pObject)

@@ -1,0 +1,64 @@
+// Plain copy of the previous image: the downsample step of the blur, and
+// the scene's final copy back to the screen.
+Texture2D gTexture;
+
+SamplerState samLinear
+{
+    Filter = MIN_MAG_MIP_LINEAR;
+    AddressU = Clamp;
+    AddressV = Clamp;
+};
+
+RasterizerState NoCulling
+{
+    CullMode = NONE;
+};
+
+DepthStencilState NoDepth
+{
+    DepthEnable = FALSE;
+    DepthWriteMask = ZERO;
+};
+
+BlendState NoBlending
+{
+    BlendEnable[0] = FALSE;
+};
+
+struct VS_INPUT
+{
+    float3 Position : POSITION;
+    float2 TexCoord : TEXCOORD0;
+};
+
+struct PS_INPUT
+{
+    float4 Position : SV_POSITION;
+    float2 TexCoord : TEXCOORD1;
+};
+
+PS_INPUT VS(VS_INPUT input)
+{
+    PS_INPUT output;
+    output.Position = float4(input.Position, 1.0f);
+    output.TexCoord = input.TexCoord;
+    return output;
+}
+
+float4 PS(PS_INPUT input) : SV_Target
+{
+    return gTexture.Sample(samLinear, input.TexCoord);
+}
+
+technique11 Blur
+{
+    pass P0
+    {
+        SetRasterizerState(NoCulling);
+        SetDepthStencilState(NoDepth, 0);
+        SetBlendState(NoBlending, float4(0.0f, 0.0f, 0.0f, 0.0f), 0xFFFFFFFF);
+        SetVertexShader(CompileShader(vs_4_0, VS()));
+        SetGeometryShader(NULL);
+        SetPixelShader(CompileShader(ps_4_0, PS()));
+    }
+}
