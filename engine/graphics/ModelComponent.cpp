@@ -5,6 +5,7 @@
 #include "engine/content/MeshFilter.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/ModelAnimator.h"
 #include "engine/graphics/ShadowMapMaterial.h"
 #include "engine/graphics/ShadowMapRenderer.h"
 #include "engine/scene/SceneContext.h"
@@ -20,7 +21,7 @@ ModelComponent::ModelComponent(std::wstring assetFile, bool castShadows)
 
 // The mesh and material belong to the content and material managers, which
 // may already be gone when scenes are destroyed: nothing borrowed is touched.
-ModelComponent::~ModelComponent() = default;
+ModelComponent::~ModelComponent() { delete m_pAnimator; }
 
 void ModelComponent::Initialize(const SceneContext& sceneContext) { SetMesh(sceneContext, m_AssetFile); }
 
@@ -33,6 +34,14 @@ void ModelComponent::SetMesh(const SceneContext& sceneContext, const std::wstrin
         return;
     m_AssetFile = assetFile;
     m_pMeshFilter = pMesh;
+    delete m_pAnimator;
+    m_pAnimator = nullptr;
+    // Clips counted, not the file's flag: an empty clip block animates nothing.
+    if (!pMesh->GetAnimationClips().empty())
+    {
+        m_pAnimator = new ModelAnimator(pMesh);
+        m_pAnimator->SetAnimation(0);
+    }
     if (!pMesh->GetIndexBuffer())
         pMesh->BuildIndexBuffer(sceneContext.pDevice);
     PrepareShadowBuffer(sceneContext);
@@ -78,6 +87,8 @@ void ModelComponent::Update(const SceneContext& sceneContext)
     if (!m_pMeshFilter)
         return;
     UpdateMaterial(sceneContext);
+    if (m_pAnimator)
+        m_pAnimator->Update(sceneContext);
 }
 
 void ModelComponent::Draw(const SceneContext& sceneContext)

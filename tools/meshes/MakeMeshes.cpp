@@ -56,7 +56,8 @@ void Vertex(TwmMesh& mesh, Float3 position, Float3 normal, Float3 tangent, Float
 
 TwmMesh Cube()
 {
-    TwmMesh mesh{"Cube", {}, {}, {}, {}, {}, {}};
+    TwmMesh mesh;
+    mesh.Name = "Cube";
     const Float3 normals[6] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
     for (const Float3& n : normals)
     {
@@ -75,11 +76,39 @@ TwmMesh Cube()
     return mesh;
 }
 
+TwmMatrix Translation(float x, float y, float z)
+{
+    return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1}};
+}
+
+// The cube skinned to two bones: the lower half follows bone 0, the upper
+// half bone 1. "Slide" moves the upper half to +x and back over 4 ticks;
+// "Still" holds the rest pose.
+TwmMesh SkinnedCube()
+{
+    TwmMesh mesh = Cube();
+    mesh.Name = "SkinnedCube";
+    for (const Float3& p : mesh.Positions)
+    {
+        const float bone = p.y > 0.0f ? 1.0f : 0.0f;
+        mesh.BlendIndices.push_back({bone, 0, 0, 0});
+        mesh.BlendWeights.push_back({1, 0, 0, 0});
+    }
+    TwmClip slide{"Slide", 4.0f, 1.0f, {}};
+    const float offsets[5] = {0.0f, 0.5f, 1.0f, 0.5f, 0.0f};
+    for (int k = 0; k < 5; ++k)
+        slide.Keys.push_back({static_cast<float>(k), {Translation(0, 0, 0), Translation(offsets[k], 0, 0)}});
+    TwmClip still{"Still", 1.0f, 1.0f, {{0.0f, {Translation(0, 0, 0), Translation(0, 0, 0)}}}};
+    mesh.Clips = {slide, still};
+    return mesh;
+}
+
 // A latitude-longitude sphere; a capsule is the same with its halves moved
 // apart and a cylinder between them.
 TwmMesh Round(const char* name, float radius, float cylinder, int slices, int stacks)
 {
-    TwmMesh mesh{name, {}, {}, {}, {}, {}, {}};
+    TwmMesh mesh;
+    mesh.Name = name;
     const float totalHeight = 2.0f * radius + cylinder;
     std::vector<float> rowOffset;
     std::vector<float> rowPhi;
@@ -132,7 +161,8 @@ TwmMesh Round(const char* name, float radius, float cylinder, int slices, int st
 
 TwmMesh Plane()
 {
-    TwmMesh mesh{"Plane", {}, {}, {}, {}, {}, {}};
+    TwmMesh mesh;
+    mesh.Name = "Plane";
     const Float3 up = {0, 1, 0};
     Vertex(mesh, {-0.5f, 0, 0.5f}, up, {1, 0, 0}, {0, 0});
     Vertex(mesh, {0.5f, 0, 0.5f}, up, {1, 0, 0}, {1, 0});
@@ -271,6 +301,7 @@ int main(int argc, char** argv)
     ok = TwmWriter::Write(Round("Sphere", 0.5f, 0.0f, 32, 16), folder + "/Sphere.twm") && ok;
     ok = TwmWriter::Write(Round("Capsule", 0.5f, 1.0f, 32, 16), folder + "/Capsule.twm") && ok;
     ok = TwmWriter::Write(Plane(), folder + "/Plane.twm") && ok;
+    ok = TwmWriter::Write(SkinnedCube(), folder + "/SkinnedCube.twm") && ok;
     if (!ok)
         std::fprintf(stderr, "make_meshes: could not write into %s\n", folder.c_str());
     return ok ? 0 : 1;

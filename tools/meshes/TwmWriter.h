@@ -15,6 +15,31 @@ struct Float3
     float x, y, z;
 };
 
+struct Float4
+{
+    float x, y, z, w;
+};
+
+// Row-major 4 x 4, rows one after another, as the engine stores bones.
+struct TwmMatrix
+{
+    float m[16];
+};
+
+struct TwmKey
+{
+    float Tick;
+    std::vector<TwmMatrix> Bones;
+};
+
+struct TwmClip
+{
+    std::string Name;
+    float Duration;
+    float TicksPerSecond;
+    std::vector<TwmKey> Keys;
+};
+
 struct TwmMesh
 {
     std::string Name;
@@ -24,6 +49,9 @@ struct TwmMesh
     std::vector<Float3> Binormals;
     std::vector<Float2> TexCoords;
     std::vector<std::uint32_t> Indices;
+    std::vector<Float4> BlendIndices;
+    std::vector<Float4> BlendWeights;
+    std::vector<TwmClip> Clips;
 };
 
 class TwmWriter
@@ -48,6 +76,10 @@ public:
         Stream(out, 5, mesh.Binormals, vertexCount);
         Stream(out, 6, mesh.Tangents, vertexCount);
         Stream(out, 8, mesh.TexCoords, vertexCount);
+        Stream(out, 9, mesh.BlendIndices, vertexCount);
+        Stream(out, 10, mesh.BlendWeights, vertexCount);
+        if (!mesh.Clips.empty())
+            Clips(out, mesh.Clips);
         Put<std::int8_t>(out, 0);
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
@@ -55,6 +87,34 @@ public:
     }
 
 private:
+    // u16 clip count; per clip its name (i8 length + bytes), duration and
+    // ticks per second, u16 key count; per key its tick, u16 bone count and
+    // the matrices.
+    static void Clips(std::vector<std::uint8_t>& out, const std::vector<TwmClip>& clips)
+    {
+        std::vector<std::uint8_t> payload;
+        Put(payload, static_cast<std::uint16_t>(clips.size()));
+        for (const TwmClip& clip : clips)
+        {
+            const std::string name = clip.Name.substr(0, 127);
+            Put<std::int8_t>(payload, static_cast<std::int8_t>(name.size()));
+            payload.insert(payload.end(), name.begin(), name.end());
+            Put(payload, clip.Duration);
+            Put(payload, clip.TicksPerSecond);
+            Put(payload, static_cast<std::uint16_t>(clip.Keys.size()));
+            for (const TwmKey& key : clip.Keys)
+            {
+                Put(payload, key.Tick);
+                Put(payload, static_cast<std::uint16_t>(key.Bones.size()));
+                for (const TwmMatrix& bone : key.Bones)
+                    for (float value : bone.m)
+                        Put(payload, value);
+            }
+        }
+        BlockHeader(out, 11, static_cast<std::uint32_t>(payload.size()));
+        out.insert(out.end(), payload.begin(), payload.end());
+    }
+
     template <class T>
     static void Put(std::vector<std::uint8_t>& out, T value)
     {
