@@ -14,6 +14,7 @@ void RegisterAllTypes()
     RegisterEventTypes();
     RegisterGameplayTypes();
     RegisterParticleTypes();
+    RegisterPostEffectTypes();
 }
 
 // Filled before main runs.

@@ -9,3 +9,4 @@ void RegisterScreenSpaceTypes();
 void RegisterEventTypes();
 void RegisterGameplayTypes();
 void RegisterParticleTypes();
+void RegisterPostEffectTypes();

@@ -1,0 +1,70 @@
+// VHS chromatic aberration: red and blue are sampled a little apart from
+// green, more towards the screen's edges.
+Texture2D gTexture;
+
+SamplerState samLinear
+{
+    Filter = MIN_MAG_MIP_LINEAR;
+    AddressU = Clamp;
+    AddressV = Clamp;
+};
+
+RasterizerState NoCulling
+{
+    CullMode = NONE;
+};
+
+DepthStencilState NoDepth
+{
+    DepthEnable = FALSE;
+    DepthWriteMask = ZERO;
+};
+
+BlendState NoBlending
+{
+    BlendEnable[0] = FALSE;
+};
+
+struct VS_INPUT
+{
+    float3 Position : POSITION;
+    float2 TexCoord : TEXCOORD0;
+};
+
+struct PS_INPUT
+{
+    float4 Position : SV_POSITION;
+    float2 TexCoord : TEXCOORD1;
+};
+
+PS_INPUT VS(VS_INPUT input)
+{
+    PS_INPUT output;
+    output.Position = float4(input.Position, 1.0f);
+    output.TexCoord = input.TexCoord;
+    return output;
+}
+
+float4 PS(PS_INPUT input) : SV_Target
+{
+    float2 uv = input.TexCoord;
+    float2 fromCenter = uv - 0.5f;
+    float2 shift = float2(0.004f, 0.0f) + fromCenter * 0.006f;
+    float red = gTexture.Sample(samLinear, uv + shift).r;
+    float green = gTexture.Sample(samLinear, uv).g;
+    float blue = gTexture.Sample(samLinear, uv - shift).b;
+    return float4(red, green, blue, 1.0f);
+}
+
+technique11 VHSChromaticAberation
+{
+    pass P0
+    {
+        SetRasterizerState(NoCulling);
+        SetDepthStencilState(NoDepth, 0);
+        SetBlendState(NoBlending, float4(0.0f, 0.0f, 0.0f, 0.0f), 0xFFFFFFFF);
+        SetVertexShader(CompileShader(vs_4_0, VS()));
+        SetGeometryShader(NULL);
+        SetPixelShader(CompileShader(ps_4_0, PS()));
+    }
+}

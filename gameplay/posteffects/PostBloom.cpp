@@ -1,0 +1,81 @@
+#include "gameplay/posteffects/PostBloom.h"
+
+#include "engine/app/AppSettings.h"
+#include "engine/app/Logger.h"
+#include "engine/graphics/RenderTarget.h"
+#include "gameplay/posteffects/PostGaussianBlur.h"
+#include "platform/effects/Effect.h"
+#include "platform/effects/EffectScalarVariable.h"
+#include "platform/effects/EffectShaderResourceVariable.h"
+#include "platform/effects/EffectVariable.h"
+
+namespace
+{
+constexpr const wchar_t* BloomEffect = L"Resources/Effects/Post/Bloom.fx";
+}
+
+PostBloom::InternalBrightFilter::InternalBrightFilter() : PostProcessingMaterial(BloomEffect, 1, L"BrightFilter") {}
+
+PostBloom::InternalCombineBloom::InternalCombineBloom() : PostProcessingMaterial(BloomEffect, 1, L"CombineBloom") {}
+
+void PostBloom::InternalCombineBloom::LoadEffectVariables()
+{
+    if (!m_pIntensityVariable)
+    {
+        EffectScalarVariable* pVariable = m_pEffect->GetVariableByName("gIntensity")->AsScalar();
+        if (pVariable && pVariable->IsValid())
+            m_pIntensityVariable = pVariable;
+        else
+            Logger::LogWarning(L"PostBloom::InternalCombineBloom::LoadEffectVariables() > 'gIntensity' variable not found!");
+    }
+    if (!m_pHighlightVariable)
+    {
+        m_pHighlightVariable = m_pEffect->GetVariableByName("gHighlightTexture")->AsShaderResource();
+        if (!m_pHighlightVariable->IsValid())
+            Logger::LogWarning(
+                L"PostBloom::InternalCombineBloom::SetHighlightTexture() > 'gHighlightTexture' variable not found!");
+    }
+}
+
+PostBloom::PostBloom()
+    : m_pBrightFilter(new InternalBrightFilter()), m_pBlur(new PostGaussianBlur()), m_pCombine(new InternalCombineBloom())
+{
+    m_RenderIndex = 5;
+}
+
+PostBloom::~PostBloom()
+{
+    delete m_pBrightFilter;
+    delete m_pBlur;
+    delete m_pCombine;
+}
+
+void PostBloom::Initialize(const SceneContext& sceneContext)
+{
+    m_pBrightFilter->SetSize(AppSettings::Width, AppSettings::Height);
+    m_pBrightFilter->SetUVExtent(1.0f, 1.0f);
+    m_pBrightFilter->SetOutputScale(1.0f, 1.0f);
+    m_pBrightFilter->Initialize(sceneContext);
+    m_pBlur->Initialize(sceneContext);
+    m_pCombine->Initialize(sceneContext);
+}
+
+RenderTarget* PostBloom::GetRenderTarget() const { return m_pCombine->GetRenderTarget(); }
+
+IPostProcessingMaterial::Scale PostBloom::GetScale() const { return m_pCombine->GetScale(); }
+
+void PostBloom::Draw(const SceneContext& sceneContext, RenderTarget* pPreviousTarget)
+{
+    if (EffectScalarVariable* pIntensity = m_pCombine->GetIntensityVariable())
+        pIntensity->SetFloat(m_Intensity);
+    m_pBrightFilter->Draw(sceneContext, pPreviousTarget);
+    m_pBlur->Draw(sceneContext, m_pBrightFilter->GetRenderTarget());
+    // A blur that could not be made leaves the combine without highlights.
+    RenderTarget* pBlurred = m_pBlur->GetRenderTarget();
+    EffectShaderResourceVariable* pHighlight = m_pCombine->GetHighlightVariable();
+    if (pHighlight)
+        pHighlight->SetResource(pBlurred ? pBlurred->GetShaderResourceView() : nullptr);
+    m_pCombine->Draw(sceneContext, pPreviousTarget);
+    if (pHighlight)
+        pHighlight->SetResource(nullptr);
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include "engine/graphics/IPostProcessingMaterial.h"
+#include "engine/graphics/PostProcessingMaterial.h"
+
+class EffectScalarVariable;
+class EffectShaderResourceVariable;
+class PostGaussianBlur;
+
+// Bloom: the bright parts of the image, blurred at half size, added back
+// over the unblurred image by Intensity.
+class PostBloom final : public IPostProcessingMaterial
+{
+public:
+    class InternalBrightFilter final : public PostProcessingMaterial
+    {
+    public:
+        InternalBrightFilter();
+
+    protected:
+        void LoadEffectVariables() override {}
+        void UpdateEffectVariables(RenderTarget*) override {}
+    };
+
+    class InternalCombineBloom final : public PostProcessingMaterial
+    {
+    public:
+        InternalCombineBloom();
+
+        // Of the one effect object the bright filter shares; the highlight
+        // handle stays the library's invalid variable when missing.
+        EffectScalarVariable* GetIntensityVariable() const { return m_pIntensityVariable; }
+        EffectShaderResourceVariable* GetHighlightVariable() const { return m_pHighlightVariable; }
+
+    protected:
+        void LoadEffectVariables() override;
+        void UpdateEffectVariables(RenderTarget*) override {}
+
+    private:
+        EffectScalarVariable* m_pIntensityVariable = nullptr;
+        EffectShaderResourceVariable* m_pHighlightVariable = nullptr;
+    };
+
+    PostBloom();
+    ~PostBloom() override;
+
+    void Initialize(const SceneContext& sceneContext) override;
+    RenderTarget* GetRenderTarget() const override;
+    void Draw(const SceneContext& sceneContext, RenderTarget* pPreviousTarget) override;
+    Scale GetScale() const override;
+
+    float GetIntensity() const { return m_Intensity; }
+    void SetIntensity(float intensity) { m_Intensity = intensity; }
+    float* IntensityField() { return &m_Intensity; }
+
+    InternalBrightFilter* GetBrightFilter() const { return m_pBrightFilter; }
+    PostGaussianBlur* GetBlur() const { return m_pBlur; }
+    InternalCombineBloom* GetCombine() const { return m_pCombine; }
+
+private:
+    InternalBrightFilter* m_pBrightFilter;
+    PostGaussianBlur* m_pBlur;
+    InternalCombineBloom* m_pCombine;
+    float m_Intensity = 0.675f;
+};

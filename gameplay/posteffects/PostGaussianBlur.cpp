@@ -1,0 +1,83 @@
+#include "gameplay/posteffects/PostGaussianBlur.h"
+
+#include "engine/app/AppSettings.h"
+#include "engine/app/Logger.h"
+#include "engine/graphics/PostBlur.h"
+#include "platform/effects/Effect.h"
+#include "platform/effects/EffectScalarVariable.h"
+#include "platform/effects/EffectVariable.h"
+
+PostGaussianBlur::InternalPostGaussianBlur::InternalPostGaussianBlur(bool vertical)
+    : PostProcessingMaterial(L"Resources/Effects/Post/GaussianBlur.fx", 2, vertical ? L"BlurV" : L"BlurH")
+{
+}
+
+void PostGaussianBlur::InternalPostGaussianBlur::LoadEffectVariables()
+{
+    if (m_pStrideVariable)
+        return;
+    EffectScalarVariable* pVariable = m_pEffect->GetVariableByName("gStride")->AsScalar();
+    if (pVariable && pVariable->IsValid())
+        m_pStrideVariable = pVariable;
+    else
+        Logger::LogWarning(
+            L"PostGaussianBlur::InternalPostGaussianBlur::LoadEffectVariables() > 'gStride' variable not found!");
+}
+
+void PostGaussianBlur::InternalPostGaussianBlur::SetStride(int stride)
+{
+    if (m_pStrideVariable)
+        m_pStrideVariable->SetInt(stride);
+}
+
+PostGaussianBlur::PostGaussianBlur()
+    : m_pHorizontal(new InternalPostGaussianBlur(false)), m_pVertical(new InternalPostGaussianBlur(true)),
+      m_pDownsample(new PostBlur())
+{
+    m_RenderIndex = 2;
+}
+
+PostGaussianBlur::~PostGaussianBlur()
+{
+    delete m_pHorizontal;
+    delete m_pVertical;
+    delete m_pDownsample;
+}
+
+void PostGaussianBlur::Initialize(const SceneContext& sceneContext)
+{
+    const float c = 1.0f / static_cast<float>(m_DownsampleFactor);
+    const int width = static_cast<int>(static_cast<float>(AppSettings::Width) * c);
+    const int height = static_cast<int>(static_cast<float>(AppSettings::Height) * c);
+    // The window-size viewport stays bound: with UV extent 1/c the quad maps
+    // the whole source onto the smaller target.
+    for (PostProcessingMaterial* pPass : {static_cast<PostProcessingMaterial*>(m_pHorizontal),
+                                          static_cast<PostProcessingMaterial*>(m_pVertical),
+                                          static_cast<PostProcessingMaterial*>(m_pDownsample)})
+    {
+        pPass->SetSize(width, height);
+        pPass->SetOutputScale(c, c);
+        pPass->SetUVExtent(1.0f / c, 1.0f / c);
+    }
+    m_pHorizontal->Initialize(sceneContext);
+    m_pVertical->Initialize(sceneContext);
+    m_pHorizontal->SetStride(1);
+    m_pVertical->SetStride(1);
+    m_pDownsample->Initialize(sceneContext);
+}
+
+RenderTarget* PostGaussianBlur::GetRenderTarget() const { return m_pVertical->GetRenderTarget(); }
+
+IPostProcessingMaterial::Scale PostGaussianBlur::GetScale() const { return m_pVertical->GetScale(); }
+
+void PostGaussianBlur::Draw(const SceneContext& sceneContext, RenderTarget* pPreviousTarget)
+{
+    m_pDownsample->Draw(sceneContext, pPreviousTarget);
+    RenderTarget* pSource = m_pDownsample->GetRenderTarget();
+    for (int pair = 0; pair < 3; ++pair)
+    {
+        m_pHorizontal->Draw(sceneContext, pSource);
+        m_pVertical->Draw(sceneContext, m_pHorizontal->GetRenderTarget());
+        pSource = m_pVertical->GetRenderTarget();
+    }
+}
