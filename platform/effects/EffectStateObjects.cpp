@@ -74,18 +74,6 @@ GLenum StencilOp(std::uint32_t op)
     }
 }
 
-GLenum Address(std::uint32_t a)
-{
-    switch (a)
-    {
-    case 1: return GL_REPEAT;
-    case 2: return GL_MIRRORED_REPEAT;
-    case 4: return GL_CLAMP_TO_BORDER;
-    case 5: return GL_MIRROR_CLAMP_TO_EDGE;
-    default: return GL_CLAMP_TO_EDGE;
-    }
-}
-
 template <typename T>
 const T* Find(const std::map<std::string, T>& map, const std::string& name)
 {
@@ -274,28 +262,7 @@ unsigned EffectStateObjects::CreateSampler(const FxSamplerDesc& d)
 {
     GLuint s = 0;
     glCreateSamplers(1, &s);
-    bool anisotropic = (d.Filter & 0x40) != 0;
-    bool minLinear = (d.Filter & 0x10) != 0 || anisotropic;
-    bool magLinear = (d.Filter & 0x04) != 0 || anisotropic;
-    bool mipLinear = (d.Filter & 0x01) != 0 || anisotropic;
-    GLenum minFilter = minLinear ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
-                                 : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
-    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
-    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, static_cast<GLint>(Address(d.AddressU)));
-    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, static_cast<GLint>(Address(d.AddressV)));
-    glSamplerParameteri(s, GL_TEXTURE_WRAP_R, static_cast<GLint>(Address(d.AddressW)));
-    glSamplerParameterf(s, GL_TEXTURE_LOD_BIAS, d.MipLODBias);
-    glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, d.MinLOD);
-    glSamplerParameterf(s, GL_TEXTURE_MAX_LOD, d.MaxLOD);
-    glSamplerParameterfv(s, GL_TEXTURE_BORDER_COLOR, d.BorderColor);
-    if (anisotropic && epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
-        glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(d.MaxAnisotropy));
-    if ((d.Filter & 0x180) == 0x80)
-    {
-        glSamplerParameteri(s, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glSamplerParameteri(s, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(Comparison(d.ComparisonFunc)));
-    }
+    GpuGLConfigureSampler(s, ToGpu(d));
     return s;
 }
 

@@ -476,6 +476,14 @@ private:
         return Expect("}");
     }
 
+    // A state block "{ Key = value; ... }" into d, key by key through apply.
+    template <typename Desc>
+    bool ParseStateBlock(Desc& d, bool (Parser::*apply)(Desc&, const std::string&, int, const Value&, const FxToken&))
+    {
+        return ParseAssignments(
+            [&](const std::string& k, int i, const Value& v, const FxToken& key) { return (this->*apply)(d, k, i, v, key); });
+    }
+
     bool ApplyRasterizer(FxRasterizerDesc& d, const std::string& k, int, const Value& v, const FxToken& key)
     {
         if (k == "fillmode") return ValueOf(kFill, v, d.FillMode);
@@ -603,33 +611,19 @@ private:
         SkipAnnotation();
         std::string n(name.Text);
         bool ok = false;
+        // A name declared again starts from the defaults.
         if (kind == "RasterizerState")
-        {
-            FxRasterizerDesc d;
-            ok = ParseAssignments([&](const std::string& k, int i, const Value& v, const FxToken& key) {
-                return ApplyRasterizer(d, k, i, v, key);
-            });
-            m_Doc.Rasterizers[n] = d;
-        }
+            ok = ParseStateBlock(m_Doc.Rasterizers[n] = FxRasterizerDesc(), &Parser::ApplyRasterizer);
         else if (kind == "BlendState")
         {
-            FxBlendDesc d;
-            ok = ParseAssignments([&](const std::string& k, int i, const Value& v, const FxToken& key) {
-                return ApplyBlend(d, k, i, v, key);
-            });
+            FxBlendDesc& d = m_Doc.Blends[n] = FxBlendDesc();
+            ok = ParseStateBlock(d, &Parser::ApplyBlend);
             if (!d.IndependentBlendEnable)
                 for (int i = 1; i < 8; ++i)
                     d.RenderTarget[i] = d.RenderTarget[0];
-            m_Doc.Blends[n] = d;
         }
         else
-        {
-            FxDepthStencilDesc d;
-            ok = ParseAssignments([&](const std::string& k, int i, const Value& v, const FxToken& key) {
-                return ApplyDepthStencil(d, k, i, v, key);
-            });
-            m_Doc.DepthStencils[n] = d;
-        }
+            ok = ParseStateBlock(m_Doc.DepthStencils[n] = FxDepthStencilDesc(), &Parser::ApplyDepthStencil);
         if (!ok)
             return;
         Accept(";");
@@ -678,9 +672,7 @@ private:
         if (Peek().Text == "{")
         {
             FxSamplerDesc d;
-            if (!ParseAssignments([&](const std::string& k, int i, const Value& v, const FxToken& key) {
-                    return ApplySampler(d, k, i, v, key);
-                }))
+            if (!ParseStateBlock(d, &Parser::ApplySampler))
                 return;
             m_Doc.Samplers[g.Name] = d;
             Blank(blockBegin, PrevEnd());
@@ -780,6 +772,27 @@ private:
         return true;
     }
 
+    // A state object's name (or NULL) in a pass; it must be declared before.
+    template <typename Map>
+    bool ParseStateReference(const FxToken& call, std::string& name, const Map& declared, const char* kind)
+    {
+        if (!ParseStateName(name))
+            return false;
+        if (!name.empty() && !declared.count(name))
+        {
+            Error(call, std::string("undeclared ") + kind + " state '" + name + "'");
+            return false;
+        }
+        return true;
+    }
+
+    // An optional ", value" argument; false only when one is there and malformed.
+    bool ParseOptionalValue(Value& v, bool& present)
+    {
+        present = Accept(",");
+        return !present || ParseValue(v);
+    }
+
     bool ParsePassStatement(FxPass& pass)
     {
         const FxToken call = Next();
@@ -809,53 +822,26 @@ private:
             }
         }
         else if (c == "SetRasterizerState")
-        {
-            ok = ParseStateName(pass.Rasterizer);
-            if (ok && !pass.Rasterizer.empty() && !m_Doc.Rasterizers.count(pass.Rasterizer))
-            {
-                Error(call, "undeclared rasterizer state '" + pass.Rasterizer + "'");
-                ok = false;
-            }
-        }
+            ok = ParseStateReference(call, pass.Rasterizer, m_Doc.Rasterizers, "rasterizer");
         else if (c == "SetBlendState")
         {
-            ok = ParseStateName(pass.Blend);
-            if (ok && !pass.Blend.empty() && !m_Doc.Blends.count(pass.Blend))
-            {
-                Error(call, "undeclared blend state '" + pass.Blend + "'");
-                ok = false;
-            }
-            if (ok && Accept(","))
-            {
-                Value v;
-                ok = ParseValue(v);
-                if (ok && v.Numbers.size() == 4)
-                    for (int i = 0; i < 4; ++i)
-                        pass.BlendFactor[i] = static_cast<float>(v.Numbers[i]);
-                if (ok && Accept(","))
-                {
-                    Value m;
-                    ok = ParseValue(m);
-                    if (ok && m.Numbers.size() == 1)
-                        pass.SampleMask = ClampU32(m.Numbers[0]);
-                }
-            }
+            Value factor, mask;
+            bool hasFactor = false, hasMask = false;
+            ok = ParseStateReference(call, pass.Blend, m_Doc.Blends, "blend") && ParseOptionalValue(factor, hasFactor) &&
+                 (!hasFactor || ParseOptionalValue(mask, hasMask));
+            if (ok && hasFactor && factor.Numbers.size() == 4)
+                for (int i = 0; i < 4; ++i)
+                    pass.BlendFactor[i] = static_cast<float>(factor.Numbers[i]);
+            if (ok && hasMask && mask.Numbers.size() == 1)
+                pass.SampleMask = ClampU32(mask.Numbers[0]);
         }
         else if (c == "SetDepthStencilState")
         {
-            ok = ParseStateName(pass.DepthStencil);
-            if (ok && !pass.DepthStencil.empty() && !m_Doc.DepthStencils.count(pass.DepthStencil))
-            {
-                Error(call, "undeclared depth-stencil state '" + pass.DepthStencil + "'");
-                ok = false;
-            }
-            if (ok && Accept(","))
-            {
-                Value v;
-                ok = ParseValue(v);
-                if (ok && v.Numbers.size() == 1)
-                    pass.StencilRef = ClampU32(v.Numbers[0]);
-            }
+            Value ref;
+            bool hasRef = false;
+            ok = ParseStateReference(call, pass.DepthStencil, m_Doc.DepthStencils, "depth-stencil") && ParseOptionalValue(ref, hasRef);
+            if (ok && hasRef && ref.Numbers.size() == 1)
+                pass.StencilRef = ClampU32(ref.Numbers[0]);
         }
         else
         {
@@ -993,6 +979,21 @@ private:
             SkipStatement();
     }
 
+    // Index just past the bracketed group starting at token i, within [i, end).
+    std::size_t SkipGroupIn(std::size_t i, std::size_t end, std::string_view open, std::string_view close) const
+    {
+        int depth = 0;
+        do
+        {
+            if (m_Tokens[i].Text == open)
+                ++depth;
+            else if (m_Tokens[i].Text == close)
+                --depth;
+            ++i;
+        } while (i < end && depth > 0);
+        return i;
+    }
+
     void ReadDeclaration(std::size_t begin, std::size_t end)
     {
         static constexpr const char* modifiers[] = {"uniform", "extern", "shared", "row_major", "column_major",
@@ -1014,15 +1015,7 @@ private:
         ++i;
         if (i < end && m_Tokens[i].Text == "<") // template arguments: Texture2D<float4>
         {
-            int depth = 0;
-            do
-            {
-                if (m_Tokens[i].Text == "<")
-                    ++depth;
-                else if (m_Tokens[i].Text == ">")
-                    --depth;
-                ++i;
-            } while (i < end && depth > 0);
+            i = SkipGroupIn(i, end, "<", ">");
         }
         FxGlobal proto;
         proto.TypeName = typeName;
@@ -1066,30 +1059,14 @@ private:
                 ++i;
                 if (i < end && m_Tokens[i].Text == "(") // register(...) / packoffset(...)
                 {
-                    int depth = 0;
-                    do
-                    {
-                        if (m_Tokens[i].Text == "(")
-                            ++depth;
-                        else if (m_Tokens[i].Text == ")")
-                            --depth;
-                        ++i;
-                    } while (i < end && depth > 0);
+                    i = SkipGroupIn(i, end, "(", ")");
                 }
                 else
                     g.Semantic = std::string(s);
             }
             if (i < end && m_Tokens[i].Text == "<")
             {
-                int depth = 0;
-                do
-                {
-                    if (m_Tokens[i].Text == "<")
-                        ++depth;
-                    else if (m_Tokens[i].Text == ">")
-                        --depth;
-                    ++i;
-                } while (i < end && depth > 0);
+                i = SkipGroupIn(i, end, "<", ">");
             }
             if (i < end && m_Tokens[i].Text == "=")
             {
@@ -1174,15 +1151,7 @@ private:
                 ++k;
                 if (k < j && m_Tokens[k].Text == "<")
                 {
-                    int d = 0;
-                    do
-                    {
-                        if (m_Tokens[k].Text == "<")
-                            ++d;
-                        else if (m_Tokens[k].Text == ">")
-                            --d;
-                        ++k;
-                    } while (k < j && d > 0);
+                    k = SkipGroupIn(k, j, "<", ">");
                 }
                 if (k < j)
                     f.Name = std::string(m_Tokens[k++].Text);
@@ -1221,16 +1190,8 @@ private:
         {
             if (m_Tokens[i].Kind == FxTokenKind::Identifier && m_Tokens[i + 1].Text == "(")
             {
-                std::size_t open = i + 1, close = open;
-                int depth = 0;
-                do
-                {
-                    if (m_Tokens[close].Text == "(")
-                        ++depth;
-                    else if (m_Tokens[close].Text == ")")
-                        --depth;
-                    ++close;
-                } while (close < end && depth > 0);
+                std::size_t open = i + 1;
+                std::size_t close = SkipGroupIn(open, end, "(", ")");
                 m_Doc.Functions[std::string(m_Tokens[i].Text)] = ReadFields(open + 1, close - 1, ",");
                 return;
             }

@@ -2,6 +2,7 @@
 
 #include "platform/gpu/GpuAdapter.h"
 #include "platform/gpu/GpuDeviceContext.h"
+#include "platform/gpu/GpuGLAccess.h"
 #include "platform/gpu/GpuGLFormat.h"
 #include "platform/gpu/VertexInputLocations.h"
 #include "platform/window/Window.h"
@@ -123,6 +124,46 @@ bool ValidStencilOp(GpuStencilOp op)
 {
     const auto value = static_cast<std::uint32_t>(op);
     return value >= 1 && value <= 8;
+}
+
+// The texture behind a render-target or depth-stencil view: a 2D texture
+// made with the bind flag the view needs; null otherwise.
+GpuTexture2D* TargetTexture(GpuResource* pResource, std::uint32_t bindFlag)
+{
+    if (pResource->GetType() != GpuResourceDimension::Texture2D)
+        return nullptr;
+    auto* pTexture = static_cast<GpuTexture2D*>(pResource);
+    return (pTexture->Desc().BindFlags & bindFlag) ? pTexture : nullptr;
+}
+
+// Fills a render-target or depth-stencil view description (null: the whole
+// texture in its own format) and checks its mip and slices against the
+// texture. The format itself is the caller's to check.
+template <typename ViewDesc>
+HRESULT CompleteTargetViewDesc(const GpuTexture2DDesc& tex, const ViewDesc* pDesc, ViewDesc& desc)
+{
+    if (pDesc)
+        desc = *pDesc;
+    else
+    {
+        desc.Format = tex.Format;
+        desc.ViewDimension = tex.ArraySize > 1 ? GpuViewDimension::Texture2DArray : GpuViewDimension::Texture2D;
+        desc.ArraySize = tex.ArraySize;
+    }
+    if (desc.Format == GpuFormat::UNKNOWN)
+        desc.Format = tex.Format;
+    if (desc.MipSlice >= tex.MipLevels)
+        return E_INVALIDARG;
+    if (desc.ViewDimension == GpuViewDimension::Texture2D)
+    {
+        desc.FirstArraySlice = 0;
+        desc.ArraySize = 1;
+    }
+    else if (desc.ViewDimension != GpuViewDimension::Texture2DArray)
+        return E_INVALIDARG;
+    if (desc.ArraySize == 0 || desc.FirstArraySlice + desc.ArraySize > tex.ArraySize)
+        return E_INVALIDARG;
+    return S_OK;
 }
 
 void ClearGLErrors()
@@ -519,45 +560,16 @@ HRESULT GpuDevice::CreateRenderTargetView(GpuResource* pResource, const GpuRende
     if (!pResource || !ppView)
         return E_INVALIDARG;
     *ppView = nullptr;
-    if (pResource->GetType() != GpuResourceDimension::Texture2D)
-        return E_INVALIDARG;
-    auto* pTexture = static_cast<GpuTexture2D*>(pResource);
-    const GpuTexture2DDesc& tex = pTexture->Desc();
-    if (!(tex.BindFlags & GPU_BIND_RENDER_TARGET))
-        return E_INVALIDARG;
+    GpuTexture2D* pTexture = TargetTexture(pResource, GPU_BIND_RENDER_TARGET);
     GpuRenderTargetViewDesc desc;
-    if (pDesc)
-        desc = *pDesc;
-    else
-    {
-        desc.Format = tex.Format;
-        desc.ViewDimension = tex.ArraySize > 1 ? GpuViewDimension::Texture2DArray : GpuViewDimension::Texture2D;
-        desc.ArraySize = tex.ArraySize;
-    }
-    if (desc.Format == GpuFormat::UNKNOWN)
-        desc.Format = tex.Format;
-    if (IsTypeless(desc.Format) || desc.MipSlice >= tex.MipLevels)
-        return E_INVALIDARG;
-    if (desc.ViewDimension == GpuViewDimension::Texture2D)
-    {
-        desc.FirstArraySlice = 0;
-        desc.ArraySize = 1;
-    }
-    else if (desc.ViewDimension != GpuViewDimension::Texture2DArray)
-        return E_INVALIDARG;
-    if (desc.ArraySize == 0 || desc.FirstArraySlice + desc.ArraySize > tex.ArraySize)
+    if (!pTexture || FAILED(CompleteTargetViewDesc(pTexture->Desc(), pDesc, desc)) || IsTypeless(desc.Format))
         return E_INVALIDARG;
 
     auto* pView = new GpuRenderTargetView(m_Token, pTexture, desc, m_NextViewId++);
     GLuint fbo = 0;
     glCreateFramebuffers(1, &fbo);
     pView->m_GLFramebuffer = fbo;
-    if (pTexture->GLTarget() == GL_TEXTURE_2D)
-        glNamedFramebufferTexture(fbo, GL_COLOR_ATTACHMENT0, pTexture->GLName(), desc.MipSlice);
-    else if (desc.ArraySize == tex.ArraySize && desc.ArraySize > 1)
-        glNamedFramebufferTexture(fbo, GL_COLOR_ATTACHMENT0, pTexture->GLName(), desc.MipSlice);
-    else
-        glNamedFramebufferTextureLayer(fbo, GL_COLOR_ATTACHMENT0, pTexture->GLName(), desc.MipSlice, desc.FirstArraySlice);
+    pTexture->AttachToFramebuffer(fbo, GL_COLOR_ATTACHMENT0, desc.MipSlice, desc.FirstArraySlice, desc.ArraySize);
     glNamedFramebufferDrawBuffer(fbo, GL_COLOR_ATTACHMENT0);
     if (glCheckNamedFramebufferStatus(fbo, GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
@@ -573,33 +585,10 @@ HRESULT GpuDevice::CreateDepthStencilView(GpuResource* pResource, const GpuDepth
     if (!pResource || !ppView)
         return E_INVALIDARG;
     *ppView = nullptr;
-    if (pResource->GetType() != GpuResourceDimension::Texture2D)
-        return E_INVALIDARG;
-    auto* pTexture = static_cast<GpuTexture2D*>(pResource);
-    const GpuTexture2DDesc& tex = pTexture->Desc();
-    if (!(tex.BindFlags & GPU_BIND_DEPTH_STENCIL))
-        return E_INVALIDARG;
+    GpuTexture2D* pTexture = TargetTexture(pResource, GPU_BIND_DEPTH_STENCIL);
     GpuDepthStencilViewDesc desc;
-    if (pDesc)
-        desc = *pDesc;
-    else
-    {
-        desc.Format = tex.Format;
-        desc.ViewDimension = tex.ArraySize > 1 ? GpuViewDimension::Texture2DArray : GpuViewDimension::Texture2D;
-        desc.ArraySize = tex.ArraySize;
-    }
-    if (desc.Format == GpuFormat::UNKNOWN)
-        desc.Format = tex.Format;
-    if (!GpuIsDepthFormat(desc.Format) || DepthViewFormatFor(tex.Format) != desc.Format || desc.MipSlice >= tex.MipLevels)
-        return E_INVALIDARG;
-    if (desc.ViewDimension == GpuViewDimension::Texture2D)
-    {
-        desc.FirstArraySlice = 0;
-        desc.ArraySize = 1;
-    }
-    else if (desc.ViewDimension != GpuViewDimension::Texture2DArray)
-        return E_INVALIDARG;
-    if (desc.ArraySize == 0 || desc.FirstArraySlice + desc.ArraySize > tex.ArraySize)
+    if (!pTexture || FAILED(CompleteTargetViewDesc(pTexture->Desc(), pDesc, desc)) || !GpuIsDepthFormat(desc.Format) ||
+        DepthViewFormatFor(pTexture->Desc().Format) != desc.Format)
         return E_INVALIDARG;
 
     auto* pView = new GpuDepthStencilView(m_Token, pTexture, desc, m_NextViewId++);
@@ -608,10 +597,7 @@ HRESULT GpuDevice::CreateDepthStencilView(GpuResource* pResource, const GpuDepth
     GLuint fbo = 0;
     glCreateFramebuffers(1, &fbo);
     pView->m_GLFramebuffer = fbo;
-    if (pTexture->GLTarget() == GL_TEXTURE_2D || (desc.ArraySize == tex.ArraySize && desc.ArraySize > 1))
-        glNamedFramebufferTexture(fbo, attachment, pTexture->GLName(), desc.MipSlice);
-    else
-        glNamedFramebufferTextureLayer(fbo, attachment, pTexture->GLName(), desc.MipSlice, desc.FirstArraySlice);
+    pTexture->AttachToFramebuffer(fbo, attachment, desc.MipSlice, desc.FirstArraySlice, desc.ArraySize);
     glNamedFramebufferDrawBuffer(fbo, GL_NONE);
     glNamedFramebufferReadBuffer(fbo, GL_NONE);
     if (glCheckNamedFramebufferStatus(fbo, GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -732,28 +718,40 @@ HRESULT GpuDevice::CreateSamplerState(const GpuSamplerDesc* pDesc, GpuSamplerSta
     GLuint name = 0;
     glCreateSamplers(1, &name);
     pState->m_GLName = name;
+    GpuGLConfigureSampler(name, desc);
+    *ppState = pState;
+    return S_OK;
+}
+
+void GpuGLConfigureSampler(unsigned int sampler, const GpuSamplerDesc& desc)
+{
+    const auto filter = static_cast<std::uint32_t>(desc.Filter);
     const bool anisotropic = (filter & 0x40u) != 0;
     const bool minLinear = anisotropic || (filter & 0x10u);
     const bool magLinear = anisotropic || (filter & 0x4u);
     const bool mipLinear = anisotropic || (filter & 0x1u);
     const GLenum minFilter = minLinear ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
                                        : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
-    glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
-    glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(name, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressMode(desc.AddressU)));
-    glSamplerParameteri(name, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressMode(desc.AddressV)));
-    glSamplerParameteri(name, GL_TEXTURE_WRAP_R, static_cast<GLint>(AddressMode(desc.AddressW)));
-    glSamplerParameterf(name, GL_TEXTURE_LOD_BIAS, desc.MipLODBias);
-    glSamplerParameterf(name, GL_TEXTURE_MIN_LOD, desc.MinLOD);
-    glSamplerParameterf(name, GL_TEXTURE_MAX_LOD, desc.MaxLOD);
-    glSamplerParameterfv(name, GL_TEXTURE_BORDER_COLOR, desc.BorderColor);
-    if (anisotropic && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
-        glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(std::max(1u, desc.MaxAnisotropy)));
-    if (filter & 0x80u)
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+    // An address mode out of range clamps.
+    const auto address = [](GpuTextureAddressMode mode) {
+        const GLenum gl = AddressMode(mode);
+        return static_cast<GLint>(gl ? gl : GL_CLAMP_TO_EDGE);
+    };
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, address(desc.AddressU));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, address(desc.AddressV));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, address(desc.AddressW));
+    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, desc.MipLODBias);
+    glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, desc.MinLOD);
+    glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, desc.MaxLOD);
+    glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, desc.BorderColor);
+    if (anisotropic && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")))
+        glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(std::max(1u, desc.MaxAnisotropy)));
+    // Comparison filters only; the minimum/maximum filters (0x100 set) do not compare.
+    if ((filter & 0x180u) == 0x80u)
     {
-        glSamplerParameteri(name, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glSamplerParameteri(name, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(CompareFunc(desc.ComparisonFunc)));
+        glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(CompareFunc(desc.ComparisonFunc)));
     }
-    *ppState = pState;
-    return S_OK;
 }

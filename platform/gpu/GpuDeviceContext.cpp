@@ -108,14 +108,6 @@ GLenum DrawMode(GpuPrimitiveTopology topology)
 const GpuRasterizerDesc kDefaultRasterizer;
 const GpuBlendDesc kDefaultBlend;
 const GpuDepthStencilDesc kDefaultDepthStencil;
-
-void AttachView(GLuint fbo, GLenum attachment, GpuTexture2D* pTexture, std::uint32_t mip, std::uint32_t firstSlice, std::uint32_t slices)
-{
-    if (pTexture->GLTarget() == GL_TEXTURE_2D || (slices == pTexture->Desc().ArraySize && slices > 1))
-        glNamedFramebufferTexture(fbo, attachment, pTexture->GLName(), static_cast<GLint>(mip));
-    else
-        glNamedFramebufferTextureLayer(fbo, attachment, pTexture->GLName(), static_cast<GLint>(mip), static_cast<GLint>(firstSlice));
-}
 }
 
 std::size_t GpuDeviceContext::FramebufferKeyHash::operator()(const FramebufferKey& key) const
@@ -378,7 +370,7 @@ unsigned int GpuDeviceContext::FramebufferFor()
         }
         GpuRenderTargetViewDesc desc;
         pView->GetDesc(&desc);
-        AttachView(fbo, GL_COLOR_ATTACHMENT0 + i, pView->Texture(), desc.MipSlice, desc.FirstArraySlice, desc.ArraySize);
+        pView->Texture()->AttachToFramebuffer(fbo, GL_COLOR_ATTACHMENT0 + i, desc.MipSlice, desc.FirstArraySlice, desc.ArraySize);
         drawBuffers[i] = GL_COLOR_ATTACHMENT0 + i;
     }
     glNamedFramebufferDrawBuffers(fbo, static_cast<GLsizei>(colourCount), drawBuffers);
@@ -386,8 +378,8 @@ unsigned int GpuDeviceContext::FramebufferFor()
     {
         GpuDepthStencilViewDesc desc;
         m_pDepthView->GetDesc(&desc);
-        AttachView(fbo, m_pDepthView->HasStencil() ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT, m_pDepthView->Texture(), desc.MipSlice,
-                   desc.FirstArraySlice, desc.ArraySize);
+        m_pDepthView->Texture()->AttachToFramebuffer(fbo, m_pDepthView->HasStencil() ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT, desc.MipSlice,
+                                                     desc.FirstArraySlice, desc.ArraySize);
     }
     m_Framebuffers.emplace(key, fbo);
     return fbo;

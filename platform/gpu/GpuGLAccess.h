@@ -11,6 +11,8 @@ unsigned int GpuGLTextureTarget(const GpuShaderResourceView* pView);
 unsigned int GpuGLSampler(const GpuSamplerState* pSampler);
 unsigned int GpuGLBuffer(const GpuBuffer* pBuffer);
 unsigned int GpuGLTextureOf(const GpuTexture2D* pTexture);
+// Sets a GL sampler object's parameters from a sampler description.
+void GpuGLConfigureSampler(unsigned int sampler, const GpuSamplerDesc& desc);
 
 // Binds view + sampler to a texture unit (either may be null: unbinds).
 void GpuGLBindTextureUnit(unsigned int unit, const GpuShaderResourceView* pView, const GpuSamplerState* pSampler);

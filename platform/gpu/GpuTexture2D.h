@@ -17,6 +17,10 @@ public:
     // and the GL internal format of the storage.
     unsigned int GLTarget() const { return m_GLTarget; }
     unsigned int GLInternalFormat() const { return m_GLInternalFormat; }
+    // Platform-internal: attaches mip level mip, slices [firstSlice, +slices),
+    // to a framebuffer: the whole array when a view covers it, else one layer.
+    void AttachToFramebuffer(unsigned int framebuffer, unsigned int attachment, std::uint32_t mip, std::uint32_t firstSlice,
+                             std::uint32_t slices) const;
 
 private:
     friend class GpuDevice;
