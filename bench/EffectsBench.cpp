@@ -1,6 +1,10 @@
 // Effect loading, and a frame of N draws through the effect layer against the
 // same draws issued straight to GL (reported as a ratio).
 // Run: LIBGL_ALWAYS_SOFTWARE=1 build/dev/bench/bench_effects
+// llvmpipe, 8 cores under load: BM_Frame/1000 went from 3.4-7x raw GL (11-21x
+// with LP_NUM_THREADS=0) to 1.1-1.3x once float globals became plain uniforms
+// sent per stage and only where they changed. bench_effects_device measures
+// the engine's own path (context + input layout + Draw): 1.1x.
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectMatrixVariable.h"
 #include "platform/effects/EffectPass.h"

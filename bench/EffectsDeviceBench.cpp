@@ -1,0 +1,233 @@
+// A frame of N draws the way the engine's models issue them (input layout,
+// vertex buffer, pass Apply and Draw through the device context) against the
+// same draws issued straight to GL, reported as a ratio.
+// Run under a display: xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/dev/bench/bench_effects_device
+#include "platform/effects/Effect.h"
+#include "platform/effects/EffectMatrixVariable.h"
+#include "platform/effects/EffectPass.h"
+#include "platform/effects/EffectShaderResourceVariable.h"
+#include "platform/effects/EffectTechnique.h"
+#include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuDeviceContext.h"
+#include "platform/gpu/GpuGLAccess.h"
+#include "platform/gpu/VertexInputLocations.h"
+#include "platform/math/XMath.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr std::uint32_t kSize = 256;
+
+// The same shading as PosNormTex3D.fx, written for GL directly.
+GLuint RawProgram()
+{
+    const char* vs = R"(#version 450
+layout(location = 0) in vec3 pos; layout(location = 1) in vec3 normal; layout(location = 3) in vec2 uv;
+uniform mat4 uWorld; uniform mat4 uWorldViewProj;
+out vec3 vNormal; out vec2 vUv;
+void main() { gl_Position = uWorldViewProj * vec4(pos, 1); vNormal = normalize(mat3(uWorld) * normal); vUv = uv; })";
+    const char* fs = R"(#version 450
+in vec3 vNormal; in vec2 vUv; out vec4 color;
+uniform vec3 uLight; layout(binding = 0) uniform sampler2D uTex;
+void main() { vec4 d = texture(uTex, vUv); float s = clamp(dot(normalize(vNormal), -uLight) * 0.5 + 0.5, 0, 1);
+              color = vec4(d.rgb * s, d.a); })";
+    GLuint program = glCreateProgram();
+    for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}})
+    {
+        GLuint s = glCreateShader(type);
+        glShaderSource(s, 1, &text, nullptr);
+        glCompileShader(s);
+        glAttachShader(program, s);
+        glDeleteShader(s);
+    }
+    glLinkProgram(program);
+    return program;
+}
+
+XMFLOAT4X4 Store(const XMMATRIX& m)
+{
+    XMFLOAT4X4 f;
+    XMStoreFloat4x4(&f, m);
+    return f;
+}
+
+void BM_DeviceFrame(benchmark::State& state)
+{
+    GpuDevice* pDevice = nullptr;
+    GpuDeviceContext* ctx = nullptr;
+    if (FAILED(GpuCreateDevice(nullptr, &pDevice, nullptr, &ctx)))
+    {
+        state.SkipWithError("no GPU device (run under a display)");
+        return;
+    }
+    Effect* pEffect = nullptr;
+    Effect::CreateFromFile(L"Resources/Effects/PosNormTex3D.fx", pDevice, &pEffect, nullptr);
+    std::unique_ptr<Effect> effect(pEffect);
+    if (!effect)
+    {
+        state.SkipWithError("PosNormTex3D.fx failed to load");
+        GpuSafeRelease(ctx);
+        GpuSafeRelease(pDevice);
+        return;
+    }
+    const int n = static_cast<int>(state.range(0));
+    EffectPass* pass = effect->GetTechniqueByName("Default")->GetPassByIndex(0);
+    EffectMatrixVariable* world = effect->GetVariableBySemantic("World")->AsMatrix();
+    EffectMatrixVariable* wvp = effect->GetVariableBySemantic("WorldViewProjection")->AsMatrix();
+
+    GpuTexture2DDesc td;
+    td.Width = td.Height = kSize;
+    td.Format = GpuFormat::R8G8B8A8_UNORM;
+    td.BindFlags = GPU_BIND_RENDER_TARGET;
+    GpuTexture2D *pColor = nullptr, *pDepth = nullptr, *pWhite = nullptr;
+    GpuRenderTargetView* pTarget = nullptr;
+    GpuDepthStencilView* pDepthView = nullptr;
+    GpuShaderResourceView* pWhiteView = nullptr;
+    pDevice->CreateTexture2D(&td, nullptr, &pColor);
+    pDevice->CreateRenderTargetView(pColor, nullptr, &pTarget);
+    td.Format = GpuFormat::D32_FLOAT;
+    td.BindFlags = GPU_BIND_DEPTH_STENCIL;
+    pDevice->CreateTexture2D(&td, nullptr, &pDepth);
+    pDevice->CreateDepthStencilView(pDepth, nullptr, &pDepthView);
+    td.Width = td.Height = 1;
+    td.Format = GpuFormat::R8G8B8A8_UNORM;
+    td.BindFlags = GPU_BIND_SHADER_RESOURCE;
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    GpuSubresourceData texel{white, 4, 4};
+    pDevice->CreateTexture2D(&td, &texel, &pWhite);
+    pDevice->CreateShaderResourceView(pWhite, nullptr, &pWhiteView);
+    effect->GetVariableByName("gDiffuseMap")->AsShaderResource()->SetResource(pWhiteView);
+
+    // One small triangle, position + normal + uv.
+    const float vertices[3][8] = {{0, 0.05f, 0, 0, 0, -1, 0.5f, 0}, {0.05f, -0.05f, 0, 0, 0, -1, 1, 1}, {-0.05f, -0.05f, 0, 0, 0, -1, 0, 1}};
+    GpuBufferDesc bd;
+    bd.ByteWidth = sizeof(vertices);
+    bd.BindFlags = GPU_BIND_VERTEX_BUFFER;
+    bd.Usage = GpuUsage::Immutable;
+    GpuSubresourceData init{vertices, 0, 0};
+    GpuBuffer* pVertices = nullptr;
+    pDevice->CreateBuffer(&bd, &init, &pVertices);
+    const GpuInputElementDesc elements[] = {{"POSITION", 0, GpuFormat::R32G32B32_FLOAT},
+                                            {"NORMAL", 0, GpuFormat::R32G32B32_FLOAT},
+                                            {"TEXCOORD", 0, GpuFormat::R32G32_FLOAT}};
+    EffectPassDesc passDesc{};
+    pass->GetDesc(&passDesc);
+    GpuInputLayout* pLayout = nullptr;
+    pDevice->CreateInputLayout(elements, 3, passDesc.pIAInputSignature, &pLayout);
+    if (!pTarget || !pDepthView || !pWhiteView || !pVertices || !pLayout)
+        state.SkipWithError("GPU objects could not be made");
+
+    // The raw path: its own program and vertex array over the same buffer.
+    GLuint raw = RawProgram(), vao = 0;
+    GLint uWorld = glGetUniformLocation(raw, "uWorld"), uWvp = glGetUniformLocation(raw, "uWorldViewProj");
+    glProgramUniform3f(raw, glGetUniformLocation(raw, "uLight"), -0.577f, -0.577f, 0.577f);
+    glCreateVertexArrays(1, &vao);
+    const struct
+    {
+        const char* Semantic;
+        int Components;
+        unsigned Offset;
+    } inputs[] = {{"POSITION", 3, 0}, {"NORMAL", 3, 12}, {"TEXCOORD", 2, 24}};
+    for (const auto& in : inputs)
+    {
+        const auto location = static_cast<GLuint>(GpuVertexInputLocation(in.Semantic, 0));
+        glEnableVertexArrayAttrib(vao, location);
+        glVertexArrayAttribFormat(vao, location, in.Components, GL_FLOAT, GL_FALSE, in.Offset);
+        glVertexArrayAttribBinding(vao, location, 0);
+    }
+    glVertexArrayVertexBuffer(vao, 0, GpuGLBuffer(pVertices), 0, 32);
+
+    XMMATRIX viewProjection = XMMatrixLookAtLH(XMVectorSet(0, 0, -3, 1), XMVectorSet(0, 0, 0, 1), XMVectorSet(0, 1, 0, 0)) *
+                              XMMatrixPerspectiveFovLH(0.9f, 1.0f, 0.1f, 10.0f);
+    std::vector<XMFLOAT4X4> worlds(static_cast<std::size_t>(n)), wvps(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+    {
+        XMMATRIX w = XMMatrixTranslation(-1.0f + 2.0f * static_cast<float>(i % 32) / 32.0f,
+                                         -1.0f + 2.0f * static_cast<float>(i / 32 % 32) / 32.0f, 0.0f);
+        worlds[static_cast<std::size_t>(i)] = Store(w);
+        wvps[static_cast<std::size_t>(i)] = Store(w * viewProjection);
+    }
+    const float clear[4] = {0, 0, 0, 1};
+    const GpuViewport viewport{0, 0, static_cast<float>(kSize), static_cast<float>(kSize), 0, 1};
+    const std::uint32_t stride = 32, offset = 0;
+    auto begin = [&] {
+        ctx->ClearRenderTargetView(pTarget, clear);
+        ctx->ClearDepthStencilView(pDepthView, GPU_CLEAR_DEPTH, 1.0f, 0);
+        ctx->OMSetRenderTargets(1, &pTarget, pDepthView);
+        ctx->RSSetViewports(1, &viewport);
+    };
+    auto frameEffect = [&] {
+        begin();
+        for (int i = 0; i < n; ++i)
+        {
+            // What a model component does for each draw.
+            world->SetMatrix(&worlds[static_cast<std::size_t>(i)].m[0][0]);
+            wvp->SetMatrix(&wvps[static_cast<std::size_t>(i)].m[0][0]);
+            ctx->IASetInputLayout(pLayout);
+            ctx->IASetVertexBuffers(0, 1, &pVertices, &stride, &offset);
+            ctx->IASetPrimitiveTopology(GpuPrimitiveTopology::TriangleList);
+            pass->Apply(0, ctx);
+            ctx->Draw(3, 0);
+        }
+        glFinish();
+    };
+    auto frameRaw = [&] {
+        begin();
+        GpuApplyPipelineState(ctx); // framebuffer, viewport and the pass's states
+        glUseProgram(raw);
+        glBindVertexArray(vao);
+        glBindTextureUnit(0, GpuGLTexture(pWhiteView));
+        glBindSampler(0, 0);
+        for (int i = 0; i < n; ++i)
+        {
+            glUniformMatrix4fv(uWorld, 1, GL_TRUE, &worlds[static_cast<std::size_t>(i)].m[0][0]);
+            glUniformMatrix4fv(uWvp, 1, GL_TRUE, &wvps[static_cast<std::size_t>(i)].m[0][0]);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glFinish();
+        GpuInvalidateGLState(ctx); // GL was changed behind the context
+    };
+    frameEffect(); // warm up: llvmpipe compiles each program on its first draw
+    frameRaw();
+    double effectSeconds = 0, rawSeconds = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state)
+    {
+        auto t0 = Clock::now();
+        frameEffect();
+        auto t1 = Clock::now();
+        frameRaw();
+        auto t2 = Clock::now();
+        effectSeconds += std::chrono::duration<double>(t1 - t0).count();
+        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["effect_ms"] = effectSeconds / frames * 1e3;
+    state.counters["raw_gl_ms"] = rawSeconds / frames * 1e3;
+    state.counters["ratio"] = rawSeconds > 0 ? effectSeconds / rawSeconds : 0;
+
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(raw);
+    ctx->ClearState();
+    effect.reset();
+    GpuSafeRelease(pLayout);
+    GpuSafeRelease(pVertices);
+    GpuSafeRelease(pWhiteView);
+    GpuSafeRelease(pWhite);
+    GpuSafeRelease(pDepthView);
+    GpuSafeRelease(pDepth);
+    GpuSafeRelease(pTarget);
+    GpuSafeRelease(pColor);
+    GpuSafeRelease(ctx);
+    GpuSafeRelease(pDevice);
+}
+}
+
+BENCHMARK(BM_DeviceFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
