@@ -24,4 +24,6 @@ run_suite() {
 echo "== tests (plain build)"
 run_suite build/tests
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
-run_suite build/sanitize
+# llvmpipe's rasteriser threads, torn down at exit, can crash the leak
+# checker's tracer; one rendering thread keeps the check reliable.
+LP_NUM_THREADS=0 run_suite build/sanitize
