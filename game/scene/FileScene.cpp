@@ -19,6 +19,7 @@
 #include "game/registry/MaterialEntryReader.h"
 #include "game/scene/SceneDocument.h"
 #include "game/scene/SceneMaterials.h"
+#include "platform/physics/PhysScene.h"
 #include "platform/strings/WideString.h"
 
 #include <algorithm>
@@ -39,6 +40,29 @@ public:
 
 private:
     FileScene* m_pPrevious;
+};
+
+// The bodies made while one lives (a level's colliders attaching) enter the
+// physics world as one batch.
+class PhysicsAddBatch
+{
+public:
+    explicit PhysicsAddBatch(const GameScene& scene)
+        : m_pPhysics(scene.GetPhysxProxy() ? scene.GetPhysxProxy()->GetPhysxScene() : nullptr)
+    {
+        if (m_pPhysics)
+            m_pPhysics->BeginAddBatch();
+    }
+    ~PhysicsAddBatch()
+    {
+        if (m_pPhysics)
+            m_pPhysics->EndAddBatch();
+    }
+    PhysicsAddBatch(const PhysicsAddBatch&) = delete;
+    PhysicsAddBatch& operator=(const PhysicsAddBatch&) = delete;
+
+private:
+    PhysScene* m_pPhysics;
 };
 
 const std::wstring HiddenObjectName = L"*Hidden*";
@@ -164,6 +188,7 @@ void FileScene::AttachLateObjects()
         return alive.contains(pObject);
     };
 
+    const PhysicsAddBatch batch(*this);
     std::vector<GameObject*> attached;
     attached.reserve(pending.size());
     for (const auto& [pObject, pParent] : pending)
@@ -428,8 +453,11 @@ void FileScene::LoadSceneText(const std::string& text, const std::wstring& wideP
 
     // The roots that were there before (the default camera) too.
     const SceneContext& context = GetSceneContext();
-    for (std::size_t i = 0; i < GetRoots().size(); ++i)
-        GetRoots()[i]->RootPostInitialize(context);
+    {
+        const PhysicsAddBatch batch(*this);
+        for (std::size_t i = 0; i < GetRoots().size(); ++i)
+            GetRoots()[i]->RootPostInitialize(context);
+    }
 
     if (m_DropInspectorsAfterLoad)
         DeleteInspectors(false);
