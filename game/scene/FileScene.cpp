@@ -315,6 +315,28 @@ Editor* FileScene::AddComponentByName(GameObject* pObject, const std::string& ke
     return pInspector;
 }
 
+void FileScene::ReadComponent(GameObject* pObject, InspectorList& inspectors, const std::string& key,
+                              const rapidjson::Value& value)
+{
+    // The component enters the id map once, under the id its record gives.
+    ReferenceType<BaseComponent>::BeginDeferredId();
+    BaseComponent* pComponent = ComponentRegistry::Create(key);
+    ReferenceType<BaseComponent>* pDeferred = ReferenceType<BaseComponent>::EndDeferredId();
+    if (pDeferred && pDeferred != pComponent)
+        pDeferred->CommitId(); // a creator that made another object first
+    if (!pComponent)
+        return;
+    Editor* pInspector = EditorRegistry::CreateEditor(key, pComponent);
+    pObject->AddComponent(pComponent);
+    if (pInspector)
+    {
+        inspectors.push_back(pInspector);
+        pInspector->Deserialize(value);
+    }
+    if (pDeferred == pComponent && ReferenceType<BaseComponent>::IsRegistered(pComponent))
+        pComponent->CommitId();
+}
+
 void FileScene::AddMaterial(MaterialEntry entry)
 {
     if (entry.Id != 0 && m_MaterialIds.contains(entry.Id))
@@ -521,6 +543,7 @@ GameObject* FileScene::ReadGameObject(const rapidjson::Value& value, GameObject*
     JsonReadInt(tag, "Tag", object);
     pObject->SetTag(tag);
 
+    InspectorList& inspectors = m_InspectorLists[pObject];
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it)
     {
         if (!it->value.IsObject())
@@ -540,13 +563,12 @@ GameObject* FileScene::ReadGameObject(const rapidjson::Value& value, GameObject*
         }
         else if (key == "TransformComponent" || key == "Transform")
         {
-            InspectorList& inspectors = m_InspectorLists[pObject];
             if (!inspectors.empty())
                 inspectors.front()->Deserialize(it->value);
         }
-        else if (Editor* pInspector = AddComponentByName(pObject, key))
+        else
         {
-            pInspector->Deserialize(it->value);
+            ReadComponent(pObject, inspectors, key, it->value);
         }
     }
 
