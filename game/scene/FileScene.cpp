@@ -2,6 +2,7 @@
 
 #include "engine/app/GameTimer.h"
 #include "engine/app/Logger.h"
+#include "engine/content/ContentPath.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/physics/PhysxProxy.h"
 #include "engine/scene/BaseComponent.h"
@@ -292,6 +293,7 @@ GameObject* FileScene::CreateGameObject(bool addToScene, const std::string& name
     pObject->SetName(WidenBytes(name));
     // The transform's inspector comes first in every list.
     InspectorList& inspectors = m_InspectorLists[pObject];
+    inspectors.reserve(8); // the transform's and those of a few components
     if (EditorRegistry::Contains("Transform", EditorTarget::Component))
         if (Editor* pInspector = EditorRegistry::CreateEditor("Transform", pObject->GetTransform()))
             inspectors.push_back(pInspector);
@@ -403,6 +405,17 @@ void FileScene::ClearMaterials(bool keepDefault)
 
 void FileScene::DeleteInspectors(bool onlyNamed)
 {
+    if (!onlyNamed)
+    {
+        // All of them (the end of every load): the lists leave the map first,
+        // so an inspector whose deletion reaches back into the scene (an
+        // editor-only component going) finds no list half taken apart.
+        std::unordered_map<GameObject*, InspectorList> lists;
+        lists.swap(m_InspectorLists);
+        for (auto& [pObject, inspectors] : lists)
+            DeleteList(inspectors);
+        return;
+    }
     std::vector<GameObject*> objects;
     objects.reserve(m_InspectorLists.size());
     for (const auto& [pObject, inspectors] : m_InspectorLists)
@@ -449,6 +462,7 @@ void FileScene::LoadScene()
 void FileScene::LoadSceneText(const std::string& text, const std::wstring& widePath)
 {
     ReadingScope reading(this);
+    const FileCheckScope fileChecks;
     rapidjson::Document document;
     SceneDocument::Parse(text, document, widePath);
 
@@ -517,6 +531,7 @@ void FileScene::LoadMaterials(const rapidjson::Value& document)
 GameObject* FileScene::LoadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors)
 {
     ReadingScope reading(this);
+    const FileCheckScope fileChecks;
     m_DepthWarned = false;
     int depth = 0;
     for (GameObject* pNode = pParent; pNode && depth <= MaxObjectDepth; pNode = pNode->GetParent())
