@@ -72,6 +72,7 @@ struct LevelOptions
 {
     int Boxes = 0;
     bool Physics = true;    // rigid bodies and colliders on the boxes
+    bool ColorModels = true; // the platforms' ColorModel
     bool Probe = false;     // the object that ends the first frame
     float Spacing = 1.6f;   // grid step of the boxes
 };
@@ -125,7 +126,7 @@ inline std::string BoxLevelText(const LevelOptions& options)
                           platform ? "1.5, 0.5, 1.5" : "1, 1, 1");
             text += object;
         }
-        if (platform)
+        if (platform && options.ColorModels)
         {
             std::snprintf(object, sizeof object, R"(,
     "ColorModel": {"id": %d, "Model": %d, "NormalModel": "Resources/Meshes/Cube.twm",
@@ -162,6 +163,10 @@ public:
         m_pGame = std::make_unique<MainGame>(start);
         if (m_pGame->Run(nullptr) != 0 || !Scene())
             throw std::runtime_error("the game did not start");
+        // The first frame's activation asked for the level again; that
+        // reload must be over before the caller loads levels of its own.
+        for (int i = 0; i < 40 && Scene()->IsReloadRequested(); ++i)
+            m_pGame->GameLoop();
     }
 
     MainGame& Game() { return *m_pGame; }

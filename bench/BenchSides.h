@@ -99,7 +99,7 @@ inline std::vector<int> Sizes(int argc, char** argv, std::vector<int> fallback, 
                 const long value = std::strtol(p, &end, 10);
                 if (end == p)
                     break;
-                if (value > 0)
+                if (value >= 0)
                     sizes.push_back(static_cast<int>(value));
                 p = *end == ',' ? end + 1 : end;
             }
