@@ -14,6 +14,7 @@
 #include "platform/physics/PhysScene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace
@@ -97,12 +98,14 @@ void PhysxProxy::Update(const SceneContext& context)
     m_LastStep.Simulated = simulated;
     m_LastStep.Dropped = dt - simulated;
     m_TotalDropped += m_LastStep.Dropped;
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < steps && m_pPhysxScene; ++i)
     {
         m_pPhysxScene->Simulate(simulated / static_cast<float>(steps));
         ++m_LastStep.Steps;
         m_pPhysxScene->FetchResults(true);
     }
+    m_LastStep.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool PhysxProxy::Raycast(const PhysVec3& origin, const PhysVec3& unitDir, float maxDistance, PhysRaycastBuffer& hit,

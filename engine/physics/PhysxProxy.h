@@ -32,6 +32,7 @@ public:
         int Steps = 0;
         float Simulated = 0.0f; // seconds
         float Dropped = 0.0f;   // seconds of the frame left unsimulated
+        double WallSeconds = 0.0; // what the steps took, reports included
     };
 
     PhysxProxy();
