@@ -12,8 +12,9 @@ bool IsRegularFile(std::wstring_view path);
 
 // While one lives (they nest), IsRegularFile answers each path from its first
 // look at the file system: a level load asks about the same few mesh files
-// for every model it reads, and the file system is taken not to change under
-// one load.
+// for every model it reads, a frame's update for every model whose mesh is
+// set each frame, and the file system is taken not to change under one load
+// or one frame.
 class FileCheckScope
 {
 public:
