@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <set>
 
@@ -65,48 +64,6 @@ protected:
     {
         ContentManager::Release();
         PhysxManager::DestroyInstance();
-    }
-
-    // An object read the way a file is read, with its inspectors kept in
-    // the scene's list; attached ones are post-initialised (their bodies
-    // have actors).
-    struct Read
-    {
-        GameObject* pObject = nullptr;
-        std::map<std::string, Editor*> editors;
-        template <typename T>
-        T* Inspector(const std::string& key) const
-        {
-            return dynamic_cast<T*>(editors.at(key));
-        }
-    };
-    static Read ReadObject(FileScene& scene, const std::string& json, float height = 0.0f, bool attach = true)
-    {
-        rapidjson::Document file;
-        file.Parse(json.c_str());
-        EXPECT_TRUE(file.IsObject()) << json;
-        Read read;
-        read.pObject = scene.CreateGameObject(false, "Read");
-        for (auto it = file.MemberBegin(); it != file.MemberEnd(); ++it)
-        {
-            ::Editor* pEditor = scene.AddComponentByName(read.pObject, it->name.GetString());
-            pEditor->Deserialize(it->value);
-            read.editors[it->name.GetString()] = pEditor;
-        }
-        read.pObject->GetTransform()->Translate(0.0f, height, 0.0f);
-        if (attach)
-        {
-            scene.AddChild(read.pObject);
-            read.pObject->RootPostInitialize(scene.GetSceneContext());
-        }
-        return read;
-    }
-
-    static rapidjson::Document Written(FileScene& scene, GameObject* pObject)
-    {
-        rapidjson::Document written(rapidjson::kObjectType);
-        scene.SaveGameObject(written, pObject, written.GetAllocator());
-        return written;
     }
 
     TempFolder m_Folder{"physics_panels"};
@@ -216,7 +173,7 @@ TEST_F(PhysicsPanels, MeshPathsThatNameNoMeshKeepThePlaceholderAndWarn)
         CountingTriangleMeshLoader::Reads = 0;
         LogCapture log;
         const std::string member = c.collPath.empty() ? "" : R"("collPath": ")" + c.collPath + "\"";
-        const Read read = ReadObject(run.Scene(), R"({"RigidBody": {"isStatic": true}, "MeshCollider": {)" + member + "}}");
+        const ReadObject read(run.Scene(), R"({"RigidBody": {"isStatic": true}, "MeshCollider": {)" + member + "}}");
         auto* pCollider = read.pObject->GetComponent<MeshCollider>();
         ASSERT_NE(pCollider->GetGeometry(), nullptr);
         EXPECT_EQ(pCollider->GetGeometry()->type, PhysGeometryType::Box);
@@ -239,7 +196,7 @@ TEST_F(PhysicsPanels, MeshColliderPathBoxLoadsATypedMesh)
     const std::string damaged = m_Folder.Write("damaged.twpt", std::string("TWPT")).string();
     SceneRun run("tests/data/scenes/simple.json");
     LogCapture log;
-    const Read read = ReadObject(run.Scene(), R"({"RigidBody": {"isStatic": true}, "MeshCollider": {"collPath": "nowhere.twpt"}})");
+    const ReadObject read(run.Scene(), R"({"RigidBody": {"isStatic": true}, "MeshCollider": {"collPath": "nowhere.twpt"}})");
     auto* pEditor = read.Inspector<MeshColliderEditor>("MeshCollider");
     auto* pCollider = read.pObject->GetComponent<MeshCollider>();
     ASSERT_TRUE(pEditor->IsInvalidPath());
@@ -274,7 +231,7 @@ TEST_F(PhysicsPanels, RigidBodyPreviewIsKinematicOnce)
     {
         SCOPED_TRACE(c.body);
         SceneRun run("tests/data/scenes/physics.json");
-        const Read read = ReadObject(run.Scene(), std::string(R"({"RigidBody": )") + c.body + R"(, "BoxCollider": {}})", 6.0f);
+        const ReadObject read(run.Scene(), std::string(R"({"RigidBody": )") + c.body + R"(, "BoxCollider": {}})", 6.0f);
         auto* pBody = read.pObject->GetComponent<RigidBodyComponent>();
         auto* pEditor = read.Inspector<RigidBodyComponentEditor>("RigidBody");
         ASSERT_NE(pBody->GetActor(), nullptr);
@@ -306,7 +263,7 @@ TEST_F(PhysicsPanels, RigidBodyPreviewIsKinematicOnce)
 TEST_F(PhysicsPanels, RigidBodyGroupsAndConstraintsReachTheLiveBody)
 {
     SceneRun run("tests/data/scenes/physics.json");
-    const Read read = ReadObject(run.Scene(), R"({"RigidBody": {"ignoreGroup": 16}, "BoxCollider": {}})", 6.0f);
+    const ReadObject read(run.Scene(), R"({"RigidBody": {"ignoreGroup": 16}, "BoxCollider": {}})", 6.0f);
     auto* pBody = read.pObject->GetComponent<RigidBodyComponent>();
     auto* pEditor = read.Inspector<RigidBodyComponentEditor>("RigidBody");
     PhysShape* pShape = read.pObject->GetComponent<BoxCollider>()->GetShape();
@@ -344,7 +301,7 @@ TEST_F(PhysicsPanels, RigidBodyGroupsAndConstraintsReachTheLiveBody)
 TEST_F(PhysicsPanels, ControllerNameAndGroupsReachTheComponent)
 {
     SceneRun run("tests/data/scenes/physics.json");
-    const Read read = ReadObject(run.Scene(), R"({"Controller": {"Name": "Hero", "ignoreGroup": 2}})", 3.0f);
+    const ReadObject read(run.Scene(), R"({"Controller": {"Name": "Hero", "ignoreGroup": 2}})", 3.0f);
     auto* pController = read.pObject->GetComponent<ControllerComponent>();
     auto* pEditor = read.Inspector<ControllerComponentEditor>("Controller");
     ASSERT_NE(pController->GetController(), nullptr);
