@@ -35,6 +35,6 @@ void DiffuseMaterial::LoadEffectVariables()
 
 void DiffuseMaterial::UpdateEffectVariables(const SceneContext& sceneContext, ModelComponent* pModelComponent)
 {
-    if (s_pDiffuseMapVariable && s_pDiffuseMapEffect == m_pEffect && m_pDiffuseTexture)
-        s_pDiffuseMapVariable->SetResource(m_pDiffuseTexture->GetShaderResourceView());
+    if (s_pDiffuseMapVariable && s_pDiffuseMapEffect == m_pEffect)
+        s_pDiffuseMapVariable->SetResource(TextureView(m_pDiffuseTexture));
 }

@@ -20,8 +20,7 @@ public:
 
 protected:
     void LoadEffectVariables() override;
-    // Without a texture nothing is set: the effect keeps the view of its
-    // previous draw.
+    // Without a texture the model is drawn plain white.
     void UpdateEffectVariables(const SceneContext& sceneContext, ModelComponent* pModelComponent) override;
 
 private:
