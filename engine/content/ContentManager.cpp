@@ -56,6 +56,7 @@ void ContentManager::Release()
     m_SolidTextures.clear();
     // Released content may be loaded again after a new Initialize.
     m_IsInitialized = false;
+    ++m_Generation;
 }
 
 TextureData* ContentManager::GetSolidTexture(std::uint32_t rgba)

@@ -38,6 +38,10 @@ public:
     // binds where it has no texture of its own. Null without a device.
     static TextureData* GetSolidTexture(std::uint32_t rgba);
 
+    // Counts the releases: anything loaded before the count changed is gone,
+    // even where a new item happens to reuse its address.
+    static std::uint32_t GetGeneration() { return m_Generation; }
+
     static std::size_t GetLoaderCount() { return m_Loaders.size(); }
     static const std::vector<BaseLoader*>& GetLoaders() { return m_Loaders; }
 
@@ -46,4 +50,5 @@ private:
     static inline GpuDevice* m_pDevice = nullptr;
     static inline std::map<std::uint32_t, TextureData*> m_SolidTextures;
     static inline bool m_IsInitialized = false;
+    static inline std::uint32_t m_Generation = 0;
 };

@@ -26,9 +26,13 @@ protected:
 private:
     TextureData* m_pDiffuseTexture = nullptr;
 
+    bool OwnsSharedVariable() const;
+
     // Looked up once for all diffuse materials, which share one effect. The
-    // effect it came from is kept too: a reloaded effect is looked up anew
-    // instead of reusing a variable of a released one.
+    // effect it came from is kept too, with the content manager's generation:
+    // a reloaded effect is looked up anew instead of reusing a variable of a
+    // released one, even one at the same address.
     static inline EffectShaderResourceVariable* s_pDiffuseMapVariable = nullptr;
     static inline const Effect* s_pDiffuseMapEffect = nullptr;
+    static inline std::uint32_t s_DiffuseMapGeneration = 0;
 };
