@@ -5,8 +5,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
+#include <string>
 
 namespace
 {
@@ -42,8 +45,24 @@ void ParkPointer()
 }
 }
 
+// Compiled effects are cached under XDG_CACHE_HOME: each test program gets
+// a cache folder of its own, never the user's, removed when it ends.
+std::filesystem::path UseOwnCacheFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tarnwick-test-cache-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+    {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    setenv("XDG_CACHE_HOME", pattern.c_str(), 1);
+    return pattern;
+}
+
 int main(int argc, char** argv)
 {
+    const std::filesystem::path cache = UseOwnCacheFolder();
     PinGraphicsDrivers();
     ParkPointer();
     // Software GL, silent audio: the same on every machine, no device needed.
@@ -57,5 +76,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     Logger::Release();
+    std::error_code ignored;
+    std::filesystem::remove_all(cache, ignored);
     return result;
 }
