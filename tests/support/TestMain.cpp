@@ -46,9 +46,24 @@ void ParkPointer()
 }
 
 // Compiled effects are cached under XDG_CACHE_HOME: each test program gets
-// a cache folder of its own, never the user's, removed when it ends.
-std::filesystem::path UseOwnCacheFolder()
+// a cache folder of its own, never the user's, removed when it ends (also
+// through exit()). A death test's child, started anew from the test
+// program, keeps its parent's folder: it may end without any cleanup.
+namespace
 {
+std::string g_CacheFolder;
+
+void RemoveCacheFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(g_CacheFolder, ignored);
+}
+
+void UseOwnCacheFolder()
+{
+    const char* inherited = std::getenv("XDG_CACHE_HOME");
+    if (inherited && std::string(inherited).find("/tarnwick-test-cache-") != std::string::npos)
+        return;
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tarnwick-test-cache-XXXXXX";
     if (!mkdtemp(pattern.data()))
@@ -57,12 +72,14 @@ std::filesystem::path UseOwnCacheFolder()
         std::exit(1);
     }
     setenv("XDG_CACHE_HOME", pattern.c_str(), 1);
-    return pattern;
+    g_CacheFolder = pattern;
+    std::atexit(RemoveCacheFolder);
+}
 }
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path cache = UseOwnCacheFolder();
+    UseOwnCacheFolder();
     PinGraphicsDrivers();
     ParkPointer();
     // Software GL, silent audio: the same on every machine, no device needed.
@@ -76,7 +93,5 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     Logger::Release();
-    std::error_code ignored;
-    std::filesystem::remove_all(cache, ignored);
     return result;
 }
