@@ -4,6 +4,7 @@
 #include "platform/effects/EffectCompilerChannel.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -131,7 +132,9 @@ bool EffectCompilerProcess::Compile(const std::string& source, const std::string
         {
             ::kill(m_Pid, SIGKILL);
             Ended();
-            return failure("did not finish within " + std::to_string(stepLimitMs / 1000.0).substr(0, 4) + " s");
+            char limit[32];
+            std::snprintf(limit, sizeof(limit), "%g", stepLimitMs / 1000.0);
+            return failure(std::string("did not finish within ") + limit + " s");
         }
         if (status == EffectCompilerChannel::Status::Closed)
         {

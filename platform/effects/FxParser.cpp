@@ -206,6 +206,8 @@ public:
                 SkipStatement();
             else if (w == "technique" || w == "technique10" || w == "technique11")
                 ParseTechnique();
+            else if (w == "fxgroup")
+                Error(t, "'fxgroup' is not supported (write its techniques at the top level)");
             else if (w == "RasterizerState" || w == "BlendState" || w == "DepthStencilState")
                 ParseStateObject();
             else if (IsSamplerType(w))
