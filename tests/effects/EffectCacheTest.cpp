@@ -2,7 +2,10 @@
 // include recompiles, a damaged entry is rewritten, and a cache folder that
 // cannot be written only costs compiles.
 #include "platform/effects/Effect.h"
+#include "platform/effects/EffectArchive.h"
 #include "platform/effects/EffectCache.h"
+#include "platform/effects/EffectCompiler.h"
+#include "platform/effects/EffectCompilerProcess.h"
 #include "platform/effects/EffectCompilation.h"
 #include "platform/effects/EffectScalarVariable.h"
 #include "platform/effects/EffectTechnique.h"
@@ -161,6 +164,32 @@ TEST_F(EffectCacheTest, AnUnwritableCacheFolderOnlyCostsCompiles)
     EXPECT_FLOAT_EQ(LoadValue(), 0.25f);
     EXPECT_FLOAT_EQ(LoadValue(), 0.25f);
     EXPECT_EQ(Compiles(), compiles + 2);
+}
+
+// What the helper process hands back is what this process would have made.
+TEST_F(EffectCacheTest, TheHelperCompilesEveryShippedEffectAsThisProcessDoes)
+{
+    const std::vector<std::string> helper = EffectCompilation::DefaultHelperCommand();
+    ASSERT_FALSE(helper.empty()) << "tarnwick_fxc not found";
+    EffectCompilerProcess process(helper);
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator("Resources/Effects"))
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".fx")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string name = entry.path().string();
+        CompiledEffect here, there;
+        std::string errors;
+        ASSERT_TRUE(EffectCompiler::Compile(text.str(), name, here, errors)) << errors;
+        ASSERT_TRUE(process.Compile(text.str(), name, there, errors, 20000)) << errors;
+        EXPECT_EQ(EffectArchive::Write(here), EffectArchive::Write(there)) << name;
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_EQ(process.Starts(), 1) << "one helper process serves every request";
 }
 
 TEST_F(EffectCacheTest, TheFolderFollowsXdgCacheHomeElseHome)
