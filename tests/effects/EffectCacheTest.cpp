@@ -11,6 +11,7 @@
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectVariable.h"
 #include "tests/effects/GlTestContext.h"
+#include "tests/effects/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(TestGl().IsValid()) << "no GL 4.5 context";
-        m_Folder = fs::temp_directory_path() / ("effect_cache_" + std::to_string(::getpid()));
-        fs::create_directories(m_Folder / "cache");
+        fs::create_directories(m_Folder.Path() / "cache");
         m_Saved = EffectCompilation::Options();
         EffectCompileOptions options = m_Saved;
-        options.CacheFolder = (m_Folder / "cache").string();
+        options.CacheFolder = (m_Folder.Path() / "cache").string();
         EffectCompilation::SetOptions(options);
         m_Effect = Write("effect.fx", kEffect);
         Write("value.fxh", "#define VALUE 0.25\n");
@@ -48,18 +48,8 @@ protected:
     void TearDown() override
     {
         EffectCompilation::SetOptions(m_Saved);
-        std::error_code ignored;
-        fs::remove_all(m_Folder, ignored);
     }
-    fs::path Write(const std::string& name, const std::string& text)
-    {
-        const fs::path path = m_Folder / name;
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-        out.close();
-        EXPECT_TRUE(out.good()) << "writing " << path;
-        return path;
-    }
+    fs::path Write(const std::string& name, const std::string& text) { return m_Folder.Write(name, text); }
     // Loads the effect; the value it was compiled with, -1 when it failed.
     float LoadValue()
     {
@@ -77,12 +67,12 @@ protected:
         std::ifstream in(m_Effect, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        return EffectCache((m_Folder / "cache").string()).PathOf(EffectCache::Key(m_Effect.string(), text.str()));
+        return EffectCache((m_Folder.Path() / "cache").string()).PathOf(EffectCache::Key(m_Effect.string(), text.str()));
     }
     static int Compiles() { return EffectCompilation::Counts().Compiles; }
     static int Hits() { return EffectCompilation::Counts().CacheHits; }
 
-    fs::path m_Folder;
+    TestFolder m_Folder{"effect_cache"};
     fs::path m_Effect;
     EffectCompileOptions m_Saved;
 };
@@ -103,7 +93,7 @@ TEST_F(EffectCacheTest, AHitNeedsNoCompileAndAChangedIncludeRecompiles)
     EXPECT_FLOAT_EQ(LoadValue(), 0.5f);
     EXPECT_EQ(Compiles(), compiles + 2);
 
-    fs::remove(m_Folder / "value.fxh");
+    fs::remove(m_Folder.Path() / "value.fxh");
     Effect* raw = nullptr;
     std::string errors;
     EXPECT_TRUE(FAILED(Effect::CreateFromFile(m_Effect.wstring(), nullptr, &raw, &errors))) << "the include is gone";
@@ -158,7 +148,7 @@ TEST_F(EffectCacheTest, AnUnwritableCacheFolderOnlyCostsCompiles)
     // A folder that cannot be made: its parent is a file.
     Write("not_a_folder", "x");
     EffectCompileOptions options = EffectCompilation::Options();
-    options.CacheFolder = (m_Folder / "not_a_folder" / "tarnwick").string();
+    options.CacheFolder = (m_Folder.Path() / "not_a_folder" / "tarnwick").string();
     EffectCompilation::SetOptions(options);
     const int compiles = Compiles();
     EXPECT_FLOAT_EQ(LoadValue(), 0.25f);

@@ -5,6 +5,7 @@
 #include "platform/effects/EffectCompilation.h"
 #include "platform/effects/EffectPass.h"
 #include "platform/effects/EffectTechnique.h"
+#include "tests/effects/TestFolder.h"
 #include "tests/gpu/GpuTestDevice.h"
 
 #include <gtest/gtest.h>
@@ -99,8 +100,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Gpu) << "no GPU device";
-        m_Folder = fs::temp_directory_path() / ("idioms_" + std::to_string(::getpid()));
-        fs::create_directories(m_Folder);
         m_pTarget = std::make_unique<GpuTestTarget>(m_Gpu.pDevice, 8, 8);
         GpuDeviceContext* ctx = m_Gpu.pContext;
         ctx->OMSetRenderTargets(1, &m_pTarget->pView, nullptr);
@@ -112,19 +111,9 @@ protected:
         if (m_Gpu.pContext)
             m_Gpu.pContext->ClearState();
         m_pTarget.reset();
-        std::error_code ignored;
-        fs::remove_all(m_Folder, ignored);
     }
 
-    fs::path Write(const std::string& name, const std::string& text)
-    {
-        const fs::path path = m_Folder / name;
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-        out.close();
-        EXPECT_TRUE(out.good()) << "writing " << path;
-        return path;
-    }
+    fs::path Write(const std::string& name, const std::string& text) { return m_Folder.Write(name, text); }
     std::unique_ptr<Effect> Load(const fs::path& path, HRESULT& hr, std::string& errors)
     {
         Effect* raw = nullptr;
@@ -164,7 +153,7 @@ protected:
 
     GpuTestDevice m_Gpu;
     std::unique_ptr<GpuTestTarget> m_pTarget;
-    fs::path m_Folder;
+    TestFolder m_Folder{"idioms"};
 };
 
 TEST_F(EffectIdiomsTest, EachIdiomCompilesOrNamesItsFaultAndTheNextEffectCompiles)
