@@ -29,11 +29,12 @@ public:
     XMINT2 GetMousePosition() const;
     XMINT2 GetMouseMovement() const;
     // Each axis through the dead zone, -1..1; (0, 0) for a pad index outside
-    // 0..3. A pad no longer read keeps reporting its last state.
+    // 0..3 and for a pad that is not connected.
     XMFLOAT2 GetThumbstickPosition(bool leftThumb = true, int playerIndex = 0) const;
     bool IsGamepadConnected(int playerIndex) const;
 
-    // While false, Update does nothing: every result keeps its last value.
+    // While false (the window has no focus), every key, button and pad reads
+    // as released, the mouse does not move and no action triggers.
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
     // While true, every update puts the cursor back to the client centre.
@@ -49,6 +50,7 @@ public:
 
 private:
     bool IsTriggered(const InputAction& action) const;
+    void ReleaseEverything();
 
     std::map<int, InputAction> m_InputActions;
 };
