@@ -67,6 +67,8 @@ bool InputManager::AddInputAction(InputAction action)
     return m_InputActions.emplace(action.ActionID, action).second;
 }
 
+bool InputManager::RemoveInputAction(int actionId) { return m_InputActions.erase(actionId) > 0; }
+
 bool InputManager::IsActionTriggered(int actionId) const
 {
     // A lookup must not create an entry: a later AddInputAction with this id

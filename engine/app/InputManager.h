@@ -3,6 +3,7 @@
 #include "platform/math/XMath.h"
 
 #include <map>
+#include <memory>
 
 // Samples keyboard, mouse and pads once per frame and evaluates one scene's
 // actions. The device state (key buffers, pads, mouse) is process-wide and
@@ -20,6 +21,13 @@ public:
     // The stored action's result; false for an id never added.
     bool IsActionTriggered(int actionId) const;
     const InputAction* GetInputAction(int actionId) const;
+    std::size_t GetInputActionCount() const { return m_InputActions.size(); }
+    // False when no action has that id.
+    bool RemoveInputAction(int actionId);
+    // Expires when this manager is destroyed: lets an action's owner, which
+    // may outlive its scene's manager, tell whether there is one to remove
+    // the action from.
+    std::weak_ptr<const void> GetLifetime() const { return m_pLifetime; }
 
     void Update();
 
@@ -53,4 +61,5 @@ private:
     void ReleaseEverything();
 
     std::map<int, InputAction> m_InputActions;
+    std::shared_ptr<const void> m_pLifetime = std::make_shared<char>();
 };
