@@ -20,6 +20,5 @@ public:
 
 private:
     std::wstring m_EditPath;
-    bool m_PathChanged = false;
     MaterialEntry m_Entry;
 };

@@ -76,7 +76,8 @@ TEST_F(PhysicsInspectors, WritesTheirMembersInOrder)
     rapidjson::Document file;
     file.Parse(R"({"RigidBody": {"constraints": 8}, "BoxCollider": {"boxSize": [2, 2, 2]},
                    "MeshCollider": {"collPath": "nowhere.twpt"}, "Controller": {}})");
-    for (auto it = file.MemberBegin(); it != file.MemberEnd(); ++it)
+    const rapidjson::Value& components = file;
+    for (auto it = components.MemberBegin(); it != components.MemberEnd(); ++it)
         scene.AddComponentByName(pObject, it->name.GetString())->Deserialize(it->value);
     rapidjson::Document written(rapidjson::kObjectType);
     scene.SaveGameObject(written, pObject, written.GetAllocator());
