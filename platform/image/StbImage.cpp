@@ -28,10 +28,116 @@ bool IsTga(const std::uint8_t* pData, std::size_t size)
     return stbi__tga_test(&context) != 0;
 }
 
+enum class Kind
+{
+    Compressed, // PNG, GIF: the header does not tell the data's size
+    Jpeg,
+    Bmp,
+    Tga,
+};
+
+// The format the decoder will take the bytes for, in its own order of tests.
+Kind KindOf(const std::uint8_t* pData, std::size_t size)
+{
+    stbi__context context;
+    stbi__start_mem(&context, pData, static_cast<int>(size));
+    if (stbi__png_test(&context))
+        return Kind::Compressed;
+    if (stbi__bmp_test(&context))
+        return Kind::Bmp;
+    if (stbi__gif_test(&context))
+        return Kind::Compressed;
+    if (stbi__jpeg_test(&context))
+        return Kind::Jpeg;
+    return Kind::Tga;
+}
+
+std::uint64_t Le16(const std::uint8_t* p) { return p[0] | static_cast<std::uint64_t>(p[1]) << 8; }
+std::uint64_t Le32(const std::uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
+
+// True when a TGA or an uncompressed BMP is too short for the pixels its
+// header claims; the decoder would fill the rest in. An RLE packet covers at
+// most 128 pixels, which bounds an RLE TGA from below.
+bool CutShort(const std::uint8_t* pData, std::size_t size, Kind kind, std::uint64_t width, std::uint64_t height)
+{
+    if (kind == Kind::Tga)
+    {
+        if (size < 18)
+            return true;
+        std::uint64_t header = 18 + pData[0];
+        if (pData[1] == 1)
+            header += Le16(pData + 5) * ((pData[7] + 7u) / 8u);
+        const std::uint64_t pixelBytes = (pData[16] + 7u) / 8u;
+        const std::uint64_t pixels = width * height;
+        const std::uint64_t data = pData[2] >= 8 ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
+        return size < header + data;
+    }
+    if (kind == Kind::Bmp)
+    {
+        if (size < 30)
+            return true;
+        const std::uint64_t headerSize = Le32(pData + 14);
+        const bool core = headerSize == 12;
+        const std::uint64_t bits = Le16(pData + (core ? 24 : 28));
+        const std::uint64_t compression = core || size < 34 ? 0 : Le32(pData + 30);
+        if (compression != 0 && compression != 3) // 3: bit fields, still one value per pixel
+            return false;
+        const std::uint64_t rowBytes = (width * bits + 31) / 32 * 4;
+        return size < 14 + headerSize + rowBytes * (height - 1) + (width * bits + 7) / 8;
+    }
+    return false;
+}
+
+// The JPEG decoder stores a Huffman table's symbols in room for 256 without
+// checking the sixteen counts that say how many follow; a table claiming more
+// would overwrite the decoder's other tables. Walks the markers as the
+// decoder does (segments by their length, entropy-coded data byte by byte)
+// and refuses such a table. Bytes past the end count as 0, as they do there.
+bool HuffmanTablesFit(const std::uint8_t* pData, std::size_t size)
+{
+    auto at = [&](std::size_t i) -> std::uint32_t { return i < size ? pData[i] : 0u; };
+    std::size_t i = 2; // past the start-of-image marker
+    while (i + 1 < size)
+    {
+        const std::uint32_t marker = pData[i + 1];
+        if (pData[i] != 0xFF || marker == 0xFF)
+        {
+            ++i;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+        {
+            i += 2; // a stuffed zero or a marker without a length
+            continue;
+        }
+        if (marker == 0xD9)
+            return true; // end of image
+        const std::size_t length = at(i + 2) << 8 | at(i + 3);
+        if (length < 2)
+            return true; // the decoder gives up here
+        if (marker == 0xC4)
+            for (std::size_t table = i + 4; table < i + 2 + length;)
+            {
+                std::uint32_t symbols = 0;
+                for (std::size_t k = 1; k <= 16; ++k)
+                    symbols += at(table + k);
+                if (symbols > 256)
+                    return false;
+                table += 17 + symbols;
+            }
+        i += 2 + length;
+    }
+    return true;
+}
+
 HRESULT Decode(const std::uint8_t* pData, std::size_t size, ImageData& image)
 {
     image = ImageData();
     if (!pData || size == 0 || size > static_cast<std::size_t>(INT_MAX))
+        return InvalidData;
+    // Reading the header already builds the Huffman tables.
+    const Kind kind = KindOf(pData, size);
+    if (kind == Kind::Jpeg && !HuffmanTablesFit(pData, size))
         return InvalidData;
     int width = 0;
     int height = 0;
@@ -40,6 +146,10 @@ HRESULT Decode(const std::uint8_t* pData, std::size_t size, ImageData& image)
         return NotSupported;
     if (width <= 0 || height <= 0 || static_cast<std::uint32_t>(width) > ImageLimits::MaxDimension ||
         static_cast<std::uint32_t>(height) > ImageLimits::MaxDimension)
+        return InvalidData;
+    // Refused before the decoder allocates for a claim the bytes cannot hold.
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4 > ImageLimits::MaxPictureBytes ||
+        CutShort(pData, size, kind, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
         return InvalidData;
     stbi_uc* pPixels = stbi_load_from_memory(pData, static_cast<int>(size), &width, &height, &channels, 4);
     if (!pPixels)
@@ -86,14 +196,9 @@ HRESULT LoadPictureFromMemory(const std::uint8_t* pData, std::size_t size, Image
 {
     image = ImageData();
     // TGA has no signature; it is only read when asked for by name.
-    if (pData && size > 0 && size <= static_cast<std::size_t>(INT_MAX) && IsTga(pData, size))
-    {
-        stbi__context context;
-        stbi__start_mem(&context, pData, static_cast<int>(size));
-        if (!stbi__png_test(&context) && !stbi__bmp_test(&context) && !stbi__gif_test(&context) &&
-            !stbi__jpeg_test(&context))
-            return NotSupported;
-    }
+    if (pData && size > 0 && size <= static_cast<std::size_t>(INT_MAX) && IsTga(pData, size) &&
+        KindOf(pData, size) == Kind::Tga)
+        return NotSupported;
     return Decode(pData, size, image);
 }
 
