@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds twice (plain, and with
 # AddressSanitizer + UndefinedBehaviorSanitizer) and runs the whole suite on
-# both, on a virtual display with Mesa's software renderer.
+# both, on a virtual display with Mesa's software renderer; then builds the
+# fuzz targets with clang and replays every input kept for them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -27,3 +28,5 @@ echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 # llvmpipe's rasteriser threads, torn down at exit, can crash the leak
 # checker's tracer; one rendering thread keeps the check reliable.
 LP_NUM_THREADS=0 run_suite build/sanitize
+echo "== fuzz targets (clang): every kept input replayed"
+LP_NUM_THREADS=0 xvfb-run -a -s "-screen 0 1920x1080x24" bash scripts/fuzz-replay.sh build/fuzz
