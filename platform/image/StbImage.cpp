@@ -52,38 +52,47 @@ Kind KindOf(const std::uint8_t* pData, std::size_t size)
     return Kind::Tga;
 }
 
-std::uint64_t Le16(const std::uint8_t* p) { return p[0] | static_cast<std::uint64_t>(p[1]) << 8; }
-std::uint64_t Le32(const std::uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
+// The file's bytes as the decoder reads them: 0 past the end.
+class Bytes
+{
+public:
+    Bytes(const std::uint8_t* pData, std::size_t size) : m_pData(pData), m_Size(size) {}
+    std::uint64_t operator[](std::size_t i) const { return i < m_Size ? m_pData[i] : 0u; }
+    std::uint64_t Le16(std::size_t i) const { return (*this)[i] | (*this)[i + 1] << 8; }
+    std::uint64_t Le32(std::size_t i) const { return Le16(i) | Le16(i + 2) << 16; }
+    std::size_t Size() const { return m_Size; }
+
+private:
+    const std::uint8_t* m_pData;
+    std::size_t m_Size;
+};
 
 // True when a TGA or an uncompressed BMP is too short for the pixels its
 // header claims; the decoder would fill the rest in. An RLE packet covers at
 // most 128 pixels, which bounds an RLE TGA from below.
-bool CutShort(const std::uint8_t* pData, std::size_t size, Kind kind, std::uint64_t width, std::uint64_t height)
+bool CutShort(const Bytes& bytes, Kind kind, std::uint64_t width, std::uint64_t height)
 {
     if (kind == Kind::Tga)
     {
-        if (size < 18)
-            return true;
-        std::uint64_t header = 18 + pData[0];
-        if (pData[1] == 1)
-            header += Le16(pData + 5) * ((pData[7] + 7u) / 8u);
-        const std::uint64_t pixelBytes = (pData[16] + 7u) / 8u;
+        std::uint64_t header = 18 + bytes[0];
+        if (bytes[1] == 1) // colour map: entries of whole bytes
+            header += bytes.Le16(5) * ((bytes[7] + 7) / 8);
+        const std::uint64_t pixelBytes = (bytes[16] + 7) / 8;
         const std::uint64_t pixels = width * height;
-        const std::uint64_t data = pData[2] >= 8 ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
-        return size < header + data;
+        const std::uint64_t data = bytes[2] >= 8 ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
+        return bytes.Size() < header + data;
     }
     if (kind == Kind::Bmp)
     {
-        if (size < 30)
-            return true;
-        const std::uint64_t headerSize = Le32(pData + 14);
+        const std::uint64_t headerSize = bytes.Le32(14);
         const bool core = headerSize == 12;
-        const std::uint64_t bits = Le16(pData + (core ? 24 : 28));
-        const std::uint64_t compression = core || size < 34 ? 0 : Le32(pData + 30);
+        const std::uint64_t bits = bytes.Le16(core ? 24 : 28);
+        const std::uint64_t compression = core ? 0 : bytes.Le32(30);
         if (compression != 0 && compression != 3) // 3: bit fields, still one value per pixel
             return false;
+        // Rows are padded to 4 bytes; the last row's padding may be missing.
         const std::uint64_t rowBytes = (width * bits + 31) / 32 * 4;
-        return size < 14 + headerSize + rowBytes * (height - 1) + (width * bits + 7) / 8;
+        return bytes.Size() < 14 + headerSize + rowBytes * (height - 1) + (width * bits + 7) / 8;
     }
     return false;
 }
@@ -92,15 +101,14 @@ bool CutShort(const std::uint8_t* pData, std::size_t size, Kind kind, std::uint6
 // checking the sixteen counts that say how many follow; a table claiming more
 // would overwrite the decoder's other tables. Walks the markers as the
 // decoder does (segments by their length, entropy-coded data byte by byte)
-// and refuses such a table. Bytes past the end count as 0, as they do there.
-bool HuffmanTablesFit(const std::uint8_t* pData, std::size_t size)
+// and refuses such a table.
+bool HuffmanTablesFit(const Bytes& bytes)
 {
-    auto at = [&](std::size_t i) -> std::uint32_t { return i < size ? pData[i] : 0u; };
     std::size_t i = 2; // past the start-of-image marker
-    while (i + 1 < size)
+    while (i + 1 < bytes.Size())
     {
-        const std::uint32_t marker = pData[i + 1];
-        if (pData[i] != 0xFF || marker == 0xFF)
+        const std::uint64_t marker = bytes[i + 1];
+        if (bytes[i] != 0xFF || marker == 0xFF)
         {
             ++i;
             continue;
@@ -112,15 +120,15 @@ bool HuffmanTablesFit(const std::uint8_t* pData, std::size_t size)
         }
         if (marker == 0xD9)
             return true; // end of image
-        const std::size_t length = at(i + 2) << 8 | at(i + 3);
+        const std::size_t length = bytes[i + 2] << 8 | bytes[i + 3];
         if (length < 2)
             return true; // the decoder gives up here
         if (marker == 0xC4)
             for (std::size_t table = i + 4; table < i + 2 + length;)
             {
-                std::uint32_t symbols = 0;
+                std::uint64_t symbols = 0;
                 for (std::size_t k = 1; k <= 16; ++k)
-                    symbols += at(table + k);
+                    symbols += bytes[table + k];
                 if (symbols > 256)
                     return false;
                 table += 17 + symbols;
@@ -137,7 +145,8 @@ HRESULT Decode(const std::uint8_t* pData, std::size_t size, ImageData& image)
         return InvalidData;
     // Reading the header already builds the Huffman tables.
     const Kind kind = KindOf(pData, size);
-    if (kind == Kind::Jpeg && !HuffmanTablesFit(pData, size))
+    const Bytes bytes(pData, size);
+    if (kind == Kind::Jpeg && !HuffmanTablesFit(bytes))
         return InvalidData;
     int width = 0;
     int height = 0;
@@ -149,7 +158,7 @@ HRESULT Decode(const std::uint8_t* pData, std::size_t size, ImageData& image)
         return InvalidData;
     // Refused before the decoder allocates for a claim the bytes cannot hold.
     if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4 > ImageLimits::MaxPictureBytes ||
-        CutShort(pData, size, kind, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
+        CutShort(bytes, kind, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
         return InvalidData;
     stbi_uc* pPixels = stbi_load_from_memory(pData, static_cast<int>(size), &width, &height, &channels, 4);
     if (!pPixels)
