@@ -6,6 +6,12 @@
 set -euo pipefail
 dir=${1:-build/fuzz}
 cd "$(dirname "$0")/.."
+# Every sanitizer report stops the target; the system libraries' own are
+# suppressed (tests/*.supp say which and why). One llvmpipe thread, as in the
+# sanitizer suite.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/ubsan.supp
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 # target, then the folders of its kept inputs
 replays=(
   "tests/fuzz/fuzz_twm tests/data/fuzz/twm"
@@ -19,7 +25,7 @@ replays=(
 if [ ! -f "$dir/build.ninja" ]; then
   # The configuration tests/fuzz/CMakeLists.txt documents.
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARNWICK_FUZZ=ON \
-    -DTARNWICK_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+    -DTARNWICK_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined"
 fi
 targets=()
 for r in "${replays[@]}"; do

@@ -29,4 +29,4 @@ echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 # checker's tracer; one rendering thread keeps the check reliable.
 LP_NUM_THREADS=0 run_suite build/sanitize
 echo "== fuzz targets (clang): every kept input replayed"
-LP_NUM_THREADS=0 xvfb-run -a -s "-screen 0 1920x1080x24" bash scripts/fuzz-replay.sh build/fuzz
+xvfb-run -a -s "-screen 0 1920x1080x24" bash scripts/fuzz-replay.sh build/fuzz
