@@ -30,7 +30,8 @@ bool IsTga(const std::uint8_t* pData, std::size_t size)
 
 enum class Kind
 {
-    Compressed, // PNG, GIF: the header does not tell the data's size
+    Png,
+    Gif,
     Jpeg,
     Bmp,
     Tga,
@@ -42,11 +43,11 @@ Kind KindOf(const std::uint8_t* pData, std::size_t size)
     stbi__context context;
     stbi__start_mem(&context, pData, static_cast<int>(size));
     if (stbi__png_test(&context))
-        return Kind::Compressed;
+        return Kind::Png;
     if (stbi__bmp_test(&context))
         return Kind::Bmp;
     if (stbi__gif_test(&context))
-        return Kind::Compressed;
+        return Kind::Gif;
     if (stbi__jpeg_test(&context))
         return Kind::Jpeg;
     return Kind::Tga;
@@ -60,6 +61,10 @@ public:
     std::uint64_t operator[](std::size_t i) const { return i < m_Size ? m_pData[i] : 0u; }
     std::uint64_t Le16(std::size_t i) const { return (*this)[i] | (*this)[i + 1] << 8; }
     std::uint64_t Le32(std::size_t i) const { return Le16(i) | Le16(i + 2) << 16; }
+    std::uint64_t Be32(std::size_t i) const
+    {
+        return (*this)[i] << 24 | (*this)[i + 1] << 16 | (*this)[i + 2] << 8 | (*this)[i + 3];
+    }
     std::size_t Size() const { return m_Size; }
 
 private:
@@ -93,6 +98,25 @@ bool CutShort(const Bytes& bytes, Kind kind, std::uint64_t width, std::uint64_t 
         // Rows are padded to 4 bytes; the last row's padding may be missing.
         const std::uint64_t rowBytes = (width * bits + 31) / 32 * 4;
         return bytes.Size() < 14 + headerSize + rowBytes * (height - 1) + (width * bits + 7) / 8;
+    }
+    return false;
+}
+
+// The PNG decoder grows its buffer to a data chunk's length before it reads
+// the chunk: a length past the end of the file would reserve up to 1 GiB for
+// a file of a few bytes. Every chunk up to IEND must lie inside the file (the
+// decoder fails without IEND as well).
+bool PngChunksFit(const Bytes& bytes)
+{
+    constexpr std::uint64_t End = 0x49454E44; // "IEND"
+    for (std::size_t i = 8; i + 12 <= bytes.Size();)
+    {
+        const std::uint64_t length = bytes.Be32(i);
+        if (length > bytes.Size() - i - 12)
+            return false;
+        if (bytes.Be32(i + 4) == End)
+            return true;
+        i += 12 + length;
     }
     return false;
 }
@@ -143,10 +167,10 @@ HRESULT Decode(const std::uint8_t* pData, std::size_t size, ImageData& image)
     image = ImageData();
     if (!pData || size == 0 || size > static_cast<std::size_t>(INT_MAX))
         return InvalidData;
-    // Reading the header already builds the Huffman tables.
+    // Reading a JPEG's header already builds its Huffman tables.
     const Kind kind = KindOf(pData, size);
     const Bytes bytes(pData, size);
-    if (kind == Kind::Jpeg && !HuffmanTablesFit(bytes))
+    if ((kind == Kind::Jpeg && !HuffmanTablesFit(bytes)) || (kind == Kind::Png && !PngChunksFit(bytes)))
         return InvalidData;
     int width = 0;
     int height = 0;
