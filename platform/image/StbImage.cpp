@@ -1,6 +1,7 @@
 #include "platform/image/StbImage.h"
 
 #include <climits>
+#include <cstdlib>
 
 // Our own copy of the decoder, so its size limit is ours: pictures larger
 // than a texture may be are refused before they are decoded.
@@ -9,6 +10,11 @@
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
 #define STBI_MAX_DIMENSIONS 16384
+// Zeroed blocks: a JPEG whose scan comes before the quantization or Huffman
+// table it names would otherwise decode with whatever the heap last held.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(pointer, size) std::realloc(pointer, size)
+#define STBI_FREE(pointer) std::free(pointer)
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
