@@ -6,6 +6,10 @@
 set -euo pipefail
 dir=${1:-build/fuzz}
 cd "$(dirname "$0")/.."
+# fuzz_scene opens a window: without a display, on a virtual one.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash scripts/fuzz-replay.sh "$dir"
+fi
 # Every sanitizer report stops the target; the system libraries' own are
 # suppressed (tests/*.supp say which and why). One llvmpipe thread, as in the
 # sanitizer suite.
