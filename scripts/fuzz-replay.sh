@@ -27,8 +27,9 @@ replays=(
   "tests/filescene/fuzz_scene tests/data/fuzz/scene tests/data/scenes tests/data/scenes/malformed tests/data/prefabs Resources/Scenes Resources/Prefabs"
 )
 if [ ! -f "$dir/build.ninja" ]; then
-  # The configuration tests/fuzz/CMakeLists.txt documents.
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARNWICK_FUZZ=ON \
+  # The configuration tests/fuzz/CMakeLists.txt documents, unoptimised: it
+  # compiles in three quarters of the time, and each input runs only once.
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARNWICK_FUZZ=ON \
     -DTARNWICK_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined"
 fi
 targets=()
