@@ -28,6 +28,5 @@ private:
     void SelectEntry(unsigned int id);
 
     std::wstring m_EditPath;
-    bool m_PathChanged = false;
     MaterialEntry m_Entry;
 };

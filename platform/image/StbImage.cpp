@@ -1,6 +1,7 @@
 #include "platform/image/StbImage.h"
 
 #include <climits>
+#include <cstdlib>
 
 // Our own copy of the decoder, so its size limit is ours: pictures larger
 // than a texture may be are refused before they are decoded.
@@ -9,6 +10,11 @@
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
 #define STBI_MAX_DIMENSIONS 16384
+// Zeroed blocks: a JPEG whose scan comes before the quantization or Huffman
+// table it names would otherwise decode with whatever the heap last held.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(pointer, size) std::realloc(pointer, size)
+#define STBI_FREE(pointer) std::free(pointer)
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
@@ -28,10 +34,149 @@ bool IsTga(const std::uint8_t* pData, std::size_t size)
     return stbi__tga_test(&context) != 0;
 }
 
+enum class Kind
+{
+    Png,
+    Gif,
+    Jpeg,
+    Bmp,
+    Tga,
+};
+
+// The format the decoder will take the bytes for, in its own order of tests.
+Kind KindOf(const std::uint8_t* pData, std::size_t size)
+{
+    stbi__context context;
+    stbi__start_mem(&context, pData, static_cast<int>(size));
+    if (stbi__png_test(&context))
+        return Kind::Png;
+    if (stbi__bmp_test(&context))
+        return Kind::Bmp;
+    if (stbi__gif_test(&context))
+        return Kind::Gif;
+    if (stbi__jpeg_test(&context))
+        return Kind::Jpeg;
+    return Kind::Tga;
+}
+
+// The file's bytes as the decoder reads them: 0 past the end.
+class Bytes
+{
+public:
+    Bytes(const std::uint8_t* pData, std::size_t size) : m_pData(pData), m_Size(size) {}
+    std::uint64_t operator[](std::size_t i) const { return i < m_Size ? m_pData[i] : 0u; }
+    std::uint64_t Le16(std::size_t i) const { return (*this)[i] | (*this)[i + 1] << 8; }
+    std::uint64_t Le32(std::size_t i) const { return Le16(i) | Le16(i + 2) << 16; }
+    std::uint64_t Be32(std::size_t i) const
+    {
+        return (*this)[i] << 24 | (*this)[i + 1] << 16 | (*this)[i + 2] << 8 | (*this)[i + 3];
+    }
+    std::size_t Size() const { return m_Size; }
+
+private:
+    const std::uint8_t* m_pData;
+    std::size_t m_Size;
+};
+
+// True when a TGA or an uncompressed BMP is too short for the pixels its
+// header claims; the decoder would fill the rest in. An RLE packet covers at
+// most 128 pixels, which bounds an RLE TGA from below.
+bool CutShort(const Bytes& bytes, Kind kind, std::uint64_t width, std::uint64_t height)
+{
+    if (kind == Kind::Tga)
+    {
+        std::uint64_t header = 18 + bytes[0];
+        if (bytes[1] == 1) // colour map: entries of whole bytes
+            header += bytes.Le16(5) * ((bytes[7] + 7) / 8);
+        const std::uint64_t pixelBytes = (bytes[16] + 7) / 8;
+        const std::uint64_t pixels = width * height;
+        const std::uint64_t data = bytes[2] >= 8 ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
+        return bytes.Size() < header + data;
+    }
+    if (kind == Kind::Bmp)
+    {
+        const std::uint64_t headerSize = bytes.Le32(14);
+        const bool core = headerSize == 12;
+        const std::uint64_t bits = bytes.Le16(core ? 24 : 28);
+        const std::uint64_t compression = core ? 0 : bytes.Le32(30);
+        if (compression != 0 && compression != 3) // 3: bit fields, still one value per pixel
+            return false;
+        // Rows are padded to 4 bytes; the last row's padding may be missing.
+        const std::uint64_t rowBytes = (width * bits + 31) / 32 * 4;
+        return bytes.Size() < 14 + headerSize + rowBytes * (height - 1) + (width * bits + 7) / 8;
+    }
+    return false;
+}
+
+// The PNG decoder grows its buffer to a data chunk's length before it reads
+// the chunk: a length past the end of the file would reserve up to 1 GiB for
+// a file of a few bytes. Every chunk up to IEND must lie inside the file (the
+// decoder fails without IEND as well).
+bool PngChunksFit(const Bytes& bytes)
+{
+    constexpr std::uint64_t End = 0x49454E44; // "IEND"
+    for (std::size_t i = 8; i + 12 <= bytes.Size();)
+    {
+        const std::uint64_t length = bytes.Be32(i);
+        if (length > bytes.Size() - i - 12)
+            return false;
+        if (bytes.Be32(i + 4) == End)
+            return true;
+        i += 12 + length;
+    }
+    return false;
+}
+
+// The JPEG decoder stores a Huffman table's symbols in room for 256 without
+// checking the sixteen counts that say how many follow; a table claiming more
+// would overwrite the decoder's other tables. Walks the markers as the
+// decoder does (segments by their length, entropy-coded data byte by byte)
+// and refuses such a table.
+bool HuffmanTablesFit(const Bytes& bytes)
+{
+    std::size_t i = 2; // past the start-of-image marker
+    while (i + 1 < bytes.Size())
+    {
+        const std::uint64_t marker = bytes[i + 1];
+        if (bytes[i] != 0xFF || marker == 0xFF)
+        {
+            ++i;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+        {
+            i += 2; // a stuffed zero or a marker without a length
+            continue;
+        }
+        if (marker == 0xD9)
+            return true; // end of image
+        const std::size_t length = bytes[i + 2] << 8 | bytes[i + 3];
+        if (length < 2)
+            return true; // the decoder gives up here
+        if (marker == 0xC4)
+            for (std::size_t table = i + 4; table < i + 2 + length;)
+            {
+                std::uint64_t symbols = 0;
+                for (std::size_t k = 1; k <= 16; ++k)
+                    symbols += bytes[table + k];
+                if (symbols > 256)
+                    return false;
+                table += 17 + symbols;
+            }
+        i += 2 + length;
+    }
+    return true;
+}
+
 HRESULT Decode(const std::uint8_t* pData, std::size_t size, ImageData& image)
 {
     image = ImageData();
     if (!pData || size == 0 || size > static_cast<std::size_t>(INT_MAX))
+        return InvalidData;
+    // Reading a JPEG's header already builds its Huffman tables.
+    const Kind kind = KindOf(pData, size);
+    const Bytes bytes(pData, size);
+    if ((kind == Kind::Jpeg && !HuffmanTablesFit(bytes)) || (kind == Kind::Png && !PngChunksFit(bytes)))
         return InvalidData;
     int width = 0;
     int height = 0;
@@ -40,6 +185,10 @@ HRESULT Decode(const std::uint8_t* pData, std::size_t size, ImageData& image)
         return NotSupported;
     if (width <= 0 || height <= 0 || static_cast<std::uint32_t>(width) > ImageLimits::MaxDimension ||
         static_cast<std::uint32_t>(height) > ImageLimits::MaxDimension)
+        return InvalidData;
+    // Refused before the decoder allocates for a claim the bytes cannot hold.
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4 > ImageLimits::MaxPictureBytes ||
+        CutShort(bytes, kind, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
         return InvalidData;
     stbi_uc* pPixels = stbi_load_from_memory(pData, static_cast<int>(size), &width, &height, &channels, 4);
     if (!pPixels)
@@ -86,14 +235,9 @@ HRESULT LoadPictureFromMemory(const std::uint8_t* pData, std::size_t size, Image
 {
     image = ImageData();
     // TGA has no signature; it is only read when asked for by name.
-    if (pData && size > 0 && size <= static_cast<std::size_t>(INT_MAX) && IsTga(pData, size))
-    {
-        stbi__context context;
-        stbi__start_mem(&context, pData, static_cast<int>(size));
-        if (!stbi__png_test(&context) && !stbi__bmp_test(&context) && !stbi__gif_test(&context) &&
-            !stbi__jpeg_test(&context))
-            return NotSupported;
-    }
+    if (pData && size > 0 && size <= static_cast<std::size_t>(INT_MAX) && IsTga(pData, size) &&
+        KindOf(pData, size) == Kind::Tga)
+        return NotSupported;
     return Decode(pData, size, image);
 }
 

@@ -208,3 +208,63 @@ TEST(StbImage, PicturesAndTgaDecodeToRgba8)
     EXPECT_LT(LoadPictureFromMemory(junk, sizeof(junk), image), 0);
     EXPECT_LT(LoadTgaFromMemory(png.data(), png.size(), image), 0);
 }
+
+TEST(StbImage, HeadersClaimingMoreThanTheFileHoldsFail)
+{
+    auto write = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    };
+    const std::uint8_t rgb[2 * 2 * 3] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::vector<std::uint8_t> tga, bmp;
+    stbi_write_tga_with_rle = 0;
+    ASSERT_TRUE(stbi_write_tga_to_func(write, &tga, 2, 2, 3, rgb));
+    stbi_write_tga_with_rle = 1;
+    ASSERT_TRUE(stbi_write_bmp_to_func(write, &bmp, 2, 2, 3, rgb));
+    // TGA: 18-byte header, then width, height (16 bits each) at 12 and 14.
+    auto tgaHeader = [](std::uint8_t type, std::uint16_t width, std::uint16_t height, std::size_t bytes) {
+        std::vector<std::uint8_t> v(bytes, 0x55);
+        const std::uint8_t header[18] = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         std::uint8_t(width), std::uint8_t(width >> 8), std::uint8_t(height),
+                                         std::uint8_t(height >> 8), 32, 0x28};
+        std::copy(header, header + 18, v.begin());
+        return v;
+    };
+    auto bmpHeader = [&](std::int32_t width, std::int32_t height) {
+        std::vector<std::uint8_t> v(bmp.begin(), bmp.begin() + 54);
+        for (int i = 0; i < 4; ++i)
+        {
+            v[18 + i] = std::uint8_t(width >> (8 * i));
+            v[22 + i] = std::uint8_t(height >> (8 * i));
+        }
+        return v;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool tga;
+    };
+    const Case cases[] = {
+        {"TGA of 16384 x 16384 in 23 bytes", tgaHeader(2, 16384, 16384, 23), true},
+        {"TGA of 8192 x 8192 in 64 bytes", tgaHeader(2, 8192, 8192, 64), true},
+        {"RLE TGA of 4096 x 4096 in 4 KB", tgaHeader(10, 4096, 4096, 4096), true},
+        {"TGA one pixel short", std::vector<std::uint8_t>(tga.begin(), tga.end() - 3), true},
+        {"BMP of 16384 x 16384 in 54 bytes", bmpHeader(16384, 16384), false},
+        {"BMP of 4096 x 4096 in 54 bytes", bmpHeader(4096, 4096), false},
+        {"BMP one pixel short", std::vector<std::uint8_t>(bmp.begin(), bmp.end() - 5), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ImageData image;
+        const HRESULT hr = c.tga ? LoadTgaFromMemory(c.bytes.data(), c.bytes.size(), image)
+                                 : LoadPictureFromMemory(c.bytes.data(), c.bytes.size(), image);
+        EXPECT_EQ(hr, HResultFromWin32(ERROR_INVALID_DATA));
+        EXPECT_TRUE(image.Pixels.empty());
+    }
+    // The whole files still decode.
+    ImageData image;
+    EXPECT_EQ(LoadTgaFromMemory(tga.data(), tga.size(), image), S_OK);
+    EXPECT_EQ(LoadPictureFromMemory(bmp.data(), bmp.size(), image), S_OK);
+}
