@@ -28,5 +28,6 @@ private:
     void SelectEntry(unsigned int id);
 
     std::wstring m_EditPath;
+    bool m_PathChanged = false;
     MaterialEntry m_Entry;
 };
