@@ -60,9 +60,14 @@ private:
     std::wstring m_ClassName;
 };
 
-// The video subsystem, counted: each Acquire needs one Release.
+// The video subsystem, counted: each Acquire needs one Release. Acquire
+// fails when there is no display to show a window on.
 bool VideoAcquire();
 void VideoRelease();
+// Why the display, a window or a GL context could not be had, in words, for
+// the start-up error; empty while nothing failed.
+const std::string& VideoFailureReason();
+void VideoNoteFailure(const std::string& reason);
 // The GL attributes every GL window and context here is made with (4.5 core,
 // RGBA8, no depth: rendering goes to offscreen targets).
 void VideoSetGLAttributes();
