@@ -45,7 +45,8 @@ TextureData* TextureDataLoader::LoadContent(const std::wstring& path)
         hr = LoadPictureFromFile(file, image);
         origin = L"TextureDataLoader::LoadContent() > LoadFromWICFile Failed!";
     }
-    if (Logger::LogHResult(hr, origin))
+    // The origin names the file: the code alone does not say which one.
+    if (Logger::LogHResult(hr, std::wstring(origin) + L"\nPath: " + path))
         return nullptr;
     return CreateTextureData(m_pDevice, image);
 }

@@ -209,6 +209,7 @@ TEST(SpriteFontLoader, BrokenFilesGiveOneErrorAndNoFont)
         EXPECT_EQ(nullptr, Read(c.file.Write()));
         ASSERT_EQ(1u, log.Boxes().size());
         EXPECT_NE(std::wstring::npos, log.Boxes()[0].find(c.error)) << std::string(log.Boxes()[0].begin(), log.Boxes()[0].end());
+        EXPECT_NE(std::wstring::npos, log.Boxes()[0].find(L"\nPath: 'Fonts/test.fnt'"));
     }
 }
 
@@ -223,7 +224,8 @@ TEST(SpriteFontLoader, EveryTruncationGivesOneErrorAndNoFont)
         reader.OpenMemory(whole.Bytes().data(), size);
         std::unique_ptr<SpriteFont> font(SpriteFontLoader::ReadFont(reader, L"t.fnt", nullptr));
         EXPECT_EQ(nullptr, font);
-        EXPECT_EQ(1u, log.Boxes().size());
+        ASSERT_EQ(1u, log.Boxes().size());
+        EXPECT_NE(std::wstring::npos, log.Boxes()[0].find(L"\nPath: 't.fnt'"));
     }
 }
 
