@@ -109,9 +109,13 @@ void ModelComponent::DrawModel(const SceneContext& sceneContext)
         return;
     if (!m_pMaterial)
     {
-        Logger::LogWarning(L"ModelComponent::Draw() > No Material!");
+        // Drawn every frame: said once until the model has a material again.
+        if (!m_NoMaterialLogged)
+            Logger::LogWarning(L"ModelComponent::Draw() > No Material!");
+        m_NoMaterialLogged = true;
         return;
     }
+    m_NoMaterialLogged = false;
     // Looked up every draw: the cached pointer may have been removed.
     m_pMaterial = sceneContext.pMaterialManager ? sceneContext.pMaterialManager->GetMaterial(m_MaterialId) : nullptr;
     // Without an effect, technique or layout there is nothing to draw with.

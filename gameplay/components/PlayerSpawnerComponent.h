@@ -32,4 +32,6 @@ public:
 
 private:
     void Spawn();
+
+    bool m_NoSpawnPointLogged = false;
 };

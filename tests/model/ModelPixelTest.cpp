@@ -181,8 +181,10 @@ TEST_F(ModelPixelTest, MissingMaterialOrEffectSkipsTheDraw)
     EXPECT_EQ(log.Boxes().size(), 1u);
     EXPECT_TRUE(log.Contains(L"[WARNING] ModelComponent::UpdateMaterial > Material with ID \"7\" doesn't exist!"));
     log.Clear();
-    DrawFrame();
-    EXPECT_TRUE(log.Contains(L"[WARNING] ModelComponent::Draw() > No Material!"));
+    // Drawn every frame, said once.
+    for (int frame = 0; frame < 5; ++frame)
+        DrawFrame();
+    EXPECT_EQ(log.Lines(), std::vector<std::wstring>{L"[WARNING] ModelComponent::Draw() > No Material!\n"});
     EXPECT_TRUE(IsBackground(Pixel(Size / 2.0f, Size / 2.0f)));
 
     // A material whose effect file is missing: no draw, no crash.
