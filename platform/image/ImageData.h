@@ -38,12 +38,14 @@ struct ImageData
 };
 
 // Limits of what the readers accept; larger claims are refused before any
-// allocation (they match what a 2D texture of the engine's platform may be).
+// allocation. A side and an array may be as large as a 2D texture of the
+// engine's platform; one image, decoded (all its mips and slices), and one
+// image file may take 256 MiB: an 8192 x 8192 RGBA8 picture.
 namespace ImageLimits
 {
 constexpr std::uint32_t MaxDimension = 16384;
 constexpr std::uint32_t MaxArraySize = 2048;
-constexpr std::uint64_t MaxBytes = 1024ull * 1024ull * 1024ull;
+constexpr std::uint64_t MaxBytes = 256ull * 1024ull * 1024ull;
 }
 
 // Reads a whole file; false when it cannot be opened or read.

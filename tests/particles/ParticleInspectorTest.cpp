@@ -132,6 +132,42 @@ TEST(ParticleEmitterEditor, MembersOfTheWrongTypeAreIgnored)
     EXPECT_FLOAT_EQ(partly.pEmitter->GetSettings().StartColor[0], 1.0f);
 }
 
+// Counts up to the limit are read; above it they are refused with a warning
+// naming the member, and the field keeps what it held.
+TEST(ParticleEmitterEditor, CountsAboveTheLimitAreRefused)
+{
+    const struct
+    {
+        const char* json;
+        int count;
+        unsigned int start;
+        const wchar_t* pWarning;
+    } rows[] = {
+        {R"({"ParticleCount": 1000000, "StartParticles": 1000000})", 1000000, 1000000u, nullptr},
+        {R"({"ParticleCount": 1000001})", 0, 0u, L"\"ParticleCount\" 1000001 is above the limit of 1000000 particles"},
+        {R"({"ParticleCount": 2000000000, "StartParticles": 5})", 0, 5u, L"\"ParticleCount\" 2000000000 is above"},
+        {R"({"ParticleCount": 50, "StartParticles": 4294967295})", 50, 0u, L"\"StartParticles\" 4294967295 is above"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.json);
+        LogCapture log;
+        Inspected inspected;
+        inspected.Editor.DeserializeFields(Parse(row.json));
+        EXPECT_EQ(inspected.pEmitter->GetParticleCount(), row.count);
+        EXPECT_EQ(inspected.pEmitter->GetStartParticles(), row.start);
+        EXPECT_TRUE(log.Boxes().empty());
+        if (!row.pWarning)
+        {
+            EXPECT_TRUE(log.Lines().empty());
+            continue;
+        }
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].rfind(L"[WARNING] ", 0), 0u);
+        EXPECT_NE(log.Lines()[0].find(row.pWarning), std::wstring::npos);
+    }
+}
+
 // A scene file read by the file scene on a real device: the pool and burst
 // the file asks for; "Reactivate": true lets the emitter die out.
 TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
