@@ -113,6 +113,7 @@ HRESULT TarnwickGame::Run(HINSTANCE hInstance)
 
     // Frames run back to back; the frame after WM_QUIT still runs.
     MSG msg;
+    m_FrameCount = 0;
     while (msg.message != WM_QUIT)
     {
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -123,6 +124,8 @@ HRESULT TarnwickGame::Run(HINSTANCE hInstance)
                 break;
         }
         GameLoop();
+        if (++m_FrameCount == m_FrameLimit)
+            break;
     }
     // The frame after WM_QUIT may ask to quit again (a script that quits
     // every frame past its time): that request belongs to this run, so a

@@ -23,18 +23,21 @@ std::vector<Window*>& Windows()
 std::optional<std::uint32_t> g_InjectedFailure;
 int g_VideoUsers = 0;
 std::string g_VideoFailure;
+bool g_VisibleOnly = false;
 
-// With no display SDL falls back to drivers that show nothing (offscreen,
-// dummy): a game would then run where nobody can see or stop it. Only a
-// driver named in SDL_VIDEODRIVER may be one of those.
+// With no display (or none that answers) SDL falls back to drivers that show
+// nothing (offscreen, dummy): a game would then run where nobody can see or
+// stop it. Only a driver named in SDL_VIDEODRIVER may be one of those.
 bool IsInvisibleFallback()
 {
     const char* pChosen = SDL_GetCurrentVideoDriver();
-    if (!pChosen || SDL_getenv("SDL_VIDEODRIVER"))
+    if (!g_VisibleOnly || !pChosen || SDL_getenv("SDL_VIDEODRIVER"))
         return false;
     return std::strcmp(pChosen, "offscreen") == 0 || std::strcmp(pChosen, "dummy") == 0;
 }
 }
+
+void VideoRequireVisibleDisplay(bool visibleOnly) { g_VisibleOnly = visibleOnly; }
 
 void VideoNoteFailure(const std::string& reason) { g_VideoFailure = reason; }
 

@@ -2,6 +2,7 @@
 #include "engine/app/StdErrSink.h"
 #include "game/main/MainGame.h"
 #include "platform/math/Random.h"
+#include "platform/window/Window.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +18,8 @@ int main(int, char**)
     const auto seed = static_cast<unsigned int>(std::time(nullptr));
     std::srand(seed);
     SeedRandom(seed);
+    // A player must see the game: without a display, start-up fails.
+    VideoRequireVisibleDisplay(true);
     MainGame* pGame = new MainGame();
     const HRESULT hr = pGame->Run(nullptr);
     // Also after a failed start-up: the shutdown copes with partial state.
