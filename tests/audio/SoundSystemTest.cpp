@@ -1,5 +1,6 @@
 #include "platform/audio/SoundSystem.h"
 #include "tests/audio/AudioListening.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -270,18 +271,17 @@ TEST_F(SoundSystemTest, AStreamPlaysToItsEndOrLoopsWithoutGaps)
 
 TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnwick_audio_test";
-    std::filesystem::create_directories(folder);
-    const std::string garbage = (folder / "garbage.wav").string();
-    std::ofstream(garbage, std::ios::binary) << "RIFF\x10\0\0\0WAVEjunkjunkjunk";
-    const std::string empty = (folder / "empty.ogg").string();
-    std::ofstream(empty, std::ios::binary).flush();
+    TempFolder folder;
+    const std::string garbage = folder.File("garbage.wav");
+    ASSERT_TRUE(folder.Write("garbage.wav", "RIFF\x10\0\0\0WAVEjunkjunkjunk"));
+    const std::string empty = folder.File("empty.ogg");
+    ASSERT_TRUE(folder.Write("empty.ogg", ""));
     // A real header cut short: whatever can be read is kept, nothing crashes.
-    const std::string cut = (folder / "cut.wav").string();
+    const std::string cut = folder.File("cut.wav");
     {
         std::ifstream in(kTone, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ofstream(cut, std::ios::binary) << bytes.substr(0, 1000);
+        ASSERT_TRUE(folder.Write("cut.wav", bytes.substr(0, 1000)));
     }
     const struct
     {
@@ -309,7 +309,6 @@ TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
     Play(pCut);
     Listen(m_pSystem, 0.1);
     EXPECT_EQ(SOUND_ERR_INVALID_PARAM, m_pSystem->PlaySound(nullptr, nullptr, false, nullptr));
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SoundSystemTest, ParametersOutsideTheirRangeAreRefused)

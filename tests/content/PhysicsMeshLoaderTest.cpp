@@ -5,19 +5,18 @@
 #include "platform/physics/PhysTriangleMesh.h"
 #include "platform/physics/TwptFile.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
 std::wstring WriteFile(const char* name, const std::vector<std::uint8_t>& bytes)
 {
-    const auto path = std::filesystem::temp_directory_path() / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path.wstring();
+    TempFolder::OfProgram().Write(name, bytes);
+    return (TempFolder::OfProgram().Path() / name).wstring();
 }
 }
 
@@ -25,7 +24,7 @@ TEST(PhysicsMeshLoaders, LoadOnceAndOutliveTheCache)
 {
     ContentManager::AddLoader(new PxTriangleMeshLoader);
     ContentManager::AddLoader(new PxConvexMeshLoader);
-    const std::wstring path = WriteFile("tarnwick_ramp.twpt", TwptFile::Write({0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1}, {0, 2, 1, 1, 2, 3}));
+    const std::wstring path = WriteFile("ramp.twpt", TwptFile::Write({0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1}, {0, 2, 1, 1, 2, 3}));
     PhysTriangleMesh* pMesh = ContentManager::Load<PhysTriangleMesh>(path);
     ASSERT_NE(pMesh, nullptr);
     EXPECT_EQ(ContentManager::Load<PhysTriangleMesh>(path), pMesh);
@@ -34,7 +33,7 @@ TEST(PhysicsMeshLoaders, LoadOnceAndOutliveTheCache)
     ASSERT_NE(pHull, nullptr);
     EXPECT_EQ(pHull->GetPoints().size(), 12u);
 
-    const std::wstring bad = WriteFile("tarnwick_bad.twpt", {'T', 'W', 'P', 'T', 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    const std::wstring bad = WriteFile("bad.twpt", {'T', 'W', 'P', 'T', 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
     EXPECT_EQ(ContentManager::Load<PhysTriangleMesh>(bad), nullptr);
     EXPECT_EQ(ContentLoader<PhysTriangleMesh>::GetCacheSize(), 1u);
 

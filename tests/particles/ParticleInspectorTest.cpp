@@ -12,11 +12,10 @@
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/gpu/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace
@@ -175,28 +174,26 @@ TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
     GpuTestDevice gpu;
     ASSERT_TRUE(gpu);
     ContentManager::Initialize(gpu.pDevice);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnwick_particles";
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path texture = folder / "white.dds";
+    TempFolder folder;
+    const std::string texture = folder.File("white.dds");
     {
         DdsHeader header;
         ByteWriter w = header.Write();
         for (int i = 0; i < 16; ++i)
             w.U32(0xffffffffu);
-        std::ofstream(texture, std::ios::binary).write(reinterpret_cast<const char*>(w.Bytes().data()),
-                                                       static_cast<std::streamsize>(w.Size()));
+        ASSERT_TRUE(folder.Write("white.dds", w.Bytes()));
     }
-    const std::filesystem::path level = folder / "particles.json";
-    std::ofstream(level) << R"({"Materials": {}, "GameObjects": {
+    const std::string level = folder.File("particles.json");
+    ASSERT_TRUE(folder.Write("particles.json", R"({"Materials": {}, "GameObjects": {
         "a": {"name": "Sparks", "ParticleEmitter": {"id": 301, "ParticleCount": 50, "StartParticles": 10,
-              "AssetFile": ")" << texture.string() << R"("}},
+              "AssetFile": ")" + texture + R"("}},
         "b": {"name": "Once", "Transform": {"position": [4, 0, 0]}, "ParticleEmitter": {"id": 302,
-              "ParticleCount": 5, "StartParticles": 5, "Reactivate": true, "AssetFile": ")" << texture.string() << R"("}}}})";
+              "ParticleCount": 5, "StartParticles": 5, "Reactivate": true, "AssetFile": ")" + texture + R"("}}}})"));
 
     filescenetest::RegisterTestTypes();
     EnsureTypesRegistered();
     GameScene::UseTimerSource(&filescenetest::Now, 1000);
-    auto* pScene = new FileScene(L"FileScene", level.string());
+    auto* pScene = new FileScene(L"FileScene", level);
     SceneManager* pManager = SceneManager::GetInstance();
     pManager->AddGameScene(pScene);
     pManager->Initialize(nullptr, gpu.pDevice, gpu.pContext);
