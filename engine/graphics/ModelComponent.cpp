@@ -28,7 +28,12 @@ void ModelComponent::Initialize(const SceneContext& sceneContext) { SetMesh(scen
 void ModelComponent::SetMesh(const SceneContext& sceneContext, const std::wstring& assetFile)
 {
     if (!IsRegularFile(assetFile))
+    {
+        // The model keeps what it had; the level should say which file is gone.
+        if (!assetFile.empty())
+            Logger::LogWarning(L"ModelComponent::SetMesh() > Mesh file not found: " + assetFile);
         return;
+    }
     MeshFilter* pMesh = ContentManager::Load<MeshFilter>(assetFile);
     if (!pMesh)
         return;

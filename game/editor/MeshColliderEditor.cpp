@@ -45,13 +45,19 @@ bool MeshColliderEditor::LoadMesh()
 void MeshColliderEditor::DeserializeFields(const rapidjson::Value& object)
 {
     ColliderComponentEditor::DeserializeFields(object);
-    JsonReadWideString(m_EditPath, "collPath", object);
-    if (IsPhysicsMeshFile(m_EditPath) && LoadMesh())
+    const bool named = JsonReadWideString(m_EditPath, "collPath", object) && !m_EditPath.empty();
+    const bool isFile = IsPhysicsMeshFile(m_EditPath);
+    if (isFile && LoadMesh())
     {
         m_LoadedPath = m_EditPath;
     }
     else
     {
+        // LoadMesh names a file that does not read; one that is not there
+        // would otherwise leave the level without its collision unsaid.
+        if (named && !isFile)
+            Logger::LogWarning(L"[MeshColliderEditor] " + m_EditPath +
+                               L": no such .twpt file; the collider keeps a placeholder shape");
         m_IsInvalidPath = true;
         m_EditPath = DefaultPath;
         m_pGeometry = Placeholder();

@@ -276,13 +276,18 @@ TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
     ASSERT_TRUE(folder.Write("garbage.wav", "RIFF\x10\0\0\0WAVEjunkjunkjunk"));
     const std::string empty = folder.File("empty.ogg");
     ASSERT_TRUE(folder.Write("empty.ogg", ""));
+    const auto firstBytes = [](const char* pPath, std::size_t count) {
+        std::ifstream in(pPath, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_GT(bytes.size(), count) << pPath;
+        return bytes.substr(0, count);
+    };
     // A real header cut short: whatever can be read is kept, nothing crashes.
     const std::string cut = folder.File("cut.wav");
-    {
-        std::ifstream in(kTone, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_TRUE(folder.Write("cut.wav", bytes.substr(0, 1000)));
-    }
+    ASSERT_TRUE(folder.Write("cut.wav", firstBytes(kTone, 1000)));
+    // Cut inside its Vorbis headers, an Ogg file does not open.
+    const std::string cutOgg = folder.File("cut.ogg");
+    ASSERT_TRUE(folder.Write("cut.ogg", firstBytes("Resources/Sounds/Music.ogg", 1000)));
     const struct
     {
         const char* pPath;
@@ -293,6 +298,7 @@ TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
         {"Resources/Sounds", SOUND_ERR_FILE_NOTFOUND},
         {garbage.c_str(), SOUND_ERR_FORMAT},
         {empty.c_str(), SOUND_ERR_FORMAT},
+        {cutOgg.c_str(), SOUND_ERR_FORMAT},
         {nullptr, SOUND_ERR_INVALID_PARAM},
     };
     for (const auto& c : cases)
