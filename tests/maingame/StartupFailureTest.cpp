@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 // The game itself, started as a user would from a terminal, where start-up
 // cannot succeed: each case must end by itself, with a failing status and an
 // ERROR on standard error that names the step, after the platform's reason.
@@ -31,6 +33,12 @@ TEST(TarnwickStartup, FailuresEndWithAMessageAndAFailingStatus)
         auto environment = c.environment;
         environment.emplace("DISPLAY", removed);
         environment.emplace("WAYLAND_DISPLAY", removed);
+        // Mesa's EGL keeps 1,608 bytes it allocated for a context it refused
+        // (a plain SDL program asking for the same context leaks the same)
+        // and unloads itself at exit, so no suppression can name the leak:
+        // the sanitizer build's leak check is left out of that one case.
+        if (const char* pOptions = std::getenv("ASAN_OPTIONS"); pOptions && c.environment.contains("MESA_GL_VERSION_OVERRIDE"))
+            environment["ASAN_OPTIONS"] = std::string(pOptions) + ":detect_leaks=0";
         const ChildRun run = RunChild(TARNWICK_BINARY, folder.Path(), environment, 120, folder.Path() / "stderr.txt");
         ASSERT_TRUE(run.Exited) << (run.TimedOut ? "still running at the deadline" : "did not exit") << "\n" << run.Errors;
         EXPECT_NE(run.Status, 0) << run.Errors;
