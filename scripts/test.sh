@@ -18,11 +18,9 @@ echo "== fuzz targets (clang): every kept input replayed"
 bash scripts/fuzz-replay.sh build/fuzz
 
 # One test at a time: the windowed tests share one virtual display and would
-# take focus from each other. A failing test runs once more, since the leak
-# checker's own tracer now and then dies at exit on a loaded machine; a test
-# that fails twice fails the suite.
+# take focus from each other. A test that fails once fails the suite.
 run_suite() {
-  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure --repeat until-pass:2
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure
 }
 echo "== tests (plain build)"
 run_suite build/tests
