@@ -1,10 +1,11 @@
 #pragma once
+#include "engine/scene/BaseComponent.h"
+
 #include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
-class BaseComponent;
 class GameScene;
 class TransformComponent;
 struct SceneContext;

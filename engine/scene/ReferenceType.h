@@ -29,11 +29,8 @@ public:
         LiveSet().Erase(Key(this));
         if (s_pDeferred == this)
             s_pDeferred = nullptr;
-        if (m_IdPending)
-            return;
-        // Whichever object the entry names: an id taken over by another object
-        // loses its entry too.
-        IdMap().Erase(m_Id);
+        if (!m_IdPending)
+            EraseOwnEntry();
     }
     ReferenceType(const ReferenceType&) = delete;
     ReferenceType& operator=(const ReferenceType&) = delete;
@@ -43,7 +40,7 @@ public:
     void SetId(int newId)
     {
         if (!m_IdPending)
-            IdMap().Erase(m_Id);
+            EraseOwnEntry();
         m_IdPending = false;
         m_Id = newId;
         IdMap().Set(newId, this);
@@ -93,6 +90,15 @@ public:
     }
 
 private:
+    // Only an entry that names this object: an object that later took the
+    // same id keeps being found by it.
+    void EraseOwnEntry()
+    {
+        ReferenceType* const* ppEntry = IdMap().Find(m_Id);
+        if (ppEntry && *ppEntry == this)
+            IdMap().Erase(m_Id);
+    }
+
     static std::uintptr_t Key(const void* pObject) { return reinterpret_cast<std::uintptr_t>(pObject); }
     static FlatHashMap<std::uintptr_t, unsigned char>& LiveSet()
     {

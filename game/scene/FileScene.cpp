@@ -129,8 +129,11 @@ void FileScene::Initialize()
     defaultEntry.Id = 0;
     defaultEntry.Name = "Default";
     defaultEntry.Material = SceneMaterials::CreateDefault(GetSceneContext());
-    if (defaultEntry.Material)
-        SceneMaterials::Add(GetSceneContext(), defaultEntry.Material, 0);
+    if (defaultEntry.Material && !SceneMaterials::Add(GetSceneContext(), defaultEntry.Material, 0))
+    {
+        SceneMaterials::Destroy(defaultEntry.Material);
+        defaultEntry.Material = nullptr;
+    }
     m_MaterialIds.insert(0);
     m_Materials.push_back(defaultEntry);
 
@@ -219,8 +222,19 @@ void FileScene::AttachLateObjects()
         }
         attached.push_back(pObject);
     }
+    // A child of an instance is an entry of its own and also part of its
+    // parent's tree (and an instance may hang below another one of this
+    // batch): only the topmost attached object of each tree is walked, so
+    // every object is post-initialised once.
+    const std::unordered_set<GameObject*> attachedSet(attached.begin(), attached.end());
+    const auto hasAttachedAncestor = [&](const GameObject* pObject) {
+        for (GameObject* pNode = pObject->GetParent(); pNode; pNode = pNode->GetParent())
+            if (attachedSet.contains(pNode))
+                return true;
+        return false;
+    };
     for (GameObject* pObject : attached)
-        if (!aliveKnown || alive.contains(pObject))
+        if ((!aliveKnown || alive.contains(pObject)) && !hasAttachedAncestor(pObject))
             pObject->RootPostInitialize(GetSceneContext());
 }
 
@@ -356,7 +370,13 @@ void FileScene::AddMaterial(MaterialEntry entry)
             ++id;
         entry.Id = id;
     }
-    SceneMaterials::Add(GetSceneContext(), entry.Material, entry.Id);
+    if (!SceneMaterials::Add(GetSceneContext(), entry.Material, entry.Id))
+    {
+        // Not taken over (no manager, or another material holds the id).
+        delete entry.Editor;
+        SceneMaterials::Destroy(entry.Material);
+        return;
+    }
     m_Materials.push_back(entry);
     m_MaterialIds.insert(entry.Id);
 }

@@ -3,28 +3,15 @@
 #include "engine/graphics/ParticleSettings.h"
 #include "game/scene/MaterialEntry.h"
 #include "tests/editor/HeadlessImGui.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace
 {
-// A drag source button "src" that offers a payload while dragged.
-void DragSourceButton(const std::function<void()>& offer)
-{
-    ImGui::Button("src");
-    if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID))
-    {
-        offer();
-        ImGui::EndDragDropSource();
-    }
-}
-
 struct FakePrefab
 {
     std::string path = "Resources/Prefabs/Old.json";
@@ -139,7 +126,7 @@ TEST(EditorGui, PrefabFieldResetEmptiesADropLoads)
     int dropped = 0;
     const std::wstring path = L"Resources/Prefabs/Player.json";
     const auto draw = [&] {
-        DragSourceButton([&] { EditorGui::SetPathPayload(EditorGui::PrefabPayload, path); });
+        HeadlessImGui::DragSourceButton("src", [&] { EditorGui::SetPathPayload(EditorGui::PrefabPayload, path); });
         dropped += EditorGui::PrefabField(prefab, "Prefab") ? 1 : 0;
     };
     const ImGuiID reset = gui.IdInWindow("Reset");
@@ -157,7 +144,7 @@ TEST(EditorGui, PathDropTakesUtf16UnitsAndOtherTypesNothing)
     std::wstring font;
     std::wstring model = L"unchanged";
     const auto draw = [&] {
-        DragSourceButton([&] { EditorGui::SetPathPayload(EditorGui::FontPayload, L"Resources/Fonts/\u00e9.fnt"); });
+        HeadlessImGui::DragSourceButton("src", [&] { EditorGui::SetPathPayload(EditorGui::FontPayload, L"Resources/Fonts/\u00e9.fnt"); });
         ImGui::Button("fonts");
         EditorGui::PathDropTarget(font, EditorGui::FontPayload);
         ImGui::Button("models");
@@ -179,7 +166,7 @@ TEST(EditorGui, DropFieldResetAndPointerPayloads)
     std::string lastAccepted;
     bool offerBadSize = false;
     const auto draw = [&] {
-        DragSourceButton([&] {
+        HeadlessImGui::DragSourceButton("src", [&] {
             void* pValue = &object;
             ImGui::SetDragDropPayload(EditorGui::ComponentPayload, &pValue, offerBadSize ? 2 : sizeof(pValue));
         });
@@ -218,7 +205,7 @@ TEST(EditorGui, MaterialDropCopiesTheEntrySharingMaterialAndInspector)
     MaterialEntry target;
     int drops = 0;
     const auto draw = [&] {
-        DragSourceButton([&] { EditorGui::SetMaterialPayload(source); });
+        HeadlessImGui::DragSourceButton("src", [&] { EditorGui::SetMaterialPayload(source); });
         ImGui::Button("slot");
         drops += EditorGui::MaterialDropTarget(target) ? 1 : 0;
     };
@@ -256,11 +243,10 @@ TEST(EditorGui, PanelsWithoutTargetsOrTexturesDrawSafely)
 
 TEST(EditorGui, TexturePathTakesOnlyExistingTextureFiles)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tarnwick_texfield_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "a.png") << "x";
-    std::ofstream(folder / "a.txt") << "x";
+    TempFolder files;
+    ASSERT_TRUE(files.Write("a.png", "x"));
+    ASSERT_TRUE(files.Write("a.txt", "x"));
+    const std::filesystem::path folder = files.Path();
     // The click puts the cursor before the first character: typing '/'
     // completes the absolute path.
     const auto relative = [&](const char* name) {
@@ -290,5 +276,4 @@ TEST(EditorGui, TexturePathTakesOnlyExistingTextureFiles)
         EXPECT_EQ(changes, row.taken ? 1 : 0);
         EXPECT_EQ(path, row.taken ? edit : L"Resources/Textures/old.dds");
     }
-    std::filesystem::remove_all(folder);
 }

@@ -6,6 +6,7 @@
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectVectorVariable.h"
 #include "tests/effects/GlTestContext.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -276,7 +277,8 @@ TEST_F(EffectObjectTest, BrokenEffectsReportFileLineAndReason)
         {vs + "technique11 T { pass { SetRasterizerState(Nowhere); } }", "test.fx(2): error: undeclared rasterizer"},
         {vs + "RasterizerState R { CullMode = SIDEWAYS; };", "test.fx(2): error: unknown value 'SIDEWAYS'"},
         {vs + "BlendState B { Wobble = 1; };", "test.fx(2): error: unknown blend state 'Wobble'"},
-        {vs + "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, VS(1))); } }", "arguments"},
+        {vs + "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, VS(1))); } }",
+         "test.fx(2): error: entry point 'VS' has 0 uniform parameters, 1 argument given"},
         {vs + "technique11 T { pass { CullMode = None; } }", "unsupported pass statement"},
         {vs + "technique11 T { pass {\n SetVertexShader(CompileShader(vs_4_0, VS()));", "'}' expected"},
         {vs + "\n#include \"does/not/exist.fxh\"\n", "does/not/exist.fxh"},
@@ -327,21 +329,17 @@ TEST_F(EffectObjectTest, HostileFilesNeverCrash)
 
 TEST_F(EffectObjectTest, IncludesResolveRelativeToTheIncludingFile)
 {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("tarnwick_fx_" + std::to_string(::getpid()));
-    fs::create_directories(dir / "sub");
-    auto write = [](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
-    write(dir / "main.fx", "#include \"sub/common.fxh\"\nTECHNIQUE(Included)\n");
-    write(dir / "sub" / "common.fxh", "#include \"shader.fxh\"\n"
-                                      "#define TECHNIQUE(n) technique11 n { pass { "
-                                      "SetVertexShader(CompileShader(vs_4_0, VS())); SetPixelShader(NULL); } }\n");
-    write(dir / "sub" / "shader.fxh", "float gFromInclude = 4;\n"
-                                      "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, gFromInclude); }\n");
+    TempFolder dir;
+    ASSERT_TRUE(dir.Write("main.fx", "#include \"sub/common.fxh\"\nTECHNIQUE(Included)\n"));
+    ASSERT_TRUE(dir.Write("sub/common.fxh", "#include \"shader.fxh\"\n"
+                                            "#define TECHNIQUE(n) technique11 n { pass { "
+                                            "SetVertexShader(CompileShader(vs_4_0, VS())); SetPixelShader(NULL); } }\n"));
+    ASSERT_TRUE(dir.Write("sub/shader.fxh", "float gFromInclude = 4;\n"
+                                            "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, gFromInclude); }\n"));
     Effect* raw = nullptr;
     std::string errors;
-    HRESULT hr = Effect::CreateFromFile((dir / "main.fx").wstring(), nullptr, &raw, &errors);
+    HRESULT hr = Effect::CreateFromFile((dir.Path() / "main.fx").wstring(), nullptr, &raw, &errors);
     std::unique_ptr<Effect> effect(raw);
-    fs::remove_all(dir);
     ASSERT_EQ(hr, S_OK) << errors;
     EXPECT_TRUE(effect->GetTechniqueByName("Included")->IsValid());
     float value = 0;

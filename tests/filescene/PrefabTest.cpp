@@ -2,9 +2,12 @@
 
 #include "game/references/PendingReferences.h"
 #include "game/scene/PrefabReference.h"
+#include "platform/strings/WideString.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace filescenetest;
 
@@ -63,6 +66,46 @@ TEST(Prefab, InstancesAreAttachedNextFrameAndReferenceTheirOwnParts)
     run.Frame(2);
 }
 
+// Every object of an instance is post-initialised once, however deep it is
+// nested and whether its tree hangs from the scene, a live object or another
+// instance waiting in the same frame.
+TEST(Prefab, EveryObjectOfANestedInstanceIsPostInitialisedOnce)
+{
+    SceneRun run("tests/data/scenes/simple.json");
+    PrefabReference prefab("tests/data/prefabs/nested.json");
+    ASSERT_TRUE(prefab.IsLoaded());
+    GameObject* pRoot = prefab.Instantiate(XMFLOAT3(0, 0, 0), nullptr);
+    GameObject* pUnderAnchor = prefab.Instantiate(XMFLOAT3(0, 0, 0), run.Root(L"Anchor"));
+    ASSERT_NE(pRoot, nullptr);
+    ASSERT_NE(pUnderAnchor, nullptr);
+    // Read before its parent is attached: the middle object of the first.
+    GameObject* pMiddle = nullptr;
+    for (const auto& [pObject, pParent] : run.Scene().GetLateAttachments())
+        if (pObject->GetName() == L"Middle" && pParent == pRoot)
+            pMiddle = pObject;
+    ASSERT_NE(pMiddle, nullptr);
+    GameObject* pUnderInstance = prefab.Instantiate(XMFLOAT3(0, 0, 0), pMiddle);
+    ASSERT_NE(pUnderInstance, nullptr);
+
+    run.Frame(2);
+    int links = 0;
+    const std::function<void(GameObject*)> check = [&](GameObject* pObject) {
+        for (LinkComponent* pLink : Links(pObject))
+        {
+            ++links;
+            EXPECT_EQ(pLink->Initialized, 1) << pObject->GetName();
+            EXPECT_EQ(pLink->PostInitialized, 1) << pObject->GetName();
+        }
+        for (GameObject* pChild : pObject->GetChildren())
+            check(pChild);
+    };
+    for (GameObject* pInstance : {pRoot, pUnderAnchor})
+        check(pInstance);
+    EXPECT_EQ(links, 9) << "three instances of three objects each";
+    ASSERT_EQ(pMiddle->GetChildren().size(), 2u);
+    EXPECT_EQ(pMiddle->GetChildren()[1], pUnderInstance);
+}
+
 TEST(Prefab, LoadRules)
 {
     PrefabReference prefab;
@@ -71,12 +114,16 @@ TEST(Prefab, LoadRules)
 
     prefab.Load(PairPath);
     EXPECT_TRUE(prefab.IsLoaded());
-    // A path naming no ".json" file keeps what was loaded.
+    // A path naming no ".json" file keeps what was loaded, with a warning
+    // that names the path.
     for (const char* path : {"tests/data/prefabs/absent.json", "tests/data/prefabs", "CMakeLists.txt"})
     {
+        LogCapture log;
         prefab.Load(path);
         EXPECT_EQ(prefab.GetPath(), PairPath) << path;
         EXPECT_TRUE(prefab.GetDescription().IsObject()) << path;
+        ASSERT_EQ(log.Lines().size(), 1u) << path;
+        EXPECT_EQ(log.Lines()[0], L"[WARNING] Prefab file doesn't exist or is not a .json file: " + WidenBytes(path) + L"\n");
     }
     prefab.Load("tests/data/prefabs/other.json");
     EXPECT_EQ(std::string(prefab.GetDescription()["name"].GetString()), "Other");
@@ -88,10 +135,20 @@ TEST(Prefab, LoadRules)
 TEST(Prefab, BrokenFilesLoadAsNonObjectDescriptions)
 {
     SceneRun run("tests/data/scenes/simple.json");
-    for (const char* path : {"tests/data/prefabs/no_object.json", "tests/data/prefabs/broken.json"})
+    const struct
+    {
+        const char* pPath;
+        const wchar_t* pMessage;
+    } cases[] = {
+        {"tests/data/prefabs/no_object.json", L"[WARNING] Prefab file tests/data/prefabs/no_object.json holds no GameObject member"},
+        {"tests/data/prefabs/broken.json", L"[ERROR]   JSON file tests/data/prefabs/broken.json does not parse: "},
+    };
+    for (const auto& [path, message] : cases)
     {
         LogCapture log;
         PrefabReference prefab(path);
+        ASSERT_EQ(log.Lines().size(), 1u) << path;
+        EXPECT_EQ(log.Lines()[0].rfind(message, 0), 0u) << path;
         EXPECT_TRUE(prefab.IsLoaded()) << path;
         EXPECT_FALSE(prefab.GetDescription().IsObject()) << path;
         // Read as an empty object: one bare object.
