@@ -165,6 +165,7 @@ void PhysScene::AddActor(PhysRigidActor& actor)
         return;
     }
     m_Actors.insert(&actor);
+    m_StepListDirty = true;
     actor.AddToWorld(this);
 }
 
@@ -228,6 +229,7 @@ void PhysScene::RemoveActor(PhysRigidActor& actor, bool wakeOnLostTouch)
     }
     actor.RemoveFromWorld();
     m_Actors.erase(&actor);
+    m_StepListDirty = true;
     ForgetActor(&actor);
     if (wakeOnLostTouch)
         for (PhysRigidActor* pOther : touching)
@@ -346,11 +348,19 @@ void PhysScene::Simulate(float dt)
     if (!(dt > 0.0f) || !std::isfinite(dt))
         return;
     FlushPendingActors(); // a step inside a batch finds their pairs itself
-    for (PhysRigidActor* pActor : m_Actors)
+    if (m_StepListDirty)
+    {
+        m_StepListDirty = false;
+        m_StepActors.clear();
+        for (PhysRigidActor* pActor : m_Actors)
+            if (pActor->HasStepWork())
+                m_StepActors.push_back(pActor);
+    }
+    for (PhysRigidActor* pActor : m_StepActors)
         pActor->BeginStep();
     m_pParts->world.stepSimulation(dt, 0);
     ++m_StepIndex;
-    for (PhysRigidActor* pActor : m_Actors)
+    for (PhysRigidActor* pActor : m_StepActors)
         pActor->EndStep(m_StepIndex);
     m_Stepped = true;
 }
