@@ -3,6 +3,8 @@
 #include "engine/app/Logger.h"
 #include "engine/scene/GameObject.h"
 
+#include <cstring>
+
 namespace
 {
 TransformPhysicsHooks& Hooks()
@@ -92,6 +94,20 @@ void TransformComponent::UpdateTransforms(bool syncPhysics)
     }
     terms.Synchronize = syncPhysics && m_IsInitialized;
     if (Hooks().Synchronize) Hooks().Synchronize(*this, terms);
+
+    const std::uint64_t parentRevision = pParentTransform ? pParentTransform->m_Revision : 0;
+    if (m_Revision != 0 && pParentTransform == m_pComputedParent && parentRevision == m_ComputedParentRevision &&
+        std::memcmp(&m_Position, &m_ComputedPosition, sizeof m_Position) == 0 &&
+        std::memcmp(&m_Rotation, &m_ComputedRotation, sizeof m_Rotation) == 0 &&
+        std::memcmp(&m_Scale, &m_ComputedScale, sizeof m_Scale) == 0)
+        return;
+    static std::uint64_t s_Revisions = 0;
+    m_Revision = ++s_Revisions;
+    m_pComputedParent = pParentTransform;
+    m_ComputedParentRevision = parentRevision;
+    m_ComputedPosition = m_Position;
+    m_ComputedRotation = m_Rotation;
+    m_ComputedScale = m_Scale;
 
     XMMATRIX world = XMMatrixScaling(m_Scale.x, m_Scale.y, m_Scale.z) * XMMatrixRotationQuaternion(XMLoadFloat4(&m_Rotation)) *
                      XMMatrixTranslation(m_Position.x, m_Position.y, m_Position.z);

@@ -117,4 +117,15 @@ private:
     // All zero, so the first look at an initialised parent counts as a turn.
     XMFLOAT4 m_ParentWorldRotationCache{0, 0, 0, 0};
     bool m_PhysicsConflictReported = false;
+    // What the world values were last worked out from: an update that finds
+    // the local values and the parent's world as they were (most objects in
+    // most frames) keeps them instead of decomposing the matrix again. The
+    // revision numbers every computation, process-wide, so a parent made at
+    // the address of a deleted one never passes for it.
+    XMFLOAT3 m_ComputedPosition{0, 0, 0};
+    XMFLOAT3 m_ComputedScale{0, 0, 0};
+    XMFLOAT4 m_ComputedRotation{0, 0, 0, 0};
+    const TransformComponent* m_pComputedParent = nullptr;
+    std::uint64_t m_ComputedParentRevision = 0;
+    std::uint64_t m_Revision = 0; // 0: never worked out
 };
