@@ -87,6 +87,44 @@ std::vector<float> Chirp(int rate)
     return out;
 }
 
+// A springy "boing": a pitch that dips and rises again, wobbling as it
+// fades. The bounce boxes play it.
+std::vector<float> Boing(int rate)
+{
+    const double seconds = 0.45;
+    std::vector<float> out(static_cast<size_t>(seconds * rate));
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = static_cast<double>(i) / rate;
+        const double hz = 180.0 + 260.0 * t / seconds + 40.0 * std::sin(2.0 * kPi * 14.0 * t);
+        phase += 2.0 * kPi * hz / rate;
+        const double envelope = std::min(1.0, t * 300.0) * std::exp(-t * 6.0);
+        out[i] = static_cast<float>(0.5 * envelope * std::sin(phase));
+    }
+    return out;
+}
+
+// A falling whistle over a noise burst: the player's death.
+std::vector<float> Fall(int rate)
+{
+    const double seconds = 0.8;
+    std::vector<float> out(static_cast<size_t>(seconds * rate));
+    Noise generator;
+    double phase = 0.0;
+    double low = 0.0;
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = static_cast<double>(i) / rate;
+        const double hz = 900.0 * std::exp(-t * 2.5);
+        phase += 2.0 * kPi * hz / rate;
+        low += 0.1 * (generator.Next() - low);
+        const double envelope = std::min(1.0, t * 200.0) * std::exp(-t * 3.0);
+        out[i] = static_cast<float>(envelope * (0.35 * std::sin(phase) + 0.6 * low * std::exp(-t * 6.0)));
+    }
+    return out;
+}
+
 // Wind over a low drone. Every partial makes whole cycles over the length and
 // the noise is cross-faded into its own start, so the file loops without a click.
 std::vector<float> Ambience(int rate)
@@ -157,6 +195,8 @@ int main(int argc, char** argv)
     ok &= Write(folder + "/Tone440.wav", wav16, 1, 48000, Tone(440.0, 1.0, 48000, 0.5));
     ok &= Write(folder + "/StereoTone.wav", wav16, 2, 48000, StereoTone(0.5, 48000));
     ok &= Write(folder + "/Pickup.wav", wav16, 1, 44100, Chirp(44100));
+    ok &= Write(folder + "/Bounce.wav", wav16, 1, 44100, Boing(44100));
+    ok &= Write(folder + "/Fall.wav", wav16, 1, 44100, Fall(44100));
     ok &= Write(folder + "/Ambience.ogg", ogg, 2, 44100, Ambience(44100), 0.1);
     ok &= Write(folder + "/Music.ogg", ogg, 2, 44100, Music(44100), 0.2);
     return ok ? 0 : 1;
