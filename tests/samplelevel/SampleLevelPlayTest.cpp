@@ -1,5 +1,6 @@
-// The shipped level played with the keyboard: the whole game (window,
-// renderer, physics) runs the sample file, keys go into SDL's queue and
+// The sandbox level (the first sample level, kept as test data) played with
+// the keyboard: the whole game (window, renderer, physics) runs the file,
+// keys go into SDL's queue and
 // reach the game through the window pump, and the scene timer advances a
 // fixed 16 ms per frame.
 #include "tests/filescene/FileSceneTestSupport.h"
@@ -146,7 +147,7 @@ public:
 TEST(SampleLevelPlay, RunJumpAndSwitchColourWithTheKeyboard)
 {
     TypeRegistration::Component<ScriptComponent, ScriptEditor>("PlayScript");
-    std::ifstream in("Resources/Scenes/Startup.json");
+    std::ifstream in("tests/data/scenes/sandbox.json");
     std::stringstream text;
     text << in.rdbuf();
     std::string level = text.str();

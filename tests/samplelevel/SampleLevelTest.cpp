@@ -14,14 +14,14 @@
 using namespace filescenetest;
 using namespace gamescript;
 
-// The shipped level as the game shows it: the sample file with one object
+// The sandbox level as the game shows it: the sample file with one object
 // added that ends the run after two seconds; the last frame stays in the back
 // buffer after the loop ends.
 TEST(SampleLevel, ShowsGroundAndFallingBoxes)
 {
     RegisterTestTypes();
     const std::string path = "build/sample_level_probe.json";
-    ASSERT_TRUE(WriteLevelWithScript("Resources/Scenes/Startup.json", path));
+    ASSERT_TRUE(WriteLevelWithScript("tests/data/scenes/sandbox.json", path));
     RegisterScript([](int frame) {
         const GameTimer* pTimer = ActiveFileScene()->GetSceneContext().pGameTime;
         if ((frame > 40 && pTimer->GetTotal() > 2.0f) || frame > 3000)
