@@ -1,11 +1,14 @@
 #pragma once
 #include "engine/content/ContentLoader.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 class GpuDevice;
+class TextureData;
 
 // The one entry point for loading files. Each content type has one loader;
 // an item is loaded once per exact path and kept until Release.
@@ -30,11 +33,22 @@ public:
         return nullptr;
     }
 
+    // A 1 x 1 texture of one colour (bytes red, green, blue, alpha, red in the
+    // low byte), made once per colour and kept until Release: what a material
+    // binds where it has no texture of its own. Null without a device.
+    static TextureData* GetSolidTexture(std::uint32_t rgba);
+
+    // Counts the releases: anything loaded before the count changed is gone,
+    // even where a new item happens to reuse its address.
+    static std::uint32_t GetGeneration() { return m_Generation; }
+
     static std::size_t GetLoaderCount() { return m_Loaders.size(); }
     static const std::vector<BaseLoader*>& GetLoaders() { return m_Loaders; }
 
 private:
     static inline std::vector<BaseLoader*> m_Loaders;
     static inline GpuDevice* m_pDevice = nullptr;
+    static inline std::map<std::uint32_t, TextureData*> m_SolidTextures;
     static inline bool m_IsInitialized = false;
+    static inline std::uint32_t m_Generation = 0;
 };

@@ -14,12 +14,18 @@ void DiffuseMaterial::SetDiffuseTexture(const std::wstring& path)
     m_pDiffuseTexture = ContentManager::Load<TextureData>(path);
 }
 
+bool DiffuseMaterial::OwnsSharedVariable() const
+{
+    return s_pDiffuseMapEffect == m_pEffect && s_DiffuseMapGeneration == ContentManager::GetGeneration();
+}
+
 void DiffuseMaterial::LoadEffectVariables()
 {
-    if (s_pDiffuseMapEffect != m_pEffect)
+    if (!OwnsSharedVariable())
     {
         s_pDiffuseMapVariable = nullptr;
         s_pDiffuseMapEffect = m_pEffect;
+        s_DiffuseMapGeneration = ContentManager::GetGeneration();
     }
     if (s_pDiffuseMapVariable || !m_pEffect)
         return;
@@ -35,6 +41,6 @@ void DiffuseMaterial::LoadEffectVariables()
 
 void DiffuseMaterial::UpdateEffectVariables(const SceneContext& sceneContext, ModelComponent* pModelComponent)
 {
-    if (s_pDiffuseMapVariable && s_pDiffuseMapEffect == m_pEffect && m_pDiffuseTexture)
-        s_pDiffuseMapVariable->SetResource(m_pDiffuseTexture->GetShaderResourceView());
+    if (s_pDiffuseMapVariable && OwnsSharedVariable())
+        s_pDiffuseMapVariable->SetResource(TextureView(m_pDiffuseTexture));
 }

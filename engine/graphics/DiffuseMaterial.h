@@ -20,16 +20,19 @@ public:
 
 protected:
     void LoadEffectVariables() override;
-    // Without a texture nothing is set: the effect keeps the view of its
-    // previous draw.
+    // Without a texture the model is drawn plain white.
     void UpdateEffectVariables(const SceneContext& sceneContext, ModelComponent* pModelComponent) override;
 
 private:
     TextureData* m_pDiffuseTexture = nullptr;
 
+    bool OwnsSharedVariable() const;
+
     // Looked up once for all diffuse materials, which share one effect. The
-    // effect it came from is kept too: a reloaded effect is looked up anew
-    // instead of reusing a variable of a released one.
+    // effect it came from is kept too, with the content manager's generation:
+    // a reloaded effect is looked up anew instead of reusing a variable of a
+    // released one, even one at the same address.
     static inline EffectShaderResourceVariable* s_pDiffuseMapVariable = nullptr;
     static inline const Effect* s_pDiffuseMapEffect = nullptr;
+    static inline std::uint32_t s_DiffuseMapGeneration = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/app/Logger.h"
 #include "engine/content/ContentManager.h"
+#include "engine/content/TextureData.h"
 #include "engine/graphics/EffectHelper.h"
 #include "engine/graphics/ModelComponent.h"
 #include "engine/scene/CameraComponent.h"
@@ -21,6 +22,14 @@ Material::Material(std::wstring effectFile, std::wstring technique)
 }
 
 Material::~Material() { GpuSafeRelease(m_pInputLayout); }
+
+GpuShaderResourceView* Material::TextureView(const TextureData* pTexture, std::uint32_t fallbackRgba)
+{
+    if (pTexture && pTexture->GetShaderResourceView())
+        return pTexture->GetShaderResourceView();
+    const TextureData* pSolid = ContentManager::GetSolidTexture(fallbackRgba);
+    return pSolid ? pSolid->GetShaderResourceView() : nullptr;
+}
 
 void Material::Initialize(const SceneContext& sceneContext)
 {

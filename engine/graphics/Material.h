@@ -9,6 +9,8 @@ class Effect;
 class EffectTechnique;
 class EffectMatrixVariable;
 class GpuInputLayout;
+class GpuShaderResourceView;
+class TextureData;
 class ModelComponent;
 struct SceneContext;
 
@@ -38,7 +40,16 @@ public:
     std::uint32_t GetInputLayoutSize() const { return m_InputLayoutSize; }
     std::uint32_t GetInputLayoutID() const { return m_InputLayoutID; }
 
+    // Texel colours for texture variables a material has no texture for
+    // (red in the low byte).
+    static constexpr std::uint32_t WhiteTexel = 0xFFFFFFFFu;
+    static constexpr std::uint32_t BlackTexel = 0xFF000000u;
+
 protected:
+    // The texture's view, or that of a solid texture of the fallback colour:
+    // a texture variable never keeps what another draw set.
+    static GpuShaderResourceView* TextureView(const TextureData* pTexture, std::uint32_t fallbackRgba = WhiteTexel);
+
     virtual void LoadEffectVariables() = 0;
     virtual void UpdateEffectVariables(const SceneContext& sceneContext, ModelComponent* pModelComponent) = 0;
 

@@ -33,9 +33,11 @@ public:
     int GetMaterialId() const { return m_MaterialId; }
     bool GetMaterialChanged() const { return m_MaterialChanged; }
     Material* GetMaterial() const { return m_pMaterial; }
-    // Set by a gameplay component, read by its game material; null when unset.
-    void SetMaterialParameter(void* pParameter) { m_pMaterialParameter = pParameter; }
-    void* GetMaterialParameter() const { return m_pMaterialParameter; }
+    // The gameplay component that hands a value to the model's game material
+    // (a colour changer its colour, a bounce box its glow), or null. Each
+    // material reads only the kind of component it pairs with.
+    void SetMaterialParameter(BaseComponent* pSource) { m_pMaterialParameter = pSource; }
+    BaseComponent* GetMaterialParameter() const { return m_pMaterialParameter; }
 
     MeshFilter* GetMeshFilter() const { return m_pMeshFilter; }
     const std::wstring& GetAssetFile() const { return m_AssetFile; }
@@ -55,7 +57,7 @@ private:
     MeshFilter* m_pMeshFilter = nullptr;
     ModelAnimator* m_pAnimator = nullptr;
     Material* m_pMaterial = nullptr;
-    void* m_pMaterialParameter = nullptr;
+    BaseComponent* m_pMaterialParameter = nullptr;
     int m_MaterialId = -1;
     bool m_MaterialChanged = true;
     bool m_CastShadows = true;

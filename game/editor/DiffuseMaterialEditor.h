@@ -1,5 +1,6 @@
 #pragma once
 #include "game/editor/MaterialEditor.h"
+#include "game/editor/TexturePathMember.h"
 
 #include <string>
 
@@ -16,11 +17,9 @@ public:
     void Serialize(rapidjson::Value& object, JsonAllocator& allocator) override;
     void DrawContents() override;
 
-    const std::wstring& GetEditPath() const { return m_EditPath; }
-    const std::wstring& GetLoadedPath() const { return m_LoadedPath; }
+    const std::wstring& GetEditPath() const { return m_DiffuseMap.GetEditText(); }
+    const std::wstring& GetLoadedPath() const { return m_DiffuseMap.GetPath(); }
 
 private:
-    std::wstring m_EditPath = L"Resources/Textures/";
-    std::wstring m_LoadedPath;
-    bool m_IsTextureExpanded = false;
+    TexturePathMember m_DiffuseMap;
 };

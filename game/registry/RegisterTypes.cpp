@@ -15,6 +15,7 @@ void RegisterAllTypes()
     RegisterGameplayTypes();
     RegisterParticleTypes();
     RegisterPostEffectTypes();
+    RegisterMaterialTypes();
 }
 
 // Filled before main runs.

@@ -10,3 +10,4 @@ void RegisterEventTypes();
 void RegisterGameplayTypes();
 void RegisterParticleTypes();
 void RegisterPostEffectTypes();
+void RegisterMaterialTypes();

@@ -14,23 +14,22 @@ BoxJumpComponent::~BoxJumpComponent()
 {
     // Only a parameter that still names this box: the model may have been
     // given to another since.
-    if (Model.IsValid() && Model->GetMaterialParameter() == AsMaterialParameter())
+    if (Model.IsValid() && Model->GetMaterialParameter() == this)
         Model->SetMaterialParameter(nullptr);
 }
 
-const BoxJumpComponent* BoxJumpComponent::FromMaterialParameter(const void* pParameter)
+const BoxJumpComponent* BoxJumpComponent::FromMaterialParameter(const BaseComponent* pParameter)
 {
-    // Only the address of a live component is ever read through; a colour
-    // inside another component is never mistaken for a box.
+    // Only a live component is ever read through.
     if (!pParameter || !ReferenceType<BaseComponent>::IsRegistered(pParameter))
         return nullptr;
-    return dynamic_cast<const BoxJumpComponent*>(static_cast<const BaseComponent*>(pParameter));
+    return dynamic_cast<const BoxJumpComponent*>(pParameter);
 }
 
 void BoxJumpComponent::PostInitialize(const SceneContext&)
 {
     if (Model.IsValid())
-        Model->SetMaterialParameter(AsMaterialParameter());
+        Model->SetMaterialParameter(this);
 }
 
 void BoxJumpComponent::Update(const SceneContext& context)

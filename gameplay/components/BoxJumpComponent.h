@@ -24,11 +24,9 @@ public:
 
     float GetIntensity() const { return m_Intensity; }
 
-    // The box a model's material parameter names, or null: the parameter is
-    // untyped, and other components point it at other data (a colour).
-    static const BoxJumpComponent* FromMaterialParameter(const void* pParameter);
-    // What PostInitialize gives the model: the box as a BaseComponent.
-    void* AsMaterialParameter() { return static_cast<BaseComponent*>(this); }
+    // The live box a model's material parameter names, or null: other
+    // components (a colour changer) name themselves there too.
+    static const BoxJumpComponent* FromMaterialParameter(const BaseComponent* pParameter);
     float GetPhase() const { return m_Phase; }
 
     PointerReference<EventComponent> Event;

@@ -4,9 +4,17 @@
 
 ColorChangeComponent::~ColorChangeComponent()
 {
-    // The model must not keep reading a freed colour.
-    if (Model.IsValid())
+    // The model must not keep naming a freed component; a parameter given to
+    // another since is left alone.
+    if (Model.IsValid() && Model->GetMaterialParameter() == this)
         Model->SetMaterialParameter(nullptr);
+}
+
+const ColorChangeComponent* ColorChangeComponent::FromMaterialParameter(const BaseComponent* pParameter)
+{
+    if (!pParameter || !ReferenceType<BaseComponent>::IsRegistered(pParameter))
+        return nullptr;
+    return dynamic_cast<const ColorChangeComponent*>(pParameter);
 }
 
 void ColorChangeComponent::Update(const SceneContext& context)
@@ -14,5 +22,6 @@ void ColorChangeComponent::Update(const SceneContext& context)
     const GameState* pState = GameState::GetCurrent();
     if (!Model.IsValid() || !pState)
         return;
-    Model->SetMaterialParameter(pState->IsRed ? &Red : &Blue);
+    m_ShowsRed = pState->IsRed;
+    Model->SetMaterialParameter(this);
 }

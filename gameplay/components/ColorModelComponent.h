@@ -22,4 +22,8 @@ public:
     MaterialEntry NormalMaterial;
     MaterialEntry SpecialMaterial;
     bool IsRed = false;
+
+private:
+    // The last path the model would not take (no such mesh file).
+    std::wstring m_RefusedMesh;
 };

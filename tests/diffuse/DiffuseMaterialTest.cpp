@@ -115,9 +115,14 @@ TEST_F(DiffuseMaterialTest, TextureDrawsAndTheVariableIsSharedQuietly)
     const std::array<int, 4> textured = CentrePixel();
     // Dark wood: not the blue clear colour, red above blue.
     EXPECT_GT(textured[0], textured[2]);
-    // Without a texture the effect keeps the view of its previous draw.
+    // Without a texture the cube is plain white under the light, never the
+    // texture of the draw before.
     DrawCube(2);
-    EXPECT_EQ(CentrePixel(), textured);
+    const std::array<int, 4> plain = CentrePixel();
+    EXPECT_NE(plain, textured);
+    EXPECT_EQ(plain[0], plain[1]);
+    EXPECT_EQ(plain[1], plain[2]);
+    EXPECT_GT(plain[0], 150);
     EXPECT_FALSE(log.Contains(L"gDiffuseMap"));
     EXPECT_TRUE(log.Boxes().empty());
 }

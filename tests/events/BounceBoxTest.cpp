@@ -4,6 +4,7 @@
 #include "engine/graphics/ModelComponent.h"
 #include "engine/scene/SceneContext.h"
 #include "gameplay/components/BoxJumpComponent.h"
+#include "gameplay/components/ColorChangeComponent.h"
 #include "gameplay/components/CharacterComponent.h"
 #include "gameplay/components/GameState.h"
 #include "platform/physics/PhysTypes.h"
@@ -118,16 +119,18 @@ TEST(BounceBox, TheModelParameterNamesTheBoxWhileItLives)
     SceneContext context;
     pBox->PostInitialize(context);
     EXPECT_EQ(BoxJumpComponent::FromMaterialParameter(model.GetMaterialParameter()), pBox.get());
-    float colour[4] = {1, 0, 0, 1};
-    EXPECT_EQ(BoxJumpComponent::FromMaterialParameter(colour), nullptr) << "a colour is no box";
+    ColorChangeComponent tint;
+    EXPECT_EQ(BoxJumpComponent::FromMaterialParameter(&tint), nullptr) << "a colour changer is no box";
     pBox.reset();
     EXPECT_EQ(model.GetMaterialParameter(), nullptr);
 
     auto pOther = std::make_unique<BoxJumpComponent>();
     pOther->Model.Set(&model);
-    model.SetMaterialParameter(colour);
+    model.SetMaterialParameter(&tint);
+    const BaseComponent* pStale = pOther.get();
     pOther.reset();
-    EXPECT_EQ(model.GetMaterialParameter(), colour) << "a parameter set by another is left alone";
+    EXPECT_EQ(model.GetMaterialParameter(), &tint) << "a parameter set by another is left alone";
+    EXPECT_EQ(BoxJumpComponent::FromMaterialParameter(pStale), nullptr) << "a destroyed box is never read";
 }
 
 // The player drops onto a box of two bounces: each landing launches it and

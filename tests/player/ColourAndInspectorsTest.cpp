@@ -72,15 +72,16 @@ TEST(ColourSwitch, ModelsBodiesAndTintsFollowTheGameColour)
 
     run.Frame();
     EXPECT_EQ(pModel->GetMaterialId(), 1);
-    EXPECT_EQ(pModel->GetMaterialParameter(), &pTint->Blue);
+    EXPECT_EQ(ColorChangeComponent::FromMaterialParameter(pModel->GetMaterialParameter()), pTint);
+    EXPECT_EQ(&pTint->GetCurrentColor(), &pTint->Blue);
     EXPECT_EQ(pBody->GetFilterData().word1, 2u) << "blue ignores the red group";
     EXPECT_EQ(pBody->GetFilterData().word0, 4u) << "its own group is untouched";
 
     pState->IsRed = true;
     run.Frame();
     EXPECT_EQ(pModel->GetMaterialId(), 2) << "the special pair while the colours differ";
-    EXPECT_EQ(pModel->GetMaterialParameter(), &pTint->Red);
-    EXPECT_FLOAT_EQ(static_cast<const XMFLOAT4*>(pModel->GetMaterialParameter())->x, 0.9f);
+    EXPECT_EQ(&pTint->GetCurrentColor(), &pTint->Red);
+    EXPECT_FLOAT_EQ(pTint->GetCurrentColor().x, 0.9f);
     EXPECT_EQ(pBody->GetFilterData().word1, 4u);
 
     // The tint goes with its component; the model draws its own colour again.

@@ -1,0 +1,32 @@
+#include "game/editor/TexturePathMember.h"
+
+#include "engine/content/TextureData.h"
+#include "game/editor/EditorGui.h"
+#include "game/json/AssetPaths.h"
+#include "game/json/JsonHelpers.h"
+#include "platform/gpu/GpuShaderResourceView.h"
+
+#include <cstdint>
+
+bool TexturePathMember::Read(std::string_view key, const rapidjson::Value& object)
+{
+    JsonReadWideString(m_EditText, key, object);
+    m_Path = m_EditText;
+    return IsTextureFile(m_Path);
+}
+
+void TexturePathMember::Write(std::string_view key, rapidjson::Value& object, JsonAllocator& allocator) const
+{
+    JsonWriteWideString(m_Path, key, object, allocator);
+}
+
+bool TexturePathMember::Draw(const std::string& label, const TextureData* pTexture)
+{
+    return EditorGui::TexturePathField(m_EditText, m_Path, label, m_IsExpanded, PreviewOf(pTexture));
+}
+
+ImTextureID TexturePathMember::PreviewOf(const TextureData* pTexture)
+{
+    const GpuShaderResourceView* pView = pTexture ? pTexture->GetShaderResourceView() : nullptr;
+    return pView ? reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(pView->GLTexture())) : nullptr;
+}

@@ -1,0 +1,3 @@
+#include "gameplay/materials/TestPBRMaterial.h"
+
+TestPBRMaterial::TestPBRMaterial() : Material(L"Resources/Effects/TestPBR.fx") {}
