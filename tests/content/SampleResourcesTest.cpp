@@ -34,6 +34,7 @@ TEST(SampleResources, MeshesAreCompleteAndFaceOutwards)
         {L"Resources/Meshes/Capsule.twm", L"Capsule", 0, 0},
         {L"Resources/Meshes/Coin.twm", L"Coin", 0, 0},
         {L"Resources/Meshes/Gem.twm", L"Gem", 48, 48},
+        {L"Resources/Meshes/SkyDome.twm", L"SkyDome", 0, 0},
         {L"Resources/Meshes/PlayerFigure.twm", L"PlayerFigure", 10 * 24, 10 * 36, true},
     };
     for (const Case& c : cases)

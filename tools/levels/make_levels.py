@@ -174,7 +174,7 @@ M_BLUE, M_BLUE_GHOST, M_RED, M_RED_GHOST = 1, 2, 3, 4
 M_STONE, M_GRASS, M_WOOD = 5, 6, 7
 M_PLAYER, M_GOLD, M_GEM, M_BEACON, M_JUMP, M_LASER = 10, 11, 12, 13, 14, 15
 M_CONFETTI_A, M_CONFETTI_B, M_CONFETTI_C = 16, 17, 18
-M_WHITE, M_LEAF, M_DARK, M_LAMP, M_NEON, M_PINK = 20, 21, 22, 23, 24, 25
+M_WHITE, M_LEAF, M_DARK, M_LAMP, M_NEON, M_PINK, M_SKY, M_FLOOR = 20, 21, 22, 23, 24, 25, 26, 27
 
 SHARED_MATERIALS = {
     M_BLUE: diffuse("BlueSolid", "Blue_Solid.dds"),
@@ -361,6 +361,13 @@ class Level:
         o = parent.child(name, pos=pos, scale=scale, rot=rot) if parent else self.root(name, pos=pos, scale=scale,
                                                                                           rot=rot)
         o.add("Model", AssetFile=mesh, MaterialId=material)
+        return o
+
+    def sky(self):
+        """A dome round the level, for the night levels: without it the sky
+        is the frame's clear colour."""
+        o = self.root("SkyDome", pos=[0, 0, 35], scale=600)
+        o.add("Model", AssetFile="Resources/Meshes/SkyDome.twm", MaterialId=M_SKY, CastShadows=False)
         return o
 
     def placed(self, name, prefab_path, pos):
@@ -578,7 +585,7 @@ class Level:
         end = self.root("Ending", pos=[640, 360, 0], active=False)
         panel = end.child("EndingPanel", scale=[2.4, 3.0, 1])
         panel.add("Sprite", SpriteAsset="Resources/Textures/Panel.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1],
-                  Layer=6)
+                  Layer=4)
         end.child("EndingTitle", pos=[0, -130, 0]).add("Text", FontAsset=FONT, Text="The End - thanks for playing!",
                                                           Color=[1, 1, 0.8, 1], Pivot=[0.5, 0.5])
         end.child("EndingLabel", pos=[-20, -70, 0]).add("Text", FontAsset=FONT, Text="Points:",
@@ -687,6 +694,7 @@ def night_lab():
     lv = Level(SCENES + "Level2.json", "Level 2 - Night Lab", [0, 1.5, -3])
     lv.basics()
     lv.post({"Bloom": {"intensity": 0.9, "Enabled": True}})
+    lv.sky()
     lv.block("StartDeck", [-5, -1, -6], [5, 0, 8], M_STONE)
     lv.coins([[0, 1, 2], [0, 1, 5]])
     for i, z in enumerate([-4, 2, 8, 14, 20, 26]):
@@ -734,13 +742,14 @@ def night_lab():
         lv.coloured("Stone%d" % (i + 1), [-1.5, -0.5, z0], [1.5, 0, z0 + 3], red=(i % 2 == 0))
     lv.coins([[0, 1, 41.5], [0, 1, 47.5]])
     lv.block("Yard", [-5, -1, 50], [5, 0, 62], M_STONE)
-    lv.placed("GemSpot", P_GEM, [-3, 1, 55])
+    lv.placed("GemSpot", P_GEM, [-3.5, 1, 52.5])
     lv.bounce_box("BounceBox", [0, 0.5, 57], 20)
     lv.block("Roof", [-5, 0, 61], [5, 6, 76], M_STONE)
     lv.coins([[0, 7, 65]])
     lv.goal([0, 6, 71], SCENES + "Level3.json")
     lv.death_zone([0, -20, 40], [200, 10, 300])
-    lv.save({**LOOKS, M_LAMP: emission("LampGlow", [1, 0.85, 0.5], 1.5)})
+    lv.save({**LOOKS, M_LAMP: emission("LampGlow", [1, 0.85, 0.5], 1.5),
+             M_SKY: emission("NightSky", [0.03, 0.05, 0.13], 0.4)})
 
 
 # Level 3, Arcade: scanlines and VHS colour fringes. Laser gates that blink
@@ -751,7 +760,8 @@ def arcade():
     lv.basics(music_volume=0.45)
     lv.post({"VHSAberation": {"Enabled": True},
              "Scanline": {"scanlines": 220, "intensity": 0.12, "smoothnes": 0.3, "Enabled": True}})
-    lv.block("StartDeck", [-5, -1, -6], [5, 0, 8], M_DARK)
+    lv.sky()
+    lv.block("StartDeck", [-5, -1, -6], [5, 0, 8], M_FLOOR)
     lv.coins([[0, 1, 2], [0, 1, 5]])
     for i, (x, z) in enumerate([(-7, 0), (7, 6), (-7, 24), (7, 30), (-7, 52), (7, 58)]):
         sign = lv.root("NeonSign%d" % (i + 1), pos=[x, 3, z], rot=[0, 90 if x < 0 else -90, 0])
@@ -761,7 +771,7 @@ def arcade():
 
     # Blinking lasers over the bridge: two timers move the beam out of the
     # way and back, 1.6 s each.
-    lv.block("Bridge", [-1.5, -0.5, 8], [1.5, 0, 20], M_DARK)
+    lv.block("Bridge", [-1.5, -0.5, 8], [1.5, 0, 20], M_FLOOR)
     lv.hint("HintBlink", [0, 1, 9.5], [3, 3, 1.2], "The laser blinks: cross while it is off")
     beam = lv.root("BlinkLaser", pos=[0, 1.0, 14])
     beam.add("RigidBody", isStatic=False, isKinematic=True, collisionGroup=DEFAULT)
@@ -776,7 +786,7 @@ def arcade():
     for side in (-1, 1):
         lv.deco("BlinkPost", CUBE, M_NEON, [side * 2, 1.5, 14], [0.4, 3, 0.4])
 
-    lv.block("Hall", [-5, -1, 20], [5, 0, 32], M_DARK)
+    lv.block("Hall", [-5, -1, 20], [5, 0, 32], M_FLOOR)
     lv.placed("CheckpointSpot", P_CHECKPOINT, [-3, 0, 22])
     lv.placed("GemSpot", P_GEM, [3, 1, 27])
     lv.coins([[0, 1, 25], [0, 1, 29]])
@@ -784,10 +794,10 @@ def arcade():
     lv.coloured("RedRun", [-1.5, -0.5, 32], [1.5, 0, 40], red=True)
     lv.coloured("BlueRun", [-1.5, -0.5, 43], [1.5, 0, 51], red=False)
     lv.coins([[0, 3, 41.5]])
-    lv.block("Plaza", [-5, -1, 51], [5, 0, 62], M_DARK)
-    lv.coloured("BlueGate", [-5, 0, 55.7], [5, 4, 56.3], red=False)
+    lv.block("Plaza", [-5, -1, 51], [5, 0, 62], M_FLOOR)
+    lv.coloured("BlueGate", [-5, 0, 53.7], [5, 4, 54.3], red=False)
     lv.bounce_box("BounceBox", [0, 0.5, 59], 18)
-    lv.block("Stage", [-5, 0, 63], [5, 5, 78], M_DARK)
+    lv.block("Stage", [-5, 0, 63], [5, 5, 78], M_FLOOR)
     lv.coins([[0, 6, 67]])
     lv.goal([0, 5, 73])
     lv.death_zone([0, -20, 40], [200, 10, 300])
@@ -799,6 +809,8 @@ def arcade():
                  "EnvMap": "Resources/Textures/SkyCube.dds",
                  "neonColor1": [1, 0.2, 0.8], "neonColor2": [0.2, 1, 1], "neonColor3": [1, 0.8, 0.2]},
         M_PINK: emission("NeonPink", [1, 0.3, 0.9], 1.2),
+        M_SKY: emission("ArcadeSky", [0.08, 0.02, 0.12], 0.4),
+        M_FLOOR: tinted("ArcadeFloor", "Stone.dds", [0.5, 0.42, 0.65, 1]),
     })
 
 

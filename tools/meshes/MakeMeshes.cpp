@@ -1,5 +1,5 @@
 // Writes the sample meshes (cube, sphere, capsule, plane, the skinned cube,
-// the player figure, coin and gem) as .twm files, and
+// the player figure, coin, gem and sky dome) as .twm files, and
 // converts Wavefront OBJ files so that real models can be brought in.
 //   make_meshes <output folder>          the sample meshes
 //   make_meshes obj <in.obj> <out.twm>   one converted model
@@ -391,6 +391,20 @@ TwmMesh Round(const char* name, float radius, float cylinder, int slices, int st
     return mesh;
 }
 
+// A sphere seen from inside: the backdrop a level sits in.
+TwmMesh SkyDome()
+{
+    TwmMesh mesh = Round("SkyDome", 0.5f, 0.0f, 32, 16);
+    for (std::size_t i = 0; i + 2 < mesh.Indices.size(); i += 3)
+        std::swap(mesh.Indices[i + 1], mesh.Indices[i + 2]);
+    for (std::size_t v = 0; v < mesh.Positions.size(); ++v)
+    {
+        mesh.Normals[v] = Scale(mesh.Normals[v], -1.0f);
+        mesh.Binormals[v] = Cross(mesh.Normals[v], mesh.Tangents[v]);
+    }
+    return mesh;
+}
+
 TwmMesh Plane()
 {
     TwmMesh mesh;
@@ -537,6 +551,7 @@ int main(int argc, char** argv)
     ok = TwmWriter::Write(PlayerFigure(), folder + "/PlayerFigure.twm") && ok;
     ok = TwmWriter::Write(Coin(24), folder + "/Coin.twm") && ok;
     ok = TwmWriter::Write(Gem(), folder + "/Gem.twm") && ok;
+    ok = TwmWriter::Write(SkyDome(), folder + "/SkyDome.twm") && ok;
     if (!ok)
         std::fprintf(stderr, "make_meshes: could not write into %s\n", folder.c_str());
     return ok ? 0 : 1;
