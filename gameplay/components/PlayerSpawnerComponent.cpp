@@ -25,10 +25,16 @@ void PlayerSpawnerComponent::Update(const SceneContext& context)
     const GameState* pState = GameState::GetCurrent();
     if (pState && pState->Lives > LivesUsedUp && OnDeathEvent.IsValid())
     {
-        // Game over: stays pending, so the event fires again every frame.
-        OnDeathEvent->Activate();
+        // Game over fires once. The death stays pending, so lives given back
+        // afterwards still bring the player back.
+        if (!m_GameOverFired)
+        {
+            m_GameOverFired = true;
+            OnDeathEvent->Activate();
+        }
         return;
     }
+    m_GameOverFired = false;
     RespawnPending = false;
     Spawn();
 }

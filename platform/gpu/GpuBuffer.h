@@ -21,4 +21,17 @@ private:
     GpuBufferDesc m_Desc;
     bool m_Mapped = false;
     std::vector<unsigned char> m_Staging; // CPU copy of staging buffers
+    // Bytes that draws since the last discarding map may read (kept while the
+    // context's overwrite check is on), and what they held when a
+    // no-overwrite map began.
+    std::uint32_t m_InUseBegin = 0;
+    std::uint32_t m_InUseEnd = 0;
+    std::vector<unsigned char> m_InUseBefore;
 };
+
+// The GL map access bits a Map of a buffer of this description uses in this
+// mode; 0 when the mode is not allowed for it. WriteDiscard orphans the
+// storage, so draws still pending keep reading the old contents;
+// WriteNoOverwrite maps unsynchronised, for writing only where no pending
+// draw reads (appends).
+std::uint32_t GpuBufferMapAccess(const GpuBufferDesc& desc, GpuMap mapType);

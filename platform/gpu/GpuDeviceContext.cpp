@@ -618,6 +618,7 @@ void GpuDeviceContext::Draw(std::uint32_t vertexCount, std::uint32_t startVertex
 {
     if (vertexCount == 0 || !PrepareDraw())
         return;
+    NoteVertexReads(startVertexLocation, vertexCount);
     glDrawArrays(DrawMode(m_Topology), static_cast<GLint>(startVertexLocation), static_cast<GLsizei>(vertexCount));
 }
 
@@ -625,6 +626,7 @@ void GpuDeviceContext::DrawInstanced(std::uint32_t vertexCountPerInstance, std::
 {
     if (vertexCountPerInstance == 0 || instanceCount == 0 || !PrepareDraw())
         return;
+    NoteVertexReads(0, 0);
     glDrawArraysInstancedBaseInstance(DrawMode(m_Topology), static_cast<GLint>(startVertexLocation), static_cast<GLsizei>(vertexCountPerInstance),
                                       static_cast<GLsizei>(instanceCount), startInstanceLocation);
 }
@@ -655,10 +657,72 @@ void GpuDeviceContext::DrawIndexedInstanced(std::uint32_t indexCountPerInstance,
         return;
     if (!PrepareDraw())
         return;
+    NoteVertexReads(0, 0);
     const auto offset = static_cast<std::uintptr_t>(m_IndexOffset) + static_cast<std::uintptr_t>(startIndexLocation) * size;
     glDrawElementsInstancedBaseVertexBaseInstance(DrawMode(m_Topology), static_cast<GLsizei>(indexCountPerInstance), type,
                                                   reinterpret_cast<const void*>(offset), static_cast<GLsizei>(instanceCount), baseVertexLocation,
                                                   startInstanceLocation);
+}
+
+void GpuDeviceContext::SetOverwriteCheck(bool enabled)
+{
+    m_OverwriteCheck = enabled;
+    m_OverwriteCount = 0;
+}
+
+void GpuDeviceContext::NoteVertexReads(std::uint32_t firstVertex, std::uint32_t vertexCount)
+{
+    if (!m_OverwriteCheck || !m_pInputLayout)
+        return;
+    const std::uint32_t mask = m_pInputLayout->SlotMask();
+    for (std::uint32_t slot = 0; slot < GPU_MAX_VERTEX_BUFFER_SLOTS; ++slot)
+    {
+        GpuBuffer* pBuffer = m_VertexBuffers[slot];
+        if (!(mask & (1u << slot)) || !pBuffer || pBuffer->Desc().Usage != GpuUsage::Dynamic)
+            continue;
+        const std::uint64_t size = pBuffer->Desc().ByteWidth;
+        std::uint64_t begin = m_Offsets[slot];
+        std::uint64_t end = size;
+        if (vertexCount > 0)
+        {
+            begin += std::uint64_t(firstVertex) * m_Strides[slot];
+            end = begin + std::uint64_t(vertexCount) * m_Strides[slot];
+        }
+        begin = std::min(begin, size);
+        end = std::min(end, size);
+        if (begin >= end)
+            continue;
+        const bool empty = pBuffer->m_InUseBegin >= pBuffer->m_InUseEnd;
+        pBuffer->m_InUseBegin = empty ? static_cast<std::uint32_t>(begin) : std::min(pBuffer->m_InUseBegin, static_cast<std::uint32_t>(begin));
+        pBuffer->m_InUseEnd = empty ? static_cast<std::uint32_t>(end) : std::max(pBuffer->m_InUseEnd, static_cast<std::uint32_t>(end));
+    }
+}
+
+void GpuDeviceContext::BeginOverwriteCheck(GpuBuffer* pBuffer, GpuMap mapType)
+{
+    pBuffer->m_InUseBefore.clear();
+    if (mapType == GpuMap::WriteDiscard)
+    {
+        // Fresh storage: what earlier draws read is no longer in this buffer.
+        pBuffer->m_InUseBegin = pBuffer->m_InUseEnd = 0;
+        return;
+    }
+    if (mapType != GpuMap::WriteNoOverwrite || pBuffer->m_InUseBegin >= pBuffer->m_InUseEnd)
+        return;
+    pBuffer->m_InUseBefore.resize(pBuffer->m_InUseEnd - pBuffer->m_InUseBegin);
+    glGetNamedBufferSubData(pBuffer->GLName(), pBuffer->m_InUseBegin, static_cast<GLsizeiptr>(pBuffer->m_InUseBefore.size()),
+                            pBuffer->m_InUseBefore.data());
+}
+
+void GpuDeviceContext::EndOverwriteCheck(GpuBuffer* pBuffer)
+{
+    if (pBuffer->m_InUseBefore.empty())
+        return;
+    std::vector<unsigned char> after(pBuffer->m_InUseBefore.size());
+    glGetNamedBufferSubData(pBuffer->GLName(), pBuffer->m_InUseBegin, static_cast<GLsizeiptr>(after.size()), after.data());
+    if (after != pBuffer->m_InUseBefore)
+        ++m_OverwriteCount;
+    pBuffer->m_InUseBefore.clear();
 }
 
 HRESULT GpuDeviceContext::Map(GpuResource* pResource, std::uint32_t subresource, GpuMap mapType, std::uint32_t, GpuMappedSubresource* pMapped)
@@ -672,29 +736,11 @@ HRESULT GpuDeviceContext::Map(GpuResource* pResource, std::uint32_t subresource,
         const GpuBufferDesc& desc = pBuffer->Desc();
         if (subresource != 0 || pBuffer->m_Mapped)
             return E_INVALIDARG;
-        GLbitfield access = 0;
-        if (desc.Usage == GpuUsage::Dynamic)
-        {
-            if (mapType == GpuMap::WriteDiscard)
-                access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
-            else if (mapType == GpuMap::WriteNoOverwrite)
-                access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
-            else
-                return E_INVALIDARG;
-        }
-        else if (desc.Usage == GpuUsage::Staging)
-        {
-            if (mapType == GpuMap::Read && (desc.CPUAccessFlags & GPU_CPU_ACCESS_READ))
-                access = GL_MAP_READ_BIT;
-            else if (mapType == GpuMap::Write && (desc.CPUAccessFlags & GPU_CPU_ACCESS_WRITE))
-                access = GL_MAP_WRITE_BIT;
-            else if (mapType == GpuMap::ReadWrite && (desc.CPUAccessFlags & GPU_CPU_ACCESS_READ) && (desc.CPUAccessFlags & GPU_CPU_ACCESS_WRITE))
-                access = GL_MAP_READ_BIT | GL_MAP_WRITE_BIT;
-            else
-                return E_INVALIDARG;
-        }
-        else
+        const GLbitfield access = GpuBufferMapAccess(desc, mapType);
+        if (access == 0)
             return E_INVALIDARG;
+        if (m_OverwriteCheck)
+            BeginOverwriteCheck(pBuffer, mapType);
         void* pData = glMapNamedBufferRange(pBuffer->GLName(), 0, desc.ByteWidth, access);
         if (!pData)
             return E_OUTOFMEMORY;
@@ -748,6 +794,7 @@ void GpuDeviceContext::Unmap(GpuResource* pResource, std::uint32_t subresource)
         {
             glUnmapNamedBuffer(pBuffer->GLName());
             pBuffer->m_Mapped = false;
+            EndOverwriteCheck(pBuffer);
         }
         return;
     }

@@ -113,6 +113,56 @@ TEST(PhysxProxy, TriggerCallsRaiseOnTheTriggerObjectFirstAndNothingWhilePaused)
     EXPECT_NEAR(Y(pBox), 0.25f, 0.02f);
 }
 
+// Reports as the physics scene hands them over, for one step: a touch that
+// began and ended within the step raises enter and then exit, on both.
+TEST(PhysxProxy, ATouchWithinOneStepRaisesEnterThenExit)
+{
+    using namespace PhysContactPairFlag;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint32_t> contactFlags;      // one contact report each
+        std::vector<std::uint32_t> triggerStatuses;  // one trigger report each
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"first touch", {ActorPairHasFirstTouch}, {}, {"enter:a", "enter:b"}},
+        {"lost touch", {ActorPairLostTouch}, {}, {"exit:a", "exit:b"}},
+        {"both in one step", {ActorPairHasFirstTouch | ActorPairLostTouch}, {}, {"enter:a", "enter:b", "exit:a", "exit:b"}},
+        {"removed shape", {ActorPairHasFirstTouch | ActorPairLostTouch | RemovedShape1}, {}, {}},
+        {"trigger found and lost", {}, {PhysPairStatus::TouchFound, PhysPairStatus::TouchLost},
+         {"tenter:a", "tenter:b", "texit:a", "texit:b"}},
+    };
+    for (const Case& c : cases)
+    {
+        PhysicsScene scene;
+        GameObject* pA = scene.Add(scene.MakeBox(false, XMFLOAT3(-20, 5, 0), PhysVec3{0.5f, 0.5f, 0.5f}));
+        GameObject* pB = scene.Add(scene.MakeBox(false, XMFLOAT3(20, 5, 0), PhysVec3{0.5f, 0.5f, 0.5f}));
+        PhysRigidActor* pActorA = pA->GetComponent<RigidBodyComponent>()->GetActor();
+        PhysRigidActor* pActorB = pB->GetComponent<RigidBodyComponent>()->GetActor();
+        ASSERT_TRUE(pActorA && pActorB);
+        PhysxProxy* pProxy = scene.GetPhysxProxy();
+        for (const std::uint32_t flags : c.contactFlags)
+        {
+            PhysContactPair pair;
+            pair.actors[0] = pActorA;
+            pair.actors[1] = pActorB;
+            pair.flags = flags;
+            pProxy->OnContact(&pair, 1);
+        }
+        std::vector<PhysTriggerPair> triggers;
+        for (const std::uint32_t status : c.triggerStatuses)
+            triggers.push_back(PhysTriggerPair{nullptr, pActorA, nullptr, pActorB, status, 0});
+        if (!triggers.empty())
+            pProxy->OnTrigger(triggers.data(), static_cast<std::uint32_t>(triggers.size()));
+
+        std::vector<std::string> order;
+        for (const Event& e : Events())
+            order.push_back(e.what + (e.self == pA ? ":a" : ":b"));
+        EXPECT_EQ(order, c.expected) << c.name;
+    }
+}
+
 TEST(PhysxProxy, RaycastWithoutSceneReportsAndFails)
 {
     LogCapture log;
