@@ -93,3 +93,56 @@ TEST(ShippedLevels, LoadAndPlayWithoutErrorsOrWarnings)
         EXPECT_EQ(level.lives, 3u);
     }
 }
+
+// With the lives used up the level's game-over banner shows and, a moment
+// later, the level starts again with its lives back. The player is dropped
+// into the death zone four times (three lives, then the one too many).
+TEST(ShippedLevels, LosingEveryLifeRestartsTheLevel)
+{
+    const std::string level = "Resources/Scenes/Startup.json";
+    int firstLoad = -1, deaths = 0, gameOverAt = -1, restartedAt = -1;
+    bool awaitingPlayer = true;
+    unsigned int livesAfterRestart = 0;
+    RegisterBootScript(level, [&](int frame) {
+        g_Clock += 16667;
+        InputManager::SetEnabled(true);
+        FileScene* pScene = ActiveFileScene();
+        if (frame > 3000 || restartedAt >= 0)
+            PostQuitMessage(0);
+        // The path is the level's from the request on, before it loads.
+        if (pScene->GetScenePath() != level || !FindRoot(*pScene, L"GameState"))
+            return;
+        if (firstLoad < 0)
+            firstLoad = pScene->GetLoadCount();
+        if (pScene->GetLoadCount() != firstLoad)
+        {
+            restartedAt = frame;
+            livesAfterRestart = GameState::GetCurrent() ? GameState::GetCurrent()->Lives : 0;
+            return;
+        }
+        const GameObject* pOver = FindRoot(*pScene, L"GameOver");
+        if (pOver && pOver->IsActive() && gameOverAt < 0)
+            gameOverAt = frame;
+        // Each new player goes into the pit below the level.
+        const GameObject* pPlayer = FindRoot(*pScene, L"Player");
+        if (!pPlayer)
+            awaitingPlayer = true;
+        else if (awaitingPlayer)
+        {
+            awaitingPlayer = false;
+            ++deaths;
+            const_cast<GameObject*>(pPlayer)->GetTransform()->Translate(0.0f, -18.0f, 0.0f);
+        }
+    });
+    GameScene::UseTimerSource(&Clock, 1000000);
+    MainGame* pGame = new MainGame(BootLevel);
+    EXPECT_EQ(pGame->Run(nullptr), 0);
+    ScriptComponent::Script = nullptr;
+    delete pGame;
+
+    EXPECT_EQ(deaths, 4) << "three lives and the one too many";
+    EXPECT_GE(gameOverAt, 0) << "the game-over banner showed";
+    ASSERT_GE(restartedAt, 0) << "the level started again";
+    EXPECT_GT(restartedAt - gameOverAt, 100) << "after the banner had been read";
+    EXPECT_EQ(livesAfterRestart, 3u);
+}
