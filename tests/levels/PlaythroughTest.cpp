@@ -24,7 +24,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -156,7 +155,6 @@ public:
     CharacterComponent* pCharacter = nullptr;
     XMFLOAT3 position{};
     int loads = 0;
-    int loadedAt = 0;
     int spawnedAt = 0;
     float highest = -1e9f;
     int deaths = 0;
@@ -283,7 +281,6 @@ private:
         if (loaded)
         {
             loads = pScene->GetLoadCount();
-            loadedAt = frame;
             deaths = 0;
             // The scene deleted the last capture with its other effects.
             pScene->AddPostProcessingEffect(new FrameCapture);
@@ -534,6 +531,7 @@ std::vector<Step> Meadow(Playthrough& p)
     s.push_back(Action("coin over the gap", [&p] {
         p.Expect(p.position.z > 13.0f && p.position.y < 1.2f, "the jump crossed the gap");
         p.Expect(p.pState->Points == 4, "the coin over the gap is taken in the jump");
+        p.Expect(std::fabs(PlayerSpawnPointZ(p) + 7.0f) < 0.1f, "the respawn point stays at the start before the flag");
     }));
     // The checkpoint moves the respawn point; then a fall off the side.
     s.push_back(GoTo(p, 2.5f, 16.0f));
@@ -603,6 +601,7 @@ std::vector<Step> NightLab(Playthrough& p)
     s.push_back(RunAlong(p, 0.0f, 21.0f));
     s.push_back(Action("past the gate", [&p] {
         p.Expect(p.deaths == 0, "the gate was passed alive");
+        p.Expect(std::fabs(PlayerSpawnPointZ(p) + 3.0f) < 0.1f, "the respawn point stays at the start before the flag");
         p.Expect(p.pState->Points == 2, "the two coins on the start deck");
     }));
     s.push_back(GoTo(p, 0.0f, 27.0f));
@@ -653,7 +652,10 @@ std::vector<Step> Arcade(Playthrough& p)
         return wentOff;
     }));
     s.push_back(RunAlong(p, 0.0f, 21.0f));
-    s.push_back(Action("past the laser", [&p] { p.Expect(p.deaths == 0, "the laser was passed while off"); }));
+    s.push_back(Action("past the laser", [&p] {
+        p.Expect(p.deaths == 0, "the laser was passed while off");
+        p.Expect(std::fabs(PlayerSpawnPointZ(p) + 3.0f) < 0.1f, "the respawn point stays at the start before the flag");
+    }));
     s.push_back(GoTo(p, -3.0f, 22.0f));
     s.push_back(WaitUntil(p, "the checkpoint", 10, [&p] { return std::fabs(PlayerSpawnPointZ(p) - 22.0f) < 0.1f; }));
     s.push_back(GoTo(p, 0.0f, 25.0f));
