@@ -8,6 +8,7 @@
 #include "tests/levels/LevelProblems.h"
 #include "tests/support/GameScript.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/QueuedInput.h"
 
 #include "engine/app/InputManager.h"
 #include "engine/graphics/IPostProcessingMaterial.h"
@@ -32,6 +33,7 @@
 #include <vector>
 
 using namespace gamescript;
+using namespace queuedinput;
 
 namespace
 {
@@ -93,35 +95,6 @@ int BrightPixels(int x0, int y0, int x1, int y1, int level)
             count += std::max(p.r, std::max(p.g, p.b)) > level;
         }
     return count;
-}
-
-void PushKey(SDL_Scancode scancode, bool down)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
-
-void PushMouse(int x, int y, int button)
-{
-    SDL_Event event{};
-    if (button == 0)
-    {
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = x;
-        event.motion.y = y;
-    }
-    else
-    {
-        event.type = button > 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = button > 0 ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = x;
-        event.button.y = y;
-    }
-    SDL_PushEvent(&event);
 }
 
 const GameObject* FindActiveRoot(const GameScene& scene, const std::wstring& name)
@@ -514,6 +487,25 @@ void ReachGoal(Playthrough& p, std::vector<Step>& steps, float goalZ, const char
                                   [&p, next] { return p.pScene->GetScenePath() == next; }));
 }
 
+// The run-up, the jump onto a bounce box and the landing on the ledge
+// (its top at ledgeTop) that the bounce throws the player up to.
+void BounceUp(Playthrough& p, std::vector<Step>& steps, float jumpAt, float stop, float ledgeTop)
+{
+    steps.push_back(RunAlong(p, 0.0f, stop, jumpAt));
+    steps.push_back(WaitUntil(p, "land on the ledge", 90, [&p] { return p.Grounded(); }));
+    steps.push_back(Action("bounced", [&p, ledgeTop] {
+        p.Expect(p.highest > ledgeTop + 2.5f, "the bounce box threw the player higher than a jump");
+        p.Expect(p.position.y > ledgeTop + 0.5f, "the player stands on the ledge");
+    }));
+}
+
+// Walks to a coin; the points then read as given.
+void Collect(Playthrough& p, std::vector<Step>& steps, float x, float z, unsigned int points)
+{
+    steps.push_back(GoTo(p, x, z));
+    steps.push_back(Action("coin", [&p, points] { p.Expect(p.pState->Points == points, "the coin adds a point"); }));
+}
+
 std::vector<Step> Meadow(Playthrough& p)
 {
     std::vector<Step> s;
@@ -568,14 +560,8 @@ std::vector<Step> Meadow(Playthrough& p)
     // The red wall sends the player back to blue; then the bounce box.
     s.push_back(BlockedBy(p, 45.7f));
     s.push_back(SwitchTo(p, false));
-    s.push_back(RunAlong(p, 0.0f, 58.0f, 47.4f));
-    s.push_back(WaitUntil(p, "land on the ledge", 90, [&p] { return p.Grounded(); }));
-    s.push_back(Action("bounced", [&p] {
-        p.Expect(p.highest > 8.0f, "the bounce box threw the player high");
-        p.Expect(p.position.y > 5.5f, "the player stands on the ledge");
-    }));
-    s.push_back(GoTo(p, 0.0f, 60.0f));
-    s.push_back(Action("ledge coin", [&p] { p.Expect(p.pState->Points == 9, "the ledge coin"); }));
+    BounceUp(p, s, 47.4f, 58.0f, 5.0f);
+    Collect(p, s, 0.0f, 60.0f, 9);
     ReachGoal(p, s, 67.0f, kLevel2);
     return s;
 }
@@ -622,11 +608,8 @@ std::vector<Step> NightLab(Playthrough& p)
     s.push_back(GoTo(p, -3.5f, 52.5f));
     s.push_back(Action("gem", [&p] { p.Expect(p.pState->Lives == 4, "the gem adds a life"); }));
     s.push_back(GoTo(p, 0.0f, 51.0f, 0.3f));
-    s.push_back(RunAlong(p, 0.0f, 64.0f, 52.4f));
-    s.push_back(WaitUntil(p, "land on the roof", 90, [&p] { return p.Grounded(); }));
-    s.push_back(Action("bounced", [&p] { p.Expect(p.position.y > 6.5f, "the bounce box reached the roof"); }));
-    s.push_back(GoTo(p, 0.0f, 65.0f));
-    s.push_back(Action("roof coin", [&p] { p.Expect(p.pState->Points == 5, "the roof coin"); }));
+    BounceUp(p, s, 52.4f, 64.0f, 6.0f);
+    Collect(p, s, 0.0f, 65.0f, 5);
     ReachGoal(p, s, 71.0f, kLevel3);
     return s;
 }
@@ -675,11 +658,8 @@ std::vector<Step> Arcade(Playthrough& p)
     }));
     s.push_back(BlockedBy(p, 53.7f));
     s.push_back(SwitchTo(p, true));
-    s.push_back(RunAlong(p, 0.0f, 64.0f, 54.6f));
-    s.push_back(WaitUntil(p, "land on the stage", 90, [&p] { return p.Grounded(); }));
-    s.push_back(Action("bounced", [&p] { p.Expect(p.position.y > 5.5f, "the bounce box reached the stage"); }));
-    s.push_back(GoTo(p, 0.0f, 67.0f));
-    s.push_back(Action("stage coin", [&p] { p.Expect(p.pState->Points == 6, "the stage coin"); }));
+    BounceUp(p, s, 54.6f, 64.0f, 5.0f);
+    Collect(p, s, 0.0f, 67.0f, 6);
     ReachGoal(p, s, 73.0f, nullptr);
     // The ending: the game stands still, the points are shown, the mouse is
     // free; Play again starts over.

@@ -4,6 +4,7 @@
 // reach the game through the window pump, and the scene timer advances a
 // fixed 16 ms per frame.
 #include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/QueuedInput.h"
 
 #include "engine/app/InputManager.h"
 #include "engine/physics/ControllerComponent.h"
@@ -22,19 +23,12 @@
 
 using namespace filescenetest;
 
+using queuedinput::PushKey;
+
 namespace
 {
 std::int64_t g_Clock = 0;
 std::int64_t Clock() { return g_Clock; }
-
-void PushKey(SDL_Scancode scancode, bool down)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
 
 GameObject* FindRoot(const wchar_t* name)
 {

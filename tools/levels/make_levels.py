@@ -206,6 +206,25 @@ def prefab(name, build):
     return PREFABS + name + ".json"
 
 
+def trigger(o, size, moving=False):
+    """Makes o a trigger volume of that size (full extents): the player's
+    capsule entering it reports to o's components. A moving one is
+    kinematic, so its motion carries the volume."""
+    body = {"isStatic": False, "isKinematic": True} if moving else {"isStatic": True}
+    o.add("RigidBody", collisionGroup=DEFAULT, **body)
+    o.add("BoxCollider", boxSize=size, isTrigger=True)
+    return o
+
+
+def once(o, size, event, **pickup):
+    """A trigger that fires event when the player first walks in, then goes."""
+    trigger(o, size)
+    fields = {"Event": event, "RootParent": o.transform, "PickupTime": 0, "TriggerTag": 1}
+    fields.update(pickup)
+    o.add("Pickup", **fields)
+    return o
+
+
 def burst(o, count, color_from, color_to, speed, size, life):
     o.add("ParticleEmitter", Settings={
         "minSize": size * 0.5, "maxSize": size, "MinEnergy": life * 0.6, "MaxEnergy": life,
@@ -236,10 +255,7 @@ def make_remains(f):
 def pickup(f, name, model, material, event_key, sparkle, scale):
     """A spinning, bobbing pickup whose trigger fires event_key and removes it."""
     o = f.obj(name, tag=3)
-    o.add("RigidBody", isStatic=True, collisionGroup=DEFAULT)
-    o.add("BoxCollider", boxSize=[1.4, 1.6, 1.4], isTrigger=True)
-    event = o.add(event_key)
-    o.add("Pickup", Event=event, RootParent=o.transform, SpawnOnPickup=sparkle, PickupTime=0.2, TriggerTag=1)
+    once(o, [1.4, 1.6, 1.4], o.add(event_key), SpawnOnPickup=sparkle, PickupTime=0.2)
     look = o.child(name + "Model", scale=scale)
     look.add("Model", AssetFile=model, MaterialId=material)
     look.add("Rotation", RotationSpeed=[0, 140, 0])
@@ -263,10 +279,7 @@ def make_checkpoint(f):
     play = o.add("EventPlaySound", Sound=chime)
     light = o.add("EventActivate", ActivateObject=lamp.transform, ChainEvent=play, Activate=True)
     move = o.add("EventSetRespawnPoint", RespawnPoint=respawn.transform, ChainEvent=light)
-    trigger = o.child("CheckpointTrigger", pos=[0, 2, 0])
-    trigger.add("RigidBody", isStatic=True, collisionGroup=DEFAULT)
-    trigger.add("BoxCollider", boxSize=[3, 4, 3], isTrigger=True)
-    trigger.add("Pickup", Event=move, RootParent=trigger.transform, PickupTime=0, TriggerTag=1)
+    once(o.child("CheckpointTrigger", pos=[0, 2, 0]), [3, 4, 3], move)
     return o
 
 
@@ -386,9 +399,7 @@ class Level:
         return trunk
 
     def death_zone(self, center, size):
-        o = self.root("DeathZone", pos=center)
-        o.add("RigidBody", isStatic=True, collisionGroup=DEFAULT)
-        o.add("BoxCollider", boxSize=size, isTrigger=True)
+        o = trigger(self.root("DeathZone", pos=center), size)
         o.add("DeathZone", TriggerTag=1)
         return o
 
@@ -411,10 +422,7 @@ class Level:
         label.add("Text", FontAsset=FONT, Text=text, Color=[1, 1, 0.7, 1], Pivot=[0.5, 0.5])
         label.add("AfterTimeEvent", EventTime=4.0, Repeat=False)
         zone = self.root(name + "Zone", pos=trigger_center)
-        zone.add("RigidBody", isStatic=True, collisionGroup=DEFAULT)
-        zone.add("BoxCollider", boxSize=trigger_size, isTrigger=True)
-        show = zone.add("EventActivate", ActivateObject=label.transform, Activate=True)
-        zone.add("Pickup", Event=show, RootParent=zone.transform, PickupTime=0, TriggerTag=1)
+        once(zone, trigger_size, zone.add("EventActivate", ActivateObject=label.transform, Activate=True))
         return label
 
     # Rules of every level ------------------------------------------------
@@ -573,10 +581,7 @@ class Level:
         chain = show
         for _ in range(4):
             chain = goal.add("EventSpawnPrefab", Prefab=P_CONFETTI, SpawnPoint=spawn_at.transform, ChainEvent=chain)
-        trigger = goal.child("GoalTrigger", pos=[0, 2.0, 0])
-        trigger.add("RigidBody", isStatic=True, collisionGroup=DEFAULT)
-        trigger.add("BoxCollider", boxSize=[3, 4, 1.5], isTrigger=True)
-        trigger.add("Pickup", Event=chain, RootParent=trigger.transform, PickupTime=0, TriggerTag=1)
+        once(goal.child("GoalTrigger", pos=[0, 2.0, 0]), [3, 4, 1.5], chain)
         return goal
 
     def ending(self):
@@ -705,9 +710,7 @@ def night_lab():
 
     lv.block("Bridge", [-1.5, -0.5, 8], [1.5, 0, 26], M_STONE)
     lv.hint("HintGate", [0, 1, 10], [3, 3, 1.5], "Wait for the laser gate to rise, then run")
-    gate = lv.root("LaserGate", pos=[0, 0.9, 17])
-    gate.add("RigidBody", isStatic=False, isKinematic=True, collisionGroup=DEFAULT)
-    gate.add("BoxCollider", boxSize=[4, 0.4, 0.4], isTrigger=True)
+    gate = trigger(lv.root("LaserGate", pos=[0, 0.9, 17]), [4, 0.4, 0.4], moving=True)
     gate.add("DeathZone", TriggerTag=1)
     lv.deco("LaserBeam", CUBE, M_LASER, [0, 0, 0], [4, 0.15, 0.15], parent=gate)
     low = lv.root("GateLow", pos=[0, 0.9, 17])
@@ -727,10 +730,7 @@ def night_lab():
     lv.placed("CheckpointSpot", P_CHECKPOINT, [-3, 0, 28])
     door = lv.block("Door", [-5, 0, 36.5], [5, 4.5, 37.5], M_DARK, kinematic=True)
     opened = door.add("EventMoveObject", MoveDistance=[0, -4.6, 0])
-    key = lv.root("DoorKey", pos=[3, 1, 32], tag=3)
-    key.add("RigidBody", isStatic=True, collisionGroup=DEFAULT)
-    key.add("BoxCollider", boxSize=[1.4, 1.6, 1.4], isTrigger=True)
-    key.add("Pickup", Event=opened, RootParent=key.transform, SpawnOnPickup=P_SPARKLE, PickupTime=0, TriggerTag=1)
+    key = once(lv.root("DoorKey", pos=[3, 1, 32], tag=3), [1.4, 1.6, 1.4], opened, SpawnOnPickup=P_SPARKLE)
     key_look = lv.deco("DoorKeyModel", "Resources/Meshes/Gem.twm", M_LAMP, [0, 0, 0], [0.6, 1.0, 0.6], parent=key)
     key_look.add("Rotation", RotationSpeed=[0, 90, 0])
     key_look.add("Hover", HoverAmplitude=[0, 0.2, 0], HoverTime=1.4)
@@ -773,9 +773,7 @@ def arcade():
     # way and back, 1.6 s each.
     lv.block("Bridge", [-1.5, -0.5, 8], [1.5, 0, 20], M_FLOOR)
     lv.hint("HintBlink", [0, 1, 9.5], [3, 3, 1.2], "The laser blinks: cross while it is off")
-    beam = lv.root("BlinkLaser", pos=[0, 1.0, 14])
-    beam.add("RigidBody", isStatic=False, isKinematic=True, collisionGroup=DEFAULT)
-    beam.add("BoxCollider", boxSize=[3.4, 2.4, 0.4], isTrigger=True)
+    beam = trigger(lv.root("BlinkLaser", pos=[0, 1.0, 14]), [3.4, 2.4, 0.4], moving=True)
     beam.add("DeathZone", TriggerTag=1)
     for y in (-0.8, 0, 0.8):
         lv.deco("BlinkBeam", CUBE, M_LASER, [0, y, 0], [3.4, 0.12, 0.12], parent=beam)
