@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int PadCount = 4;
+constexpr int PadCount = XUSER_MAX_COUNT;
 
 struct DeviceState
 {
@@ -51,7 +51,9 @@ InputManager::InputManager()
     state.isSetUp = true;
     InputGetKeyboardState(state.buffers[0].data());
     InputGetKeyboardState(state.buffers[1].data());
-    for (int i = 0; i < PadCount; ++i) state.connected[i] = XInputGetState(i, &state.currentPads[i]) == ERROR_SUCCESS;
+    std::array<std::uint32_t, PadCount> results{};
+    XInputGetStates(state.currentPads.data(), results.data());
+    for (int i = 0; i < PadCount; ++i) state.connected[i] = results[i] == ERROR_SUCCESS;
 }
 
 InputManager::~InputManager()
@@ -132,10 +134,12 @@ void InputManager::Update()
 
     // Every slot, every update: pads come and go while the game runs, and a
     // pad may stand behind an empty slot. One that is gone reads as at rest.
+    state.previousPads = state.currentPads;
+    std::array<std::uint32_t, PadCount> results{};
+    XInputGetStates(state.currentPads.data(), results.data());
     for (int i = 0; i < PadCount; ++i)
     {
-        state.previousPads[i] = state.currentPads[i];
-        state.connected[i] = XInputGetState(i, &state.currentPads[i]) == ERROR_SUCCESS;
+        state.connected[i] = results[i] == ERROR_SUCCESS;
         if (!state.connected[i]) state.currentPads[i] = XINPUT_STATE{};
     }
 

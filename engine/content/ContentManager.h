@@ -1,8 +1,10 @@
 #pragma once
 #include "engine/content/ContentLoader.h"
+#include "engine/content/SharedContentLoader.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -31,6 +33,14 @@ public:
             if (pLoader->GetType() == typeid(T))
                 return static_cast<ContentLoader<T>*>(pLoader)->GetContent(path);
         return nullptr;
+    }
+
+    // A share of an item whose loader shares its items (the physics meshes),
+    // loaded as by Load; null on failure or for any other loader.
+    template <class T>
+    static std::shared_ptr<T> LoadShared(const std::wstring& path)
+    {
+        return SharedContentLoader<T>::Share(Load<T>(path));
     }
 
     // A 1 x 1 texture of one colour (bytes red, green, blue, alpha, red in the

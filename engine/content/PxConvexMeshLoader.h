@@ -1,13 +1,12 @@
 #pragma once
-#include "engine/content/ContentLoader.h"
+#include "engine/content/SharedContentLoader.h"
 
 class PhysConvexMesh;
 
-// Convex hulls for physics: the points of a .twpt file's vertices. Kept, like
-// the triangle meshes, until the process ends.
-class PxConvexMeshLoader final : public ContentLoader<PhysConvexMesh>
+// Convex hulls for physics: the points of a .twpt file's vertices. Shared
+// with the shapes made from them, like the triangle meshes.
+class PxConvexMeshLoader : public SharedContentLoader<PhysConvexMesh>
 {
 protected:
-    PhysConvexMesh* LoadContent(const std::wstring& path) override;
-    void Destroy(PhysConvexMesh*) override {}
+    std::unique_ptr<PhysConvexMesh> Create(const std::wstring& path) override;
 };

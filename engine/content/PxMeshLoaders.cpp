@@ -16,17 +16,6 @@
 
 namespace
 {
-// Physics meshes outlive the content cache (shapes keep pointing at them);
-// they are freed with the process, after every scene is gone.
-template <class T>
-T* Keep(T* pMesh)
-{
-    static std::vector<std::unique_ptr<T>> kept;
-    if (pMesh)
-        kept.emplace_back(pMesh);
-    return pMesh;
-}
-
 bool ReadFile(const std::wstring& path, std::vector<std::uint8_t>& bytes)
 {
     std::ifstream stream(ToFileSystemPath(path), std::ios::binary);
@@ -47,19 +36,19 @@ void Report(const std::wstring& path, const std::string& error)
 }
 }
 
-PhysTriangleMesh* PxTriangleMeshLoader::LoadContent(const std::wstring& path)
+std::unique_ptr<PhysTriangleMesh> PxTriangleMeshLoader::Create(const std::wstring& path)
 {
     std::vector<std::uint8_t> bytes;
     if (!ReadFile(path, bytes))
         return nullptr;
     std::string error;
-    PhysTriangleMesh* pMesh = TwptFile::CreateMesh(bytes.data(), bytes.size(), error);
+    std::unique_ptr<PhysTriangleMesh> pMesh(TwptFile::CreateMesh(bytes.data(), bytes.size(), error));
     if (!pMesh)
         Report(path, error);
-    return Keep(pMesh);
+    return pMesh;
 }
 
-PhysConvexMesh* PxConvexMeshLoader::LoadContent(const std::wstring& path)
+std::unique_ptr<PhysConvexMesh> PxConvexMeshLoader::Create(const std::wstring& path)
 {
     std::vector<std::uint8_t> bytes;
     if (!ReadFile(path, bytes))
@@ -71,5 +60,5 @@ PhysConvexMesh* PxConvexMeshLoader::LoadContent(const std::wstring& path)
         Report(path, error);
         return nullptr;
     }
-    return Keep(PhysConvexMesh::Create(std::move(mesh.vertices)));
+    return std::unique_ptr<PhysConvexMesh>(PhysConvexMesh::Create(std::move(mesh.vertices)));
 }

@@ -37,14 +37,21 @@ RigidBodyComponent::RigidBodyComponent(bool isStatic) : m_IsStatic(isStatic) {}
 
 RigidBodyComponent::~RigidBodyComponent()
 {
-    // The joint goes first: it constrains the actor released below.
-    if (m_pJoint)
-        m_pJoint->Release();
-    m_pJoint = nullptr;
     // Colliders that outlive the body keep no shape of the released actor.
     for (ColliderComponent* pCollider : m_pColliders)
         pCollider->OnBodyDestroyed();
     m_pColliders.clear();
+    ReleaseActor();
+}
+
+void RigidBodyComponent::ReleaseActor()
+{
+    // The joint goes first: it constrains the actor released below.
+    if (m_pJoint)
+        m_pJoint->Release();
+    m_pJoint = nullptr;
+    for (ColliderComponent* pCollider : m_pColliders)
+        pCollider->SetShape(nullptr);
     if (m_pActor)
         m_pActor->Release(); // out of its scene (waking what touched it) first
     m_pActor = nullptr;
@@ -142,18 +149,29 @@ void RigidBodyComponent::SetConstraint(uint32_t constraint, bool locked)
         Logger::LogWarning(L"RigidBodyComponent::SetConstraint() > Can't contrain a static actor!");
         return;
     }
+    // Kept in step with the joint too: the writer and a new actor read it.
+    m_PendingConstraints = locked ? (m_PendingConstraints | constraint) : (m_PendingConstraints & ~constraint);
     if (m_pActor && !m_pJoint)
         m_pJoint = PhysD6Joint::Create(nullptr, m_pActor->GetGlobalPose(), m_pActor, PhysTransform{});
     if (m_pJoint)
     {
-        bool known = false;
-        const PhysD6Axis axis = AxisOf(constraint, known);
-        if (known)
-            m_pJoint->SetMotion(axis, locked ? PhysD6Motion::Locked : PhysD6Motion::Free);
+        // Several bits at once (as files give them) set each of their axes.
+        for (uint32_t bit = RotationX; bit <= TranslationZ; bit <<= 1)
+        {
+            bool known = false;
+            const PhysD6Axis axis = AxisOf(bit, known);
+            if (known && (constraint & bit) != 0)
+                m_pJoint->SetMotion(axis, locked ? PhysD6Motion::Locked : PhysD6Motion::Free);
+        }
         m_pJoint->SetLocalPose(0, m_pActor->GetGlobalPose());
-        return;
     }
-    m_PendingConstraints = locked ? (m_PendingConstraints | constraint) : (m_PendingConstraints & ~constraint);
+}
+
+void RigidBodyComponent::SetConstraints(uint32_t constraints)
+{
+    for (uint32_t bit = RotationX; bit <= TranslationZ; bit <<= 1)
+        if ((constraints & bit) != (m_PendingConstraints & bit))
+            SetConstraint(bit, (constraints & bit) != 0);
 }
 
 void RigidBodyComponent::AddForce(const XMFLOAT3& force, PhysForceMode mode, bool wake)

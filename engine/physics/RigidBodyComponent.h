@@ -35,12 +35,18 @@ public:
     virtual bool IsDynamic() const { return !m_IsStatic; }
     virtual bool IsKinematic() const { return m_IsKinematic; }
     virtual void CreateActor();
+    // The actor goes with its joint and the colliders' shapes; the colliders
+    // stay listed, so CreateActor gives them shapes on a new one.
+    void ReleaseActor();
 
     // Before the actor exists (the inspector reads them from files).
     void SetStatic(bool isStatic) { m_IsStatic = isStatic; }
     void SetKinematic(bool isKinematic) { m_IsKinematic = isKinematic; }
 
     void SetConstraint(uint32_t constraint, bool locked);
+    // Each of the six bits that differs from the current ones, through SetConstraint.
+    void SetConstraints(uint32_t constraints);
+    // The locked axes as last set: applied to the actor when it is made.
     uint32_t GetPendingConstraints() const { return m_PendingConstraints; }
     PhysD6Joint* GetJoint() const { return m_pJoint; }
 

@@ -21,12 +21,8 @@ void ControllerComponentEditor::DeserializeFields(const rapidjson::Value& object
     m_pMaterial = PhysicsMaterials::Controller();
     pController->SetMaterial(m_pMaterial);
 
-    unsigned int group = m_Group;
-    unsigned int ignore = m_Ignore;
-    JsonReadUInt(group, "collisionGroup", object);
-    JsonReadUInt(ignore, "ignoreGroup", object);
-    m_Group = group;
-    m_Ignore = ignore;
+    JsonReadUInt(m_Group, "collisionGroup", object);
+    JsonReadUInt(m_Ignore, "ignoreGroup", object);
     pController->SetCollisionGroup(m_Group);
     pController->SetCollisionIgnoreGroups(m_Ignore);
 }
@@ -54,4 +50,15 @@ void ControllerComponentEditor::DrawContents()
     float stepOffset = pController->GetStepOffset();
     if (ImGui::DragFloat("Step Offset", &stepOffset, 1.0f, 0.0f, 0.0f, "%.3f"))
         pController->SetStepOffset(stepOffset);
+    std::wstring name = pController->GetName();
+    if (EditorGui::InputWideString(name, "Name", false))
+        pController->SetName(name);
+    const unsigned int group = m_Group;
+    const unsigned int ignore = m_Ignore;
+    EditorGui::CollisionGroupField(m_GroupExpanded, m_Group, 1u, "Collision");
+    EditorGui::CollisionGroupField(m_IgnoreExpanded, m_Ignore, 0u, "Collision Ignore");
+    if (m_Group != group)
+        pController->SetCollisionGroup(m_Group);
+    if (m_Ignore != ignore)
+        pController->SetCollisionIgnoreGroups(m_Ignore);
 }

@@ -16,10 +16,20 @@
 
 namespace EditorGui
 {
-bool InputString(std::string& value, const std::string& label, bool readOnly)
+namespace
+{
+// A zero-terminated copy, never shorter than the value.
+std::vector<char> EditBuffer(const std::string& value)
 {
     std::vector<char> buffer(std::max<std::size_t>(TextBufferSize, value.size() + 1), '\0');
     std::memcpy(buffer.data(), value.data(), value.size());
+    return buffer;
+}
+}
+
+bool InputString(std::string& value, const std::string& label, bool readOnly)
+{
+    std::vector<char> buffer = EditBuffer(value);
     if (readOnly)
         ImGui::PushItemFlag(ImGuiItemFlags_Disabled, true);
     const bool edited = ImGui::InputText(label.c_str(), buffer.data(), buffer.size());
@@ -44,6 +54,12 @@ bool ReadOnlyText(const std::string& value, const std::string& label)
     std::string copy = value;
     InputString(copy, label, true);
     return false;
+}
+
+void SelectableText(const std::wstring& value, const std::string& label)
+{
+    std::vector<char> buffer = EditBuffer(NarrowBytes(value));
+    ImGui::InputText(label.c_str(), buffer.data(), buffer.size(), ImGuiInputTextFlags_ReadOnly);
 }
 
 const char* TagName(int tag) { return tag >= 0 && tag < TagCount ? TagNames[tag] : ""; }

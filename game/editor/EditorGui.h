@@ -37,6 +37,9 @@ bool InputString(std::string& value, const std::string& label, bool readOnly);
 // as signed 8-bit values. An unedited value is never touched.
 bool InputWideString(std::wstring& value, const std::string& label, bool readOnly);
 bool ReadOnlyText(const std::string& value, const std::string& label);
+// A read-only box that still takes the mouse, so it can be a drag source
+// (a disabled box, as ReadOnlyText draws, never becomes active).
+void SelectableText(const std::wstring& value, const std::string& label);
 
 // The name of a tag; empty for a value outside TagNames.
 const char* TagName(int tag);

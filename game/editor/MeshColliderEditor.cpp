@@ -1,17 +1,10 @@
 #include "game/editor/MeshColliderEditor.h"
 
 #include "engine/app/Logger.h"
+#include "engine/content/ContentManager.h"
 #include "game/json/AssetPaths.h"
 #include "platform/physics/PhysGeometry.h"
 #include "platform/physics/PhysTriangleMesh.h"
-#include "platform/physics/TwptFile.h"
-#include "platform/strings/WideString.h"
-
-#include <imgui.h>
-
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 namespace
 {
@@ -26,19 +19,18 @@ MeshColliderEditor::MeshColliderEditor(const std::string& name, ColliderComponen
 {
 }
 
-bool MeshColliderEditor::LoadMesh()
+bool MeshColliderEditor::LoadMesh(const std::wstring& path)
 {
-    std::ifstream file(NarrowBytes(m_EditPath), std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string error;
-    PhysTriangleMesh* pMesh = TwptFile::CreateMesh(bytes.data(), bytes.size(), error);
+    // The loader has reported why a file does not read; a mesh that does not
+    // read is never wrapped as one.
+    std::shared_ptr<PhysTriangleMesh> pMesh = ContentManager::LoadShared<PhysTriangleMesh>(path);
     if (!pMesh)
     {
-        // A mesh that does not read is no mesh: never wrapped as one.
-        Logger::LogWarning(L"[MeshColliderEditor] " + m_EditPath + L": " + WidenBytes(error));
+        Logger::LogWarning(L"[MeshColliderEditor] No triangle mesh could be loaded from " + path);
         return false;
     }
-    m_pGeometry = std::make_shared<PhysGeometry>(PhysGeometry::Triangles(std::shared_ptr<PhysTriangleMesh>(pMesh)));
+    m_pGeometry = std::make_shared<PhysGeometry>(PhysGeometry::Triangles(std::move(pMesh)));
+    GetTarget()->SetGeometry(m_pGeometry);
     return true;
 }
 
@@ -46,16 +38,17 @@ void MeshColliderEditor::DeserializeFields(const rapidjson::Value& object)
 {
     ColliderComponentEditor::DeserializeFields(object);
     JsonReadWideString(m_EditPath, "collPath", object);
-    if (IsPhysicsMeshFile(m_EditPath) && LoadMesh())
+    if (!IsPhysicsMeshFile(m_EditPath))
+        Logger::LogWarning(L"[MeshColliderEditor] \"collPath\" " + m_EditPath +
+                           L" names no existing .twpt file: the collider gets a placeholder box");
+    else if (LoadMesh(m_EditPath))
     {
         m_LoadedPath = m_EditPath;
+        return;
     }
-    else
-    {
-        m_IsInvalidPath = true;
-        m_EditPath = DefaultPath;
-        m_pGeometry = Placeholder();
-    }
+    m_IsInvalidPath = true;
+    m_EditPath = DefaultPath;
+    m_pGeometry = Placeholder();
     GetTarget()->SetGeometry(m_pGeometry);
 }
 
@@ -68,5 +61,12 @@ void MeshColliderEditor::SerializeFields(rapidjson::Value& object, JsonAllocator
 void MeshColliderEditor::DrawContents()
 {
     ColliderComponentEditor::DrawContents();
-    ImGui::TextUnformatted(("Collider: " + NarrowBytes(m_EditPath)).c_str());
+    // Typing passes through paths that name nothing yet: those are skipped
+    // quietly. A path that names a mesh takes over, also after a bad one.
+    if (EditorGui::InputWideString(m_EditPath, "Collider", false) && IsPhysicsMeshFile(m_EditPath) &&
+        LoadMesh(m_EditPath))
+    {
+        m_LoadedPath = m_EditPath;
+        m_IsInvalidPath = false;
+    }
 }

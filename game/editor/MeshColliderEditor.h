@@ -6,8 +6,9 @@
 
 struct PhysGeometry;
 
-// "collPath": a ".twpt" triangle mesh. A path that names none, or a file
-// that does not read, leaves the collider a tiny placeholder box.
+// "collPath": a ".twpt" triangle mesh, loaded once per path by the content
+// manager and shared by every collider on it. A path that names none, or a
+// file that does not read, leaves the collider a tiny placeholder box.
 class MeshColliderEditor final : public ColliderComponentEditor
 {
 public:
@@ -19,11 +20,14 @@ public:
     void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
     void DrawContents() override;
 
+    const std::wstring& GetEditPath() const { return m_EditPath; }
     const std::wstring& GetLoadedPath() const { return m_LoadedPath; }
     bool IsInvalidPath() const { return m_IsInvalidPath; }
 
 private:
-    bool LoadMesh();
+    // The mesh of path becomes the collider's geometry; false (with a
+    // warning) leaves the geometry as it was.
+    bool LoadMesh(const std::wstring& path);
 
     std::shared_ptr<PhysGeometry> m_pGeometry;
     std::wstring m_EditPath = DefaultPath;

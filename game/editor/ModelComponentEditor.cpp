@@ -1,9 +1,64 @@
 #include "game/editor/ModelComponentEditor.h"
 
+#include "engine/app/Logger.h"
+#include "game/editor/ComponentEditing.h"
+#include "game/json/AssetPaths.h"
 #include "game/scene/FileScene.h"
-#include "platform/strings/WideString.h"
 
 #include <imgui.h>
+
+void ModelComponentEditor::SelectEntry(unsigned int id)
+{
+    FileScene* pScene = GetScene();
+    if (!pScene || pScene->GetMaterials().empty())
+        return;
+    const auto& materials = pScene->GetMaterials();
+    m_Entry = materials.front();
+    for (const MaterialEntry& entry : materials)
+    {
+        if (entry.Id == id)
+        {
+            m_Entry = entry;
+            break;
+        }
+    }
+    ModelComponent* pModel = GetTarget();
+    if (static_cast<int>(m_Entry.Id) != pModel->GetMaterialId())
+        pModel->SetMaterial(static_cast<int>(m_Entry.Id));
+}
+
+void ModelComponentEditor::Update(const SceneContext& context)
+{
+    if (!ComponentEditing::IsAlive(Base()))
+        return;
+    ModelComponent* pModel = GetTarget();
+    pModel->Update(context);
+
+    FileScene* pScene = GetScene();
+    if (pScene && !pScene->GetMaterialIds().contains(m_Entry.Id))
+    {
+        // The entry shown is the default one again, not a stale name.
+        m_Entry = pScene->GetMaterials().empty() ? MaterialEntry{} : pScene->GetMaterials().front();
+        m_Entry.Id = 0;
+        if (pModel->GetMaterialId() != 0)
+            pModel->SetMaterial(0);
+    }
+
+    if (m_PathChanged)
+    {
+        m_PathChanged = false;
+        if (IsModelFile(m_EditPath))
+        {
+            pModel->SetMesh(context, m_EditPath);
+        }
+        else
+        {
+            Logger::LogWarning(L"[ModelComponentEditor] " + m_EditPath + L" names no existing .twm file: the model keeps " +
+                               pModel->GetAssetFile());
+            m_EditPath = pModel->GetAssetFile();
+        }
+    }
+}
 
 void ModelComponentEditor::DeserializeFields(const rapidjson::Value& object)
 {
@@ -14,21 +69,7 @@ void ModelComponentEditor::DeserializeFields(const rapidjson::Value& object)
     int materialId = pModel->GetMaterialId();
     if (JsonReadInt(materialId, "MaterialId", object))
         pModel->SetMaterial(materialId);
-    if (FileScene* pScene = GetScene())
-    {
-        const auto& materials = pScene->GetMaterials();
-        m_Entry = {};
-        for (const MaterialEntry& entry : materials)
-            if (static_cast<int>(entry.Id) == pModel->GetMaterialId())
-            {
-                m_Entry = entry;
-                break;
-            }
-        if (static_cast<int>(m_Entry.Id) != pModel->GetMaterialId() && !materials.empty())
-            m_Entry = materials.front();
-        if (static_cast<int>(m_Entry.Id) != pModel->GetMaterialId())
-            pModel->SetMaterial(static_cast<int>(m_Entry.Id));
-    }
+    SelectEntry(static_cast<unsigned int>(pModel->GetMaterialId()));
 
     bool flag = pModel->GetCastShadows();
     if (JsonReadBool(flag, "CastShadows", object))
@@ -55,8 +96,29 @@ void ModelComponentEditor::SerializeFields(rapidjson::Value& object, JsonAllocat
 void ModelComponentEditor::DrawContents()
 {
     ModelComponent* pModel = GetTarget();
-    ImGui::TextUnformatted(("AssetFile: " + NarrowBytes(m_EditPath)).c_str());
-    ImGui::TextUnformatted(("Material: " + m_Entry.Name).c_str());
+    EditorGui::SelectableText(m_EditPath, "AssetFile");
+    if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID))
+    {
+        EditorGui::SetPathPayload(EditorGui::ModelPayload, m_EditPath);
+        ImGui::EndDragDropSource();
+    }
+    if (EditorGui::PathDropTarget(m_EditPath, EditorGui::ModelPayload))
+        m_PathChanged = true;
+
+    EditorGui::ReadOnlyText(m_Entry.Name, "Material");
+    MaterialEntry dropped;
+    if (EditorGui::MaterialDropTarget(dropped))
+    {
+        // The payload may come from another scene: the id is looked up here.
+        if (GetScene())
+            SelectEntry(dropped.Id);
+        else
+        {
+            m_Entry = dropped;
+            pModel->SetMaterial(static_cast<int>(dropped.Id));
+        }
+    }
+
     bool castShadows = pModel->GetCastShadows();
     if (ImGui::Checkbox("CastShadows", &castShadows))
         pModel->SetCastShadows(castShadows);

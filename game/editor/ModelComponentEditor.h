@@ -10,6 +10,9 @@ class ModelComponentEditor final : public EditorBase<ModelComponent>
 public:
     ModelComponentEditor(const std::string& name, ModelComponent* pTarget) : EditorBase(name, pTarget) {}
 
+    // Runs the model's update, puts it back on entry 0 when its entry left
+    // the scene, and re-meshes it after a "model" drop.
+    void Update(const SceneContext& context) override;
     void DeserializeFields(const rapidjson::Value& object) override;
     void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
     void DrawContents() override;
@@ -17,8 +20,13 @@ public:
     // A copy of the scene's entry: it names the material and its inspector
     // but owns neither (the scene's list does).
     const MaterialEntry& GetMaterialEntry() const { return m_Entry; }
+    const std::wstring& GetEditPath() const { return m_EditPath; }
+    bool IsPathChanged() const { return m_PathChanged; }
 
 private:
+    // The scene's entry of id, else its first one; the model takes its id.
+    void SelectEntry(unsigned int id);
+
     std::wstring m_EditPath;
     bool m_PathChanged = false;
     MaterialEntry m_Entry;

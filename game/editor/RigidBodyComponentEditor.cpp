@@ -1,6 +1,26 @@
 #include "game/editor/RigidBodyComponentEditor.h"
 
+#include "game/editor/ComponentEditing.h"
+
 #include <imgui.h>
+
+#include <cstdint>
+
+void RigidBodyComponentEditor::Update(const SceneContext&)
+{
+    if (m_PreviewDone || !ComponentEditing::IsAlive(Base()))
+        return;
+    m_PreviewDone = true;
+    RigidBodyComponent* pBody = GetTarget();
+    pBody->SetStatic(false);
+    pBody->SetKinematic(true);
+    // Without an actor the first collider makes one later, kinematic as well.
+    if (pBody->GetActor())
+    {
+        pBody->ReleaseActor();
+        pBody->CreateActor();
+    }
+}
 
 void RigidBodyComponentEditor::DeserializeFields(const rapidjson::Value& object)
 {
@@ -14,12 +34,8 @@ void RigidBodyComponentEditor::DeserializeFields(const rapidjson::Value& object)
     m_IsStatic = pBody->IsStatic();
     m_IsKinematic = pBody->IsKinematic();
 
-    unsigned int group = m_Group;
-    unsigned int ignore = m_Ignore;
-    JsonReadUInt(group, "collisionGroup", object);
-    JsonReadUInt(ignore, "ignoreGroup", object);
-    m_Group = group;
-    m_Ignore = ignore;
+    JsonReadUInt(m_Group, "collisionGroup", object);
+    JsonReadUInt(m_Ignore, "ignoreGroup", object);
     pBody->SetCollisionGroups(m_Group, m_Ignore);
 
     unsigned int constraints = pBody->GetPendingConstraints();
@@ -48,4 +64,53 @@ void RigidBodyComponentEditor::DrawContents()
         m_IsKinematic = false;
     if (ImGui::Checkbox("isKinematic", &m_IsKinematic) && m_IsKinematic)
         m_IsStatic = false;
+    const unsigned int group = m_Group;
+    const unsigned int ignore = m_Ignore;
+    EditorGui::CollisionGroupField(m_GroupExpanded, m_Group, 1u, "Collision");
+    EditorGui::CollisionGroupField(m_IgnoreExpanded, m_Ignore, 0u, "Collision Ignore");
+    if (m_Group != group || m_Ignore != ignore)
+        GetTarget()->SetCollisionGroups(m_Group, m_Ignore);
+    DrawConstraints();
+}
+
+void RigidBodyComponentEditor::DrawConstraints()
+{
+    if (ImGui::ArrowButton("constraints", m_ConstraintsOpen ? ImGuiDir_Down : ImGuiDir_Right))
+        m_ConstraintsOpen = !m_ConstraintsOpen;
+    ImGui::SameLine();
+    ImGui::TextUnformatted("Constraints");
+    if (!m_ConstraintsOpen)
+        return;
+
+    struct Axis
+    {
+        const char* label;
+        std::uint32_t bit;
+    };
+    static constexpr Axis Rows[2][3] = {
+        {{"X", RigidBodyComponent::TranslationX}, {"Y", RigidBodyComponent::TranslationY}, {"Z", RigidBodyComponent::TranslationZ}},
+        {{"X##rot", RigidBodyComponent::RotationX}, {"Y##rot", RigidBodyComponent::RotationY}, {"Z##rot", RigidBodyComponent::RotationZ}},
+    };
+    static constexpr const char* RowNames[2] = {"  Translation", "  Rotation"};
+
+    std::uint32_t constraints = GetTarget()->GetPendingConstraints();
+    bool changed = false;
+    ImGui::Indent(30);
+    for (int row = 0; row < 2; ++row)
+    {
+        for (const Axis& axis : Rows[row])
+        {
+            bool locked = (constraints & axis.bit) != 0;
+            if (ImGui::Checkbox(axis.label, &locked))
+            {
+                constraints = locked ? constraints | axis.bit : constraints & ~axis.bit;
+                changed = true;
+            }
+            ImGui::SameLine();
+        }
+        ImGui::TextUnformatted(RowNames[row]);
+    }
+    ImGui::Unindent(30);
+    if (changed)
+        GetTarget()->SetConstraints(constraints);
 }

@@ -196,8 +196,19 @@ void FileScene::AttachLateObjects()
         }
         attached.push_back(pObject);
     }
+    // A child of an instance is an entry of its own and also part of its
+    // parent's tree (and an instance may hang below another one of this
+    // batch): only the topmost attached object of each tree is walked, so
+    // every object is post-initialised once.
+    const std::unordered_set<GameObject*> batch(attached.begin(), attached.end());
+    const auto hasAttachedAncestor = [&](const GameObject* pObject) {
+        for (GameObject* pNode = pObject->GetParent(); pNode; pNode = pNode->GetParent())
+            if (batch.contains(pNode))
+                return true;
+        return false;
+    };
     for (GameObject* pObject : attached)
-        if (!aliveKnown || alive.contains(pObject))
+        if ((!aliveKnown || alive.contains(pObject)) && !hasAttachedAncestor(pObject))
             pObject->RootPostInitialize(GetSceneContext());
 }
 

@@ -1,93 +1,87 @@
 #include "platform/effects/EffectBuilder.h"
 
+#include "platform/effects/CompiledEffect.h"
+#include "platform/effects/EffectCompilation.h"
 #include "platform/effects/EffectData.h"
 #include "platform/effects/EffectProgram.h"
 #include "platform/effects/EffectStateObjects.h"
-#include "platform/effects/FxParser.h"
-#include "platform/effects/HlslCompiler.h"
-#include "platform/effects/SpirvTranslator.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/VertexInputLocations.h"
 
-#include <cctype>
+#include <map>
 
 namespace
 {
-bool StartsWithNoCase(const std::string& s, const char* prefix)
+// Attribute locations for a pass's inputs. Each keeps its semantic's own
+// location where that is free (so layouts and programs agree whatever the
+// pass), and the rest (unknown semantics, matrices whose rows would not be
+// consecutive) take the lowest free run of locations.
+void PlaceInputs(const std::vector<CompiledInput>& inputs, std::vector<int>& locations)
 {
-    for (std::size_t i = 0; prefix[i]; ++i)
-        if (i >= s.size() || std::toupper(static_cast<unsigned char>(s[i])) != prefix[i])
+    locations.assign(inputs.size(), -1);
+    std::map<std::uint32_t, std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        groups[inputs[i].Group].push_back(i);
+    std::uint32_t used = 0;
+    auto take = [&](const std::vector<std::size_t>& members, int first) {
+        for (std::size_t k = 0; k < members.size(); ++k)
+        {
+            locations[members[k]] = first + static_cast<int>(k);
+            used |= 1u << (first + static_cast<int>(k));
+        }
+    };
+    auto freeRun = [&](int first, std::size_t count) {
+        if (first < 0 || first + static_cast<int>(count) > GpuVertexInputLocationCount)
             return false;
-    return true;
-}
-
-// Numeric shape of a type name, reusing the parser's classification.
-bool Shape(const std::string& type, FxGlobal& g)
-{
-    FxDocument doc;
-    std::string errors;
-    if (!FxParser::Parse(type + " x;", "", doc, errors) || doc.Globals.empty())
-        return false;
-    g = doc.Globals[0];
-    return g.Class == EffectVariableClass::Scalar || g.Class == EffectVariableClass::Vector ||
-           g.Class == EffectVariableClass::Matrix;
-}
-
-// The vertex shader's inputs in declaration order, as the input assembler
-// sees them: system values are not fed by vertex buffers.
-void AddInputs(const FxDocument& doc, const std::vector<FxField>& fields, EffectPassRecord& pass, int depth)
-{
-    for (const FxField& f : fields)
+        for (std::size_t k = 0; k < count; ++k)
+            if (used & (1u << (first + static_cast<int>(k))))
+                return false;
+        return true;
+    };
+    std::vector<const std::vector<std::size_t>*> rest;
+    for (const auto& [group, members] : groups)
     {
-        if (f.Out)
-            continue;
-        auto s = doc.Structs.find(f.Type);
-        if (s != doc.Structs.end())
+        const int first = GpuVertexInputLocation(inputs[members[0]].SemanticName.c_str(), inputs[members[0]].SemanticIndex);
+        bool own = first >= 0 && first != GpuVertexInputSpareLocation && freeRun(first, members.size());
+        for (std::size_t k = 1; k < members.size() && own; ++k)
+            own = GpuVertexInputLocation(inputs[members[k]].SemanticName.c_str(), inputs[members[k]].SemanticIndex) ==
+                  first + static_cast<int>(k);
+        if (own)
+            take(members, first);
+        else
+            rest.push_back(&members);
+    }
+    for (const std::vector<std::size_t>* members : rest)
+    {
+        // One input of a semantic of no fixed place keeps the spare location.
+        if (members->size() == 1 && freeRun(GpuVertexInputSpareLocation, 1))
         {
-            if (depth < 4)
-                AddInputs(doc, s->second, pass, depth + 1);
+            take(*members, GpuVertexInputSpareLocation);
             continue;
         }
-        if (f.Semantic.empty() || StartsWithNoCase(f.Semantic, "SV_"))
-            continue;
-        FxGlobal shape;
-        if (!Shape(f.Type, shape))
-            continue;
-        // Name as written (the layout builder compares it exactly), index
-        // from the trailing digits.
-        auto [upper, index] = SpirvTranslator::SplitSemantic(f.Semantic);
-        std::string name = f.Semantic.substr(0, upper.size());
-        std::uint32_t rows = shape.Class == EffectVariableClass::Matrix ? shape.Rows : 1;
-        std::uint32_t count = rows * (f.ArraySize == 0 ? 1 : f.ArraySize);
-        for (std::uint32_t i = 0; i < count; ++i)
-        {
-            EffectSignatureElement e;
-            e.SemanticIndex = index + i;
-            e.Register = static_cast<std::uint32_t>(pass.Signature.size());
-            e.Mask = static_cast<std::uint8_t>((1u << shape.Columns) - 1u);
-            e.ComponentType = shape.Base == EffectBaseType::Float ? EffectComponentType::Float32
-                              : shape.Base == EffectBaseType::Int ? EffectComponentType::SInt32
-                              : shape.Base == EffectBaseType::UInt ? EffectComponentType::UInt32
-                                                                   : EffectComponentType::Unknown;
-            pass.SemanticNames.push_back(name);
-            pass.Signature.push_back(e);
-        }
+        for (int first = 0; first < GpuVertexInputLocationCount; ++first)
+            if (freeRun(first, members->size()))
+            {
+                take(*members, first);
+                break;
+            }
     }
 }
-
-const char* kProfilePrefix[3] = {"vs_", "gs_", "ps_"};
 }
 
 std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, const std::string& name,
                                                  GpuDevice* pDevice, std::string& errors)
 {
-    std::string preprocessed;
-    if (!HlslCompiler::Preprocess(source, name, preprocessed, errors))
+    CompiledEffect compiled;
+    if (!EffectCompilation::Compile(source, name, compiled, errors))
         return nullptr;
-    FxDocument doc;
-    if (!FxParser::Parse(preprocessed, name, doc, errors))
-        return nullptr;
+    return Build(compiled, name, pDevice, errors);
+}
 
+std::unique_ptr<EffectData> EffectBuilder::Build(const CompiledEffect& compiled, const std::string& name,
+                                                 GpuDevice* pDevice, std::string& errors)
+{
+    const FxDocument& doc = compiled.Document;
     auto effect = std::make_unique<EffectData>();
     effect->Name = name;
     effect->States = std::make_unique<EffectStateObjects>(doc, pDevice);
@@ -97,45 +91,17 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
     for (const FxGlobal& g : doc.Globals)
         effect->Variables.push_back(std::make_unique<EffectVariableRecord>(*effect, g));
 
-    SpirvBindings bindings;
-    bindings.VertexInputLocation = [](const std::string& semantic, std::uint32_t index) {
-        return GpuVertexInputLocation(semantic.c_str(), index);
-    };
-    std::map<std::string, std::unique_ptr<SpirvStage>> stages;
     std::map<std::string, EffectProgram*> programs;
     bool ok = true;
-
-    auto compileStage = [&](int s, const FxShaderRef& ref) -> const SpirvStage* {
-        std::string key = std::to_string(s) + ref.Entry;
-        auto it = stages.find(key);
-        if (it != stages.end())
-            return it->second.get();
-        if (ref.Profile.rfind(kProfilePrefix[s], 0) != 0)
-        {
-            errors += ref.File + "(" + std::to_string(ref.Line) + "): error: profile '" + ref.Profile +
-                      "' does not fit the stage of '" + ref.Entry + "'\n";
-            return nullptr;
-        }
-        if (!doc.Functions.count(ref.Entry))
-        {
-            errors += ref.File + "(" + std::to_string(ref.Line) + "): error: entry point '" + ref.Entry +
-                      "' not found\n";
-            return nullptr;
-        }
-        std::vector<std::uint32_t> spirv;
-        auto stage = std::make_unique<SpirvStage>();
-        if (!HlslCompiler::Compile(static_cast<FxStage>(s), ref.Entry, doc.Hlsl, name, spirv, errors) ||
-            !SpirvTranslator::Translate(spirv, static_cast<FxStage>(s), bindings, *stage, errors))
-            return nullptr;
-        return stages.emplace(key, std::move(stage)).first->second.get();
-    };
-
-    for (const FxTechnique& t : doc.Techniques)
+    for (std::size_t ti = 0; ti < doc.Techniques.size(); ++ti)
     {
+        const FxTechnique& t = doc.Techniques[ti];
         auto tech = std::make_unique<EffectTechniqueRecord>();
         tech->Name = t.Name;
-        for (const FxPass& p : t.Passes)
+        for (std::size_t pi = 0; pi < t.Passes.size(); ++pi)
         {
+            const FxPass& p = t.Passes[pi];
+            const CompiledPass& cp = compiled.Passes[ti][pi];
             auto pass = std::make_unique<EffectPassRecord>(*effect);
             pass->Name = p.Name;
             pass->Rasterizer = p.Rasterizer.empty() ? nullptr : effect->States->Rasterizer(p.Rasterizer);
@@ -149,19 +115,19 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
             pass->SampleMask = p.SampleMask;
             pass->StencilRef = p.StencilRef;
 
-            const SpirvStage* compiled[3] = {nullptr, nullptr, nullptr};
+            const SpirvStage* stages[3] = {nullptr, nullptr, nullptr};
             std::string programKey;
             bool any = false;
             for (int s = 0; s < 3; ++s)
             {
-                programKey += p.Shaders[s].Set ? p.Shaders[s].Entry : std::string();
-                programKey += '|';
+                programKey += std::to_string(p.Shaders[s].Set ? cp.Stages[s] : -1) + '|';
                 if (!p.Shaders[s].Set)
                     continue;
                 any = true;
-                compiled[s] = compileStage(s, p.Shaders[s]);
-                if (!compiled[s])
+                if (cp.Stages[s] < 0)
                     ok = false;
+                else
+                    stages[s] = &compiled.Stages[static_cast<std::size_t>(cp.Stages[s])];
             }
             if (!p.Shaders[0].Set && any)
             {
@@ -171,18 +137,21 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
             }
             if (!ok)
                 continue;
+
+            std::vector<int> locations;
+            PlaceInputs(cp.Inputs, locations);
             if (any)
             {
                 auto it = programs.find(programKey);
                 if (it == programs.end())
                 {
                     auto program = std::make_unique<EffectProgram>();
-                    if (!program->Link(compiled, name, errors))
+                    if (!program->Link(stages, cp.Inputs, locations, name, errors))
                     {
                         ok = false;
                         continue;
                     }
-                    program->Bind(*effect, compiled);
+                    program->Bind(*effect, stages);
                     it = programs.emplace(programKey, program.get()).first;
                     effect->Programs.push_back(std::move(program));
                 }
@@ -191,9 +160,17 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
             if (p.Shaders[0].Set)
             {
                 pass->HasVertexShader = true;
-                auto f = doc.Functions.find(p.Shaders[0].Entry);
-                if (f != doc.Functions.end())
-                    AddInputs(doc, f->second, *pass, 0);
+                for (std::size_t i = 0; i < cp.Inputs.size(); ++i)
+                {
+                    const CompiledInput& in = cp.Inputs[i];
+                    pass->SemanticNames.push_back(in.SemanticName);
+                    EffectSignatureElement e;
+                    e.SemanticIndex = in.SemanticIndex;
+                    e.Register = static_cast<std::uint32_t>(i);
+                    e.Mask = in.Mask;
+                    e.ComponentType = in.ComponentType;
+                    pass->Signature.push_back(e);
+                }
                 for (std::size_t i = 0; i < pass->Signature.size(); ++i)
                 {
                     EffectSignatureElement& e = pass->Signature[i];
@@ -204,6 +181,7 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
                     g.Register = e.Register;
                     g.Mask = e.Mask;
                     g.ComponentType = static_cast<GpuRegisterComponentType>(e.ComponentType);
+                    g.Location = locations[i];
                     pass->InputSignature.Parameters.push_back(g);
                 }
             }

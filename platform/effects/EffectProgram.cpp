@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 namespace
 {
@@ -40,7 +41,8 @@ EffectProgram::~EffectProgram()
         glDeleteProgram(m_Program);
 }
 
-bool EffectProgram::Link(const SpirvStage* stages[3], const std::string& name, std::string& errors)
+bool EffectProgram::Link(const SpirvStage* stages[3], const std::vector<CompiledInput>& inputs,
+                         const std::vector<int>& locations, const std::string& name, std::string& errors)
 {
     static const GLenum types[3] = {GL_VERTEX_SHADER, GL_GEOMETRY_SHADER, GL_FRAGMENT_SHADER};
     m_Program = glCreateProgram();
@@ -71,6 +73,8 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::string& name, s
         }
         glAttachShader(m_Program, shaders[s]);
     }
+    if (ok && stages[0])
+        ok = BindInputs(m_Program, *stages[0], inputs, locations, name, errors);
     if (ok)
     {
         glLinkProgram(m_Program);
@@ -90,6 +94,7 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::string& name, s
             glDetachShader(m_Program, s);
             glDeleteShader(s);
         }
+    m_ClipDistances = stages[1] ? stages[1]->ClipDistances : stages[0] ? stages[0]->ClipDistances : 0;
     if (ok && blockSize > 0)
     {
         m_BlockSize = (blockSize + 15) / 16 * 16;
@@ -125,6 +130,27 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::string& name, s
                 m_PlainBlocks.push_back(std::move(plain));
             }
     return ok;
+}
+
+bool EffectProgram::BindInputs(unsigned program, const SpirvStage& vertex, const std::vector<CompiledInput>& inputs,
+                               const std::vector<int>& locations, const std::string& name, std::string& errors)
+{
+    for (const SpirvVertexInput& in : vertex.VertexInputs)
+    {
+        int location = -1;
+        for (std::size_t i = 0; i < inputs.size() && location < 0; ++i)
+            if (inputs[i].SemanticIndex == in.Index && strcasecmp(inputs[i].SemanticName.c_str(), in.Semantic.c_str()) == 0)
+                location = i < locations.size() ? locations[i] : -1;
+        if (location < 0)
+        {
+            errors += name + ": error: vertex input " + in.Semantic + std::to_string(in.Index) + " finds no " +
+                      (in.Count > 1 ? std::to_string(in.Count) + " consecutive attribute locations" : "attribute location") +
+                      " beside the other inputs\n";
+            return false;
+        }
+        glBindAttribLocation(program, static_cast<GLuint>(location), in.Name.c_str());
+    }
+    return true;
 }
 
 void EffectProgram::Bind(EffectData& effect, const SpirvStage* stages[3])
@@ -219,6 +245,15 @@ void EffectProgram::UploadPlain(std::size_t firstWord, std::size_t lastWord)
 
 void EffectProgram::Apply(EffectData& effect, GpuDeviceContext* pContext)
 {
+    // GL clips only against the distances enabled; a program that writes
+    // none must not have them on.
+    static std::uint32_t s_ClipDistancesOn = 0;
+    if (m_ClipDistances != s_ClipDistancesOn || m_ClipDistances > 0)
+    {
+        for (std::uint32_t i = 0; i < 8; ++i)
+            (i < m_ClipDistances ? glEnable : glDisable)(GL_CLIP_DISTANCE0 + i);
+        s_ClipDistancesOn = m_ClipDistances;
+    }
     if (pContext)
         pContext->UseGLProgram(m_Program);
     else

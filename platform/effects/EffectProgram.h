@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/effects/CompiledEffect.h"
 #include "platform/effects/SpirvTranslator.h"
 
 #include <cstdint>
@@ -19,8 +20,11 @@ public:
     EffectProgram(const EffectProgram&) = delete;
     EffectProgram& operator=(const EffectProgram&) = delete;
 
-    // Compiles and links the GLSL of the given stages (null entries skipped).
-    bool Link(const SpirvStage* stages[3], const std::string& name, std::string& errors);
+    // Compiles and links the GLSL of the given stages (null entries
+    // skipped), the vertex inputs at the locations given for the pass's
+    // input signature.
+    bool Link(const SpirvStage* stages[3], const std::vector<CompiledInput>& inputs, const std::vector<int>& locations,
+              const std::string& name, std::string& errors);
     // Connects uniform members and texture units to the effect's variables.
     void Bind(EffectData& effect, const SpirvStage* stages[3]);
     // Makes the program current and uploads what changed since last time.
@@ -44,6 +48,8 @@ private:
         int Unit;
     };
 
+    static bool BindInputs(unsigned program, const SpirvStage& vertex, const std::vector<CompiledInput>& inputs,
+                           const std::vector<int>& locations, const std::string& name, std::string& errors);
     // Repacks the variables changed after generation since; widens
     // [first, last) to the words written.
     void Pack(std::uint64_t since, std::size_t& first, std::size_t& last);
@@ -68,5 +74,6 @@ private:
     std::vector<TextureUnit> m_Units;
     std::vector<PlainBlock> m_PlainBlocks;
     bool m_UsesBuffer = false; // some stage reads the globals from the uniform buffer
+    std::uint32_t m_ClipDistances = 0; // enabled while the program draws
     std::uint64_t m_UploadedGeneration = 0;
 };

@@ -21,6 +21,9 @@ struct FxShaderRef
     bool Set = false; // false: the pass names no shader (or NULL) for the stage
     std::string Profile;
     std::string Entry;
+    // Arguments of the entry point as written, bound in order to its
+    // uniform parameters: PS(true) specialises PS for one pass.
+    std::vector<std::string> Args;
     int Line = 0;
     std::string File;
 };
@@ -63,7 +66,24 @@ struct FxField
     std::string Name;
     std::string Semantic;
     std::uint32_t ArraySize = 0;
-    bool Out = false; // out parameter
+    bool Out = false;     // out or inout parameter
+    bool In = true;       // false for a pure out parameter
+    bool Uniform = false; // a uniform parameter: set by the pass, not fed per vertex
+    bool RowMajor = false; // a matrix laid out row by row (row_major, or the pack_matrix default)
+    // The declaration as written, and where its type and semantic sit in it
+    // (npos: no semantic), so generated code can restate it with changes.
+    std::string Text;
+    std::size_t TypeAt = std::string::npos;
+    std::size_t SemanticAt = std::string::npos;
+};
+
+struct FxFunction
+{
+    std::vector<FxField> Params;
+    std::string ReturnType;  // as written, with its modifiers
+    std::string Semantic;    // of the return value; empty: none
+    std::string Attributes;  // [maxvertexcount(3)] and the like, as written
+    int Line = 0;
 };
 
 struct FxDocument
@@ -76,5 +96,5 @@ struct FxDocument
     std::map<std::string, FxDepthStencilDesc> DepthStencils;
     std::map<std::string, FxSamplerDesc> Samplers; // samplers with a state block
     std::map<std::string, std::vector<FxField>> Structs;
-    std::map<std::string, std::vector<FxField>> Functions; // parameters by function name
+    std::map<std::string, FxFunction> Functions; // by name (the last of overloads)
 };

@@ -17,6 +17,7 @@ std::vector<FxToken> FxLexer::Tokenize(std::string_view s)
     int line = 1;
     std::string_view file;
     bool lineStart = true;
+    bool packRowMajor = false;
     while (i < s.size())
     {
         char c = s[i];
@@ -57,6 +58,17 @@ std::vector<FxToken> FxLexer::Tokenize(std::string_view s)
                     }
                 }
             }
+            else if (p != std::string_view::npos && directive.substr(p, 6) == "pragma")
+            {
+                std::string_view rest = directive.substr(p + 6);
+                if (rest.find("pack_matrix") != std::string_view::npos)
+                {
+                    if (rest.find("row_major") != std::string_view::npos)
+                        packRowMajor = true;
+                    else if (rest.find("column_major") != std::string_view::npos)
+                        packRowMajor = false;
+                }
+            }
             i = end;
             continue;
         }
@@ -83,6 +95,7 @@ std::vector<FxToken> FxLexer::Tokenize(std::string_view s)
         t.Begin = i;
         t.Line = line;
         t.File = file;
+        t.PackRowMajor = packRowMajor;
         if (IsIdentStart(c))
         {
             t.Kind = FxTokenKind::Identifier;

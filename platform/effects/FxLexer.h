@@ -21,6 +21,7 @@ struct FxToken
     std::size_t End = 0;
     int Line = 0;           // line in the source as written (from #line)
     std::string_view File;  // file from the last #line, or empty
+    bool PackRowMajor = false; // #pragma pack_matrix(row_major) is in force
 };
 
 // Splits preprocessed HLSL into tokens, skipping comments and directive

@@ -183,7 +183,7 @@ class Parser
 {
 public:
     Parser(const std::string& source, const std::string& fileName, FxDocument& doc, std::string& errors)
-        : m_Tokens(FxLexer::Tokenize(source)), m_FileName(fileName), m_Doc(doc), m_Errors(errors)
+        : m_Source(source), m_Tokens(FxLexer::Tokenize(source)), m_FileName(fileName), m_Doc(doc), m_Errors(errors)
     {
         m_Doc.Hlsl = source;
     }
@@ -195,11 +195,19 @@ public:
             const FxToken& t = Peek();
             std::string_view w = t.Text;
             if (t.Text == "[") // attributes before a function
+            {
+                std::size_t first = m_Pos;
                 SkipGroup("[", "]");
+                if (m_Pos > first)
+                    m_Attributes += std::string(m_Source.substr(m_Tokens[first].Begin, PrevEnd() - m_Tokens[first].Begin)) + " ";
+                continue;
+            }
             else if (t.Kind != FxTokenKind::Identifier)
                 SkipStatement();
             else if (w == "technique" || w == "technique10" || w == "technique11")
                 ParseTechnique();
+            else if (w == "fxgroup")
+                Error(t, "'fxgroup' is not supported (write its techniques at the top level)");
             else if (w == "RasterizerState" || w == "BlendState" || w == "DepthStencilState")
                 ParseStateObject();
             else if (IsSamplerType(w))
@@ -216,6 +224,7 @@ public:
                 SkipStatement();
             else
                 ParseDeclarationOrFunction();
+            m_Attributes.clear();
         }
         return !m_Failed;
     }
@@ -711,13 +720,8 @@ private:
             }
             if (!Expect("("))
                 return false;
-            if (Peek().Text != ")")
-            {
-                Error(Peek(), "arguments to entry point '" + std::string(entry.Text) + "' are not supported");
-                return false;
-            }
-            Next();
-            if (!Expect(")"))
+            ref.Args.clear();
+            if (!ParseEntryArguments(entry, ref.Args) || !Expect(")"))
                 return false;
             ref.Set = true;
             ref.Profile = std::string(profile.Text);
@@ -739,6 +743,40 @@ private:
         Error(t, "shader expected, found '" + std::string(t.Text) + "' (only CompileShader(profile, Entry()) and "
                  "NULL are supported)");
         return false;
+    }
+
+    // Entry(a, b, ...) up to and including its ')': each argument's text as
+    // written, split at the commas outside brackets.
+    bool ParseEntryArguments(const FxToken& entry, std::vector<std::string>& args)
+    {
+        if (Accept(")"))
+            return true;
+        for (;;)
+        {
+            std::size_t first = m_Pos;
+            int depth = 0;
+            while (!AtEnd() && !(depth == 0 && (Peek().Text == "," || Peek().Text == ")")))
+            {
+                std::string_view t = Peek().Text;
+                if (t == "(" || t == "[" || t == "{")
+                    ++depth;
+                else if (t == ")" || t == "]" || t == "}")
+                    --depth;
+                else if (t == ";")
+                    break;
+                Next();
+            }
+            if (AtEnd() || Peek().Text == ";" || m_Pos == first)
+            {
+                Error(Peek(), "argument of entry point '" + std::string(entry.Text) + "' expected, found '" +
+                                  std::string(Peek().Text) + "'");
+                return false;
+            }
+            args.emplace_back(m_Source.substr(m_Tokens[first].Begin, m_Tokens[m_Pos - 1].End - m_Tokens[first].Begin));
+            if (Accept(")"))
+                return true;
+            Next(); // ,
+        }
     }
 
     void ParseShaderObject()
@@ -1133,11 +1171,21 @@ private:
             }
             // Walk the field's tokens: modifiers, type, name, [N], : semantic.
             std::size_t k = i;
+            bool majorSet = false;
             for (; k < j; ++k)
             {
                 std::string_view t = m_Tokens[k].Text;
                 if (t == "out" || t == "inout")
                     f.Out = true;
+                if (t == "out")
+                    f.In = false;
+                if (t == "uniform")
+                    f.Uniform = true;
+                if (t == "row_major" || t == "column_major")
+                {
+                    f.RowMajor = t == "row_major";
+                    majorSet = true;
+                }
                 if (t == "in" || t == "out" || t == "inout" || t == "uniform" || t == "const" || t == "linear" ||
                     t == "nointerpolation" || t == "noperspective" || t == "centroid" || t == "sample" ||
                     t == "precise" || t == "point" || t == "line" || t == "triangle" || t == "lineadj" ||
@@ -1147,6 +1195,11 @@ private:
             }
             if (k < j)
             {
+                const std::size_t textBegin = m_Tokens[i].Begin;
+                f.Text = std::string(m_Source.substr(textBegin, m_Tokens[j - 1].End - textBegin));
+                f.TypeAt = m_Tokens[k].Begin - textBegin;
+                if (!majorSet)
+                    f.RowMajor = m_Tokens[k].PackRowMajor;
                 f.Type = std::string(m_Tokens[k].Text);
                 ++k;
                 if (k < j && m_Tokens[k].Text == "<")
@@ -1164,7 +1217,10 @@ private:
                     ++k;
                 }
                 if (k + 1 < j && m_Tokens[k].Text == ":")
+                {
                     f.Semantic = std::string(m_Tokens[k + 1].Text);
+                    f.SemanticAt = m_Tokens[k + 1].Begin - textBegin;
+                }
                 if (!f.Name.empty())
                     fields.push_back(f);
             }
@@ -1192,14 +1248,24 @@ private:
             {
                 std::size_t open = i + 1;
                 std::size_t close = SkipGroupIn(open, end, "(", ")");
-                m_Doc.Functions[std::string(m_Tokens[i].Text)] = ReadFields(open + 1, close - 1, ",");
+                FxFunction f;
+                f.Params = ReadFields(open + 1, close - 1, ",");
+                if (i > begin)
+                    f.ReturnType = std::string(m_Source.substr(m_Tokens[begin].Begin, m_Tokens[i - 1].End - m_Tokens[begin].Begin));
+                if (close + 1 < end && m_Tokens[close].Text == ":")
+                    f.Semantic = std::string(m_Tokens[close + 1].Text);
+                f.Attributes = m_Attributes;
+                f.Line = m_Tokens[i].Line;
+                m_Doc.Functions[std::string(m_Tokens[i].Text)] = std::move(f);
                 return;
             }
         }
     }
 
+    std::string_view m_Source;
     std::vector<FxToken> m_Tokens;
     std::size_t m_Pos = 0;
+    std::string m_Attributes; // [attributes] read before the next declaration
     std::string m_FileName;
     FxDocument& m_Doc;
     std::string& m_Errors;

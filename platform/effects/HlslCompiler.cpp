@@ -1,5 +1,7 @@
 #include "platform/effects/HlslCompiler.h"
 
+#include "platform/effects/Sha256.h"
+
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
@@ -39,12 +41,15 @@ public:
         std::ostringstream text;
         text << in.rdbuf();
         auto* content = new std::string(text.str());
+        Read.emplace_back(path, Sha256::Of(*content));
         return new IncludeResult(path, content->data(), content->size(), content);
     }
     IncludeResult* includeSystem(const char* headerName, const char* includerName, size_t depth) override
     {
         return includeLocal(headerName, includerName, depth);
     }
+    std::vector<std::pair<std::string, std::string>> Read; // path, hash of the text
+
     void releaseInclude(IncludeResult* result) override
     {
         if (result)
@@ -99,7 +104,7 @@ void AppendLog(std::string& errors, const char* log)
 }
 
 bool HlslCompiler::Preprocess(const std::string& source, const std::string& name, std::string& output,
-                              std::string& errors)
+                              std::string& errors, std::vector<std::pair<std::string, std::string>>* pIncludes)
 {
     InitializeOnce();
     glslang::TShader shader(EShLangVertex);
@@ -109,7 +114,10 @@ bool HlslCompiler::Preprocess(const std::string& source, const std::string& name
     shader.setStringsWithLengthsAndNames(&text, &length, &names, 1);
     SetUp(shader, EShLangVertex);
     FileIncluder includer;
-    if (!shader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, kMessages, &output, includer))
+    const bool ok = shader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, kMessages, &output, includer);
+    if (pIncludes)
+        *pIncludes = std::move(includer.Read);
+    if (!ok)
     {
         AppendLog(errors, shader.getInfoLog());
         return false;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The HLSL front end: glslang's preprocessor (with #include relative to the
@@ -10,9 +11,11 @@
 class HlslCompiler
 {
 public:
-    // Expands macros and includes; the output keeps #line directives.
+    // Expands macros and includes; the output keeps #line directives. The
+    // files included are listed with the hash of their text.
     static bool Preprocess(const std::string& source, const std::string& name, std::string& output,
-                           std::string& errors);
+                           std::string& errors, std::vector<std::pair<std::string, std::string>>* pIncludes = nullptr);
+
     // Compiles one entry point of preprocessed HLSL into legalised SPIR-V.
     static bool Compile(FxStage stage, const std::string& entry, const std::string& source, const std::string& name,
                         std::vector<std::uint32_t>& spirv, std::string& errors);

@@ -5,6 +5,9 @@
 #include <spirv_cross/spirv_cross_c.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
 
 namespace
 {
@@ -131,14 +134,21 @@ bool SpirvTranslator::Translate(const std::vector<std::uint32_t>& spirv, FxStage
     {
         if (stage == FxStage::Vertex)
         {
+            // Locations depend on the pass's whole input signature: the
+            // program binds them by name when it is linked.
             const char* sem = spvc_compiler_get_decoration_string(compiler, r.id, SpvDecorationUserSemantic);
-            if (sem && *sem && bindings.VertexInputLocation)
+            if (sem && *sem && Upper(std::string(sem, std::min<std::size_t>(std::strlen(sem), 3))) != "SV_")
             {
-                auto [name, index] = SplitSemantic(sem);
-                int location = bindings.VertexInputLocation(name, index);
-                if (location >= 0)
-                    spvc_compiler_set_decoration(compiler, r.id, SpvDecorationLocation,
-                                                 static_cast<unsigned>(location));
+                SpirvVertexInput in;
+                std::tie(in.Semantic, in.Index) = SplitSemantic(sem);
+                spvc_type type = spvc_compiler_get_type_handle(compiler, r.type_id);
+                in.Count = std::max(1u, spvc_type_get_columns(type));
+                if (spvc_type_get_num_array_dimensions(type) == 1)
+                    in.Count *= std::max(1u, spvc_type_get_array_dimension(type, 0));
+                in.Name = "twIn_" + in.Semantic + std::to_string(in.Index);
+                spvc_compiler_set_name(compiler, r.id, in.Name.c_str());
+                spvc_compiler_unset_decoration(compiler, r.id, SpvDecorationLocation);
+                out.VertexInputs.push_back(in);
             }
         }
         else
@@ -214,5 +224,15 @@ bool SpirvTranslator::Translate(const std::vector<std::uint32_t>& spirv, FxStage
     if (spvc_compiler_compile(compiler, &glsl) != SPVC_SUCCESS)
         return fail("GLSL generation");
     out.Glsl = glsl;
+    // Clip distances written by this stage; GL clips only against the ones enabled.
+    for (const char* decl : {"out float gl_ClipDistance[", "float gl_ClipDistance["})
+    {
+        std::size_t at = out.Glsl.find(decl);
+        if (at != std::string::npos && stage != FxStage::Pixel)
+        {
+            out.ClipDistances = static_cast<std::uint32_t>(std::strtoul(out.Glsl.c_str() + at + std::strlen(decl), nullptr, 10));
+            break;
+        }
+    }
     return true;
 }

@@ -3,7 +3,6 @@
 #include "platform/effects/FxDocument.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -45,11 +44,24 @@ struct SpirvSampler
     int Unit = 0;
 };
 
+// A vertex shader input: the GL attribute that the program binds to the
+// location its semantic is given. A matrix or an array takes Count
+// consecutive locations.
+struct SpirvVertexInput
+{
+    std::string Semantic; // normalised: "TEXCOORD"
+    std::uint32_t Index = 0;
+    std::uint32_t Count = 1;
+    std::string Name; // in the GLSL
+};
+
 struct SpirvStage
 {
     std::string Glsl;
     std::vector<SpirvBlock> Blocks;
     std::vector<SpirvSampler> Samplers;
+    std::vector<SpirvVertexInput> VertexInputs;
+    std::uint32_t ClipDistances = 0; // written by this stage
 };
 
 // Tables shared by all stages of one effect, so that stages agree on varying
@@ -58,7 +70,6 @@ struct SpirvBindings
 {
     std::map<std::string, int> Varyings;                            // normalised semantic -> location
     std::map<std::pair<std::string, std::string>, int> TextureUnits; // (texture, sampler) -> unit
-    std::function<int(const std::string& semantic, std::uint32_t index)> VertexInputLocation;
 };
 
 // SPIR-V to GLSL 4.50 with SPIRV-Cross, and the reflection the effect needs.

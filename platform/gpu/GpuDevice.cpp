@@ -616,17 +616,46 @@ HRESULT GpuDevice::CreateInputLayout(const GpuInputElementDesc* pElements, std::
     *ppLayout = nullptr;
     std::vector<GpuInputLayout::Attribute> attributes;
     std::uint32_t nextOffset[GPU_MAX_VERTEX_BUFFER_SLOTS] = {};
+    // An input the signature places (a program binds its inputs where its
+    // whole signature has room) goes there; any other element at its
+    // semantic's own location. An element the shader does not read that
+    // would share a location with one it reads is left out.
+    std::vector<int> locations(numElements, -1);
+    std::vector<bool> placed(numElements, false);
     std::uint32_t usedLocations = 0;
+    for (std::uint32_t i = 0; i < numElements && pSignature; ++i)
+        for (const GpuSignatureParameter& parameter : pSignature->Parameters)
+            if (pElements[i].SemanticName && parameter.Location >= 0 && parameter.Location < GpuVertexInputLocationCount &&
+                parameter.SemanticIndex == pElements[i].SemanticIndex &&
+                strcasecmp(parameter.SemanticName.c_str(), pElements[i].SemanticName) == 0)
+            {
+                if (usedLocations & (1u << parameter.Location))
+                    return E_INVALIDARG;
+                usedLocations |= 1u << parameter.Location;
+                locations[i] = parameter.Location;
+                placed[i] = true;
+            }
     for (std::uint32_t i = 0; i < numElements; ++i)
     {
         const GpuInputElementDesc& element = pElements[i];
         const GpuGLVertexFormat format = GpuGLVertexAttributeFormat(element.Format);
         if (!element.SemanticName || format.Size == 0 || element.InputSlot >= GPU_MAX_VERTEX_BUFFER_SLOTS)
             return E_INVALIDARG;
-        const int location = GpuVertexInputLocation(element.SemanticName, element.SemanticIndex);
-        if (location < 0 || (usedLocations & (1u << location)))
-            return E_INVALIDARG;
-        usedLocations |= 1u << location;
+        int location = locations[i];
+        if (!placed[i])
+        {
+            location = GpuVertexInputLocation(element.SemanticName, element.SemanticIndex);
+            if (location < 0)
+                return E_INVALIDARG;
+            if (usedLocations & (1u << location))
+            {
+                if (!pSignature)
+                    return E_INVALIDARG;
+                nextOffset[element.InputSlot] = (element.AlignedByteOffset == GPU_APPEND_ALIGNED_ELEMENT ? nextOffset[element.InputSlot] : element.AlignedByteOffset) + format.Bytes;
+                continue;
+            }
+            usedLocations |= 1u << location;
+        }
         GpuInputLayout::Attribute attribute;
         attribute.SemanticName = element.SemanticName;
         attribute.SemanticIndex = element.SemanticIndex;

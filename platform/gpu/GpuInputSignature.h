@@ -11,8 +11,7 @@ enum class GpuRegisterComponentType : std::uint32_t
     Float32 = 3,
 };
 
-// One vertex-shader input as reflection sees it. Location is the GL attribute
-// location the program was linked with (see VertexInputLocations.h).
+// One vertex-shader input as reflection sees it.
 struct GpuSignatureParameter
 {
     std::string SemanticName;
@@ -20,6 +19,8 @@ struct GpuSignatureParameter
     std::uint32_t Register = 0;
     std::uint8_t Mask = 0xF; // components used: bit 0 x .. bit 3 w
     GpuRegisterComponentType ComponentType = GpuRegisterComponentType::Float32;
+    // Where the program reads it; -1: at its semantic's own location.
+    int Location = -1;
 };
 
 // The vertex inputs of a pass's vertex shader, filled by the effects layer;

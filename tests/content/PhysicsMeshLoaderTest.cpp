@@ -5,27 +5,17 @@
 #include "platform/physics/PhysTriangleMesh.h"
 #include "platform/physics/TwptFile.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-namespace
+TEST(PhysicsMeshLoaders, LoadOnceAndStayWhileShared)
 {
-std::wstring WriteFile(const char* name, const std::vector<std::uint8_t>& bytes)
-{
-    const auto path = std::filesystem::temp_directory_path() / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path.wstring();
-}
-}
-
-TEST(PhysicsMeshLoaders, LoadOnceAndOutliveTheCache)
-{
+    TempFolder folder("physics_mesh_loaders");
     ContentManager::AddLoader(new PxTriangleMeshLoader);
     ContentManager::AddLoader(new PxConvexMeshLoader);
-    const std::wstring path = WriteFile("tarnwick_ramp.twpt", TwptFile::Write({0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1}, {0, 2, 1, 1, 2, 3}));
+    const std::wstring path =
+        folder.Write("ramp.twpt", TwptFile::Write({0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1}, {0, 2, 1, 1, 2, 3})).wstring();
     PhysTriangleMesh* pMesh = ContentManager::Load<PhysTriangleMesh>(path);
     ASSERT_NE(pMesh, nullptr);
     EXPECT_EQ(ContentManager::Load<PhysTriangleMesh>(path), pMesh);
@@ -34,12 +24,24 @@ TEST(PhysicsMeshLoaders, LoadOnceAndOutliveTheCache)
     ASSERT_NE(pHull, nullptr);
     EXPECT_EQ(pHull->GetPoints().size(), 12u);
 
-    const std::wstring bad = WriteFile("tarnwick_bad.twpt", {'T', 'W', 'P', 'T', 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    LogCapture log;
+    const std::wstring bad = folder.Write("bad.twpt", std::vector<std::uint8_t>{'T', 'W', 'P', 'T', 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}).wstring();
     EXPECT_EQ(ContentManager::Load<PhysTriangleMesh>(bad), nullptr);
+    EXPECT_EQ(ContentManager::LoadShared<PhysTriangleMesh>(bad), nullptr);
     EXPECT_EQ(ContentLoader<PhysTriangleMesh>::GetCacheSize(), 1u);
 
-    // Shapes may still use the mesh after the content is released.
+    // A share is the cached mesh; only items of the loader are shared.
+    std::shared_ptr<PhysTriangleMesh> shared = ContentManager::LoadShared<PhysTriangleMesh>(path);
+    EXPECT_EQ(shared.get(), pMesh);
+    EXPECT_EQ(SharedContentLoader<PhysTriangleMesh>::Share(nullptr), nullptr);
+    const std::weak_ptr<PhysConvexMesh> hull = ContentManager::LoadShared<PhysConvexMesh>(path);
+    EXPECT_FALSE(hull.expired());
+
+    // Released content lets go of its meshes: one still shared stays whole
+    // until its last holder goes, the others are freed.
     ContentManager::Release();
     EXPECT_EQ(ContentLoader<PhysTriangleMesh>::GetCacheSize(), 0u);
-    EXPECT_EQ(pMesh->GetNbTriangles(), 2u);
+    EXPECT_EQ(shared->GetNbTriangles(), 2u);
+    EXPECT_EQ(shared.use_count(), 1);
+    EXPECT_TRUE(hull.expired());
 }

@@ -14,17 +14,6 @@
 
 namespace
 {
-// A drag source button "src" that offers a payload while dragged.
-void DragSourceButton(const std::function<void()>& offer)
-{
-    ImGui::Button("src");
-    if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID))
-    {
-        offer();
-        ImGui::EndDragDropSource();
-    }
-}
-
 struct FakePrefab
 {
     std::string path = "Resources/Prefabs/Old.json";
@@ -139,7 +128,7 @@ TEST(EditorGui, PrefabFieldResetEmptiesADropLoads)
     int dropped = 0;
     const std::wstring path = L"Resources/Prefabs/Player.json";
     const auto draw = [&] {
-        DragSourceButton([&] { EditorGui::SetPathPayload(EditorGui::PrefabPayload, path); });
+        HeadlessImGui::DragSourceButton("src", [&] { EditorGui::SetPathPayload(EditorGui::PrefabPayload, path); });
         dropped += EditorGui::PrefabField(prefab, "Prefab") ? 1 : 0;
     };
     const ImGuiID reset = gui.IdInWindow("Reset");
@@ -157,7 +146,7 @@ TEST(EditorGui, PathDropTakesUtf16UnitsAndOtherTypesNothing)
     std::wstring font;
     std::wstring model = L"unchanged";
     const auto draw = [&] {
-        DragSourceButton([&] { EditorGui::SetPathPayload(EditorGui::FontPayload, L"Resources/Fonts/\u00e9.fnt"); });
+        HeadlessImGui::DragSourceButton("src", [&] { EditorGui::SetPathPayload(EditorGui::FontPayload, L"Resources/Fonts/\u00e9.fnt"); });
         ImGui::Button("fonts");
         EditorGui::PathDropTarget(font, EditorGui::FontPayload);
         ImGui::Button("models");
@@ -179,7 +168,7 @@ TEST(EditorGui, DropFieldResetAndPointerPayloads)
     std::string lastAccepted;
     bool offerBadSize = false;
     const auto draw = [&] {
-        DragSourceButton([&] {
+        HeadlessImGui::DragSourceButton("src", [&] {
             void* pValue = &object;
             ImGui::SetDragDropPayload(EditorGui::ComponentPayload, &pValue, offerBadSize ? 2 : sizeof(pValue));
         });
@@ -218,7 +207,7 @@ TEST(EditorGui, MaterialDropCopiesTheEntrySharingMaterialAndInspector)
     MaterialEntry target;
     int drops = 0;
     const auto draw = [&] {
-        DragSourceButton([&] { EditorGui::SetMaterialPayload(source); });
+        HeadlessImGui::DragSourceButton("src", [&] { EditorGui::SetMaterialPayload(source); });
         ImGui::Button("slot");
         drops += EditorGui::MaterialDropTarget(target) ? 1 : 0;
     };

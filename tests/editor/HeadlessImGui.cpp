@@ -106,3 +106,32 @@ bool HeadlessImGui::DragDrop(ImGuiID from, ImGuiID to, const DrawFunction& draw)
     Frame(draw);
     return true;
 }
+
+bool HeadlessImGui::TypeInto(ImGuiID id, const std::string& text, const DrawFunction& draw)
+{
+    if (!Click(id, draw))
+        return false;
+    // Ctrl+A through the key map of this ImGui version.
+    ImGuiIO& io = ImGui::GetIO();
+    constexpr int KeyA = 'A';
+    io.KeyMap[ImGuiKey_A] = KeyA;
+    io.KeyCtrl = true;
+    io.KeysDown[KeyA] = true;
+    Frame(draw);
+    io.KeysDown[KeyA] = false;
+    io.KeyCtrl = false;
+    Frame(draw);
+    io.AddInputCharactersUTF8(text.c_str());
+    Frames(2, draw);
+    return true;
+}
+
+void HeadlessImGui::DragSourceButton(const char* label, const DrawFunction& offer)
+{
+    ImGui::Button(label);
+    if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID))
+    {
+        offer();
+        ImGui::EndDragDropSource();
+    }
+}

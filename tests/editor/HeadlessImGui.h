@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 // A Dear ImGui context with no renderer: a display size and a built font
 // atlas are all NewFrame needs. Every frame draws one full-screen window
@@ -32,6 +33,11 @@ public:
     bool Click(ImGuiID id, const DrawFunction& draw);
     // Drag from one item onto another and release there.
     bool DragDrop(ImGuiID from, ImGuiID to, const DrawFunction& draw);
+    // Click into a text box, select all of its text and type text over it.
+    bool TypeInto(ImGuiID id, const std::string& text, const DrawFunction& draw);
+
+    // A button that offers a payload (set by offer) while dragged from.
+    static void DragSourceButton(const char* label, const DrawFunction& offer);
 
     void MoveMouse(ImVec2 position) { ImGui::GetIO().MousePos = position; }
     void SetMouseDown(bool down) { ImGui::GetIO().MouseDown[0] = down; }

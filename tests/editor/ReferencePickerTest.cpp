@@ -51,12 +51,7 @@ protected:
     void DropOn(PointerReference<T>& reference, const char* payloadType, void* pPayload)
     {
         const auto draw = [&] {
-            ImGui::Button("src");
-            if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID))
-            {
-                ImGui::SetDragDropPayload(payloadType, &pPayload, sizeof(pPayload));
-                ImGui::EndDragDropSource();
-            }
+            HeadlessImGui::DragSourceButton("src", [&] { ImGui::SetDragDropPayload(payloadType, &pPayload, sizeof(pPayload)); });
             EXPECT_FALSE(PointerReference<T>::DrawField(&reference, "Target"));
         };
         ASSERT_TRUE(m_Gui.DragDrop(m_Gui.IdInWindow("src"), m_Gui.IdInWindow("Reset"), draw));

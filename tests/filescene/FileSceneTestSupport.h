@@ -14,7 +14,10 @@
 #include "game/registry/TypeRegistration.h"
 #include "game/scene/FileScene.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,54 @@ public:
 private:
     FileScene* m_pScene = nullptr;
 };
+
+// An object read the way a file is read, its inspectors kept in the scene's
+// list (by key, for panel tests); an attached one is post-initialised.
+struct ReadObject
+{
+    GameObject* pObject = nullptr;
+    std::map<std::string, Editor*> inspectors;
+
+    ReadObject(FileScene& scene, const std::string& json, float height = 0.0f, bool attach = true)
+    {
+        rapidjson::Document file;
+        file.Parse(json.c_str());
+        EXPECT_TRUE(file.IsObject()) << json;
+        pObject = scene.CreateGameObject(false, "Read");
+        if (file.IsObject())
+        {
+            for (auto it = file.MemberBegin(); it != file.MemberEnd(); ++it)
+            {
+                Editor* pInspector = scene.AddComponentByName(pObject, it->name.GetString());
+                EXPECT_NE(pInspector, nullptr) << it->name.GetString();
+                if (!pInspector)
+                    continue;
+                pInspector->Deserialize(it->value);
+                inspectors[it->name.GetString()] = pInspector;
+            }
+        }
+        pObject->GetTransform()->Translate(0.0f, height, 0.0f);
+        if (attach)
+        {
+            scene.AddChild(pObject);
+            pObject->RootPostInitialize(scene.GetSceneContext());
+        }
+    }
+
+    template <typename T>
+    T* Inspector(const std::string& key) const
+    {
+        return dynamic_cast<T*>(inspectors.at(key));
+    }
+};
+
+// The object as the scene's writer puts it: {"GameObject": {...}}.
+inline rapidjson::Document Written(FileScene& scene, GameObject* pObject)
+{
+    rapidjson::Document written(rapidjson::kObjectType);
+    scene.SaveGameObject(written, pObject, written.GetAllocator());
+    return written;
+}
 
 inline std::vector<LinkComponent*> Links(const GameObject* pObject)
 {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -31,10 +33,16 @@ std::string Nested(int depth, const char* key)
     return text;
 }
 
+// Named per process: suites of other checkouts may run at the same time and
+// write files of the same name.
 std::string WriteTemp(const std::string& name, const std::string& text)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
-    std::ofstream(path, std::ios::binary) << text;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    EXPECT_TRUE(out.good()) << path;
     return path;
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace filescenetest;
 
 namespace
@@ -61,6 +63,46 @@ TEST(Prefab, InstancesAreAttachedNextFrameAndReferenceTheirOwnParts)
     }
     EXPECT_NE(Links(pFirst)[0]->GetId(), Links(pSecond)[0]->GetId());
     run.Frame(2);
+}
+
+// Every object of an instance is post-initialised once, however deep it is
+// nested and whether its tree hangs from the scene, a live object or another
+// instance waiting in the same frame.
+TEST(Prefab, EveryObjectOfANestedInstanceIsPostInitialisedOnce)
+{
+    SceneRun run("tests/data/scenes/simple.json");
+    PrefabReference prefab("tests/data/prefabs/nested.json");
+    ASSERT_TRUE(prefab.IsLoaded());
+    GameObject* pRoot = prefab.Instantiate(XMFLOAT3(0, 0, 0), nullptr);
+    GameObject* pUnderAnchor = prefab.Instantiate(XMFLOAT3(0, 0, 0), run.Root(L"Anchor"));
+    ASSERT_NE(pRoot, nullptr);
+    ASSERT_NE(pUnderAnchor, nullptr);
+    // Read before its parent is attached: the middle object of the first.
+    GameObject* pMiddle = nullptr;
+    for (const auto& [pObject, pParent] : run.Scene().GetLateAttachments())
+        if (pObject->GetName() == L"Middle" && pParent == pRoot)
+            pMiddle = pObject;
+    ASSERT_NE(pMiddle, nullptr);
+    GameObject* pUnderInstance = prefab.Instantiate(XMFLOAT3(0, 0, 0), pMiddle);
+    ASSERT_NE(pUnderInstance, nullptr);
+
+    run.Frame(2);
+    int links = 0;
+    const std::function<void(GameObject*)> check = [&](GameObject* pObject) {
+        for (LinkComponent* pLink : Links(pObject))
+        {
+            ++links;
+            EXPECT_EQ(pLink->Initialized, 1) << pObject->GetName();
+            EXPECT_EQ(pLink->PostInitialized, 1) << pObject->GetName();
+        }
+        for (GameObject* pChild : pObject->GetChildren())
+            check(pChild);
+    };
+    for (GameObject* pInstance : {pRoot, pUnderAnchor})
+        check(pInstance);
+    EXPECT_EQ(links, 9) << "three instances of three objects each";
+    ASSERT_EQ(pMiddle->GetChildren().size(), 2u);
+    EXPECT_EQ(pMiddle->GetChildren()[1], pUnderInstance);
 }
 
 TEST(Prefab, LoadRules)

@@ -72,14 +72,10 @@ TEST_F(PhysicsInspectors, WritesTheirMembersInOrder)
 {
     SceneRun run("tests/data/scenes/simple.json");
     FileScene& scene = run.Scene();
-    GameObject* pObject = scene.CreateGameObject(false, "Writer");
-    rapidjson::Document file;
-    file.Parse(R"({"RigidBody": {"constraints": 8}, "BoxCollider": {"boxSize": [2, 2, 2]},
-                   "MeshCollider": {"collPath": "nowhere.twpt"}, "Controller": {}})");
-    for (auto it = file.MemberBegin(); it != file.MemberEnd(); ++it)
-        scene.AddComponentByName(pObject, it->name.GetString())->Deserialize(it->value);
-    rapidjson::Document written(rapidjson::kObjectType);
-    scene.SaveGameObject(written, pObject, written.GetAllocator());
+    const ReadObject read(scene, R"({"RigidBody": {"constraints": 8}, "BoxCollider": {"boxSize": [2, 2, 2]},
+                                    "MeshCollider": {"collPath": "nowhere.twpt"}, "Controller": {}})",
+                          0.0f, false);
+    const rapidjson::Document written = Written(scene, read.pObject);
     const rapidjson::Value& object = written["GameObject"];
     const auto members = [&](const char* key) {
         std::string keys;
@@ -94,7 +90,7 @@ TEST_F(PhysicsInspectors, WritesTheirMembersInOrder)
     EXPECT_EQ(object["RigidBody"]["constraints"].GetUint(), 8u);
     EXPECT_STREQ(object["MeshCollider"]["collPath"].GetString(), "");
     EXPECT_FLOAT_EQ(object["Controller"]["Radius"].GetFloat(), 0.3f);
-    scene.DeleteGameObject(pObject);
+    scene.DeleteGameObject(read.pObject);
 }
 
 // Every read asks the manager for its material; reloads must not add more.

@@ -5,8 +5,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
+#include <string>
 
 namespace
 {
@@ -42,8 +45,41 @@ void ParkPointer()
 }
 }
 
+// Compiled effects are cached under XDG_CACHE_HOME: each test program gets
+// a cache folder of its own, never the user's, removed when it ends (also
+// through exit()). A death test's child, started anew from the test
+// program, keeps its parent's folder: it may end without any cleanup.
+namespace
+{
+std::string g_CacheFolder;
+
+void RemoveCacheFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(g_CacheFolder, ignored);
+}
+
+void UseOwnCacheFolder()
+{
+    const char* inherited = std::getenv("XDG_CACHE_HOME");
+    if (inherited && std::string(inherited).find("/tarnwick-test-cache-") != std::string::npos)
+        return;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tarnwick-test-cache-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+    {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    setenv("XDG_CACHE_HOME", pattern.c_str(), 1);
+    g_CacheFolder = pattern;
+    std::atexit(RemoveCacheFolder);
+}
+}
+
 int main(int argc, char** argv)
 {
+    UseOwnCacheFolder();
     PinGraphicsDrivers();
     ParkPointer();
     // Software GL, silent audio: the same on every machine, no device needed.

@@ -1,0 +1,204 @@
+#include "platform/effects/EffectCompiler.h"
+
+#include "platform/effects/EffectCompilerBuildId.h"
+#include "platform/effects/EntryPointWrapper.h"
+#include "platform/effects/FxParser.h"
+#include "platform/effects/HlslCompiler.h"
+#include "platform/effects/SpirvTranslator.h"
+
+#include <glslang/build_info.h>
+#include <spirv_cross/spirv_cross_c.h>
+
+#include <cctype>
+#include <map>
+
+namespace
+{
+bool StartsWithNoCase(const std::string& s, const char* prefix)
+{
+    for (std::size_t i = 0; prefix[i]; ++i)
+        if (i >= s.size() || std::toupper(static_cast<unsigned char>(s[i])) != prefix[i])
+            return false;
+    return true;
+}
+
+// Numeric shape of a type name, reusing the parser's classification.
+bool Shape(const std::string& type, FxGlobal& g)
+{
+    FxDocument doc;
+    std::string errors;
+    if (!FxParser::Parse(type + " x;", "", doc, errors) || doc.Globals.empty())
+        return false;
+    g = doc.Globals[0];
+    return g.Class == EffectVariableClass::Scalar || g.Class == EffectVariableClass::Vector ||
+           g.Class == EffectVariableClass::Matrix;
+}
+
+// The vertex shader's inputs in declaration order, as the input assembler
+// sees them: system values and uniform parameters are not fed by vertex
+// buffers. A matrix is one element per register: its rows when row-major,
+// its columns when column-major.
+void AddInputs(const FxDocument& doc, const std::vector<FxField>& fields, CompiledPass& pass, std::uint32_t& group,
+               int depth)
+{
+    for (const FxField& f : fields)
+    {
+        if (f.Out && !f.In)
+            continue;
+        if (f.Uniform)
+            continue;
+        auto s = doc.Structs.find(f.Type);
+        if (s != doc.Structs.end())
+        {
+            if (depth < 4)
+                AddInputs(doc, s->second, pass, group, depth + 1);
+            continue;
+        }
+        if (f.Semantic.empty() || StartsWithNoCase(f.Semantic, "SV_"))
+            continue;
+        FxGlobal shape;
+        if (!Shape(f.Type, shape))
+            continue;
+        // Name as written (the layout builder compares it exactly), index
+        // from the trailing digits.
+        auto [upper, index] = SpirvTranslator::SplitSemantic(f.Semantic);
+        std::string name = f.Semantic.substr(0, upper.size());
+        const bool matrix = shape.Class == EffectVariableClass::Matrix;
+        const std::uint32_t registers = !matrix ? 1 : f.RowMajor ? shape.Rows : shape.Columns;
+        const std::uint32_t components = !matrix || f.RowMajor ? shape.Columns : shape.Rows;
+        const std::uint32_t count = registers * (f.ArraySize == 0 ? 1 : f.ArraySize);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            CompiledInput e;
+            e.SemanticName = name;
+            e.SemanticIndex = index + i;
+            e.Mask = static_cast<std::uint8_t>((1u << components) - 1u);
+            e.ComponentType = shape.Base == EffectBaseType::Float ? EffectComponentType::Float32
+                              : shape.Base == EffectBaseType::Int ? EffectComponentType::SInt32
+                              : shape.Base == EffectBaseType::UInt ? EffectComponentType::UInt32
+                                                                   : EffectComponentType::Unknown;
+            e.Group = group;
+            pass.Inputs.push_back(e);
+        }
+        ++group;
+    }
+}
+
+const char* kProfilePrefix[3] = {"vs_", "gs_", "ps_"};
+}
+
+const std::string& EffectCompiler::Versions()
+{
+    static const std::string versions = [] {
+        unsigned major = 0, minor = 0, patch = 0;
+        spvc_get_version(&major, &minor, &patch);
+        return "glslang " + std::to_string(GLSLANG_VERSION_MAJOR) + "." + std::to_string(GLSLANG_VERSION_MINOR) + "." +
+               std::to_string(GLSLANG_VERSION_PATCH) + GLSLANG_VERSION_FLAVOR + "; SPIRV-Cross " +
+               std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch) + " " +
+               spvc_get_commit_revision_and_timestamp() + "; effect compiler " + kEffectCompilerBuildId;
+    }();
+    return versions;
+}
+
+bool EffectCompiler::Compile(const std::string& source, const std::string& name, CompiledEffect& out,
+                             std::string& errors, const EffectCompileProgress& progress)
+{
+    out = CompiledEffect();
+    std::string preprocessed;
+    if (!HlslCompiler::Preprocess(source, name, preprocessed, errors, &out.Includes))
+        return false;
+    FxDocument& doc = out.Document;
+    if (!FxParser::Parse(preprocessed, name, doc, errors))
+        return false;
+
+    SpirvBindings bindings;
+    std::map<std::string, int> stages; // by stage, entry point and what its wrapper changes
+    bool ok = true;
+
+    auto compileStage = [&](const FxTechnique& t, const FxPass& p, int s) -> int {
+        const FxShaderRef& ref = p.Shaders[s];
+        if (ref.Profile.rfind(kProfilePrefix[s], 0) != 0)
+        {
+            errors += ref.File + "(" + std::to_string(ref.Line) + "): error: profile '" + ref.Profile +
+                      "' does not fit the stage of '" + ref.Entry + "'\n";
+            return -1;
+        }
+        if (!doc.Functions.count(ref.Entry))
+        {
+            errors += ref.File + "(" + std::to_string(ref.Line) + "): error: entry point '" + ref.Entry +
+                      "' not found\n";
+            return -1;
+        }
+        const EntryPointNeeds needs =
+            EntryPointWrapper::Needs(doc, ref, static_cast<FxStage>(s), p.Shaders[static_cast<int>(FxStage::Geometry)].Set);
+        std::string key = std::to_string(s) + ref.Entry;
+        for (const std::string& a : ref.Args)
+            key += "\x1f" + a;
+        key += needs.ClipOutputsAsVaryings ? "\x1e" "c" : "";
+        auto it = stages.find(key);
+        if (it != stages.end())
+            return it->second;
+
+        std::string entry = ref.Entry;
+        std::string hlsl = doc.Hlsl;
+        if (needs.UniformArguments || needs.ClipOutputsAsVaryings || needs.ClipInputsAsVaryings ||
+            needs.TransposeMatrixInputs)
+        {
+            std::string code;
+            if (!EntryPointWrapper::Write(doc, ref, needs, static_cast<int>(out.Stages.size()), entry, code, errors))
+                return -1;
+            hlsl += code;
+        }
+        if (progress)
+            progress(t.Name, p.Name, static_cast<FxStage>(s), ref.Entry);
+        std::vector<std::uint32_t> spirv;
+        SpirvStage stage;
+        if (!HlslCompiler::Compile(static_cast<FxStage>(s), entry, hlsl, name, spirv, errors) ||
+            !SpirvTranslator::Translate(spirv, static_cast<FxStage>(s), bindings, stage, errors))
+            return -1;
+        out.Stages.push_back(std::move(stage));
+        const int index = static_cast<int>(out.Stages.size()) - 1;
+        stages.emplace(key, index);
+        return index;
+    };
+
+    for (const FxTechnique& t : doc.Techniques)
+    {
+        std::vector<CompiledPass>& passes = out.Passes.emplace_back();
+        for (const FxPass& p : t.Passes)
+        {
+            CompiledPass& pass = passes.emplace_back();
+            bool any = false;
+            for (int s = 0; s < 3; ++s)
+            {
+                if (!p.Shaders[s].Set)
+                    continue;
+                any = true;
+                pass.Stages[s] = compileStage(t, p, s);
+                if (pass.Stages[s] < 0)
+                    ok = false;
+            }
+            if (!p.Shaders[0].Set)
+            {
+                if (any)
+                {
+                    errors += name + ": error: pass '" + p.Name + "' of technique '" + t.Name +
+                              "' has no vertex shader\n";
+                    ok = false;
+                }
+                continue;
+            }
+            auto f = doc.Functions.find(p.Shaders[0].Entry);
+            std::uint32_t group = 0;
+            if (f != doc.Functions.end())
+                AddInputs(doc, f->second.Params, pass, group, 0);
+        }
+    }
+    if (!ok)
+        return false;
+    // What the GPU half needs no more.
+    doc.Hlsl.clear();
+    doc.Structs.clear();
+    doc.Functions.clear();
+    return true;
+}
