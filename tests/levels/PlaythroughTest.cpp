@@ -14,20 +14,25 @@
 #include "engine/graphics/IPostProcessingMaterial.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/TextComponent.h"
-#include "engine/physics/ControllerComponent.h"
 #include "game/main/MainGame.h"
 #include "gameplay/components/CharacterComponent.h"
 #include "gameplay/components/GameState.h"
 #include "gameplay/components/PlayerSpawnerComponent.h"
+#include "gameplay/posteffects/PostBloom.h"
+#include "gameplay/posteffects/PostScanline.h"
+#include "gameplay/posteffects/PostVHSAberation.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/window/WindowSystem.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -143,7 +148,7 @@ public:
         if (finished)
         {
             // The last step's click quits; a game still running is a fault.
-            if (frame - m_FinishedAt == 90)
+            if (!m_Failed && frame - m_FinishedAt == 90)
             {
                 failures.push_back("the game did not quit");
                 PostQuitMessage(0);
@@ -155,14 +160,14 @@ public:
         Step& step = steps[current];
         if (step.tick())
         {
-            stepStart = frame;
+            m_StepStart = frame;
             if (++current == steps.size())
             {
                 finished = true;
                 m_FinishedAt = frame;
             }
         }
-        else if (frame - stepStart > step.budget)
+        else if (frame - m_StepStart > step.budget)
             Fail("step '" + step.name + "' not done within " + std::to_string(step.budget) + " frames");
     }
 
@@ -173,7 +178,7 @@ public:
         std::snprintf(at, sizeof at, " (frame %d, player at %.2f %.2f %.2f)", frame, position.x, position.y, position.z);
         failures.push_back(where + ": " + what + at);
         finished = true;
-        m_FinishedAt = frame - 1000;
+        m_Failed = true;
         PostQuitMessage(0);
     }
 
@@ -277,8 +282,9 @@ private:
 
     std::set<SDL_Scancode> m_Held;
     std::vector<std::pair<SDL_Scancode, int>> m_Taps;
-    int stepStart = 0;
+    int m_StepStart = 0;
     int m_FinishedAt = 0;
+    bool m_Failed = false;
 };
 
 // Step makers ---------------------------------------------------------------
@@ -423,6 +429,22 @@ void ExpectHud(Playthrough& p)
     p.Expect(BrightPixels(84, 86, 120, 112, 140) > 20, "the points count is written");
 }
 
+// The post effects the level's file turned on, as the scene chains them
+// (the capture of this test aside).
+void ExpectEffects(Playthrough& p, int blooms, int scanlines, int aberrations)
+{
+    int found[3] = {0, 0, 0};
+    for (const IPostProcessingMaterial* pEffect : p.pScene->GetPostProcessingEffects())
+    {
+        if (!pEffect->IsEnabled())
+            continue;
+        found[0] += dynamic_cast<const PostBloom*>(pEffect) != nullptr;
+        found[1] += dynamic_cast<const PostScanline*>(pEffect) != nullptr;
+        found[2] += dynamic_cast<const PostVHSAberation*>(pEffect) != nullptr;
+    }
+    p.Expect(found[0] == blooms && found[1] == scanlines && found[2] == aberrations, "the level's post effects");
+}
+
 // Buttons are light rounded bars.
 void ExpectButton(Playthrough& p, int x, int y, const char* what)
 {
@@ -512,6 +534,7 @@ std::vector<Step> Meadow(Playthrough& p)
     s.push_back(Arrive(p, kLevel1, 3));
     s.push_back(Look(p, "the meadow", [&p] {
         ExpectHud(p);
+        ExpectEffects(p, 0, 0, 0);
         p.Expect(RowContrast() < 0.01f, "no scanlines on the first level");
     }));
     // The coins on the start field, then the jump over the gap (with the
@@ -570,7 +593,10 @@ std::vector<Step> NightLab(Playthrough& p)
 {
     std::vector<Step> s;
     s.push_back(Arrive(p, kLevel2, 3));
-    s.push_back(Look(p, "the night lab", [&p] { ExpectHud(p); }));
+    s.push_back(Look(p, "the night lab", [&p] {
+        ExpectHud(p);
+        ExpectEffects(p, 1, 0, 0);
+    }));
     s.push_back(RunAlong(p, 0.0f, 9.0f));
     s.push_back(GoTo(p, 0.0f, 14.5f, 0.3f));
     // The laser gate rises and falls: go when it has just passed the top
@@ -620,6 +646,7 @@ std::vector<Step> Arcade(Playthrough& p)
     s.push_back(Arrive(p, kLevel3, 3));
     s.push_back(Look(p, "the arcade", [&p] {
         ExpectHud(p);
+        ExpectEffects(p, 0, 1, 1);
         p.Expect(RowContrast() > 0.04f, "scanlines over the arcade");
     }));
     s.push_back(RunAlong(p, 0.0f, 8.0f));
