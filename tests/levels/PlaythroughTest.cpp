@@ -509,6 +509,21 @@ void ReachGoal(Playthrough& p, std::vector<Step>& steps, float goalZ, const char
                                   [&p, next] { return p.pScene->GetScenePath() == next; }));
 }
 
+// The laser gate rises and falls: go when it has just passed the top half
+// on its way up.
+Step WaitForGate(Playthrough& p)
+{
+    return WaitUntil(p, "the gate rises", 150, [&p, last = std::make_shared<float>(0.0f)] {
+        const GameObject* pGate = Root(p, L"LaserGate");
+        if (!pGate)
+            return false;
+        const float y = pGate->GetTransform()->GetWorldPosition().y;
+        const bool rising = y > *last;
+        *last = y;
+        return rising && y > 4.0f;
+    });
+}
+
 // The run-up, the jump onto a bounce box and the landing on the ledge
 // (its top at ledgeTop) that the bounce throws the player up to.
 void BounceUp(Playthrough& p, std::vector<Step>& steps, float jumpAt, float stop, float ledgeTop)
@@ -570,6 +585,8 @@ std::vector<Step> Meadow(Playthrough& p)
         p.Expect(p.pState->Lives == 3, "the gem gives the life back");
         p.Expect(p.pState->Points == 6, "two more coins");
     }));
+    // Under the laser gate while it is up.
+    s.push_back(WaitForGate(p));
     // The blue wall stops a blue player and lets a red one through; the red
     // bridge holds a red player.
     s.push_back(BlockedBy(p, 28.7f));
@@ -578,6 +595,7 @@ std::vector<Step> Meadow(Playthrough& p)
     s.push_back(RunAlong(p, 0.0f, 43.5f));
     s.push_back(Action("across the red bridge", [&p] {
         p.Expect(p.position.y > 0.8f, "the red bridge held the red player");
+        p.Expect(p.deaths == 1, "the laser gate was passed alive");
         p.Expect(p.pState->Points == 8, "the bridge's two coins");
     }));
     // The red wall sends the player back to blue; then the bounce box.
@@ -599,17 +617,7 @@ std::vector<Step> NightLab(Playthrough& p)
     }));
     s.push_back(RunAlong(p, 0.0f, 9.0f));
     s.push_back(GoTo(p, 0.0f, 14.5f, 0.3f));
-    // The laser gate rises and falls: go when it has just passed the top
-    // half on its way up.
-    s.push_back(WaitUntil(p, "the gate rises", 120, [&p, last = std::make_shared<float>(0.0f)] {
-        const GameObject* pGate = Root(p, L"LaserGate");
-        if (!pGate)
-            return false;
-        const float y = pGate->GetTransform()->GetWorldPosition().y;
-        const bool rising = y > *last;
-        *last = y;
-        return rising && y > 4.0f;
-    }));
+    s.push_back(WaitForGate(p));
     s.push_back(RunAlong(p, 0.0f, 21.0f));
     s.push_back(Action("past the gate", [&p] {
         p.Expect(p.deaths == 0, "the gate was passed alive");

@@ -415,6 +415,27 @@ class Level:
               AnimationTime=0.3, NumBoxJumps=1000)
         return o
 
+    def laser_gate(self, z, width, move_time):
+        """A laser bar across the way at z that rises out of reach and sinks
+        to body height again, move_time seconds each way: wait for it to
+        rise, then run under it."""
+        low, high = 0.9, 7.0
+        gate = trigger(self.root("LaserGate", pos=[0, low, z]), [width, 0.4, 0.4], moving=True)
+        gate.add("DeathZone", TriggerTag=1)
+        self.deco("LaserBeam", CUBE, M_LASER, [0, 0, 0], [width, 0.15, 0.15], parent=gate)
+        bottom = self.root("GateLow", pos=[0, low, z])
+        top = self.root("GateHigh", pos=[0, high, z])
+        self.root("GateRail").add("MoveRail", MoveObject=gate.transform, StartPoint=bottom.transform,
+                                  EndPoint=top.transform, MoveTime=move_time)
+        for side in (-1, 1):
+            post = self.deco("GatePost", CUBE, M_DARK, [side * (width / 2 + 0.3), high / 2, z], [0.4, high, 0.4])
+            post.child("GateSparks").add("ParticleEmitter", Settings={
+                "minSize": 0.1, "maxSize": 0.25, "MinEnergy": 0.4, "MaxEnergy": 0.8,
+                "MinVelocity": [-0.5, -0.5, -0.5], "MaxVelocity": [0.5, 0.5, 0.5], "MinER": 0, "MaxER": 0.2,
+                "MinGrow": 1, "MaxGrow": 0.1, "StartColor": [1, 0.4, 0.4, 1], "EndColor": [1, 0.1, 0.1, 0]},
+                ParticleCount=20, StartParticles=0, AssetFile="Resources/Textures/Particle.png", Reactivate=False)
+        return gate
+
     def hint(self, name, trigger_center, trigger_size, text, row=0):
         """A line of advice shown for a few seconds the first time the player
         walks into its zone; hints met close together take different rows."""
@@ -676,6 +697,8 @@ def meadow():
     lv.placed("CheckpointSpot", P_CHECKPOINT, [2.5, 0, 16])
     lv.placed("GemSpot", P_GEM, [3, 1, 22])
     lv.coins([[0, 1, 19], [0, 1, 24]])
+    lv.hint("HintGate", [0, 1, 22.8], [8, 3, 1], "Wait for the laser to rise, then run under it", row=1)
+    lv.laser_gate(25.6, 7.2, 2.0)
     lv.hint("HintColour", [0, 1, 26], [8, 3, 2], "Blue walls stop blue players: press E or pad B to turn red")
     lv.coloured("BlueWall", [-4, 0, 28.7], [4, 4, 29.3], red=False)
     lv.coloured("RedBridge", [-1.5, -0.5, 31], [1.5, 0, 43], red=True)
@@ -710,21 +733,7 @@ def night_lab():
 
     lv.block("Bridge", [-1.5, -0.5, 8], [1.5, 0, 26], M_STONE)
     lv.hint("HintGate", [0, 1, 10], [3, 3, 1.5], "Wait for the laser gate to rise, then run")
-    gate = trigger(lv.root("LaserGate", pos=[0, 0.9, 17]), [4, 0.4, 0.4], moving=True)
-    gate.add("DeathZone", TriggerTag=1)
-    lv.deco("LaserBeam", CUBE, M_LASER, [0, 0, 0], [4, 0.15, 0.15], parent=gate)
-    low = lv.root("GateLow", pos=[0, 0.9, 17])
-    high = lv.root("GateHigh", pos=[0, 7, 17])
-    lv.root("GateRail").add("MoveRail", MoveObject=gate.transform, StartPoint=low.transform, EndPoint=high.transform,
-                            MoveTime=1.3)
-    for side in (-1, 1):
-        post = lv.deco("GatePost", CUBE, M_DARK, [side * 2.3, 3.5, 17], [0.4, 7, 0.4])
-        sparks = post.child("GateSparks", pos=[0, 0, 0])
-        sparks.add("ParticleEmitter", Settings={
-            "minSize": 0.1, "maxSize": 0.25, "MinEnergy": 0.4, "MaxEnergy": 0.8,
-            "MinVelocity": [-0.5, -0.5, -0.5], "MaxVelocity": [0.5, 0.5, 0.5], "MinER": 0, "MaxER": 0.2,
-            "MinGrow": 1, "MaxGrow": 0.1, "StartColor": [1, 0.4, 0.4, 1], "EndColor": [1, 0.1, 0.1, 0]},
-            ParticleCount=20, StartParticles=0, AssetFile="Resources/Textures/Particle.png", Reactivate=False)
+    lv.laser_gate(17, 4, 1.3)
 
     lv.block("Workshop", [-5, -1, 26], [5, 0, 38], M_STONE)
     lv.placed("CheckpointSpot", P_CHECKPOINT, [-3, 0, 28])
