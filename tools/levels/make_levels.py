@@ -7,9 +7,8 @@ Resources/Scenes/Startup.json (Meadow), Level2.json (Night Lab) and
 Level3.json (Arcade, which ends the game), and the prefabs they spawn under
 Resources/Prefabs/. The outputs are committed; run this after changing a level
 here and play the result (scripts/play.sh). The JSON is the scene-file format
-the game reads: component members are written in the order the inspectors read
-them, and every component gets an id so that references between them can name
-it.
+the game reads; every component gets an id, unique in its file, so that
+references between components can name it.
 
 Coordinates: metres, y up, left-handed; the player runs along +z (W) and
 +x (D). The player is two units tall (capsule radius 0.5, height 1), runs at
@@ -123,10 +122,6 @@ class Obj:
     def child(self, name, **kwargs):
         child = Obj(self.file, name, kwargs.get("pos"), kwargs.get("rot"), kwargs.get("scale"), kwargs.get("tag"),
                     kwargs.get("active"))
-        self.items.append(child)
-        return child
-
-    def attach(self, child):
         self.items.append(child)
         return child
 
@@ -572,7 +567,6 @@ class Level:
         """The end of the level: a glowing arch. Reaching it throws confetti,
         shows the banner and, two seconds later, loads the next level (or, on
         the last level, shows the ending)."""
-        x, y, z = pos
         goal = self.root("Goal", pos=pos)
         for side in (-1.6, 1.6):
             pillar = goal.child("GoalPillar", pos=[side, 1.75, 0], scale=[0.5, 3.5, 0.5])
