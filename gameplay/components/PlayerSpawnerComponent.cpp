@@ -10,9 +10,13 @@ void PlayerSpawnerComponent::Update(const SceneContext& context)
 {
     if (!RespawnPoint.IsValid())
     {
-        Logger::LogWarning(L"Can't spawn player, no spawnPoint set");
+        // Checked every frame: said once until a point is set again.
+        if (!m_NoSpawnPointLogged)
+            Logger::LogWarning(L"Can't spawn player, no spawnPoint set");
+        m_NoSpawnPointLogged = true;
         return;
     }
+    m_NoSpawnPointLogged = false;
     if (!HasSpawned)
     {
         HasSpawned = true;

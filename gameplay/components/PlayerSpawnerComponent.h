@@ -34,4 +34,5 @@ private:
     void Spawn();
 
     bool m_GameOverFired = false;
+    bool m_NoSpawnPointLogged = false;
 };

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace
@@ -246,17 +247,26 @@ HRESULT GpuDevice::Initialize()
     VideoSetGLAttributes();
     SDL_Window* pWindow = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!pWindow)
+    {
+        VideoNoteFailure(std::string("No OpenGL window could be created: ") + SDL_GetError());
         return DXGI_ERROR_UNSUPPORTED;
+    }
     m_pHiddenWindow = pWindow;
     m_pCurrentWindow = pWindow;
     SDL_GLContext context = SDL_GL_CreateContext(pWindow);
     if (!context)
+    {
+        VideoNoteFailure(std::string("No OpenGL 4.5 core context could be created: ") + SDL_GetError());
         return DXGI_ERROR_UNSUPPORTED;
+    }
     m_pGLContext = context;
     SDL_GL_MakeCurrent(pWindow, context);
     SDL_GL_SetSwapInterval(0);
 
     const int version = epoxy_gl_version();
+    if (version < 45)
+        VideoNoteFailure("OpenGL 4.5 is needed; the context offers " + std::to_string(version / 10) + "." +
+                         std::to_string(version % 10));
     if (version < 33)
         return DXGI_ERROR_UNSUPPORTED;
     if (version >= 43)

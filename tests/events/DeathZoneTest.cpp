@@ -83,17 +83,29 @@ TEST(DeathZone, KillsRespawnsAndEndsInGameOver)
     EXPECT_LT(run.Find(L"Innocent")->GetTransform()->GetWorldPosition().y, -0.5f);
 }
 
-TEST(PlayerSpawner, WarnsEveryFrameWithoutARespawnPoint)
+// Checked every frame, said once: again only after a point was set and lost.
+TEST(PlayerSpawner, WarnsOnceWithoutARespawnPoint)
 {
     LogCapture log;
     LevelRun run("tests/data/events/deaths.json");
     auto* pSpawner = run.Get<PlayerSpawnerComponent>(L"Spawner");
+    TransformComponent* pPoint = pSpawner->RespawnPoint.Get();
+    ASSERT_NE(pPoint, nullptr);
     pSpawner->RespawnPoint.Set(nullptr);
-    run.Frame(3);
-    int warnings = 0;
-    for (const std::wstring& line : log.Lines())
-        warnings += line.find(L"Can't spawn player, no spawnPoint set") != std::wstring::npos ? 1 : 0;
-    EXPECT_EQ(warnings, 3);
+    const auto warnings = [&log] {
+        int count = 0;
+        for (const std::wstring& line : log.Lines())
+            count += line == L"[WARNING] Can't spawn player, no spawnPoint set\n" ? 1 : 0;
+        return count;
+    };
+    run.Frame(30);
+    EXPECT_EQ(warnings(), 1);
     EXPECT_FALSE(pSpawner->HasSpawned);
     EXPECT_EQ(run.Count(L"Faller"), 0);
+    pSpawner->RespawnPoint.Set(pPoint);
+    run.Frame(2);
+    EXPECT_TRUE(pSpawner->HasSpawned);
+    pSpawner->RespawnPoint.Set(nullptr);
+    run.Frame(30);
+    EXPECT_EQ(warnings(), 2);
 }

@@ -353,7 +353,8 @@ TEST(FileSceneInspectors, ModelsReadTheirMaterialAndFlags)
     rapidjson::Document written(rapidjson::kObjectType);
     scene.SaveGameObject(written, pObject, written.GetAllocator());
     std::string keys;
-    for (auto it = written["GameObject"]["Model"].MemberBegin(); it != written["GameObject"]["Model"].MemberEnd(); ++it)
+    const rapidjson::Value& model = written["GameObject"]["Model"];
+    for (auto it = model.MemberBegin(); it != model.MemberEnd(); ++it)
         keys += std::string(it->name.GetString()) + " ";
     EXPECT_EQ(keys, "id editorOnly AssetFile MaterialId CastShadows Transparent ");
     EXPECT_TRUE(written["GameObject"]["Model"]["MaterialId"].IsUint());

@@ -3,6 +3,7 @@
 // nobody at the keys: nothing logs an error or a warning, every object and
 // material the file names exists, and the level draws its heads-up display.
 #include "tests/levels/LevelProblems.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 #include "tests/support/LogCapture.h"
 
@@ -57,8 +58,6 @@ TEST(ShippedLevels, LoadAndPlayWithoutErrorsOrWarnings)
             if (pScene->GetScenePath() == levels[current])
                 loadedAt = frame;
         }
-        if (frame > 2000)
-            PostQuitMessage(0);
         if (loadedAt < 0 || frame - loadedAt < framesPerLevel)
             return;
         Seen& level = seen[levels[current]];
@@ -78,7 +77,7 @@ TEST(ShippedLevels, LoadAndPlayWithoutErrorsOrWarnings)
     });
     GameScene::UseTimerSource(&Clock, 1000000);
     MainGame* pGame = new MainGame(BootLevel);
-    EXPECT_EQ(pGame->Run(nullptr), 0);
+    EXPECT_EQ(gamerun::RunScripted(*pGame, 2000), 0);
     ScriptComponent::Script = nullptr;
     delete pGame;
 
@@ -107,7 +106,7 @@ TEST(ShippedLevels, LosingEveryLifeRestartsTheLevel)
         g_Clock += 16667;
         InputManager::SetEnabled(true);
         FileScene* pScene = ActiveFileScene();
-        if (frame > 3000 || restartedAt >= 0)
+        if (restartedAt >= 0)
             PostQuitMessage(0);
         // The path is the level's from the request on, before it loads.
         if (pScene->GetScenePath() != level || !FindRoot(*pScene, L"GameState"))
@@ -136,7 +135,7 @@ TEST(ShippedLevels, LosingEveryLifeRestartsTheLevel)
     });
     GameScene::UseTimerSource(&Clock, 1000000);
     MainGame* pGame = new MainGame(BootLevel);
-    EXPECT_EQ(pGame->Run(nullptr), 0);
+    EXPECT_EQ(gamerun::RunScripted(*pGame, 3000), 0);
     ScriptComponent::Script = nullptr;
     delete pGame;
 

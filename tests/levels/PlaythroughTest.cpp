@@ -6,6 +6,7 @@
 // the screen; the route below is the one each level is built around. Every
 // level must be finished within its share of frames.
 #include "tests/levels/LevelProblems.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QueuedInput.h"
@@ -757,7 +758,7 @@ TEST(Playthrough, FromTheFirstLevelToTheEndingAndQuit)
     GameScene::UseTimerSource(&Clock, 1000000);
     std::srand(1);
     MainGame* pGame = new MainGame(BootLevel);
-    EXPECT_EQ(pGame->Run(nullptr), 0);
+    EXPECT_EQ(gamerun::RunScripted(*pGame, 9200), 0);
     ScriptComponent::Script = nullptr;
     const std::vector<std::wstring> problems = levels::Problems(log.Lines());
     delete pGame;

@@ -97,7 +97,9 @@ TEST(Material, OnlyFxFilesInitialise)
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST(ModelComponent, MissingMeshIsIgnoredSilently)
+// A missing mesh leaves the model without one, and a warning names the path;
+// a model without any path says nothing.
+TEST(ModelComponent, MissingMeshIsNamedAndIgnored)
 {
     LogCapture log;
     SceneContext context;
@@ -108,6 +110,13 @@ TEST(ModelComponent, MissingMeshIsIgnoredSilently)
     EXPECT_EQ(model.GetMeshFilter(), nullptr);
     model.Draw(context);
     model.Update(context);
+    EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{
+                               L"[WARNING] ModelComponent::SetMesh() > Mesh file not found: Resources/Meshes/Missing.twm\n",
+                               L"[WARNING] ModelComponent::SetMesh() > Mesh file not found: Resources/Meshes\n"}));
+    EXPECT_TRUE(log.Boxes().empty());
+    log.Clear();
+    ModelComponent none(L"");
+    none.Initialize(context);
     EXPECT_TRUE(log.Lines().empty());
 }
 
