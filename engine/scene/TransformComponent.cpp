@@ -34,6 +34,7 @@ void TransformComponent::Translate(float x, float y, float z)
     if (!CheckConstraints()) return;
     m_Position = XMFLOAT3(x, y, z);
     m_ChangeFlags |= PositionChanged;
+    m_WorldStale = true;
 }
 
 void TransformComponent::Rotate(float x, float y, float z)
@@ -42,6 +43,7 @@ void TransformComponent::Rotate(float x, float y, float z)
     XMStoreFloat4(&m_Rotation,
                   XMQuaternionRotationRollPitchYaw(XMConvertToRadians(x), XMConvertToRadians(y), XMConvertToRadians(z)));
     m_ChangeFlags |= RotationChanged;
+    m_WorldStale = true;
 }
 
 void TransformComponent::Rotate(const XMFLOAT4& quaternion)
@@ -49,6 +51,7 @@ void TransformComponent::Rotate(const XMFLOAT4& quaternion)
     if (!CheckConstraints()) return;
     m_Rotation = quaternion;
     m_ChangeFlags |= RotationChanged;
+    m_WorldStale = true;
 }
 
 void TransformComponent::Rotate(FXMVECTOR quaternion)
@@ -63,29 +66,46 @@ void TransformComponent::Scale(float x, float y, float z)
     if (!CheckConstraints()) return;
     m_Scale = XMFLOAT3(x, y, z);
     m_ChangeFlags |= ScaleChanged;
+    m_WorldStale = true;
 }
 
-void TransformComponent::UpdateTransforms(bool syncPhysics)
+bool TransformComponent::HasStaleWorld() const
+{
+    if (m_WorldStale)
+        return true;
+    const GameObject* pParent = m_pGameObject ? m_pGameObject->GetParent() : nullptr;
+    return pParent && pParent->GetTransform() && pParent->GetTransform()->HasStaleWorld();
+}
+
+void TransformComponent::UpdateWorld(bool syncPhysics, bool updateCaches)
 {
     TransformSyncTerms terms;
     terms.WorldPosition = m_Position;
     terms.WorldRotation = m_Rotation;
     terms.ParentRotation = XMFLOAT4(0, 0, 0, 1);
     GameObject* pParent = m_pGameObject ? m_pGameObject->GetParent() : nullptr;
-    const TransformComponent* pParentTransform = pParent ? pParent->GetTransform() : nullptr;
+    TransformComponent* pParentTransform = pParent ? pParent->GetTransform() : nullptr;
+    // Children usually update after their parents, but an instance's are
+    // post-initialised before its root, which was placed after it was read:
+    // a child (and a static actor made from its pose) must not take an out
+    // of date parent pose.
+    if (pParentTransform && pParentTransform->IsInitialized() && pParentTransform->HasStaleWorld())
+        pParentTransform->UpdateWorld(false, false);
     if (pParentTransform && pParentTransform->IsInitialized())
     {
         terms.HasParent = true;
         terms.ParentPosition = pParentTransform->m_WorldPosition;
         terms.ParentMoved = !(terms.ParentPosition == m_ParentWorldPositionCache);
-        m_ParentWorldPositionCache = terms.ParentPosition;
+        if (updateCaches)
+            m_ParentWorldPositionCache = terms.ParentPosition;
         // The pose pushed to physics: the local position is neither rotated
         // nor scaled by the parent here (stored scenes rely on it).
         XMStoreFloat3(&terms.WorldPosition, XMLoadFloat3(&m_ParentWorldPositionCache) + XMLoadFloat3(&m_Position));
 
         terms.ParentRotation = pParentTransform->m_WorldRotation;
         terms.ParentTurned = !(terms.ParentRotation == m_ParentWorldRotationCache);
-        m_ParentWorldRotationCache = terms.ParentRotation;
+        if (updateCaches)
+            m_ParentWorldRotationCache = terms.ParentRotation;
         XMStoreFloat4(&terms.WorldRotation, XMQuaternionMultiply(XMLoadFloat4(&m_Rotation), XMLoadFloat4(&terms.ParentRotation)));
     }
     else if (pParent)
@@ -113,6 +133,7 @@ void TransformComponent::UpdateTransforms(bool syncPhysics)
                      XMMatrixTranslation(m_Position.x, m_Position.y, m_Position.z);
     if (pParentTransform) world = world * XMLoadFloat4x4(&pParentTransform->m_World);
     XMStoreFloat4x4(&m_World, world);
+    m_WorldStale = false;
 
     XMVECTOR scale, rotation, translation;
     // A collapsed world matrix keeps the last good pose and directions.

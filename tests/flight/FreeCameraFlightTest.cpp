@@ -1,6 +1,8 @@
 // The whole application running one scene: keys go into SDL's event queue,
 // the window's pump hands them to the input layer, and the default free
 // camera flies.
+#include "tests/support/QueuedInput.h"
+
 #include "engine/app/GameTimer.h"
 #include "engine/app/InputManager.h"
 #include "engine/app/TarnwickGame.h"
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using queuedinput::PushKey;
 
 namespace
 {
@@ -59,15 +63,6 @@ protected:
 private:
     FlightScene* m_pScene;
 };
-
-void PushKey(SDL_Scancode scancode, bool down)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
 
 XMFLOAT3 CameraPosition(FlightScene& scene)
 {
