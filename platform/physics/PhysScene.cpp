@@ -135,6 +135,11 @@ PhysScene* PhysScene::Create(const PhysSceneDesc& desc)
     auto* pScene = new PhysScene();
     pScene->m_pParts = std::make_unique<PhysWorldParts>();
     pScene->m_pParts->world.getPairCache()->setOverlapFilterCallback(&pScene->m_pParts->filter);
+    // A step works out the boxes of moving bodies only: a static or sleeping
+    // one keeps its box, and the layer updates it wherever it moves one
+    // (SetGlobalPose, shapes of their own, a rebuilt body enters anew). In a
+    // level of thousands of platforms and resting crates that is most of them.
+    pScene->m_pParts->world.setForceUpdateAllAabbs(false);
     pScene->m_pDebugDrawer = std::make_unique<PhysDebugDrawer>(pScene->m_Lines);
     pScene->m_pParts->world.setDebugDrawer(pScene->m_pDebugDrawer.get());
     pScene->SetGravity(desc.gravity);
