@@ -4,9 +4,10 @@
 // floor of any GL program here). The game's child reports when main began
 // and when its first frame's update began, so the time splits into process
 // start (exec to main), start-up (window, device, effects, content, the
-// level's load) and the first frame. The first round meets cold caches
-// (the driver's shader cache, the effect cache); it is printed on its own.
-// Goal: the first frame within 0.5 s of exec.
+// level's load) and the first frame. The game runs warm (its user cache
+// folder, XDG_CACHE_HOME, filled by an earlier run: compiled effects and the
+// driver's shader cache) and cold (an empty cache folder of its own each
+// run). Goal: the first frame within 0.5 s of exec.
 //
 //   build/tests/bench/bench_startup [--rounds N]
 // (run from the repository root, under a display or offscreen)
@@ -19,6 +20,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,9 +110,11 @@ struct Marks
     bool Valid = false;
 };
 
-// Runs this program again as the given child, from exec to its report.
-Marks RunChild(const char* self, const std::vector<std::string>& args)
+// Runs this program again as the given child, from exec to its report,
+// with the given user cache folder.
+Marks RunChild(const char* self, const std::vector<std::string>& args, const std::string& cacheFolder)
 {
+    setenv("XDG_CACHE_HOME", cacheFolder.c_str(), 1);
     int out[2];
     Marks marks;
     if (pipe(out) != 0)
@@ -189,40 +193,58 @@ int main(int argc, char** argv)
     if (!std::getenv("DISPLAY"))
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
-    std::vector<Marks> game, bare;
-    Marks first;
-    for (int round = 0; round <= rounds; ++round)
+    // Warm: a cache folder filled by one run (not counted) before the rounds.
+    const std::string warmCache = folder.Path() + "/cache-warm";
+    if (mkdir(warmCache.c_str(), 0700) != 0 || !RunChild(argv[0], {"--game", level}, warmCache).Valid)
     {
-        // Sides take turns; the order flips each round.
-        for (int k = 0; k < 2; ++k)
+        std::printf("the game did not report (run from the repository root)\n");
+        return 1;
+    }
+    std::vector<Marks> warm, cold, bare;
+    for (int round = 0; round < rounds; ++round)
+    {
+        const std::string coldCache = folder.Path() + "/cache-cold-" + std::to_string(round);
+        if (mkdir(coldCache.c_str(), 0700) != 0)
         {
-            const bool runGame = (round % 2 == 0) == (k == 0);
-            const Marks marks = runGame ? RunChild(argv[0], {"--game", level}) : RunChild(argv[0], {"--bare"});
+            std::printf("cannot make %s\n", coldCache.c_str());
+            return 1;
+        }
+        // Sides take turns; the order turns round every round.
+        for (int k = 0; k < 3; ++k)
+        {
+            const int side = round % 2 == 0 ? k : 2 - k;
+            const Marks marks = side == 0   ? RunChild(argv[0], {"--game", level}, warmCache)
+                                : side == 1 ? RunChild(argv[0], {"--game", level}, coldCache)
+                                            : RunChild(argv[0], {"--bare"}, warmCache);
             if (!marks.Valid)
             {
-                std::printf("a %s run did not report\n", runGame ? "game" : "bare window");
+                std::printf("a %s run did not report\n", side == 2 ? "bare window" : "game");
                 continue;
             }
-            if (round == 0)
-            {
-                if (runGame)
-                    first = marks;
-                continue;
-            }
-            (runGame ? game : bare).push_back(marks);
+            (side == 0 ? warm : side == 1 ? cold : bare).push_back(marks);
         }
     }
-    std::printf("\n== start-up to the first frame of the sample level (%d rounds after one cold run)\n", rounds);
-    Report("first run (cold caches)", {first});
-    Report("game", game);
+    std::printf("\n== start-up to the first frame of the sample level (%d rounds)\n", rounds);
+    Report("game, warm cache", warm);
+    Report("game, cold cache", cold);
     Report("bare GL window", bare);
-    if (!game.empty() && !bare.empty())
-    {
-        std::vector<double> totals;
-        for (const Marks& m : game)
-            totals.push_back(m.Frame - m.Exec);
-        std::printf("  game exec->first frame: min %.1f ms, median %.1f ms (goal 500 ms)\n", bench::Min(totals) * 1e3,
-                    bench::Median(totals) * 1e3);
-    }
+    // Beside the bare window: what the machine's load adds to any GL program
+    // here is taken out of the difference.
+    const auto totals = [](const std::vector<Marks>& runs) {
+        std::vector<double> out;
+        for (const Marks& m : runs)
+            out.push_back(m.Frame - m.Exec);
+        return out;
+    };
+    const std::vector<double> bareTotals = totals(bare);
+    const auto total = [&](const char* name, const std::vector<Marks>& runs) {
+        const std::vector<double> t = totals(runs);
+        std::printf("  %s exec->first frame: min %.1f ms, median %.1f ms (goal 500 ms); beyond the bare window: "
+                    "min %.1f ms, median %.1f ms\n",
+                    name, bench::Min(t) * 1e3, bench::Median(t) * 1e3, (bench::Min(t) - bench::Min(bareTotals)) * 1e3,
+                    (bench::Median(t) - bench::Median(bareTotals)) * 1e3);
+    };
+    total("game, warm cache:", warm);
+    total("game, cold cache:", cold);
     return 0;
 }

@@ -254,6 +254,7 @@ void PhysRigidActor::RebuildBody()
     ApplyBodyFlags();
 
     const btTransform pose = m_pBody->getWorldTransform();
+    m_HasShapeObjects = false;
     for (PhysShape* pShape : m_Shapes)
     {
         const bool separate = !(pShape->GetFlags() & PhysShapeFlag::SimulationShape);
@@ -263,6 +264,7 @@ void PhysRigidActor::RebuildBody()
             pShape->m_pOwnObject = nullptr;
             continue;
         }
+        m_HasShapeObjects = true;
         if (!pShape->m_pOwnObject)
             pShape->m_pOwnObject = new btCollisionObject();
         btCollisionObject* pObject = pShape->m_pOwnObject;
@@ -284,6 +286,7 @@ void PhysRigidActor::RebuildBody()
 void PhysRigidActor::AddToWorld(PhysScene* pScene)
 {
     m_pScene = pScene;
+    pScene->MarkStepListDirty();
     if (pScene->IsBatching())
     {
         pScene->QueueForWorld(this);
@@ -310,6 +313,7 @@ void PhysRigidActor::RemoveFromWorld()
 {
     if (!m_pScene)
         return;
+    m_pScene->MarkStepListDirty();
     // A joint made while the actor waited for its batch is in the world already.
     for (PhysD6Joint* pJoint : m_Joints)
         pJoint->RemoveFromWorld();

@@ -89,6 +89,9 @@ public:
     bool IsInWorld() const { return m_InWorld; }
     void RemoveFromWorld();
     void SyncShapeObjects(const PhysTransform& pose);
+    // Whether BeginStep and EndStep do anything: a kinematic body records
+    // its motion, and shapes of their own follow the body.
+    bool HasStepWork() const { return !m_Static && (m_Kinematic || m_HasShapeObjects); }
     void BeginStep();
     void EndStep(unsigned long long stepIndex);
     // Motion of a kinematic actor over the last step (a rider follows it).
@@ -118,6 +121,7 @@ private:
     btDefaultMotionState* m_pMotionState = nullptr;
     btCompoundShape* m_pCompound = nullptr;
     bool m_InWorld = false;
+    bool m_HasShapeObjects = false; // a trigger or query-only shape has an object of its own
     bool m_HasTarget = false;
     PhysTransform m_Target{};
     PhysTransform m_PrevPose{};

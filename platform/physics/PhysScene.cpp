@@ -135,6 +135,11 @@ PhysScene* PhysScene::Create(const PhysSceneDesc& desc)
     auto* pScene = new PhysScene();
     pScene->m_pParts = std::make_unique<PhysWorldParts>();
     pScene->m_pParts->world.getPairCache()->setOverlapFilterCallback(&pScene->m_pParts->filter);
+    // A step works out the boxes of moving bodies only: a static or sleeping
+    // one keeps its box, and the layer updates it wherever it moves one
+    // (SetGlobalPose, shapes of their own, a rebuilt body enters anew). In a
+    // level of thousands of platforms and resting crates that is most of them.
+    pScene->m_pParts->world.setForceUpdateAllAabbs(false);
     pScene->m_pDebugDrawer = std::make_unique<PhysDebugDrawer>(pScene->m_Lines);
     pScene->m_pParts->world.setDebugDrawer(pScene->m_pDebugDrawer.get());
     pScene->SetGravity(desc.gravity);
@@ -165,6 +170,7 @@ void PhysScene::AddActor(PhysRigidActor& actor)
         return;
     }
     m_Actors.insert(&actor);
+    m_StepListDirty = true;
     actor.AddToWorld(this);
 }
 
@@ -228,6 +234,7 @@ void PhysScene::RemoveActor(PhysRigidActor& actor, bool wakeOnLostTouch)
     }
     actor.RemoveFromWorld();
     m_Actors.erase(&actor);
+    m_StepListDirty = true;
     ForgetActor(&actor);
     if (wakeOnLostTouch)
         for (PhysRigidActor* pOther : touching)
@@ -346,11 +353,19 @@ void PhysScene::Simulate(float dt)
     if (!(dt > 0.0f) || !std::isfinite(dt))
         return;
     FlushPendingActors(); // a step inside a batch finds their pairs itself
-    for (PhysRigidActor* pActor : m_Actors)
+    if (m_StepListDirty)
+    {
+        m_StepListDirty = false;
+        m_StepActors.clear();
+        for (PhysRigidActor* pActor : m_Actors)
+            if (pActor->HasStepWork())
+                m_StepActors.push_back(pActor);
+    }
+    for (PhysRigidActor* pActor : m_StepActors)
         pActor->BeginStep();
     m_pParts->world.stepSimulation(dt, 0);
     ++m_StepIndex;
-    for (PhysRigidActor* pActor : m_Actors)
+    for (PhysRigidActor* pActor : m_StepActors)
         pActor->EndStep(m_StepIndex);
     m_Stepped = true;
 }

@@ -89,6 +89,9 @@ public:
     void QueueForWorld(PhysRigidActor* pActor) { m_PendingActors.push_back(pActor); }
     // The waiting actors into the world (before a step or a query).
     void FlushPendingActors();
+    // An actor entered or left the world, or changed what it does around a
+    // step: the list of actors with work around a step is made again.
+    void MarkStepListDirty() { m_StepListDirty = true; }
     // Drops the tracking of a shape that leaves the scene (no reports).
     void ForgetShape(PhysShape* pShape);
     unsigned long long StepIndex() const { return m_StepIndex; }
@@ -140,6 +143,10 @@ private:
     unsigned long long m_StepIndex = 0;
     int m_AddBatches = 0;
     std::vector<PhysRigidActor*> m_PendingActors;
+    // The kinematic actors and those with shapes of their own (triggers):
+    // the rest (most of a level's bodies) need nothing before or after a step.
+    std::vector<PhysRigidActor*> m_StepActors;
+    bool m_StepListDirty = false;
     bool m_Stepped = false;
     bool m_Destroying = false;
 };

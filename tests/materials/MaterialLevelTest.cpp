@@ -37,7 +37,12 @@ void RecordCentres()
     const XMMATRIX viewProjection = XMLoadFloat4x4(&pCamera->GetViewProjection());
     for (GameObject* pRoot : pScene->GetRoots())
     {
-        const XMFLOAT3 world = pRoot->GetTransform()->GetWorldPosition();
+        XMFLOAT3 world = pRoot->GetTransform()->GetWorldPosition();
+        // The skinned cube's upper half slides with its clip, which runs on
+        // the frames' real time: its centre is on the edge of that half, and
+        // covered or not by how long the frames took. Its lower half stays.
+        if (pRoot->GetName() == L"Skin")
+            world.y -= 0.25f;
         XMFLOAT4 clip;
         XMStoreFloat4(&clip, XMVector4Transform(XMVectorSet(world.x, world.y, world.z, 1.0f), viewProjection));
         if (clip.w <= 0.0f)

@@ -429,3 +429,33 @@ TEST(PhysScene, ActorsAddedInABatchJoinTheWorldWithTheirPairs)
         EXPECT_NEAR(pBox->GetGlobalPose().p.y, 0.5f, 0.02f);
     EXPECT_EQ(w.callback.Count(PhysContactPairFlag::ActorPairHasFirstTouch), static_cast<int>(boxes.size()));
 }
+
+// A step works out the boxes of moving bodies only: a static body put
+// elsewhere and a sleeping one moved without waking must still be found, and
+// landed on, where they were put.
+TEST(PhysScene, BodiesMovedWhileStillAreFoundWhereTheyWerePut)
+{
+    PhysTestWorld w;
+    PhysRigidActor* pGround = w.Ground();
+    PhysRigidActor* pPlatform = w.Box(true, PhysVec3{10, 2, 0}, PhysVec3{1, 0.5f, 1});
+    PhysRigidActor* pCrate = w.Box(false, PhysVec3{0, 0.5f, 0}, PhysVec3{0.5f, 0.5f, 0.5f});
+    w.Step(300);
+    ASSERT_TRUE(pCrate->IsSleeping());
+
+    pPlatform->SetGlobalPose(w.At(20, 2, 0), true);
+    pCrate->SetGlobalPose(w.At(5, 0.5f, 0), false);
+    w.Step(1);
+    ASSERT_TRUE(pCrate->IsSleeping());
+    const auto hitBelow = [&](float x) {
+        PhysRaycastBuffer hit;
+        return w.scene->Raycast(PhysVec3{x, 10, 0}, PhysVec3{0, -1, 0}, 20.0f, hit) ? hit.block.actor : nullptr;
+    };
+    EXPECT_EQ(hitBelow(20), pPlatform);
+    EXPECT_EQ(hitBelow(10), pGround);
+    EXPECT_EQ(hitBelow(5), pCrate);
+    EXPECT_EQ(hitBelow(0), pGround);
+
+    PhysRigidActor* pDropped = w.Box(false, PhysVec3{20, 4, 0}, PhysVec3{0.5f, 0.5f, 0.5f});
+    w.Step(120);
+    EXPECT_NEAR(pDropped->GetGlobalPose().p.y, 3.0f, 0.02f) << "it rests on the platform where it was put";
+}
