@@ -3,6 +3,7 @@
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuFactory.h"
+#include "platform/gpu/GpuInternal.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
 
@@ -92,8 +93,8 @@ void EmptyFrameRawGL(benchmark::State& state)
     Frame frame;
     GLuint fbo = 0;
     glCreateFramebuffers(1, &fbo);
-    glNamedFramebufferTexture(fbo, GL_COLOR_ATTACHMENT0, frame.pBuffer->GLName(), 0);
-    glNamedFramebufferTexture(fbo, GL_DEPTH_ATTACHMENT, frame.pDepth->GLName(), 0);
+    glNamedFramebufferTexture(fbo, GL_COLOR_ATTACHMENT0, GpuInternal::NativeOf(frame.pBuffer), 0);
+    glNamedFramebufferTexture(fbo, GL_DEPTH_ATTACHMENT, GpuInternal::NativeOf(frame.pDepth), 0);
     auto* pWindow = static_cast<SDL_Window*>(frame.Hwnd->SdlWindow());
     for (auto _ : state)
     {

@@ -30,7 +30,12 @@ void ExitProcessNow(int code)
 
 TarnwickGame::ExitFunction TarnwickGame::m_ExitFunction = &ExitProcessNow;
 
-void TarnwickGame::SetExitFunction(ExitFunction exitFunction) { m_ExitFunction = exitFunction ? exitFunction : &ExitProcessNow; }
+TarnwickGame::ExitFunctionOverride::ExitFunctionOverride(ExitFunction exitFunction) : m_Previous(m_ExitFunction)
+{
+    m_ExitFunction = exitFunction ? exitFunction : &ExitProcessNow;
+}
+
+TarnwickGame::ExitFunctionOverride::~ExitFunctionOverride() { m_ExitFunction = m_Previous; }
 
 POINT TarnwickGame::CenterOnDesktop(const RECT& desktop, int outerWidth, int outerHeight)
 {

@@ -44,9 +44,20 @@ public:
     // Window placement: centred on the desktop rectangle, halves truncated.
     static POINT CenterOnDesktop(const RECT& desktop, int outerWidth, int outerHeight);
 
-    // Tests: what runs where an unsupported device ends the process.
+    // Tests: while one lives, this runs where an unsupported device ends the
+    // process (null: the real exit); the one it replaced comes back after.
     using ExitFunction = void (*)(int);
-    static void SetExitFunction(ExitFunction exitFunction);
+    class ExitFunctionOverride
+    {
+    public:
+        explicit ExitFunctionOverride(ExitFunction exitFunction);
+        ~ExitFunctionOverride();
+        ExitFunctionOverride(const ExitFunctionOverride&) = delete;
+        ExitFunctionOverride& operator=(const ExitFunctionOverride&) = delete;
+
+    private:
+        ExitFunction m_Previous;
+    };
 
 protected:
     virtual void OnGamePreparing(AppSettings& settings) {}

@@ -28,10 +28,17 @@ GameTimer::CounterSource g_TimerSource = nullptr;
 std::int64_t g_TimerFrequency = 1;
 }
 
-void GameScene::UseTimerSource(GameTimer::CounterSource source, std::int64_t frequency)
+GameScene::TimerSourceOverride::TimerSourceOverride(GameTimer::CounterSource source, std::int64_t frequency)
+    : m_PreviousSource(g_TimerSource), m_PreviousFrequency(g_TimerFrequency)
 {
     g_TimerSource = source;
     g_TimerFrequency = frequency > 0 ? frequency : 1;
+}
+
+GameScene::TimerSourceOverride::~TimerSourceOverride()
+{
+    g_TimerSource = m_PreviousSource;
+    g_TimerFrequency = m_PreviousFrequency;
 }
 
 GameScene::GameScene(std::wstring name) : m_SceneName(std::move(name)) {}

@@ -58,10 +58,22 @@ public:
     const std::vector<GameObject*>& GetRoots() const { return m_pRoots; }
     bool IsQueuedForDeletion(const GameObject* pObject) const;
 
-    // The counter that timers of scenes initialised from now on read; null
-    // restores the performance counter. Lets tests and scripted runs step
-    // time exactly.
-    static void UseTimerSource(GameTimer::CounterSource source, std::int64_t frequency);
+    // While one lives, timers of scenes initialised meanwhile read this
+    // counter (frequency ticks a second; null: the performance counter); the
+    // source it replaced comes back when it goes. Lets tests and scripted
+    // runs step time exactly.
+    class TimerSourceOverride
+    {
+    public:
+        TimerSourceOverride(GameTimer::CounterSource source, std::int64_t frequency);
+        ~TimerSourceOverride();
+        TimerSourceOverride(const TimerSourceOverride&) = delete;
+        TimerSourceOverride& operator=(const TimerSourceOverride&) = delete;
+
+    private:
+        GameTimer::CounterSource m_PreviousSource;
+        std::int64_t m_PreviousFrequency;
+    };
 
 protected:
     friend class SceneManager;

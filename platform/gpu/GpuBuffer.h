@@ -2,9 +2,7 @@
 #include "platform/gpu/GpuResource.h"
 #include "platform/gpu/GpuTypes.h"
 
-#include <vector>
-
-// Vertex, index or constant data in a GL buffer object.
+// Vertex, index or constant data.
 class GpuBuffer final : public GpuResource
 {
 public:
@@ -20,5 +18,4 @@ private:
 
     GpuBufferDesc m_Desc;
     bool m_Mapped = false;
-    std::vector<unsigned char> m_Staging; // CPU copy of staging buffers
 };

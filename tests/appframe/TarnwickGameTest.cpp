@@ -74,8 +74,6 @@ protected:
     {
         delete m_pGame;
         WindowFlushMessages();
-        GpuSetFeatureLevelOverride(std::nullopt);
-        TarnwickGame::SetExitFunction(nullptr);
         InputManager::SetEnabled(true);
     }
     // Runs a game whose one scene (made active at once) runs `step` per frame.
@@ -298,7 +296,7 @@ void RecordExit(int code) { g_ExitCode = code; }
 TEST_F(TarnwickGameTest, FeatureLevelTenWarnsAndGoesOn)
 {
     LogCapture capture;
-    GpuSetFeatureLevelOverride(GpuFeatureLevel::Level_10_1);
+    const GpuFeatureLevelOverride level(GpuFeatureLevel::Level_10_1);
     EXPECT_EQ(RunScripted([](ScriptedScene&, int) { PostQuitMessage(0); }), S_OK);
     EXPECT_TRUE(capture.Contains(L"Feature level 10.1, some DirectX11 specific features won't be available on this device!"));
     EXPECT_TRUE(capture.Contains(L"Viewport ownership, tarnwickgame"));
@@ -307,8 +305,8 @@ TEST_F(TarnwickGameTest, FeatureLevelTenWarnsAndGoesOn)
 TEST_F(TarnwickGameTest, FeatureLevelBelowTenExitsWithMinusOne)
 {
     testsupport::RecordedBoxes().clear();
-    GpuSetFeatureLevelOverride(GpuFeatureLevel::Level_9_3);
-    TarnwickGame::SetExitFunction(&RecordExit);
+    const GpuFeatureLevelOverride level(GpuFeatureLevel::Level_9_3);
+    const TarnwickGame::ExitFunctionOverride exit(&RecordExit);
     g_ExitCode = 0;
     bool initialized = false;
     m_pGame->Init = [&](TestGame&) { initialized = true; };
@@ -326,7 +324,7 @@ TEST(TarnwickGameDeathTest, FeatureLevelBelowTenEndsTheProcess)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            GpuSetFeatureLevelOverride(GpuFeatureLevel::Level_9_1);
+            const GpuFeatureLevelOverride level(GpuFeatureLevel::Level_9_1);
             TestGame game;
             game.Run(nullptr);
             std::_Exit(3); // not reached

@@ -30,7 +30,6 @@ public:
         InputManager::ResetDeviceState();
         InputClearKeys();
         PhysxManager::GetInstance()->Init();
-        GameScene::UseTimerSource(&Now, TicksPerSecond);
         m_pScene = new FileScene(L"FileScene", path);
         SceneManager* pManager = SceneManager::GetInstance();
         pManager->AddGameScene(m_pScene);
@@ -102,6 +101,7 @@ private:
         return count;
     }
 
+    const GameScene::TimerSourceOverride m_Timer{&Now, TicksPerSecond};
     FileScene* m_pScene = nullptr;
 };
 }

@@ -129,7 +129,6 @@ public:
     explicit SceneRun(const std::string& path, bool likeStartup = false)
     {
         RegisterTestTypes();
-        GameScene::UseTimerSource(&Now, 1000);
         m_pScene = new FileScene(L"FileScene", path);
         SceneManager* pManager = SceneManager::GetInstance();
         pManager->AddGameScene(m_pScene);
@@ -176,6 +175,7 @@ public:
     }
 
 private:
+    const GameScene::TimerSourceOverride m_Timer{&Now, 1000};
     FileScene* m_pScene = nullptr;
 };
 

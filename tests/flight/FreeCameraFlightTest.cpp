@@ -76,7 +76,7 @@ XMFLOAT3 CameraPosition(FlightScene& scene)
 
 TEST(FreeCameraFlight, HoldingWFliesAlongTheView)
 {
-    GameScene::UseTimerSource(&Now, 1000);
+    const GameScene::TimerSourceOverride timer(&Now, 1000);
     WindowFlushMessages();
     XMFLOAT3 before, after;
     XMFLOAT4X4 view;
@@ -132,5 +132,4 @@ TEST(FreeCameraFlight, HoldingWFliesAlongTheView)
     // does not own it yet.
     SoundManager::DestroyInstance();
     InputManager::SetEnabled(true);
-    GameScene::UseTimerSource(nullptr, 1);
 }

@@ -64,7 +64,7 @@ public:
     PhysicsScene() : GameScene(L"Physics")
     {
         PhysxManager::GetInstance()->Init();
-        GameScene::UseTimerSource(&Counter, 1000000);
+        const TimerSourceOverride timer(&Counter, 1000000); // read as the scene initialises
         RootInitialize(nullptr, nullptr);
         GetSceneContext().pGameTime->Start();
         Events().clear();

@@ -5,7 +5,6 @@
 #include "engine/content/ContentManager.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/scene/SceneContext.h"
-#include "platform/effects/EffectTextureResolver.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuReadBack.h"
@@ -36,7 +35,6 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(GpuCreateDevice(nullptr, &m_pDevice, nullptr, &m_pContext), S_OK);
-        SetEffectTextureResolver([](GpuShaderResourceView* pView) { return pView->GLTexture(); });
         m_SavedWidth = AppSettings::Width;
         m_SavedHeight = AppSettings::Height;
         AppSettings::Width = Width;

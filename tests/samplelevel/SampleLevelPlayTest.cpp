@@ -157,7 +157,7 @@ TEST(SampleLevelPlay, RunJumpAndSwitchColourWithTheKeyboard)
     const std::string path = "build/sample_level_play.json";
     std::ofstream(path) << level;
 
-    GameScene::UseTimerSource(&Clock, 1000);
+    const GameScene::TimerSourceOverride timer(&Clock, 1000);
     MainGame* pGame = new MainGame(path);
     EXPECT_EQ(pGame->Run(nullptr), 0);
     delete pGame;

@@ -86,7 +86,7 @@ protected:
 // One initialised scene in the manager, with the stepped timer running.
 inline TestScene* MakeRunningScene()
 {
-    GameScene::UseTimerSource(&Now, 1000);
+    const GameScene::TimerSourceOverride timer(&Now, 1000); // read as the scene initialises
     InputManager::ResetDeviceState();
     InputClearKeys();
     auto* pScene = new TestScene();
