@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds twice (plain, and with
 # AddressSanitizer + UndefinedBehaviorSanitizer) and runs the whole suite on
-# both, on a virtual display with Mesa's software renderer.
+# both, on a virtual display with Mesa's software renderer. Before the suites
+# the fuzz targets are built with clang and replay every input kept for them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -13,13 +14,13 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 bash scripts/build.sh build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo
 bash scripts/build.sh build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF
+echo "== fuzz targets (clang): every kept input replayed"
+bash scripts/fuzz-replay.sh build/fuzz
 
 # One test at a time: the windowed tests share one virtual display and would
-# take focus from each other. A failing test runs once more, since the leak
-# checker's own tracer now and then dies at exit on a loaded machine; a test
-# that fails twice fails the suite.
+# take focus from each other. A test that fails once fails the suite.
 run_suite() {
-  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure --repeat until-pass:2
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure
 }
 echo "== tests (plain build)"
 run_suite build/tests

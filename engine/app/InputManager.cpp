@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int PadCount = 4;
+constexpr int PadCount = XUSER_MAX_COUNT;
 
 struct DeviceState
 {
@@ -28,6 +28,7 @@ struct DeviceState
     XMINT2 mousePosition;
     XMINT2 previousMousePosition;
     XMINT2 mouseMovement;
+    bool wasDisabled = false;
 };
 
 DeviceState& Devices()
@@ -50,8 +51,9 @@ InputManager::InputManager()
     state.isSetUp = true;
     InputGetKeyboardState(state.buffers[0].data());
     InputGetKeyboardState(state.buffers[1].data());
-    // Pads absent now are never read: polling stops at the first one.
-    for (int i = 0; i < PadCount; ++i) state.connected[i] = XInputGetState(i, &state.currentPads[i]) == ERROR_SUCCESS;
+    std::array<std::uint32_t, PadCount> results{};
+    XInputGetStates(state.currentPads.data(), results.data());
+    for (int i = 0; i < PadCount; ++i) state.connected[i] = results[i] == ERROR_SUCCESS;
 }
 
 InputManager::~InputManager()
@@ -66,6 +68,8 @@ bool InputManager::AddInputAction(InputAction action)
 {
     return m_InputActions.emplace(action.ActionID, action).second;
 }
+
+bool InputManager::RemoveInputAction(int actionId) { return m_InputActions.erase(actionId) > 0; }
 
 bool InputManager::IsActionTriggered(int actionId) const
 {
@@ -116,7 +120,11 @@ bool InputManager::IsTriggered(const InputAction& action) const
 void InputManager::Update()
 {
     DeviceState& state = Devices();
-    if (!state.enabled) return;
+    if (!state.enabled)
+    {
+        ReleaseEverything();
+        return;
+    }
 
     std::uint8_t* pFill = state.buffers[state.toggle ? 0 : 1].data();
     InputGetKeyboardState(pFill);
@@ -124,10 +132,15 @@ void InputManager::Update()
     state.pPrevious = state.buffers[state.toggle ? 1 : 0].data();
     state.toggle = !state.toggle;
 
-    for (int i = 0; i < PadCount && state.connected[i]; ++i)
+    // Every slot, every update: pads come and go while the game runs, and a
+    // pad may stand behind an empty slot. One that is gone reads as at rest.
+    state.previousPads = state.currentPads;
+    std::array<std::uint32_t, PadCount> results{};
+    XInputGetStates(state.currentPads.data(), results.data());
+    for (int i = 0; i < PadCount; ++i)
     {
-        state.previousPads[i] = state.currentPads[i];
-        state.connected[i] = XInputGetState(i, &state.currentPads[i]) == ERROR_SUCCESS;
+        state.connected[i] = results[i] == ERROR_SUCCESS;
+        if (!state.connected[i]) state.currentPads[i] = XINPUT_STATE{};
     }
 
     for (auto& [id, action] : m_InputActions) action.IsTriggered = IsTriggered(action);
@@ -135,6 +148,9 @@ void InputManager::Update()
     state.previousMousePosition = state.mousePosition;
     int x = 0, y = 0;
     if (InputGetCursorPos(&x, &y)) state.mousePosition = XMINT2(x, y);
+    // Where the cursor went while input was off is no movement.
+    if (state.wasDisabled) state.previousMousePosition = state.mousePosition;
+    state.wasDisabled = false;
     state.mouseMovement = XMINT2(state.mousePosition.x - state.previousMousePosition.x,
                                  state.mousePosition.y - state.previousMousePosition.y);
 
@@ -143,6 +159,25 @@ void InputManager::Update()
         state.mousePosition = XMINT2(AppSettings::Width / 2, AppSettings::Height / 2);
         InputSetCursorPos(state.mousePosition.x, state.mousePosition.y);
     }
+}
+
+void InputManager::ReleaseEverything()
+{
+    // The window has no focus: nothing is held and nothing fires, so a key
+    // held when the focus went neither keeps the player running nor fires
+    // its action again every frame. Taps made meanwhile are dropped.
+    DeviceState& state = Devices();
+    InputGetKeyboardState(state.buffers[0].data());
+    state.buffers[0].fill(0);
+    state.buffers[1].fill(0);
+    state.pCurrent = state.buffers[0].data();
+    state.pPrevious = state.buffers[1].data();
+    state.toggle = false;
+    state.currentPads.fill(XINPUT_STATE{});
+    state.previousPads.fill(XINPUT_STATE{});
+    state.mouseMovement = XMINT2(0, 0);
+    state.wasDisabled = true;
+    for (auto& [id, action] : m_InputActions) action.IsTriggered = false;
 }
 
 bool InputManager::IsKeyboardKeyDown(int key, bool previousFrame) const

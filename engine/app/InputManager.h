@@ -3,6 +3,7 @@
 #include "platform/math/XMath.h"
 
 #include <map>
+#include <memory>
 
 // Samples keyboard, mouse and pads once per frame and evaluates one scene's
 // actions. The device state (key buffers, pads, mouse) is process-wide and
@@ -20,6 +21,13 @@ public:
     // The stored action's result; false for an id never added.
     bool IsActionTriggered(int actionId) const;
     const InputAction* GetInputAction(int actionId) const;
+    std::size_t GetInputActionCount() const { return m_InputActions.size(); }
+    // False when no action has that id.
+    bool RemoveInputAction(int actionId);
+    // Expires when this manager is destroyed: lets an action's owner, which
+    // may outlive its scene's manager, tell whether there is one to remove
+    // the action from.
+    std::weak_ptr<const void> GetLifetime() const { return m_pLifetime; }
 
     void Update();
 
@@ -29,11 +37,12 @@ public:
     XMINT2 GetMousePosition() const;
     XMINT2 GetMouseMovement() const;
     // Each axis through the dead zone, -1..1; (0, 0) for a pad index outside
-    // 0..3. A pad no longer read keeps reporting its last state.
+    // 0..3 and for a pad that is not connected.
     XMFLOAT2 GetThumbstickPosition(bool leftThumb = true, int playerIndex = 0) const;
     bool IsGamepadConnected(int playerIndex) const;
 
-    // While false, Update does nothing: every result keeps its last value.
+    // While false (the window has no focus), every key, button and pad reads
+    // as released, the mouse does not move and no action triggers.
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
     // While true, every update puts the cursor back to the client centre.
@@ -49,6 +58,8 @@ public:
 
 private:
     bool IsTriggered(const InputAction& action) const;
+    void ReleaseEverything();
 
     std::map<int, InputAction> m_InputActions;
+    std::shared_ptr<const void> m_pLifetime = std::make_shared<char>();
 };

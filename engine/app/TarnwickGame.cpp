@@ -13,6 +13,7 @@
 #include "engine/sound/SoundManager.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuFactory.h"
+#include "platform/strings/WideString.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
 
@@ -25,6 +26,15 @@ void ExitProcessNow(int code)
 {
     std::fflush(nullptr);
     std::_Exit(code);
+}
+
+// The step's code alone reads as a generic error; the platform knows why a
+// display, window or GL context was refused, and that goes first.
+bool StartupStepFailed(HRESULT hr, const wchar_t* origin)
+{
+    if (FAILED(hr) && !VideoFailureReason().empty())
+        Logger::LogWarning(std::wstring(origin) + L"> " + FromUtf8(VideoFailureReason()));
+    return Logger::LogHResult(hr, origin);
 }
 }
 
@@ -89,14 +99,15 @@ HRESULT TarnwickGame::Run(HINSTANCE hInstance)
     AppSettings settings;
     OnGamePreparing(settings);
 
+    VideoNoteFailure({});
     HRESULT hr = InitializeAdapterAndOutput();
-    if (Logger::LogHResult(hr, L"TarnwickGame::InitializeAdapterAndOutput"))
+    if (StartupStepFailed(hr, L"TarnwickGame::InitializeAdapterAndOutput"))
         return hr;
     hr = InitializeWindow();
-    if (Logger::LogHResult(hr, L"TarnwickGame::InitializeWindow"))
+    if (StartupStepFailed(hr, L"TarnwickGame::InitializeWindow"))
         return hr;
     hr = InitializeDirectX();
-    if (Logger::LogHResult(hr, L"TarnwickGame::InitializeDirectX"))
+    if (StartupStepFailed(hr, L"TarnwickGame::InitializeDirectX"))
         return hr;
     hr = InitializePhysX();
     if (Logger::LogHResult(hr, L"TarnwickGame::InitializePhysX"))
@@ -107,6 +118,7 @@ HRESULT TarnwickGame::Run(HINSTANCE hInstance)
 
     // Frames run back to back; the frame after WM_QUIT still runs.
     MSG msg;
+    m_FrameCount = 0;
     while (msg.message != WM_QUIT)
     {
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -117,6 +129,8 @@ HRESULT TarnwickGame::Run(HINSTANCE hInstance)
                 break;
         }
         GameLoop();
+        if (++m_FrameCount == m_FrameLimit)
+            break;
     }
     // The frame after WM_QUIT may ask to quit again (a script that quits
     // every frame past its time): that request belongs to this run, so a

@@ -58,6 +58,12 @@ public:
     private:
         ExitFunction m_Previous;
     };
+    // Hosts and tests: Run's loop ends after this many frames whatever the
+    // game does (0, the default: only WM_QUIT ends it), so a scripted run is
+    // bounded even when its script never loaded.
+    static void SetFrameLimit(int frames) { m_FrameLimit = frames; }
+    // Frames the last Run ran.
+    int GetFrameCount() const { return m_FrameCount; }
 
 protected:
     virtual void OnGamePreparing(AppSettings& settings) {}
@@ -83,5 +89,8 @@ private:
     RenderTarget* m_pCurrentRenderTarget = nullptr;
     GpuViewport m_Viewport{0, 0, 0, 0, 0, 0};
 
+    int m_FrameCount = 0;
+
     static ExitFunction m_ExitFunction;
+    static inline int m_FrameLimit = 0;
 };

@@ -1,10 +1,31 @@
 #include "engine/content/EffectLoader.h"
 
 #include "engine/app/Logger.h"
+#include "engine/content/ContentPath.h"
 #include "platform/effects/Effect.h"
 #include "platform/strings/WideString.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+// An effect without a technique compiles (an empty file does), but nothing
+// can draw with it: every user would fail later without naming the file.
+Effect* RefuseWithoutTechnique(Effect* pEffect, const std::wstring& path)
+{
+    EffectDesc desc;
+    if (SUCCEEDED(pEffect->GetDesc(&desc)) && desc.Techniques > 0)
+        return pEffect;
+    delete pEffect;
+    std::error_code error;
+    const bool empty = std::filesystem::file_size(ToFileSystemPath(path), error) == 0 && !error;
+    Logger::LogError(std::wstring(empty ? L"EffectLoader: The effect file is empty!" : L"EffectLoader: The effect file has no technique!") +
+                     L"\nPath: " + path);
+    return nullptr;
+}
+}
 
 Effect* EffectLoader::LoadContent(const std::wstring& path)
 {
@@ -12,7 +33,7 @@ Effect* EffectLoader::LoadContent(const std::wstring& path)
     std::string errors;
     const HRESULT hr = Effect::CreateFromFile(path, m_pDevice, &pEffect, &errors);
     if (SUCCEEDED(hr))
-        return pEffect;
+        return RefuseWithoutTechnique(pEffect, path);
     if (!errors.empty())
     {
         // The debugger channel of the original platform is standard error here.

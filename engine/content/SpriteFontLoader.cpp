@@ -20,11 +20,14 @@ enum FontBlock : int
 
 constexpr std::uint32_t CharRecordBytes = 20;
 
-SpriteFont* Corrupted()
+// Every refusal names the file: a level may hold many fonts.
+SpriteFont* Refuse(const std::wstring& path, const wchar_t* message)
 {
-    Logger::LogError(L"SpriteFontLoader::LoadContent > corrupted file");
+    Logger::LogFormat(LogLevel::Error, L"SpriteFontLoader::LoadContent > %ls\nPath: '%ls'", message, path.c_str());
     return nullptr;
 }
+
+SpriteFont* Corrupted(const std::wstring& path) { return Refuse(path, L"corrupted file"); }
 
 SpriteFont* Damaged(const std::wstring& path, const wchar_t* where)
 {
@@ -70,18 +73,12 @@ SpriteFont* SpriteFontLoader::ReadFont(BinaryReader& reader, const std::wstring&
     std::uint8_t magic[3] = {};
     reader.ReadBytes(magic, sizeof magic);
     if (magic[0] != 'B' || magic[1] != 'M' || magic[2] != 'F')
-    {
-        Logger::LogError(L"SpriteFontLoader::LoadContent > Not a valid .fnt font");
-        return nullptr;
-    }
+        return Refuse(path, L"Not a valid .fnt font");
     const int version = reader.Read<std::int8_t>();
     if (reader.Failed())
         return Damaged(path, L"the header");
     if (version < 3)
-    {
-        Logger::LogError(L"SpriteFontLoader::LoadContent > Only .fnt version 3 is supported");
-        return nullptr;
-    }
+        return Refuse(path, L"Only .fnt version 3 is supported");
 
     auto pFont = std::make_unique<SpriteFont>();
     // Each block starts with its type and size; only the chars block's size
@@ -99,7 +96,7 @@ SpriteFont* SpriteFontLoader::ReadFont(BinaryReader& reader, const std::wstring&
     if (reader.Failed())
         return Damaged(path, L"the info block");
     if (type != InfoBlock)
-        return Corrupted();
+        return Corrupted(path);
     pFont->m_FontSize = reader.Read<std::int16_t>();
     reader.Skip(12);
     pFont->m_FontName = reader.ReadNullString();
@@ -110,7 +107,7 @@ SpriteFont* SpriteFontLoader::ReadFont(BinaryReader& reader, const std::wstring&
     if (reader.Failed())
         return Damaged(path, L"the common block");
     if (type != CommonBlock)
-        return Corrupted();
+        return Corrupted(path);
     reader.Skip(4);
     const std::uint16_t textureWidth = reader.Read<std::uint16_t>();
     const std::uint16_t textureHeight = reader.Read<std::uint16_t>();
@@ -118,10 +115,7 @@ SpriteFont* SpriteFontLoader::ReadFont(BinaryReader& reader, const std::wstring&
     if (reader.Failed())
         return Damaged(path, L"the common block");
     if (pageCount > 1)
-    {
-        Logger::LogError(L"SpriteFontLoader::LoadContent > SpriteFont (.fnt): Only one texture per font allowed");
-        return nullptr;
-    }
+        return Refuse(path, L"SpriteFont (.fnt): Only one texture per font allowed");
     reader.Skip(5);
     if (reader.Failed())
         return Damaged(path, L"the common block");
@@ -132,13 +126,10 @@ SpriteFont* SpriteFontLoader::ReadFont(BinaryReader& reader, const std::wstring&
     if (reader.Failed())
         return Damaged(path, L"the pages block");
     if (type != PagesBlock)
-        return Corrupted();
+        return Corrupted(path);
     const std::wstring pageName = reader.ReadNullString();
     if (pageName.empty())
-    {
-        Logger::LogError(L"SpriteFontLoader::LoadContent > SpriteFont (.fnt): Invalid Font Sprite [Empty]");
-        return nullptr;
-    }
+        return Refuse(path, L"SpriteFont (.fnt): Invalid Font Sprite [Empty]");
     // The page lies next to the font; only '/' separates folders here.
     const std::size_t slash = path.rfind(L'/');
     const std::wstring texturePath = (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) + pageName;
@@ -150,7 +141,7 @@ SpriteFont* SpriteFontLoader::ReadFont(BinaryReader& reader, const std::wstring&
     if (reader.Failed())
         return Damaged(path, L"the chars block");
     if (type != CharsBlock)
-        return Corrupted();
+        return Corrupted(path);
     const std::uint32_t recordCount = charsSize / CharRecordBytes;
     // A count the file cannot hold is refused before reading any record.
     if (recordCount > reader.GetRemaining() / CharRecordBytes)

@@ -4,6 +4,7 @@
 #include "platform/gpu/GpuDevice.h"
 #include "platform/image/DdsImage.h"
 #include "platform/image/StbImage.h"
+#include "platform/strings/WideString.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -30,6 +31,7 @@ TextureData* TextureDataLoader::LoadContent(const std::wstring& path)
     ImageData image;
     HRESULT hr;
     const wchar_t* origin;
+    std::string reason;
     if (extension == L"dds")
     {
         hr = LoadDdsFromFile(file, image);
@@ -37,15 +39,20 @@ TextureData* TextureDataLoader::LoadContent(const std::wstring& path)
     }
     else if (extension == L"tga")
     {
-        hr = LoadTgaFromFile(file, image);
+        hr = LoadTgaFromFile(file, image, &reason);
         origin = L"TextureDataLoader::LoadContent() > LoadFromTGAFile Failed!";
     }
     else
     {
-        hr = LoadPictureFromFile(file, image);
+        hr = LoadPictureFromFile(file, image, &reason);
         origin = L"TextureDataLoader::LoadContent() > LoadFromWICFile Failed!";
     }
-    if (Logger::LogHResult(hr, origin))
+    // The origin names the file and the decoder's reason: the code alone
+    // does not say which file failed, nor why.
+    std::wstring named = std::wstring(origin) + L"\nPath: " + path;
+    if (!reason.empty())
+        named += L"\n" + WidenBytes(reason);
+    if (Logger::LogHResult(hr, named))
         return nullptr;
     return CreateTextureData(m_pDevice, image);
 }

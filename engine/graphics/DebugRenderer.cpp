@@ -23,13 +23,19 @@ const XMFLOAT4 DarkRed(0.545098f, 0.0f, 0.0f, 1.0f);
 const XMFLOAT4 DarkGreen(0.0f, 0.392157f, 0.0f, 1.0f);
 const XMFLOAT4 DarkBlue(0.0f, 0.0f, 0.545098f, 1.0f);
 
-// Copies vertices into the buffer at a vertex offset, keeping what is there.
-void Upload(GpuDeviceContext* pContext, GpuBuffer* pBuffer, std::uint32_t firstVertex, const std::vector<DebugLineVertex>& vertices)
+// Fills the buffer anew: the fixed lines, then the frame's. The map
+// discards, so the previous frame's draw keeps the storage it reads.
+void Upload(GpuDeviceContext* pContext, GpuBuffer* pBuffer, const std::vector<DebugLineVertex>& fixed,
+            const std::vector<DebugLineVertex>& queued)
 {
     GpuMappedSubresource mapped;
-    if (FAILED(pContext->Map(pBuffer, 0, GpuMap::WriteNoOverwrite, 0, &mapped)) || !mapped.pData)
+    if (FAILED(pContext->Map(pBuffer, 0, GpuMap::WriteDiscard, 0, &mapped)) || !mapped.pData)
         return;
-    std::memcpy(static_cast<char*>(mapped.pData) + std::size_t(firstVertex) * Stride, vertices.data(), vertices.size() * Stride);
+    auto* pBytes = static_cast<char*>(mapped.pData);
+    if (!fixed.empty())
+        std::memcpy(pBytes, fixed.data(), fixed.size() * Stride);
+    if (!queued.empty())
+        std::memcpy(pBytes + fixed.size() * Stride, queued.data(), queued.size() * Stride);
     pContext->Unmap(pBuffer, 0);
 }
 }
@@ -121,7 +127,7 @@ void DebugRenderer::CreateVertexBuffer(GpuDevice* pDevice)
     pDevice->GetImmediateContext(&pContext);
     if (!pContext)
         return;
-    Upload(pContext, m_pVertexBuffer, 0, m_FixedLineList);
+    Upload(pContext, m_pVertexBuffer, m_FixedLineList, {});
     pContext->Release();
 }
 
@@ -192,8 +198,9 @@ void DebugRenderer::Draw(const SceneContext& sceneContext)
         m_LineList.clear();
         return;
     }
+    // Without queued lines the buffer still holds the fixed ones.
     if (queued > 0)
-        Upload(pContext, m_pVertexBuffer, m_FixedVertexCount, m_LineList);
+        Upload(pContext, m_pVertexBuffer, m_FixedLineList, m_LineList);
 
     pContext->IASetPrimitiveTopology(GpuPrimitiveTopology::LineList);
     const std::uint32_t offset = 0;

@@ -10,7 +10,15 @@ MaterialManager::~MaterialManager()
     m_Materials.clear();
 }
 
-void MaterialManager::AddMaterial(Material* pMaterial, int materialId) { m_Materials[materialId] = pMaterial; }
+bool MaterialManager::AddMaterial(Material* pMaterial, int materialId)
+{
+    if (!m_Materials.emplace(materialId, pMaterial).second)
+    {
+        Logger::LogFormat(LogLevel::Warning, L"MaterialManager::AddMaterial() > Material with ID %i already exists!", materialId);
+        return false;
+    }
+    return true;
+}
 
 Material* MaterialManager::GetMaterial(int materialId) const
 {

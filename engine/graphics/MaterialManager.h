@@ -13,9 +13,10 @@ public:
     MaterialManager(const MaterialManager&) = delete;
     MaterialManager& operator=(const MaterialManager&) = delete;
 
-    // Replaces whatever the id held, silently; the old material is left alone
-    // because the scene's material list may still name it.
-    void AddMaterial(Material* pMaterial, int materialId);
+    // Takes the material over under the id. A taken id is refused with a
+    // WARNING and false: the stored material stays (models and the scene's
+    // material list may still use it) and the offered one stays the caller's.
+    bool AddMaterial(Material* pMaterial, int materialId);
     // Null (and an ERROR) for an absent id; never adds an entry.
     Material* GetMaterial(int materialId) const;
     void RemoveMaterial(int materialId);

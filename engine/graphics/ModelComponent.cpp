@@ -28,7 +28,12 @@ void ModelComponent::Initialize(const SceneContext& sceneContext) { SetMesh(scen
 void ModelComponent::SetMesh(const SceneContext& sceneContext, const std::wstring& assetFile)
 {
     if (!IsRegularFile(assetFile))
+    {
+        // The model keeps what it had; the level should say which file is gone.
+        if (!assetFile.empty())
+            Logger::LogWarning(L"ModelComponent::SetMesh() > Mesh file not found: " + assetFile);
         return;
+    }
     MeshFilter* pMesh = ContentManager::Load<MeshFilter>(assetFile);
     if (!pMesh)
         return;
@@ -109,9 +114,13 @@ void ModelComponent::DrawModel(const SceneContext& sceneContext)
         return;
     if (!m_pMaterial)
     {
-        Logger::LogWarning(L"ModelComponent::Draw() > No Material!");
+        // Drawn every frame: said once until the model has a material again.
+        if (!m_NoMaterialLogged)
+            Logger::LogWarning(L"ModelComponent::Draw() > No Material!");
+        m_NoMaterialLogged = true;
         return;
     }
+    m_NoMaterialLogged = false;
     // Looked up every draw: the cached pointer may have been removed.
     m_pMaterial = sceneContext.pMaterialManager ? sceneContext.pMaterialManager->GetMaterial(m_MaterialId) : nullptr;
     // Without an effect, technique or layout there is nothing to draw with.

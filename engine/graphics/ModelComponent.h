@@ -62,4 +62,5 @@ private:
     bool m_MaterialChanged = true;
     bool m_CastShadows = true;
     bool m_Transparent = false;
+    bool m_NoMaterialLogged = false;
 };

@@ -23,6 +23,11 @@ class TextureData;
 class ParticleEmitterComponent final : public BaseComponent
 {
 public:
+    // The most particles one emitter simulates (and emits at start): every
+    // one costs memory and work each frame, and a file may ask for billions.
+    // Larger counts read from a file are refused with a warning.
+    static constexpr std::uint32_t MaxParticles = 1000000;
+
     ParticleEmitterComponent() = default;
     ~ParticleEmitterComponent() override;
 

@@ -156,8 +156,11 @@ void SpriteRenderer::UpdateBuffer(const SceneContext& sceneContext)
 
     if (m_Sprites.empty() || !sceneContext.pDeviceContext)
         return;
+    // The whole queue is written anew from the start, over what the last
+    // frame's draws read: a discarding map gives fresh storage, so those
+    // draws keep theirs even while the GPU is still on them.
     GpuMappedSubresource mapped;
-    if (FAILED(sceneContext.pDeviceContext->Map(m_pVertexBuffer, 0, GpuMap::WriteNoOverwrite, 0, &mapped)))
+    if (FAILED(sceneContext.pDeviceContext->Map(m_pVertexBuffer, 0, GpuMap::WriteDiscard, 0, &mapped)))
         return;
     std::memcpy(mapped.pData, m_Sprites.data(), bytes);
     sceneContext.pDeviceContext->Unmap(m_pVertexBuffer, 0);
@@ -246,7 +249,8 @@ void SpriteRenderer::DrawImmediate(const SceneContext& sceneContext, GpuShaderRe
     if (std::memcmp(&vertex, &m_LastImmediateVertex, sizeof vertex) != 0)
     {
         GpuMappedSubresource mapped;
-        if (FAILED(pContext->Map(m_pImmediateVertexBuffer, 0, GpuMap::WriteNoOverwrite, 0, &mapped)))
+        // Discarding: an earlier immediate draw may still read the old vertex.
+        if (FAILED(pContext->Map(m_pImmediateVertexBuffer, 0, GpuMap::WriteDiscard, 0, &mapped)))
             return;
         std::memcpy(mapped.pData, &vertex, sizeof vertex);
         pContext->Unmap(m_pImmediateVertexBuffer, 0);

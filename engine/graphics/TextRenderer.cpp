@@ -160,8 +160,10 @@ bool TextRenderer::UpdateBuffer(const SceneContext& sceneContext)
     if (!pContext)
         return false;
 
+    // Every vertex is written anew: a discarding map leaves the last frame's
+    // draws their own storage.
     GpuMappedSubresource mapped;
-    if (FAILED(pContext->Map(m_pVertexBuffer, 0, GpuMap::WriteNoOverwrite, 0, &mapped)))
+    if (FAILED(pContext->Map(m_pVertexBuffer, 0, GpuMap::WriteDiscard, 0, &mapped)))
         return false;
     auto* pVertices = static_cast<TextVertex*>(mapped.pData);
     std::fill_n(pVertices, m_BufferSize, TextVertex{});

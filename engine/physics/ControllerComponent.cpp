@@ -43,6 +43,17 @@ void ControllerComponent::Initialize(const SceneContext&)
         Logger::LogError(L"[ControllerComponent] Failed to create controller");
         return;
     }
+    // A capsule of no size or of a size that is no number cannot stand in
+    // the world: refused here, once, with the values that were given.
+    const auto usable = [](float size) { return std::isfinite(size) && size > 0.0f; };
+    if (!usable(m_Radius) || !usable(m_Height))
+    {
+        Logger::LogFormat(LogLevel::Error,
+                          L"[ControllerComponent] Failed to create controller: radius %g and height %g must be positive "
+                          L"finite numbers",
+                          static_cast<double>(m_Radius), static_cast<double>(m_Height));
+        return;
+    }
     const XMFLOAT3& position = m_pGameObject->GetTransform()->GetPosition();
     PhysCapsuleControllerDesc desc;
     desc.position = PhysExtendedVec3{position.x, position.y, position.z};
@@ -86,7 +97,10 @@ void ControllerComponent::Move(const XMFLOAT3& displacement, float minDistance)
 {
     if (!m_pController)
     {
-        Logger::LogError(L"[ControllerComponent] Cannot Move. No controller present");
+        // Moves come every frame: one box per component is enough.
+        if (!m_MoveErrorShown)
+            Logger::LogError(L"[ControllerComponent] Cannot Move. No controller present");
+        m_MoveErrorShown = true;
     }
     else
     {

@@ -85,4 +85,5 @@ private:
     std::vector<Touched> m_Touching;
     bool m_GroundedByHit = false;
     float m_VerticalFactor = 0.0f;
+    bool m_MoveErrorShown = false;
 };

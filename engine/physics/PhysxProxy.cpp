@@ -129,6 +129,8 @@ void PhysxProxy::OnContact(const PhysContactPair* pPairs, uint32_t count)
         GameObject* pB = OwnerOf(pair.actors[1]);
         if (!pA || !pB)
             continue;
+        const void* pHandleA = static_cast<BaseComponent*>(pA->GetTransform());
+        const void* pHandleB = static_cast<BaseComponent*>(pB->GetTransform());
         if (pair.flags & PhysContactPairFlag::ActorPairHasFirstTouch)
         {
             // The points are copied: a receiver may release the actors whose
@@ -140,7 +142,10 @@ void PhysxProxy::OnContact(const PhysContactPair* pPairs, uint32_t count)
                 pA, pB, [&](BaseComponent* c) { c->OnCollisionEnter(pB, pPoints, n); },
                 [&](BaseComponent* c) { c->OnCollisionEnter(pA, pPoints, n); });
         }
-        else if (pair.flags & PhysContactPairFlag::ActorPairLostTouch)
+        // A touch that began and ended within the step carries both flags:
+        // its exit follows its enter, unless the enter's receivers deleted
+        // either object.
+        if ((pair.flags & PhysContactPairFlag::ActorPairLostTouch) && IsObjectAlive(pHandleA) && IsObjectAlive(pHandleB))
         {
             RaiseOnBoth(
                 pA, pB, [&](BaseComponent* c) { c->OnCollisionExit(pB); }, [&](BaseComponent* c) { c->OnCollisionExit(pA); });

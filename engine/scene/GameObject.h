@@ -1,9 +1,10 @@
 #pragma once
+#include "engine/scene/BaseComponent.h"
+
 #include <string>
 #include <typeinfo>
 #include <vector>
 
-class BaseComponent;
 class GameScene;
 class TransformComponent;
 struct SceneContext;

@@ -16,9 +16,7 @@ public:
     virtual ~ReferenceType()
     {
         LiveSet().erase(Key(this));
-        // Whichever object the entry names: an id taken over by another object
-        // loses its entry too.
-        IdMap().erase(m_Id);
+        EraseOwnEntry();
     }
     ReferenceType(const ReferenceType&) = delete;
     ReferenceType& operator=(const ReferenceType&) = delete;
@@ -27,7 +25,7 @@ public:
 
     void SetId(int newId)
     {
-        IdMap().erase(m_Id);
+        EraseOwnEntry();
         m_Id = newId;
         IdMap()[newId] = this;
     }
@@ -49,6 +47,15 @@ public:
     }
 
 private:
+    // Only an entry that names this object: an object that later took the
+    // same id keeps being found by it.
+    void EraseOwnEntry()
+    {
+        const auto it = IdMap().find(m_Id);
+        if (it != IdMap().end() && it->second == this)
+            IdMap().erase(it);
+    }
+
     static std::uintptr_t Key(const void* pObject) { return reinterpret_cast<std::uintptr_t>(pObject); }
     static std::unordered_set<std::uintptr_t>& LiveSet()
     {

@@ -1,5 +1,6 @@
 #include "engine/sound/SoundComponent.h"
 
+#include "engine/app/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
 #include "engine/sound/SoundManager.h"
@@ -31,9 +32,14 @@ void SoundComponent::Initialize(const SceneContext&)
     {
         result = pSystem->CreateStream(path.c_str(), SOUND_DEFAULT, &m_pSound);
     }
-    // A file that cannot be opened is no error worth a box: the object stays silent.
+    // A file that cannot be opened or decoded is no error worth a box: the
+    // object stays silent, and the log says which file and why.
     if (!m_pSound)
+    {
+        Logger::LogWarning(L"SoundComponent::Initialize() > Cannot load the sound file '" + m_SoundAsset + L"': " +
+                           SoundResultText(result));
         return;
+    }
     if (!SoundManager::ErrorCheck(result))
         return;
     if (!SoundManager::ErrorCheck(m_pSound->SetMode(m_Loop ? SOUND_LOOP_NORMAL : SOUND_LOOP_OFF)))

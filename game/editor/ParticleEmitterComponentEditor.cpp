@@ -1,6 +1,25 @@
 #include "game/editor/ParticleEmitterComponentEditor.h"
 
+#include "engine/app/Logger.h"
+
 #include <imgui.h>
+
+#include <string>
+
+namespace
+{
+// A count above the limit would hold the load for minutes and take
+// gigabytes: refused, and the field keeps its value.
+bool WithinLimit(const char* pKey, long long count)
+{
+    if (count <= static_cast<long long>(ParticleEmitterComponent::MaxParticles))
+        return true;
+    Logger::LogWarning(L"ParticleEmitterComponentEditor> \"" + std::wstring(pKey, pKey + std::char_traits<char>::length(pKey)) +
+                       L"\" " + std::to_wstring(count) + L" is above the limit of " +
+                       std::to_wstring(ParticleEmitterComponent::MaxParticles) + L" particles: refused");
+    return false;
+}
+}
 
 void ParticleEmitterComponentEditor::DeserializeFields(const rapidjson::Value& object)
 {
@@ -9,10 +28,10 @@ void ParticleEmitterComponentEditor::DeserializeFields(const rapidjson::Value& o
     ParticleEmitterComponent* pEmitter = GetTarget();
     JsonReadParticleSettings(pEmitter->GetSettings(), "Settings", object);
     int count = pEmitter->GetParticleCount();
-    if (JsonReadInt(count, "ParticleCount", object))
+    if (JsonReadInt(count, "ParticleCount", object) && WithinLimit("ParticleCount", count))
         pEmitter->SetParticleCount(count);
     unsigned int start = pEmitter->GetStartParticles();
-    if (JsonReadUInt(start, "StartParticles", object))
+    if (JsonReadUInt(start, "StartParticles", object) && WithinLimit("StartParticles", start))
         pEmitter->SetStartParticles(start);
     std::wstring asset = pEmitter->GetAssetFile();
     if (JsonReadWideString(asset, "AssetFile", object))

@@ -104,8 +104,11 @@ void FileScene::Initialize()
     defaultEntry.Id = 0;
     defaultEntry.Name = "Default";
     defaultEntry.Material = SceneMaterials::CreateDefault(GetSceneContext());
-    if (defaultEntry.Material)
-        SceneMaterials::Add(GetSceneContext(), defaultEntry.Material, 0);
+    if (defaultEntry.Material && !SceneMaterials::Add(GetSceneContext(), defaultEntry.Material, 0))
+    {
+        SceneMaterials::Destroy(defaultEntry.Material);
+        defaultEntry.Material = nullptr;
+    }
     m_MaterialIds.insert(0);
     m_Materials.push_back(defaultEntry);
 
@@ -318,7 +321,13 @@ void FileScene::AddMaterial(MaterialEntry entry)
             ++id;
         entry.Id = id;
     }
-    SceneMaterials::Add(GetSceneContext(), entry.Material, entry.Id);
+    if (!SceneMaterials::Add(GetSceneContext(), entry.Material, entry.Id))
+    {
+        // Not taken over (no manager, or another material holds the id).
+        delete entry.Editor;
+        SceneMaterials::Destroy(entry.Material);
+        return;
+    }
     m_Materials.push_back(entry);
     m_MaterialIds.insert(entry.Id);
 }

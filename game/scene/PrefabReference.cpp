@@ -1,5 +1,6 @@
 #include "game/scene/PrefabReference.h"
 
+#include "engine/app/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RandomId.h"
 #include "engine/scene/TransformComponent.h"
@@ -36,12 +37,19 @@ void PrefabReference::Load(const std::string& path)
     }
     const std::wstring widePath = WidenBytes(path);
     if (!IsJsonFile(widePath, false))
+    {
+        // The reference keeps what it held; a level that names a missing
+        // prefab would otherwise spawn nothing without a word.
+        Logger::LogWarning(L"Prefab file doesn't exist or is not a .json file: " + widePath);
         return;
+    }
     m_Path = path;
     rapidjson::Document document;
-    SceneDocument::Parse(SceneDocument::ReadFile(path), document, widePath);
+    const bool parsed = SceneDocument::Parse(SceneDocument::ReadFile(path), document, widePath);
     m_Document.Swap(document);
     const rapidjson::Value* pObject = JsonFindMember(m_Document, "GameObject");
+    if (parsed && !pObject)
+        Logger::LogWarning(L"Prefab file " + widePath + L" holds no GameObject member: its instances are empty objects");
     m_pDescription = pObject ? pObject : &NullValue();
     m_IsLoaded = true;
 }

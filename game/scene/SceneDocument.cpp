@@ -23,7 +23,7 @@ bool Parse(const std::string& text, rapidjson::Document& document, const std::ws
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document.HasParseError())
     {
-        Logger::LogWarning(L"JSON file " + fileName + L" does not parse: " +
+        Logger::LogError(L"JSON file " + fileName + L" does not parse: " +
                            WidenBytes(rapidjson::GetParseError_En(document.GetParseError())) + L" (at byte " +
                            std::to_wstring(document.GetErrorOffset()) + L")");
         document.SetObject();
@@ -31,7 +31,7 @@ bool Parse(const std::string& text, rapidjson::Document& document, const std::ws
     }
     if (!document.IsObject())
     {
-        Logger::LogWarning(L"JSON file " + fileName + L" does not hold a JSON object");
+        Logger::LogError(L"JSON file " + fileName + L" does not hold a JSON object");
         document.SetObject();
         return false;
     }

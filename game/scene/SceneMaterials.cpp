@@ -25,12 +25,9 @@ Material* CreateDefault(const SceneContext&)
 }
 
 #ifdef TARNWICK_HAS_MATERIALS
-void Add(const SceneContext& context, Material* pMaterial, unsigned int id)
+bool Add(const SceneContext& context, Material* pMaterial, unsigned int id)
 {
-    if (context.pMaterialManager)
-        context.pMaterialManager->AddMaterial(pMaterial, static_cast<int>(id));
-    else
-        delete pMaterial;
+    return context.pMaterialManager && context.pMaterialManager->AddMaterial(pMaterial, static_cast<int>(id));
 }
 
 void Remove(const SceneContext& context, unsigned int id)
@@ -41,7 +38,7 @@ void Remove(const SceneContext& context, unsigned int id)
 
 void Destroy(Material* pMaterial) { delete pMaterial; }
 #else
-void Add(const SceneContext&, Material*, unsigned int) {}
+bool Add(const SceneContext&, Material*, unsigned int) { return true; }
 void Remove(const SceneContext&, unsigned int) {}
 void Destroy(Material*) {}
 #endif

@@ -10,8 +10,9 @@ namespace SceneMaterials
 // The built-in material of entry 0, or null when the graphics module has
 // no default material type.
 Material* CreateDefault(const SceneContext& context);
-// The manager takes the material over under id.
-void Add(const SceneContext& context, Material* pMaterial, unsigned int id);
+// The manager takes the material over under id. False when it did not (no
+// manager, or the id is taken): the material is still the caller's.
+bool Add(const SceneContext& context, Material* pMaterial, unsigned int id);
 // The manager deletes the material of id.
 void Remove(const SceneContext& context, unsigned int id);
 // A material the manager never got.

@@ -5,7 +5,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
 #include "engine/scene/TransformComponent.h"
-#include "platform/window/WindowSystem.h"
 
 #include <algorithm>
 
@@ -17,9 +16,10 @@ float Clamp(float v, float lo, float hi) { return lo > v ? lo : std::min(hi, v);
 
 CameraRotationComponent::~CameraRotationComponent()
 {
-    // Gives the mouse back, whatever captured it.
+    // Stops the recentring, whatever started it. The cursor's display count
+    // is left alone: this component never hid the cursor, and showing it
+    // here would raise the count by one with every level.
     InputManager::ForceMouseToCenter(false);
-    ShowCursor(true);
 }
 
 void CameraRotationComponent::Update(const SceneContext& context)

@@ -6,10 +6,11 @@
 
 CaptureMouseComponent::~CaptureMouseComponent()
 {
-    // Released whether or not the capture was made: the cursor's display
-    // count is shared with every other capture and release.
+    // The cursor's display count is shared with every other capture and
+    // release: only a capture this component made is given back.
     InputManager::ForceMouseToCenter(false);
-    ShowCursor(true);
+    if (HasCaptured)
+        ShowCursor(true);
 }
 
 void CaptureMouseComponent::Update(const SceneContext& context)

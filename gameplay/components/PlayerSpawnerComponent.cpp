@@ -10,9 +10,13 @@ void PlayerSpawnerComponent::Update(const SceneContext& context)
 {
     if (!RespawnPoint.IsValid())
     {
-        Logger::LogWarning(L"Can't spawn player, no spawnPoint set");
+        // Checked every frame: said once until a point is set again.
+        if (!m_NoSpawnPointLogged)
+            Logger::LogWarning(L"Can't spawn player, no spawnPoint set");
+        m_NoSpawnPointLogged = true;
         return;
     }
+    m_NoSpawnPointLogged = false;
     if (!HasSpawned)
     {
         HasSpawned = true;
@@ -25,10 +29,16 @@ void PlayerSpawnerComponent::Update(const SceneContext& context)
     const GameState* pState = GameState::GetCurrent();
     if (pState && pState->Lives > LivesUsedUp && OnDeathEvent.IsValid())
     {
-        // Game over: stays pending, so the event fires again every frame.
-        OnDeathEvent->Activate();
+        // Game over fires once. The death stays pending, so lives given back
+        // afterwards still bring the player back.
+        if (!m_GameOverFired)
+        {
+            m_GameOverFired = true;
+            OnDeathEvent->Activate();
+        }
         return;
     }
+    m_GameOverFired = false;
     RespawnPending = false;
     Spawn();
 }

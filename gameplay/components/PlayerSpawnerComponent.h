@@ -8,7 +8,7 @@
 // The level's player spawner: instantiates PlayerPrefab at RespawnPoint on
 // its first update and again RespawnTime seconds after each death (a death
 // zone arms it); once the lives are used up it fires OnDeathEvent instead,
-// every frame. The game state names it; the camera rig follows the
+// once per game over. The game state names it; the camera rig follows the
 // transform of the last player it made (SpawnedPlayer, invalid once that
 // player is gone).
 class PlayerSpawnerComponent : public BaseComponent
@@ -32,4 +32,7 @@ public:
 
 private:
     void Spawn();
+
+    bool m_GameOverFired = false;
+    bool m_NoSpawnPointLogged = false;
 };

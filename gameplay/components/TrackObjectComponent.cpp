@@ -5,6 +5,8 @@
 #include "engine/scene/SceneContext.h"
 #include "gameplay/components/GameState.h"
 
+#include <algorithm>
+
 void TrackObjectComponent::PostInitialize(const SceneContext& context)
 {
     if (TrackedTransform.IsValid())
@@ -15,7 +17,10 @@ void TrackObjectComponent::Update(const SceneContext& context)
 {
     if (TrackedTransform.IsValid())
     {
-        const float factor = (context.pGameTime ? context.pGameTime->GetElapsed() : 0.0f) * SmoothSpeed;
+        // Never more than the whole gap: a long frame or a high speed lands on
+        // the target rather than passing it.
+        const float step = (context.pGameTime ? context.pGameTime->GetElapsed() : 0.0f) * SmoothSpeed;
+        const float factor = std::min(step, 1.0f);
         TransformComponent* pOwn = m_pGameObject->GetTransform();
         const XMFLOAT3 p = pOwn->GetPosition();
         const XMFLOAT3& t = TrackedTransform->GetWorldPosition();

@@ -4,9 +4,9 @@
 #include "game/references/PointerReference.h"
 
 // Moves its object smoothly towards a tracked transform: each second it
-// closes SmoothSpeed of the remaining gap (the factor is not capped, so a
-// large step overshoots). With TrackPlayer and nothing tracked it takes the
-// player the level's spawner made last.
+// closes SmoothSpeed of the remaining gap, and one frame never more than
+// all of it. With TrackPlayer and nothing tracked it takes the player the
+// level's spawner made last.
 class TrackObjectComponent final : public BaseComponent
 {
 public:

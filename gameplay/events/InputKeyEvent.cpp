@@ -5,6 +5,13 @@
 #include "gameplay/events/EventComponent.h"
 #include "gameplay/events/GameRandom.h"
 
+InputKeyEvent::~InputKeyEvent()
+{
+    // The scene (and its manager) may be gone before its objects are.
+    if (m_pInput && !m_InputLifetime.expired())
+        m_pInput->RemoveInputAction(m_RegisteredId);
+}
+
 void InputKeyEvent::Initialize(const SceneContext& context)
 {
     if (!context.pInput)
@@ -24,7 +31,12 @@ void InputKeyEvent::Initialize(const SceneContext& context)
         InputAction mine = action;
         mine.ActionID = ActionID;
         if (context.pInput->AddInputAction(mine))
+        {
+            m_pInput = context.pInput;
+            m_InputLifetime = context.pInput->GetLifetime();
+            m_RegisteredId = ActionID;
             return;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <unordered_set>
 
 namespace
 {
@@ -686,6 +687,7 @@ private:
             m_Doc.Samplers[g.Name] = d;
             Blank(blockBegin, PrevEnd());
         }
+        m_GlobalNames.insert(g.Name);
         m_Doc.Globals.push_back(g);
         Expect(";");
     }
@@ -1138,8 +1140,9 @@ private:
                 Error(m_Tokens[begin], "array '" + g.Name + "' is too large");
                 return;
             }
-            if (std::none_of(m_Doc.Globals.begin(), m_Doc.Globals.end(),
-                             [&](const FxGlobal& o) { return o.Name == g.Name; }))
+            // The first declaration of a name holds; a set keeps files with
+            // many globals linear.
+            if (m_GlobalNames.insert(g.Name).second)
                 m_Doc.Globals.push_back(g);
             if (i < end && m_Tokens[i].Text == ",")
                 ++i;
@@ -1271,6 +1274,7 @@ private:
     std::string& m_Errors;
     bool m_Failed = false;
     std::map<std::string, FxShaderRef> m_ShaderObjects;
+    std::unordered_set<std::string> m_GlobalNames;
 };
 }
 

@@ -108,6 +108,8 @@ public:
     // Transfers. The mode is one the buffer's usage allows; null: out of memory.
     virtual void* MapBuffer(const GpuBuffer& buffer, GpuMap mapType) = 0;
     virtual void UnmapBuffer(const GpuBuffer& buffer) = 0;
+    // size bytes from offset, inside the buffer.
+    virtual void ReadBuffer(const GpuBuffer& buffer, std::uint32_t offset, std::uint32_t size, void* pBytes) = 0;
     virtual void UpdateBuffer(const GpuBuffer& buffer, std::uint32_t offset, std::uint32_t size, const void* pData) = 0;
     virtual void CopyBuffer(const GpuBuffer& destination, const GpuBuffer& source) = 0;
     // Every mip and slice; the two have the same sizes.

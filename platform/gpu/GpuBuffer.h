@@ -2,6 +2,9 @@
 #include "platform/gpu/GpuResource.h"
 #include "platform/gpu/GpuTypes.h"
 
+#include <cstdint>
+#include <vector>
+
 // Vertex, index or constant data.
 class GpuBuffer final : public GpuResource
 {
@@ -18,4 +21,11 @@ private:
 
     GpuBufferDesc m_Desc;
     bool m_Mapped = false;
+    // Bytes that draws since the last discarding map may read (kept while the
+    // context's overwrite check is on), and what they held when a
+    // no-overwrite map began.
+    std::uint32_t m_InUseBegin = 0;
+    std::uint32_t m_InUseEnd = 0;
+    std::vector<unsigned char> m_InUseBefore;
 };
+

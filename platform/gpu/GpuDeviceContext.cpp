@@ -327,6 +327,7 @@ void GpuDeviceContext::Draw(std::uint32_t vertexCount, std::uint32_t startVertex
 {
     if (vertexCount == 0 || !PrepareDraw())
         return;
+    NoteVertexReads(startVertexLocation, vertexCount);
     m_BackEnd.Draw(m_Topology, vertexCount, 1, startVertexLocation, 0);
 }
 
@@ -334,6 +335,7 @@ void GpuDeviceContext::DrawInstanced(std::uint32_t vertexCountPerInstance, std::
 {
     if (vertexCountPerInstance == 0 || instanceCount == 0 || !PrepareDraw())
         return;
+    NoteVertexReads(0, 0);
     m_BackEnd.Draw(m_Topology, vertexCountPerInstance, instanceCount, startVertexLocation, startInstanceLocation);
 }
 
@@ -359,8 +361,69 @@ void GpuDeviceContext::DrawIndexedInstanced(std::uint32_t indexCountPerInstance,
     }
     if (!PrepareDraw())
         return;
+    NoteVertexReads(0, 0);
     const auto offset = static_cast<std::uintptr_t>(m_IndexOffset) + static_cast<std::uintptr_t>(startIndexLocation) * size;
     m_BackEnd.DrawIndexed(m_Topology, m_IndexFormat, indexCountPerInstance, instanceCount, offset, baseVertexLocation, startInstanceLocation);
+}
+
+void GpuDeviceContext::SetOverwriteCheck(bool enabled)
+{
+    m_OverwriteCheck = enabled;
+    m_OverwriteCount = 0;
+}
+
+void GpuDeviceContext::NoteVertexReads(std::uint32_t firstVertex, std::uint32_t vertexCount)
+{
+    if (!m_OverwriteCheck || !m_pInputLayout)
+        return;
+    const std::uint32_t mask = m_pInputLayout->SlotMask();
+    for (std::uint32_t slot = 0; slot < GPU_MAX_VERTEX_BUFFER_SLOTS; ++slot)
+    {
+        GpuBuffer* pBuffer = m_VertexBuffers[slot];
+        if (!(mask & (1u << slot)) || !pBuffer || pBuffer->Desc().Usage != GpuUsage::Dynamic)
+            continue;
+        const std::uint64_t size = pBuffer->Desc().ByteWidth;
+        std::uint64_t begin = m_Offsets[slot];
+        std::uint64_t end = size;
+        if (vertexCount > 0)
+        {
+            begin += std::uint64_t(firstVertex) * m_Strides[slot];
+            end = begin + std::uint64_t(vertexCount) * m_Strides[slot];
+        }
+        begin = std::min(begin, size);
+        end = std::min(end, size);
+        if (begin >= end)
+            continue;
+        const bool empty = pBuffer->m_InUseBegin >= pBuffer->m_InUseEnd;
+        pBuffer->m_InUseBegin = empty ? static_cast<std::uint32_t>(begin) : std::min(pBuffer->m_InUseBegin, static_cast<std::uint32_t>(begin));
+        pBuffer->m_InUseEnd = empty ? static_cast<std::uint32_t>(end) : std::max(pBuffer->m_InUseEnd, static_cast<std::uint32_t>(end));
+    }
+}
+
+void GpuDeviceContext::BeginOverwriteCheck(GpuBuffer* pBuffer, GpuMap mapType)
+{
+    pBuffer->m_InUseBefore.clear();
+    if (mapType == GpuMap::WriteDiscard)
+    {
+        // Fresh storage: what earlier draws read is no longer in this buffer.
+        pBuffer->m_InUseBegin = pBuffer->m_InUseEnd = 0;
+        return;
+    }
+    if (mapType != GpuMap::WriteNoOverwrite || pBuffer->m_InUseBegin >= pBuffer->m_InUseEnd)
+        return;
+    pBuffer->m_InUseBefore.resize(pBuffer->m_InUseEnd - pBuffer->m_InUseBegin);
+    m_BackEnd.ReadBuffer(*pBuffer, pBuffer->m_InUseBegin, static_cast<std::uint32_t>(pBuffer->m_InUseBefore.size()), pBuffer->m_InUseBefore.data());
+}
+
+void GpuDeviceContext::EndOverwriteCheck(GpuBuffer* pBuffer)
+{
+    if (pBuffer->m_InUseBefore.empty())
+        return;
+    std::vector<unsigned char> after(pBuffer->m_InUseBefore.size());
+    m_BackEnd.ReadBuffer(*pBuffer, pBuffer->m_InUseBegin, static_cast<std::uint32_t>(after.size()), after.data());
+    if (after != pBuffer->m_InUseBefore)
+        ++m_OverwriteCount;
+    pBuffer->m_InUseBefore.clear();
 }
 
 HRESULT GpuDeviceContext::Map(GpuResource* pResource, std::uint32_t subresource, GpuMap mapType, std::uint32_t, GpuMappedSubresource* pMapped)
@@ -376,6 +439,8 @@ HRESULT GpuDeviceContext::Map(GpuResource* pResource, std::uint32_t subresource,
             return Refusals().Refuse(R::MapSubresource);
         if (!BufferMapAllowed(desc, mapType))
             return Refusals().Refuse(R::MapMode);
+        if (m_OverwriteCheck)
+            BeginOverwriteCheck(pBuffer, mapType);
         void* pData = m_BackEnd.MapBuffer(*pBuffer, mapType);
         if (!pData)
             return E_OUTOFMEMORY;
@@ -422,6 +487,7 @@ void GpuDeviceContext::Unmap(GpuResource* pResource, std::uint32_t subresource)
         {
             m_BackEnd.UnmapBuffer(*pBuffer);
             pBuffer->m_Mapped = false;
+            EndOverwriteCheck(pBuffer);
         }
         return;
     }

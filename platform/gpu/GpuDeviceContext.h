@@ -56,6 +56,14 @@ public:
     void CopyResource(GpuResource* pDestination, GpuResource* pSource);
     void GenerateMips(GpuShaderResourceView* pView);
 
+    // A check for tests and debugging, off by default (it reads buffers
+    // back): counts the no-overwrite maps of dynamic buffers that changed
+    // bytes a draw issued since the buffer's last discarding map reads. On a
+    // GPU such a draw may still be pending and would read the new bytes.
+    // Turning the check on or off restarts the count.
+    void SetOverwriteCheck(bool enabled);
+    std::uint32_t GetOverwriteCount() const { return m_OverwriteCount; }
+
     // Unbinds everything and returns every state to its default.
     void ClearState();
     void Flush();
@@ -76,6 +84,11 @@ private:
     void InvalidateState();
     bool PrepareDraw();
     GpuRefusalLog& Refusals() const;
+    // The overwrite check: what a draw reads (vertexCount 0: everything from
+    // the bound offset on), and the bytes around a map.
+    void NoteVertexReads(std::uint32_t firstVertex, std::uint32_t vertexCount);
+    void BeginOverwriteCheck(GpuBuffer* pBuffer, GpuMap mapType);
+    void EndOverwriteCheck(GpuBuffer* pBuffer);
 
     GpuDevice* m_pDevice; // not referenced: the device owns the context
     GpuBackEnd& m_BackEnd;
@@ -112,4 +125,8 @@ private:
     bool m_BlendDirty = true;
     bool m_DepthStencilDirty = true;
     bool m_VertexInputDirty = true;
+    unsigned int m_EmptyVertexArray = 0;
+
+    bool m_OverwriteCheck = false;
+    std::uint32_t m_OverwriteCount = 0;
 };

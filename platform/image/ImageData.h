@@ -44,6 +44,14 @@ namespace ImageLimits
 constexpr std::uint32_t MaxDimension = 16384;
 constexpr std::uint32_t MaxArraySize = 2048;
 constexpr std::uint64_t MaxBytes = 1024ull * 1024ull * 1024ull;
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// A decoded picture (RGBA8, one mip): 16384 x 4096 or 8192 x 8192 at most.
+constexpr std::uint64_t MaxPictureBytes = 256ull * 1024ull * 1024ull;
+#else
+// Fuzz builds refuse smaller pictures: large ones only slow the search down
+// and take the same path.
+constexpr std::uint64_t MaxPictureBytes = 16ull * 1024ull * 1024ull;
+#endif
 }
 
 // Reads a whole file; false when it cannot be opened or read.

@@ -6,7 +6,12 @@
 // formats (PNG, JPEG, BMP, GIF's first frame) decoded to one RGBA8 mip,
 // rows top-down, alpha 1 where the file has none. Always UNORM: no file
 // metadata turns a picture into an sRGB texture.
-HRESULT LoadTgaFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image);
-HRESULT LoadTgaFromFile(const std::string& path, ImageData& image);
-HRESULT LoadPictureFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image);
-HRESULT LoadPictureFromFile(const std::string& path, ImageData& image);
+// The header is checked before decoding: a side above
+// ImageLimits::MaxDimension, or RGBA8 texels above ImageLimits::MaxPictureBytes,
+// is refused. A picture whose data ends before all it claims is a failure.
+// On failure *pReason (when given) says why, in words.
+HRESULT LoadTgaFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image, std::string* pReason = nullptr);
+HRESULT LoadTgaFromFile(const std::string& path, ImageData& image, std::string* pReason = nullptr);
+HRESULT LoadPictureFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image,
+                              std::string* pReason = nullptr);
+HRESULT LoadPictureFromFile(const std::string& path, ImageData& image, std::string* pReason = nullptr);

@@ -121,14 +121,19 @@ XINPUT_GAMEPAD Read(SDL_GameController* pController)
     pad.sThumbRY = NegateAxis(SDL_GameControllerGetAxis(pController, SDL_CONTROLLER_AXIS_RIGHTY));
     return pad;
 }
-}
 
-std::uint32_t XInputGetState(std::uint32_t userIndex, XINPUT_STATE* pState)
+// SDL's view of the controllers brought up to date, and the slots with it.
+bool Refresh()
 {
-    if (userIndex >= XUSER_MAX_COUNT || !Start()) return ERROR_DEVICE_NOT_CONNECTED;
+    if (!Start()) return false;
     SDL_GameControllerUpdate();
     FreeDetached();
     AdoptNew();
+    return true;
+}
+
+std::uint32_t ReadSlot(std::uint32_t userIndex, XINPUT_STATE* pState)
+{
     Slot& slot = State().slots[userIndex];
     if (!slot.pController) return ERROR_DEVICE_NOT_CONNECTED;
     const XINPUT_GAMEPAD pad = Read(slot.pController);
@@ -140,6 +145,20 @@ std::uint32_t XInputGetState(std::uint32_t userIndex, XINPUT_STATE* pState)
         pState->Gamepad = pad;
     }
     return ERROR_SUCCESS;
+}
+}
+
+std::uint32_t XInputGetState(std::uint32_t userIndex, XINPUT_STATE* pState)
+{
+    if (userIndex >= XUSER_MAX_COUNT || !Refresh()) return ERROR_DEVICE_NOT_CONNECTED;
+    return ReadSlot(userIndex, pState);
+}
+
+void XInputGetStates(XINPUT_STATE* pStates, std::uint32_t* pResults)
+{
+    const bool started = Refresh();
+    for (std::uint32_t i = 0; i < XUSER_MAX_COUNT; ++i)
+        pResults[i] = started ? ReadSlot(i, pStates + i) : ERROR_DEVICE_NOT_CONNECTED;
 }
 
 void GamepadShutdown()

@@ -51,6 +51,10 @@ struct XINPUT_STATE
 // controllers directly, so it needs no event pump; the first call brings up
 // SDL's game-controller subsystem.
 std::uint32_t XInputGetState(std::uint32_t userIndex, XINPUT_STATE* pState);
+// All XUSER_MAX_COUNT slots after one refresh, what a frame's input update
+// reads: pResults[i] as XInputGetState(i) would answer, pStates[i] filled
+// (or untouched) likewise.
+void XInputGetStates(XINPUT_STATE* pStates, std::uint32_t* pResults);
 
 // Closes the controllers and the subsystem (shutdown, and tests).
 void GamepadShutdown();

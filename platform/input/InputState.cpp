@@ -5,13 +5,15 @@
 #include <SDL.h>
 
 #include <array>
-#include <cstring>
 
 namespace
 {
 struct State
 {
     std::array<std::uint8_t, InputKeyCount> keys{};
+    // Went down since the last InputGetKeyboardState: a tap that came and
+    // went between two samples still reads as down once.
+    std::array<bool, InputKeyCount> tapped{};
     int cursorX = 0;
     int cursorY = 0;
     SDL_Window* pWindow = nullptr;
@@ -30,8 +32,13 @@ void SetKey(int virtualKey, bool down)
     if (virtualKey <= 0 || virtualKey >= InputKeyCount) return;
     auto& keys = Input().keys;
     keys[virtualKey] = down ? Down : 0;
-    // Keep the generic modifier in step with its two sides.
     const int generic = GenericVirtualKey(virtualKey);
+    if (down)
+    {
+        Input().tapped[virtualKey] = true;
+        Input().tapped[generic] = true;
+    }
+    // Keep the generic modifier in step with its two sides.
     if (generic != virtualKey)
     {
         const int left = generic == VK_SHIFT ? VK_LSHIFT : generic == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
@@ -156,7 +163,10 @@ void InputProcessEvent(const SDL_Event& event)
 bool InputGetKeyboardState(std::uint8_t* pState)
 {
     if (!pState) return false;
-    std::memcpy(pState, Input().keys.data(), InputKeyCount);
+    State& input = Input();
+    for (int i = 0; i < InputKeyCount; ++i)
+        pState[i] = input.tapped[i] ? Down : input.keys[i];
+    input.tapped.fill(false);
     return true;
 }
 
@@ -167,7 +177,11 @@ bool InputIsKeyDown(int virtualKey)
 
 void InputSetKeyDown(int virtualKey, bool down) { SetKey(virtualKey, down); }
 
-void InputClearKeys() { Input().keys.fill(0); }
+void InputClearKeys()
+{
+    Input().keys.fill(0);
+    Input().tapped.fill(false);
+}
 
 bool InputGetCursorPos(int* pX, int* pY)
 {

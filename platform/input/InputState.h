@@ -25,7 +25,9 @@ void InputProcessEvent(const SDL_Event& event);
 
 // Copies the 256 bytes: 0x80 while a key or button is down, 0 otherwise.
 // Generic modifiers (VK_SHIFT, VK_CONTROL, VK_MENU) are down while either
-// side is.
+// side is. A key that went down since the previous call reads as down even
+// when it is up again, so a tap shorter than a frame is seen once; the call
+// then forgets those taps.
 bool InputGetKeyboardState(std::uint8_t* pState);
 bool InputIsKeyDown(int virtualKey);
 // Direct writes, for tools and tests that bypass the event queue.

@@ -8,7 +8,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace
@@ -20,12 +22,41 @@ std::vector<Window*>& Windows()
 }
 std::optional<std::uint32_t> g_InjectedFailure;
 int g_VideoUsers = 0;
+std::string g_VideoFailure;
+bool g_VisibleOnly = false;
+
+// With no display (or none that answers) SDL falls back to drivers that show
+// nothing (offscreen, dummy): a game would then run where nobody can see or
+// stop it. Only a driver named in SDL_VIDEODRIVER may be one of those.
+bool IsInvisibleFallback()
+{
+    const char* pChosen = SDL_GetCurrentVideoDriver();
+    if (!g_VisibleOnly || !pChosen || SDL_getenv("SDL_VIDEODRIVER"))
+        return false;
+    return std::strcmp(pChosen, "offscreen") == 0 || std::strcmp(pChosen, "dummy") == 0;
 }
+}
+
+void VideoRequireVisibleDisplay(bool visibleOnly) { g_VisibleOnly = visibleOnly; }
+
+void VideoNoteFailure(const std::string& reason) { g_VideoFailure = reason; }
+
+const std::string& VideoFailureReason() { return g_VideoFailure; }
 
 bool VideoAcquire()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        VideoNoteFailure(std::string("No display could be opened: ") + SDL_GetError());
         return false;
+    }
+    if (IsInvisibleFallback())
+    {
+        VideoNoteFailure(std::string("No display could be opened (only SDL's invisible \"") + SDL_GetCurrentVideoDriver() +
+                         "\" video driver is available; set SDL_VIDEODRIVER to use it on purpose)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     if (g_VideoUsers++ == 0)
     {
         // One reference for the life of the process: closing the display
@@ -101,6 +132,7 @@ HWND Window::Create(const WindowCreateDesc& desc)
     SDL_Window* pSdlWindow = SDL_CreateWindow(ToUtf8(desc.Title).c_str(), desc.X, desc.Y, desc.Width, desc.Height, flags);
     if (!pSdlWindow)
     {
+        VideoNoteFailure(std::string("The window could not be created: ") + SDL_GetError());
         VideoRelease();
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;

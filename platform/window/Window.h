@@ -63,6 +63,15 @@ private:
 // The video subsystem, counted: each Acquire needs one Release.
 bool VideoAcquire();
 void VideoRelease();
+// A game shown to a player needs a display: with this on, Acquire fails
+// where SDL would fall back to a driver that shows nothing, unless
+// SDL_VIDEODRIVER asks for it. Off by default: hosts that only render
+// offscreen (tests, tools) may run without a display.
+void VideoRequireVisibleDisplay(bool visibleOnly);
+// Why the display, a window or a GL context could not be had, in words, for
+// the start-up error; empty while nothing failed.
+const std::string& VideoFailureReason();
+void VideoNoteFailure(const std::string& reason);
 // The GL attributes every GL window and context here is made with (4.5 core,
 // RGBA8, no depth: rendering goes to offscreen targets).
 void VideoSetGLAttributes();

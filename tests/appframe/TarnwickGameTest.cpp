@@ -11,6 +11,7 @@
 #include "platform/gpu/GpuSwapChain.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ protected:
             SceneManager::GetInstance()->AddGameScene(m_pScene);
             SceneManager::GetInstance()->SetActiveGameScene(L"Scripted");
         };
-        return m_pGame->Run(nullptr);
+        return gamerun::RunScripted(*m_pGame, 1000);
     }
 
     TestGame* m_pGame = new TestGame;
@@ -251,6 +252,20 @@ TEST_F(TarnwickGameTest, SetRenderTargetWithNullBindsTheDefaultTarget)
         GpuSafeRelease(pDepth);
         PostQuitMessage(0);
     });
+}
+
+// A host's bound ends the loop whatever the game does, and the next Run in
+// the process counts afresh.
+TEST_F(TarnwickGameTest, AFrameLimitEndsTheLoop)
+{
+    m_pGame->Init = [this](TestGame&) {
+        m_pScene = new ScriptedScene([](ScriptedScene&, int) {});
+        SceneManager::GetInstance()->AddGameScene(m_pScene);
+        SceneManager::GetInstance()->SetActiveGameScene(L"Scripted");
+    };
+    EXPECT_EQ(gamerun::RunForFrames(*m_pGame, 7), S_OK);
+    EXPECT_EQ(m_pGame->GetFrameCount(), 7);
+    EXPECT_EQ(m_pScene->Frames, 7);
 }
 
 TEST_F(TarnwickGameTest, SuppliedOutputIsKeptAndCentresTheWindow)

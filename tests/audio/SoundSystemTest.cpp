@@ -1,5 +1,6 @@
 #include "platform/audio/SoundSystem.h"
 #include "tests/audio/AudioListening.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -270,19 +271,23 @@ TEST_F(SoundSystemTest, AStreamPlaysToItsEndOrLoopsWithoutGaps)
 
 TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnwick_audio_test";
-    std::filesystem::create_directories(folder);
-    const std::string garbage = (folder / "garbage.wav").string();
-    std::ofstream(garbage, std::ios::binary) << "RIFF\x10\0\0\0WAVEjunkjunkjunk";
-    const std::string empty = (folder / "empty.ogg").string();
-    std::ofstream(empty, std::ios::binary).flush();
-    // A real header cut short: whatever can be read is kept, nothing crashes.
-    const std::string cut = (folder / "cut.wav").string();
-    {
-        std::ifstream in(kTone, std::ios::binary);
+    TempFolder folder;
+    const std::string garbage = folder.File("garbage.wav");
+    ASSERT_TRUE(folder.Write("garbage.wav", "RIFF\x10\0\0\0WAVEjunkjunkjunk"));
+    const std::string empty = folder.File("empty.ogg");
+    ASSERT_TRUE(folder.Write("empty.ogg", ""));
+    const auto firstBytes = [](const char* pPath, std::size_t count) {
+        std::ifstream in(pPath, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ofstream(cut, std::ios::binary) << bytes.substr(0, 1000);
-    }
+        EXPECT_GT(bytes.size(), count) << pPath;
+        return bytes.substr(0, count);
+    };
+    // A real header cut short: whatever can be read is kept, nothing crashes.
+    const std::string cut = folder.File("cut.wav");
+    ASSERT_TRUE(folder.Write("cut.wav", firstBytes(kTone, 1000)));
+    // Cut inside its Vorbis headers, an Ogg file does not open.
+    const std::string cutOgg = folder.File("cut.ogg");
+    ASSERT_TRUE(folder.Write("cut.ogg", firstBytes("Resources/Sounds/Music.ogg", 1000)));
     const struct
     {
         const char* pPath;
@@ -293,6 +298,7 @@ TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
         {"Resources/Sounds", SOUND_ERR_FILE_NOTFOUND},
         {garbage.c_str(), SOUND_ERR_FORMAT},
         {empty.c_str(), SOUND_ERR_FORMAT},
+        {cutOgg.c_str(), SOUND_ERR_FORMAT},
         {nullptr, SOUND_ERR_INVALID_PARAM},
     };
     for (const auto& c : cases)
@@ -309,7 +315,6 @@ TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
     Play(pCut);
     Listen(m_pSystem, 0.1);
     EXPECT_EQ(SOUND_ERR_INVALID_PARAM, m_pSystem->PlaySound(nullptr, nullptr, false, nullptr));
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SoundSystemTest, ParametersOutsideTheirRangeAreRefused)

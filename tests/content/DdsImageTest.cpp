@@ -208,3 +208,173 @@ TEST(StbImage, PicturesAndTgaDecodeToRgba8)
     EXPECT_LT(LoadPictureFromMemory(junk, sizeof(junk), image), 0);
     EXPECT_LT(LoadTgaFromMemory(png.data(), png.size(), image), 0);
 }
+
+TEST(StbImage, HeadersClaimingMoreThanTheFileHoldsFail)
+{
+    auto write = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    };
+    const std::uint8_t rgb[2 * 2 * 3] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::vector<std::uint8_t> tga, bmp;
+    stbi_write_tga_with_rle = 0;
+    ASSERT_TRUE(stbi_write_tga_to_func(write, &tga, 2, 2, 3, rgb));
+    stbi_write_tga_with_rle = 1;
+    ASSERT_TRUE(stbi_write_bmp_to_func(write, &bmp, 2, 2, 3, rgb));
+    // TGA: 18-byte header, then width, height (16 bits each) at 12 and 14.
+    auto tgaHeader = [](std::uint8_t type, std::uint16_t width, std::uint16_t height, std::size_t bytes) {
+        std::vector<std::uint8_t> v(bytes, 0x55);
+        const std::uint8_t header[18] = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         std::uint8_t(width), std::uint8_t(width >> 8), std::uint8_t(height),
+                                         std::uint8_t(height >> 8), 32, 0x28};
+        std::copy(header, header + 18, v.begin());
+        return v;
+    };
+    auto bmpHeader = [&](std::int32_t width, std::int32_t height) {
+        std::vector<std::uint8_t> v(bmp.begin(), bmp.begin() + 54);
+        for (int i = 0; i < 4; ++i)
+        {
+            v[18 + i] = std::uint8_t(width >> (8 * i));
+            v[22 + i] = std::uint8_t(height >> (8 * i));
+        }
+        return v;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool tga;
+    };
+    const Case cases[] = {
+        {"TGA of 16384 x 16384 in 23 bytes", tgaHeader(2, 16384, 16384, 23), true},
+        {"TGA of 8192 x 8192 in 64 bytes", tgaHeader(2, 8192, 8192, 64), true},
+        {"RLE TGA of 4096 x 4096 in 4 KB", tgaHeader(10, 4096, 4096, 4096), true},
+        {"TGA one pixel short", std::vector<std::uint8_t>(tga.begin(), tga.end() - 3), true},
+        {"BMP of 16384 x 16384 in 54 bytes", bmpHeader(16384, 16384), false},
+        {"BMP of 4096 x 4096 in 54 bytes", bmpHeader(4096, 4096), false},
+        {"BMP one pixel short", std::vector<std::uint8_t>(bmp.begin(), bmp.end() - 5), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ImageData image;
+        const HRESULT hr = c.tga ? LoadTgaFromMemory(c.bytes.data(), c.bytes.size(), image)
+                                 : LoadPictureFromMemory(c.bytes.data(), c.bytes.size(), image);
+        EXPECT_EQ(hr, HResultFromWin32(ERROR_INVALID_DATA));
+        EXPECT_TRUE(image.Pixels.empty());
+    }
+    // The whole files still decode.
+    ImageData image;
+    EXPECT_EQ(LoadTgaFromMemory(tga.data(), tga.size(), image), S_OK);
+    EXPECT_EQ(LoadPictureFromMemory(bmp.data(), bmp.size(), image), S_OK);
+}
+
+namespace
+{
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(ReadImageFile(path, bytes)) << path;
+    return bytes;
+}
+
+std::vector<std::uint8_t> Encoded(const char* format, int width, int height)
+{
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width * height * 3));
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<std::uint8_t>((i * 37) ^ (i >> 5)); // no long runs: RLE and deflate keep most bytes
+    auto write = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    };
+    std::vector<std::uint8_t> out;
+    const std::string f = format;
+    if (f == "png")
+        stbi_write_png_to_func(write, &out, width, height, 3, rgb.data(), width * 3);
+    else if (f == "bmp")
+        stbi_write_bmp_to_func(write, &out, width, height, 3, rgb.data());
+    else if (f == "jpg")
+        stbi_write_jpg_to_func(write, &out, width, height, 3, rgb.data(), 90);
+    else
+    {
+        stbi_write_tga_with_rle = f == "rle.tga" ? 1 : 0;
+        stbi_write_tga_to_func(write, &out, width, height, 3, rgb.data());
+        stbi_write_tga_with_rle = 1;
+    }
+    return out;
+}
+
+HRESULT LoadNamed(const std::string& format, const std::vector<std::uint8_t>& bytes, ImageData& image, std::string* pReason)
+{
+    return format.ends_with("tga") ? LoadTgaFromMemory(bytes.data(), bytes.size(), image, pReason)
+                                   : LoadPictureFromMemory(bytes.data(), bytes.size(), image, pReason);
+}
+}
+
+// A few bytes may claim a picture of gigabytes: the claim is refused before
+// anything is decoded, with the reason.
+TEST(StbImage, ClaimsAboveTheLimitsAreRefusedBeforeDecoding)
+{
+    const struct
+    {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        const char* pReason;
+    } cases[] = {
+        {"tga", ReadBytes("tests/data/images/claims_16384_squared.tga"),
+         "the picture claims 16384 x 16384 texels: decoded it would take 1024 MiB, more than the limit of 256 MiB"},
+        {"bmp", ReadBytes("tests/data/images/claims_16384_squared.bmp"),
+         "the picture claims 16384 x 16384 texels: decoded it would take 1024 MiB, more than the limit of 256 MiB"},
+        {"png", Encoded("png", 16385, 1), "the picture claims 16385 x 1 texels; no side may pass 16384"},
+        {"tga", Encoded("tga", 1, 16385), "the picture claims 1 x 16385 texels; no side may pass 16384"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pReason);
+        ImageData image;
+        std::string reason;
+        EXPECT_EQ(LoadNamed(c.name, c.bytes, image, &reason), HResultFromWin32(ERROR_INVALID_DATA));
+        EXPECT_EQ(reason, c.pReason);
+        EXPECT_TRUE(image.Pixels.empty());
+    }
+    // At the limits: 16384 on one side, 256 MiB decoded, both read.
+    ImageData image;
+    ASSERT_EQ(LoadNamed("png", Encoded("png", 16384, 1), image, nullptr), S_OK);
+    EXPECT_EQ(image.Width, 16384u);
+}
+
+// Every cut of a whole picture is a failure that says so, never a picture
+// with invented texels. The decoder itself refuses cut PNG and JPEG data;
+// cut BMP and TGA texels it would fill in, and the reader refuses those.
+// (A PNG's last four bytes, the end chunk's checksum, are never read.)
+TEST(StbImage, APictureCutShortIsAFailure)
+{
+    const struct
+    {
+        const char* format;
+        bool filledIn;
+    } cases[] = {{"png", false}, {"jpg", false}, {"bmp", true}, {"tga", true}, {"rle.tga", true}};
+    for (const auto& [format, filledIn] : cases)
+    {
+        SCOPED_TRACE(format);
+        const std::vector<std::uint8_t> whole = Encoded(format, 37, 23);
+        ImageData image;
+        ASSERT_EQ(LoadNamed(format, whole, image, nullptr), S_OK);
+        EXPECT_EQ(image.Width, 37u);
+        const std::size_t unread = std::string(format) == "png" ? 4 : 0;
+        int cutShort = 0;
+        for (std::size_t size = 1; size + unread < whole.size(); ++size)
+        {
+            const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+            std::string reason;
+            EXPECT_LT(LoadNamed(format, cut, image, &reason), 0) << "first " << size << " of " << whole.size() << " bytes";
+            EXPECT_TRUE(image.Pixels.empty());
+            EXPECT_FALSE(reason.empty());
+            cutShort += reason.starts_with("the picture is cut short") ? 1 : 0;
+        }
+        if (filledIn)
+        {
+            EXPECT_GT(cutShort, 0);
+        }
+    }
+}

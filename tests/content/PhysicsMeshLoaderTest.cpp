@@ -11,11 +11,11 @@
 
 TEST(PhysicsMeshLoaders, LoadOnceAndStayWhileShared)
 {
-    TempFolder folder("physics_mesh_loaders");
+    TempFolder folder;
     ContentManager::AddLoader(new PxTriangleMeshLoader);
     ContentManager::AddLoader(new PxConvexMeshLoader);
-    const std::wstring path =
-        folder.Write("ramp.twpt", TwptFile::Write({0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1}, {0, 2, 1, 1, 2, 3})).wstring();
+    ASSERT_TRUE(folder.Write("ramp.twpt", TwptFile::Write({0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1}, {0, 2, 1, 1, 2, 3})));
+    const std::wstring path = (folder.Path() / "ramp.twpt").wstring();
     PhysTriangleMesh* pMesh = ContentManager::Load<PhysTriangleMesh>(path);
     ASSERT_NE(pMesh, nullptr);
     EXPECT_EQ(ContentManager::Load<PhysTriangleMesh>(path), pMesh);
@@ -25,7 +25,8 @@ TEST(PhysicsMeshLoaders, LoadOnceAndStayWhileShared)
     EXPECT_EQ(pHull->GetPoints().size(), 12u);
 
     LogCapture log;
-    const std::wstring bad = folder.Write("bad.twpt", std::vector<std::uint8_t>{'T', 'W', 'P', 'T', 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}).wstring();
+    ASSERT_TRUE(folder.Write("bad.twpt", std::vector<std::uint8_t>{'T', 'W', 'P', 'T', 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    const std::wstring bad = (folder.Path() / "bad.twpt").wstring();
     EXPECT_EQ(ContentManager::Load<PhysTriangleMesh>(bad), nullptr);
     EXPECT_EQ(ContentManager::LoadShared<PhysTriangleMesh>(bad), nullptr);
     EXPECT_EQ(ContentLoader<PhysTriangleMesh>::GetCacheSize(), 1u);

@@ -11,6 +11,7 @@
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST(DebugDrawGame, F4TogglesGridAndPhysicsLines)
 {
     TypeRegistration::Component<QuitLaterComponent, QuitLaterEditor>("TestScript");
     MainGame* pGame = new MainGame("tests/data/scenes/debugdraw.json");
-    ASSERT_EQ(pGame->Run(nullptr), 0);
+    ASSERT_EQ(gamerun::RunScripted(*pGame, 200), 0);
     ASSERT_GE(QuitLaterComponent::Frames, 30);
 
     const FrameCounts off = DrawAndCount(*pGame);

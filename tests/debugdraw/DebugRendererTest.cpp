@@ -9,6 +9,7 @@
 #include "engine/scene/TransformComponent.h"
 #include "tests/gpu/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -190,9 +191,8 @@ TEST_F(DebugRendererTest, MissingEffectDrawsNothing)
     DebugRenderer::Release();
     ContentManager::Release();
     const std::filesystem::path home = std::filesystem::current_path();
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "tarnwick_no_effects";
-    std::filesystem::create_directories(empty);
-    std::filesystem::current_path(empty);
+    const TempFolder empty;
+    std::filesystem::current_path(empty.Path());
     {
         LogCapture log;
         ContentManager::Initialize(m_Gpu.pDevice);

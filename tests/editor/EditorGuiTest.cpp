@@ -3,14 +3,12 @@
 #include "engine/graphics/ParticleSettings.h"
 #include "game/scene/MaterialEntry.h"
 #include "tests/editor/HeadlessImGui.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace
 {
@@ -245,11 +243,10 @@ TEST(EditorGui, PanelsWithoutTargetsOrTexturesDrawSafely)
 
 TEST(EditorGui, TexturePathTakesOnlyExistingTextureFiles)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tarnwick_texfield_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "a.png") << "x";
-    std::ofstream(folder / "a.txt") << "x";
+    TempFolder files;
+    ASSERT_TRUE(files.Write("a.png", "x"));
+    ASSERT_TRUE(files.Write("a.txt", "x"));
+    const std::filesystem::path folder = files.Path();
     // The click puts the cursor before the first character: typing '/'
     // completes the absolute path.
     const auto relative = [&](const char* name) {
@@ -279,5 +276,4 @@ TEST(EditorGui, TexturePathTakesOnlyExistingTextureFiles)
         EXPECT_EQ(changes, row.taken ? 1 : 0);
         EXPECT_EQ(path, row.taken ? edit : L"Resources/Textures/old.dds");
     }
-    std::filesystem::remove_all(folder);
 }

@@ -5,6 +5,7 @@
 #include "tests/editor/HeadlessImGui.h"
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include "game/editor/EditingScene.h"
 #include "game/editor/EditorGui.h"
@@ -18,7 +19,6 @@
 #include "game/references/PendingReferences.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cwchar>
 #include <filesystem>
@@ -38,10 +38,9 @@ protected:
     void SetUp() override
     {
         m_Home = fs::current_path();
-        m_Folder = fs::temp_directory_path() / ("tarnwick_editor_windows_" + std::to_string(getpid()));
-        fs::remove_all(m_Folder);
+        m_Folder = m_Temp.Path();
         for (const char* folder : {"Resources/SpriteFonts", "Resources/Meshes", "Resources/Prefabs", "Resources/Sprites"})
-            fs::create_directories(m_Folder / folder);
+            ASSERT_TRUE(fs::create_directories(m_Folder / folder));
         fs::current_path(m_Folder);
         Write("level.json", R"({"Materials": {}, "GameObjects": {}})");
         RegisterTestTypes();
@@ -54,10 +53,10 @@ protected:
     {
         SceneManager::Release();
         fs::current_path(m_Home);
-        fs::remove_all(m_Folder);
     }
 
-    static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    // Relative to the test's folder; a failed write fails the test.
+    void Write(const std::string& path, const std::string& text) { m_Temp.Write(path, text); }
     static std::string Read(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -113,6 +112,7 @@ protected:
     const GameScene::TimerSourceOverride m_Timer{&Now, 1000};
     EditingScene* m_pScene = nullptr;
     fs::path m_Home;
+    TempFolder m_Temp;
     fs::path m_Folder;
 };
 }

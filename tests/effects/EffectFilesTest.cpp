@@ -1,6 +1,7 @@
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectTechnique.h"
 #include "tests/effects/GlTestContext.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -57,12 +58,12 @@ TEST(EffectFilesTest, ABrokenCopyReportsTheCompilerMessage)
     std::size_t at = source.find("return output;");
     ASSERT_NE(at, std::string::npos);
     source.replace(at, 14, "return outptu;");
-    fs::path broken = fs::temp_directory_path() / ("broken_" + std::to_string(::getpid()) + ".fx");
-    std::ofstream(broken) << source;
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("broken.fx", source));
+    const fs::path broken = folder.Path() / "broken.fx";
     Effect* raw = nullptr;
     std::string errors;
     HRESULT hr = Effect::CreateFromFile(broken.wstring(), nullptr, &raw, &errors);
-    fs::remove(broken);
     EXPECT_EQ(hr, E_FAIL);
     EXPECT_EQ(raw, nullptr);
     EXPECT_NE(errors.find(broken.string()), std::string::npos) << errors;

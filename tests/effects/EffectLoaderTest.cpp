@@ -3,18 +3,14 @@
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectTechnique.h"
 #include "tests/effects/GlTestContext.h"
+#include "platform/strings/WideString.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
 namespace
 {
-namespace fs = std::filesystem;
-
 class EffectLoaderTest : public ::testing::Test
 {
 protected:
@@ -40,15 +36,17 @@ TEST_F(EffectLoaderTest, CachesByExactPath)
     EXPECT_TRUE(log.Boxes().empty());
 }
 
+const std::string GoodEffect = "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, 1); }\n"
+                               "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }\n";
+
 TEST_F(EffectLoaderTest, CompileErrorsGoToTheBoxAndAreNotCached)
 {
-    fs::path file = fs::temp_directory_path() / ("loader_" + std::to_string(::getpid()) + ".fx");
-    const std::string good = "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, 1); }\n"
-                             "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }\n";
+    TempFolder folder;
+    const std::string good = GoodEffect;
     std::string broken = good;
     broken.replace(broken.find("float4(p"), 6, "flaot4");
-    std::ofstream(file) << broken;
-    const std::wstring path = file.wstring();
+    ASSERT_TRUE(folder.Write("loader.fx", broken));
+    const std::wstring path = WidenBytes(folder.File("loader.fx"));
     {
         LogCapture log;
         EXPECT_EQ(ContentManager::Load<Effect>(path), nullptr);
@@ -57,13 +55,44 @@ TEST_F(EffectLoaderTest, CompileErrorsGoToTheBoxAndAreNotCached)
         EXPECT_NE(log.Boxes()[0].find(path), std::wstring::npos) << log.Boxes()[0];
     }
     // Fixed on disk: the next request compiles it.
-    std::ofstream(file) << good;
+    ASSERT_TRUE(folder.Write("loader.fx", good));
     LogCapture log;
     Effect* effect = ContentManager::Load<Effect>(path);
-    fs::remove(file);
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->GetTechniqueByIndex(0)->IsValid());
     EXPECT_TRUE(log.Boxes().empty());
+}
+
+// Such files compile, but nothing could draw with them: each is one error
+// naming the file, and nothing is cached.
+TEST_F(EffectLoaderTest, AnEffectWithoutATechniqueIsAnErrorNamingTheFile)
+{
+    std::string noTechnique = GoodEffect;
+    noTechnique.erase(noTechnique.find("technique11"));
+    const struct
+    {
+        const char* pName;
+        std::string source;
+        const wchar_t* pError;
+    } cases[] = {
+        {"empty.fx", "", L"EffectLoader: The effect file is empty!\nPath: "},
+        {"blank.fx", "\n  // nothing here\n", L"EffectLoader: The effect file has no technique!\nPath: "},
+        {"functions.fx", noTechnique, L"EffectLoader: The effect file has no technique!\nPath: "},
+    };
+    TempFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        ASSERT_TRUE(folder.Write(c.pName, c.source));
+        const std::wstring path = WidenBytes(folder.File(c.pName));
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            LogCapture log;
+            EXPECT_EQ(ContentManager::Load<Effect>(path), nullptr);
+            ASSERT_EQ(log.Boxes().size(), 1u);
+            EXPECT_EQ(log.Boxes()[0], c.pError + path);
+        }
+    }
 }
 
 TEST_F(EffectLoaderTest, AMissingFileIsReportedWithTheLoaderOrigin)

@@ -6,6 +6,7 @@
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectVectorVariable.h"
 #include "tests/effects/GlTestContext.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -328,21 +329,17 @@ TEST_F(EffectObjectTest, HostileFilesNeverCrash)
 
 TEST_F(EffectObjectTest, IncludesResolveRelativeToTheIncludingFile)
 {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("tarnwick_fx_" + std::to_string(::getpid()));
-    fs::create_directories(dir / "sub");
-    auto write = [](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
-    write(dir / "main.fx", "#include \"sub/common.fxh\"\nTECHNIQUE(Included)\n");
-    write(dir / "sub" / "common.fxh", "#include \"shader.fxh\"\n"
-                                      "#define TECHNIQUE(n) technique11 n { pass { "
-                                      "SetVertexShader(CompileShader(vs_4_0, VS())); SetPixelShader(NULL); } }\n");
-    write(dir / "sub" / "shader.fxh", "float gFromInclude = 4;\n"
-                                      "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, gFromInclude); }\n");
+    TempFolder dir;
+    ASSERT_TRUE(dir.Write("main.fx", "#include \"sub/common.fxh\"\nTECHNIQUE(Included)\n"));
+    ASSERT_TRUE(dir.Write("sub/common.fxh", "#include \"shader.fxh\"\n"
+                                            "#define TECHNIQUE(n) technique11 n { pass { "
+                                            "SetVertexShader(CompileShader(vs_4_0, VS())); SetPixelShader(NULL); } }\n"));
+    ASSERT_TRUE(dir.Write("sub/shader.fxh", "float gFromInclude = 4;\n"
+                                            "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, gFromInclude); }\n"));
     Effect* raw = nullptr;
     std::string errors;
-    HRESULT hr = Effect::CreateFromFile((dir / "main.fx").wstring(), nullptr, &raw, &errors);
+    HRESULT hr = Effect::CreateFromFile((dir.Path() / "main.fx").wstring(), nullptr, &raw, &errors);
     std::unique_ptr<Effect> effect(raw);
-    fs::remove_all(dir);
     ASSERT_EQ(hr, S_OK) << errors;
     EXPECT_TRUE(effect->GetTechniqueByName("Included")->IsValid());
     float value = 0;

@@ -26,7 +26,7 @@ bool RunUntil(LevelRun& run, Pred pred, int limit = 600)
 
 // The spawner's player falls into two overlapping zones: each death costs
 // one life and leaves one death prefab; the respawn comes after RespawnTime;
-// the death after the last life turns into game over, fired every frame.
+// the death after the last life turns into game over, fired once.
 TEST(DeathZone, KillsRespawnsAndEndsInGameOver)
 {
     LevelRun run("tests/data/events/deaths.json");
@@ -61,10 +61,20 @@ TEST(DeathZone, KillsRespawnsAndEndsInGameOver)
     EXPECT_EQ(pState->Lives, 4294967295u);
     ASSERT_TRUE(RunUntil(run, [&] { return pState->Points > 0; }));
     const unsigned int points = pState->Points;
-    run.Frame(3);
-    EXPECT_EQ(pState->Points, points + 3) << "game over fires every frame";
+    run.Frame(120);
+    EXPECT_EQ(pState->Points, points) << "game over fires once";
     EXPECT_EQ(run.Count(L"Faller"), 0);
     EXPECT_EQ(run.Count(L"Remains"), 2);
+
+    // Lives given back (a continue): the player respawns, and the next game
+    // over fires once again.
+    pState->Lives = 0;
+    run.Frame();
+    EXPECT_FALSE(pSpawner->RespawnPending);
+    ASSERT_TRUE(RunUntil(run, [&] { return pState->Points > points; }));
+    run.Frame(120);
+    EXPECT_EQ(pState->Points, points + 1);
+    EXPECT_EQ(run.Count(L"Remains"), 3);
 
     // A tagged object without the marker, and a marked one of another tag,
     // passed through unharmed.
@@ -73,17 +83,29 @@ TEST(DeathZone, KillsRespawnsAndEndsInGameOver)
     EXPECT_LT(run.Find(L"Innocent")->GetTransform()->GetWorldPosition().y, -0.5f);
 }
 
-TEST(PlayerSpawner, WarnsEveryFrameWithoutARespawnPoint)
+// Checked every frame, said once: again only after a point was set and lost.
+TEST(PlayerSpawner, WarnsOnceWithoutARespawnPoint)
 {
     LogCapture log;
     LevelRun run("tests/data/events/deaths.json");
     auto* pSpawner = run.Get<PlayerSpawnerComponent>(L"Spawner");
+    TransformComponent* pPoint = pSpawner->RespawnPoint.Get();
+    ASSERT_NE(pPoint, nullptr);
     pSpawner->RespawnPoint.Set(nullptr);
-    run.Frame(3);
-    int warnings = 0;
-    for (const std::wstring& line : log.Lines())
-        warnings += line.find(L"Can't spawn player, no spawnPoint set") != std::wstring::npos ? 1 : 0;
-    EXPECT_EQ(warnings, 3);
+    const auto warnings = [&log] {
+        int count = 0;
+        for (const std::wstring& line : log.Lines())
+            count += line == L"[WARNING] Can't spawn player, no spawnPoint set\n" ? 1 : 0;
+        return count;
+    };
+    run.Frame(30);
+    EXPECT_EQ(warnings(), 1);
     EXPECT_FALSE(pSpawner->HasSpawned);
     EXPECT_EQ(run.Count(L"Faller"), 0);
+    pSpawner->RespawnPoint.Set(pPoint);
+    run.Frame(2);
+    EXPECT_TRUE(pSpawner->HasSpawned);
+    pSpawner->RespawnPoint.Set(nullptr);
+    run.Frame(30);
+    EXPECT_EQ(warnings(), 2);
 }

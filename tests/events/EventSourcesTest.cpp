@@ -47,6 +47,30 @@ TEST(InputKeyEvent, FiresOncePerPressOnItsKeyAndNeverWithoutOne)
     EXPECT_EQ(Fired(run, L"NeverCount"), 0);
 }
 
+// Each level's key events take their actions with them: reloads do not pile
+// up actions, and a deleted component's action is gone at once.
+TEST(InputKeyEvent, ItsActionGoesWithIt)
+{
+    LevelRun run("tests/data/events/sources.json");
+    const InputManager& input = *run.Scene().GetSceneContext().pInput;
+    run.Frame(2);
+    const std::size_t actions = input.GetInputActionCount();
+    ASSERT_GE(actions, 4u);
+    for (int reload = 0; reload < 3; ++reload)
+    {
+        ASSERT_TRUE(run.Scene().RequestLoadScene(L"tests/data/events/sources.json"));
+        run.Frame(run.Scene().GetReloadGuard() + 2);
+        EXPECT_EQ(input.GetInputActionCount(), actions) << "after reload " << reload + 1;
+    }
+    auto* pEsc = run.Get<InputKeyEvent>(L"Esc");
+    ASSERT_NE(pEsc, nullptr);
+    const int id = pEsc->ActionID;
+    ASSERT_NE(input.GetInputAction(id), nullptr);
+    run.Scene().DeleteGameObject(run.Find(L"Esc"));
+    EXPECT_EQ(input.GetInputAction(id), nullptr);
+    EXPECT_EQ(input.GetInputActionCount(), actions - 1);
+}
+
 // Ids are drawn from the 15-bit generator; those of the player's actions
 // (0..5) and ids already registered are never shared.
 TEST(InputKeyEvent, EveryComponentGetsAnActionOfItsOwn)

@@ -1,5 +1,7 @@
 #include "tests/filescene/FileSceneTestSupport.h"
 
+#include "engine/graphics/DiffuseMaterial.h"
+#include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/ModelComponent.h"
 #include "game/editor/Editor.h"
 #include "tests/support/LogCapture.h"
@@ -189,6 +191,31 @@ TEST(FileSceneMaterials, IdsFollowTheFileAndTheSmallestFreeId)
     EXPECT_EQ(scene.GetMaterialIds(), (std::unordered_set<unsigned int>{0}));
 }
 
+// An id the scene does not list but its material manager holds: the
+// manager keeps its material, and the scene lists and keeps nothing of the
+// refused entry (the leak checker sees the refused material freed).
+TEST(FileSceneMaterials, AnIdTheManagerRefusesIsNotListed)
+{
+    LogCapture log;
+    SceneRun run("tests/data/scenes/simple.json");
+    FileScene& scene = run.Scene();
+    MaterialManager* pManager = scene.GetSceneContext().pMaterialManager;
+    ASSERT_NE(pManager, nullptr);
+    auto* pHeld = new DiffuseMaterial();
+    ASSERT_TRUE(pManager->AddMaterial(pHeld, 7));
+
+    MaterialEntry entry;
+    entry.Id = 7;
+    entry.Name = "refused";
+    entry.Material = new DiffuseMaterial();
+    scene.AddMaterial(entry);
+    EXPECT_TRUE(log.Contains(L"MaterialManager::AddMaterial() > Material with ID 7 already exists!"));
+    EXPECT_EQ(pManager->GetMaterial(7), pHeld);
+    EXPECT_FALSE(scene.GetMaterialIds().contains(7));
+    for (const MaterialEntry& listed : scene.GetMaterials())
+        EXPECT_NE(listed.Name, "refused");
+}
+
 TEST(FileSceneObjects, DeleteGameObjectTakesTheSubtreeAndItsInspectorsAtOnce)
 {
     SceneRun run("tests/data/scenes/simple.json");
@@ -326,7 +353,8 @@ TEST(FileSceneInspectors, ModelsReadTheirMaterialAndFlags)
     rapidjson::Document written(rapidjson::kObjectType);
     scene.SaveGameObject(written, pObject, written.GetAllocator());
     std::string keys;
-    for (auto it = written["GameObject"]["Model"].MemberBegin(); it != written["GameObject"]["Model"].MemberEnd(); ++it)
+    const rapidjson::Value& model = written["GameObject"]["Model"];
+    for (auto it = model.MemberBegin(); it != model.MemberEnd(); ++it)
         keys += std::string(it->name.GetString()) + " ";
     EXPECT_EQ(keys, "id editorOnly AssetFile MaterialId CastShadows Transparent ");
     EXPECT_TRUE(written["GameObject"]["Model"]["MaterialId"].IsUint());

@@ -2,6 +2,7 @@
 
 #include "game/scene/PrefabReference.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 
 using namespace filescenetest;
 
@@ -33,18 +35,6 @@ std::string Nested(int depth, const char* key)
     return text;
 }
 
-// Named per process: suites of other checkouts may run at the same time and
-// write files of the same name.
-std::string WriteTemp(const std::string& name, const std::string& text)
-{
-    const std::string path =
-        (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    EXPECT_TRUE(out.good()) << path;
-    return path;
-}
 
 int ChainDepth(const GameObject* pObject)
 {
@@ -86,6 +76,22 @@ TEST(MalformedScene, EachFileLoadsWhatItCanWithAClearMessage)
     }
 }
 
+// A scene file that does not parse is one ERROR naming the file, the parser's
+// message and the byte offset, before the missing members' errors.
+TEST(MalformedScene, AFileThatDoesNotParseIsOneErrorNamingIt)
+{
+    LogCapture log;
+    SceneRun run("tests/data/scenes/malformed/truncated.json");
+    ASSERT_EQ(log.Boxes().size(), 3u);
+    EXPECT_EQ(log.Boxes()[0], L"JSON file tests/data/scenes/malformed/truncated.json does not parse: Missing a comma or '}' "
+                              L"after an object member. (at byte 76)");
+    const auto& lines = log.Lines();
+    const auto parseLine = std::find(lines.begin(), lines.end(), L"[ERROR]   " + log.Boxes()[0] + L"\n");
+    EXPECT_LT(parseLine - lines.begin(), std::find(lines.begin(), lines.end(), L"[ERROR]   " + log.Boxes()[1] + L"\n") - lines.begin());
+    EXPECT_NE(log.Boxes()[1].find(L"Materials"), std::wstring::npos);
+    EXPECT_NE(log.Boxes()[2].find(L"GameObjects"), std::wstring::npos);
+}
+
 TEST(MalformedScene, WrongTypesKeepDefaults)
 {
     SceneRun run("tests/data/scenes/malformed/wrong_types.json");
@@ -121,8 +127,10 @@ TEST(MalformedScene, ReferencesToMissingIdsOrOtherTypesStayNull)
 // stops at its bound, so neither exhausts the stack.
 TEST(MalformedScene, DeepNestingIsCutWithAMessage)
 {
-    const std::string scene = WriteTemp("tarnwick_deep_scene.json",
-                                        R"({"Materials": {}, "GameObjects": {"deep": )" + Nested(200000, "GameObject") + "}}");
+    TempFolder folder;
+    const std::string scene = folder.File("deep_scene.json");
+    ASSERT_TRUE(folder.Write("deep_scene.json",
+                             R"({"Materials": {}, "GameObjects": {"deep": )" + Nested(200000, "GameObject") + "}}"));
     {
         LogCapture log;
         SceneRun run(scene);
@@ -132,14 +140,15 @@ TEST(MalformedScene, DeepNestingIsCutWithAMessage)
         run.Frame();
     }
     // Deep nesting in a component value is never walked at all.
-    const std::string component = WriteTemp("tarnwick_deep_component.json",
-                                            R"({"Materials": {}, "GameObjects": {"a": {"name": "Flat", "TestLink": )" +
-                                                Nested(200000, "x") + "}}}");
+    const std::string component = folder.File("deep_component.json");
+    ASSERT_TRUE(folder.Write("deep_component.json", R"({"Materials": {}, "GameObjects": {"a": {"name": "Flat", "TestLink": )" +
+                                                        Nested(200000, "x") + "}}}"));
     {
         SceneRun run(component);
         EXPECT_EQ(run.RootNames(), (std::vector<std::wstring>{L"Flat"}));
     }
-    const std::string prefabFile = WriteTemp("tarnwick_deep_prefab.json", R"({"GameObject": )" + Nested(200000, "GameObject") + "}");
+    const std::string prefabFile = folder.File("deep_prefab.json");
+    ASSERT_TRUE(folder.Write("deep_prefab.json", R"({"GameObject": )" + Nested(200000, "GameObject") + "}"));
     {
         LogCapture log;
         SceneRun run("tests/data/scenes/simple.json");
@@ -150,7 +159,4 @@ TEST(MalformedScene, DeepNestingIsCutWithAMessage)
         run.Frame();
         EXPECT_EQ(ChainDepth(pRoot), FileScene::MaxObjectDepth);
     }
-    std::filesystem::remove(scene);
-    std::filesystem::remove(component);
-    std::filesystem::remove(prefabFile);
 }

@@ -2,6 +2,7 @@
 
 #include "game/references/PendingReferences.h"
 #include "game/scene/PrefabReference.h"
+#include "platform/strings/WideString.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -113,12 +114,16 @@ TEST(Prefab, LoadRules)
 
     prefab.Load(PairPath);
     EXPECT_TRUE(prefab.IsLoaded());
-    // A path naming no ".json" file keeps what was loaded.
+    // A path naming no ".json" file keeps what was loaded, with a warning
+    // that names the path.
     for (const char* path : {"tests/data/prefabs/absent.json", "tests/data/prefabs", "CMakeLists.txt"})
     {
+        LogCapture log;
         prefab.Load(path);
         EXPECT_EQ(prefab.GetPath(), PairPath) << path;
         EXPECT_TRUE(prefab.GetDescription().IsObject()) << path;
+        ASSERT_EQ(log.Lines().size(), 1u) << path;
+        EXPECT_EQ(log.Lines()[0], L"[WARNING] Prefab file doesn't exist or is not a .json file: " + WidenBytes(path) + L"\n");
     }
     prefab.Load("tests/data/prefabs/other.json");
     EXPECT_EQ(std::string(prefab.GetDescription()["name"].GetString()), "Other");
@@ -130,10 +135,20 @@ TEST(Prefab, LoadRules)
 TEST(Prefab, BrokenFilesLoadAsNonObjectDescriptions)
 {
     SceneRun run("tests/data/scenes/simple.json");
-    for (const char* path : {"tests/data/prefabs/no_object.json", "tests/data/prefabs/broken.json"})
+    const struct
+    {
+        const char* pPath;
+        const wchar_t* pMessage;
+    } cases[] = {
+        {"tests/data/prefabs/no_object.json", L"[WARNING] Prefab file tests/data/prefabs/no_object.json holds no GameObject member"},
+        {"tests/data/prefabs/broken.json", L"[ERROR]   JSON file tests/data/prefabs/broken.json does not parse: "},
+    };
+    for (const auto& [path, message] : cases)
     {
         LogCapture log;
         PrefabReference prefab(path);
+        ASSERT_EQ(log.Lines().size(), 1u) << path;
+        EXPECT_EQ(log.Lines()[0].rfind(message, 0), 0u) << path;
         EXPECT_TRUE(prefab.IsLoaded()) << path;
         EXPECT_FALSE(prefab.GetDescription().IsObject()) << path;
         // Read as an empty object: one bare object.

@@ -12,6 +12,7 @@
 #include "engine/sound/SoundManager.h"
 #include "platform/math/XMath.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/support/GameRun.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ TEST(FreeCameraFlight, HoldingWFliesAlongTheView)
         }
     });
     auto* pGame = new FlightGame(pScene);
-    ASSERT_EQ(pGame->Run(nullptr), S_OK);
+    ASSERT_EQ(gamerun::RunScripted(*pGame, 200), S_OK);
 
     // W was down from frame 3 to frame 12 (fewer only if the display took
     // the focus before the first press arrived).

@@ -9,6 +9,7 @@
 #include "tests/fonts/FntBytes.h"
 #include "tests/gpu/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +41,6 @@ TextureData* RecordPage(const std::wstring& path)
 {
     g_LastPage = path;
     return nullptr;
-}
-
-void WriteFile(const std::filesystem::path& path, const ByteWriter& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.Bytes().data()), static_cast<std::streamsize>(bytes.Size()));
 }
 }
 
@@ -209,6 +203,7 @@ TEST(SpriteFontLoader, BrokenFilesGiveOneErrorAndNoFont)
         EXPECT_EQ(nullptr, Read(c.file.Write()));
         ASSERT_EQ(1u, log.Boxes().size());
         EXPECT_NE(std::wstring::npos, log.Boxes()[0].find(c.error)) << std::string(log.Boxes()[0].begin(), log.Boxes()[0].end());
+        EXPECT_NE(std::wstring::npos, log.Boxes()[0].find(L"\nPath: 'Fonts/test.fnt'"));
     }
 }
 
@@ -223,7 +218,8 @@ TEST(SpriteFontLoader, EveryTruncationGivesOneErrorAndNoFont)
         reader.OpenMemory(whole.Bytes().data(), size);
         std::unique_ptr<SpriteFont> font(SpriteFontLoader::ReadFont(reader, L"t.fnt", nullptr));
         EXPECT_EQ(nullptr, font);
-        EXPECT_EQ(1u, log.Boxes().size());
+        ASSERT_EQ(1u, log.Boxes().size());
+        EXPECT_NE(std::wstring::npos, log.Boxes()[0].find(L"\nPath: 't.fnt'"));
     }
 }
 
@@ -263,13 +259,13 @@ TEST_F(SpriteFontFiles, TheSampleFontLoadsWithItsPage)
 
 TEST_F(SpriteFontFiles, BackslashPathLoadsTheFontButLooksForThePageInTheWorkingFolder)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "tarnwick_fonts";
+    TempFolder files;
+    const auto folder = files.Path();
     const std::string page = "tarnwick_font_page_absent.png";
     FntFile file = TwoCharFont();
     file.Page = page;
-    WriteFile(folder / "sub" / "slashes.fnt", file.Write());
-    std::filesystem::copy_file("Resources/Fonts/DejaVuSans_24_0.png", folder / "sub" / page,
-                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(files.Write("sub/slashes.fnt", file.Write().Bytes()));
+    ASSERT_TRUE(std::filesystem::copy_file("Resources/Fonts/DejaVuSans_24_0.png", folder / "sub" / page));
     LogCapture log;
     const std::wstring forward = (folder / "sub" / "slashes.fnt").wstring();
     SpriteFont* pFont = ContentManager::Load<SpriteFont>(forward);
@@ -285,7 +281,6 @@ TEST_F(SpriteFontFiles, BackslashPathLoadsTheFontButLooksForThePageInTheWorkingF
     ASSERT_NE(nullptr, pOther);
     EXPECT_EQ(nullptr, pOther->GetTexture()); // no such page in the working folder
     EXPECT_FALSE(log.Boxes().empty());
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SpriteFontFiles, AMissingFileIsReportedAndNotCached)

@@ -5,10 +5,14 @@
 #include "engine/content/SpriteFont.h"
 #include "engine/content/SpriteFontLoader.h"
 #include "platform/image/DdsImage.h"
+#include "platform/image/StbImage.h"
 #include "platform/physics/PhysConvexMesh.h"
+#include "platform/physics/PhysErrors.h"
 #include "platform/physics/PhysTriangleMesh.h"
 #include "platform/physics/TwptFile.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 void FuzzTwm(const std::uint8_t* pData, std::size_t size)
@@ -32,10 +36,39 @@ void FuzzTwm(const std::uint8_t* pData, std::size_t size)
     mesh->BuildVertexData(108, elements, data);
 }
 
+namespace
+{
+// What the texture upload relies on when a decoder reports success: one
+// subresource per slice and mip, each inside the pixel block. A breach is a
+// fault of the decoder, so it stops the run like a sanitizer report.
+void CheckImage(HRESULT hr, const ImageData& image)
+{
+    if (FAILED(hr))
+        return;
+    bool ok = image.Width > 0 && image.Height > 0 &&
+              image.Subresources.size() == static_cast<std::size_t>(image.ArraySize) * image.MipLevels;
+    for (const ImageSubresource& sub : image.Subresources)
+        ok = ok && sub.Offset <= image.Pixels.size() && image.Pixels.size() - sub.Offset >= sub.SlicePitch &&
+             static_cast<std::uint64_t>(sub.RowPitch) * sub.RowCount <= sub.SlicePitch;
+    if (!ok)
+    {
+        std::fprintf(stderr, "decoded image breaks its own layout\n");
+        std::abort();
+    }
+}
+}
+
 void FuzzDds(const std::uint8_t* pData, std::size_t size)
 {
     ImageData image;
-    LoadDdsFromMemory(pData, size, image);
+    CheckImage(LoadDdsFromMemory(pData, size, image), image);
+}
+
+void FuzzImage(const std::uint8_t* pData, std::size_t size)
+{
+    ImageData image;
+    CheckImage(LoadTgaFromMemory(pData, size, image), image);
+    CheckImage(LoadPictureFromMemory(pData, size, image), image);
 }
 
 void FuzzFnt(const std::uint8_t* pData, std::size_t size)
@@ -53,8 +86,21 @@ void FuzzFnt(const std::uint8_t* pData, std::size_t size)
     (void)advance;
 }
 
+namespace
+{
+// Without a callback every refused mesh would print a line.
+class QuietPhysErrors final : public PhysErrorCallback
+{
+public:
+    void ReportError(int, const char*, const char*, int) override {}
+};
+}
+
 void FuzzTwpt(const std::uint8_t* pData, std::size_t size)
 {
+    QuietPhysErrors quiet;
+    PhysErrorCallback* pPrevious = PhysGetErrorCallback();
+    PhysSetErrorCallback(&quiet);
     // Both loaders: the triangle mesh builds its search tree, the convex
     // mesh takes the points as they are.
     std::string error;
@@ -62,4 +108,5 @@ void FuzzTwpt(const std::uint8_t* pData, std::size_t size)
     TwptFile::Mesh points;
     if (TwptFile::Read(pData, size, points, error))
         std::unique_ptr<PhysConvexMesh>(PhysConvexMesh::Create(std::move(points.vertices)));
+    PhysSetErrorCallback(pPrevious);
 }

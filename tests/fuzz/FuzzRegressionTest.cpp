@@ -35,4 +35,6 @@ TEST(FuzzRegressions, KeptInputsParseSafely)
     EXPECT_GT(Replay("tests/data/fuzz/dds", FuzzDds), 0u);
     EXPECT_GT(Replay("tests/data/fuzz/fnt", FuzzFnt), 0u);
     EXPECT_GT(Replay("tests/data/fuzz/twpt", FuzzTwpt), 0u);
+    EXPECT_GT(Replay("tests/data/fuzz/image", FuzzImage), 0u);
+    EXPECT_GT(Replay("tests/data/fuzz/fx", FuzzFx), 0u);
 }

@@ -1,3 +1,4 @@
+#include "platform/gpu/gl/GlStateMaps.h"
 #include "tests/gpu/GpuTestDevice.h"
 
 #include <cstring>
@@ -107,6 +108,77 @@ TEST_F(GpuPipelineTest, DynamicBufferDiscardAndNoOverwrite)
     m_Gpu.pContext->Draw(4, 4);
     EXPECT_EQ(target.Pixel(m_Gpu.pContext, 3, 8), (Px{255, 255, 255, 255})) << "left quad survives the append";
     EXPECT_EQ(target.Pixel(m_Gpu.pContext, 12, 8), (Px{255, 0, 0, 255}));
+    pVertices->Release();
+    glDeleteProgram(program);
+}
+
+// What each map mode asks of GL: a discarding map orphans the storage, so a
+// draw still pending keeps its data; a no-overwrite map is unsynchronised.
+TEST(GpuBufferMap, AccessBitsOfEachMode)
+{
+    struct Case
+    {
+        GpuUsage usage;
+        std::uint32_t cpuAccess;
+        GpuMap mode;
+        std::uint32_t bits;
+    };
+    const std::uint32_t read = GPU_CPU_ACCESS_READ, write = GPU_CPU_ACCESS_WRITE;
+    const Case cases[] = {
+        {GpuUsage::Dynamic, write, GpuMap::WriteDiscard, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT},
+        {GpuUsage::Dynamic, write, GpuMap::WriteNoOverwrite, GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT},
+        {GpuUsage::Dynamic, write, GpuMap::Write, 0},
+        {GpuUsage::Dynamic, write, GpuMap::Read, 0},
+        {GpuUsage::Staging, read, GpuMap::Read, GL_MAP_READ_BIT},
+        {GpuUsage::Staging, read, GpuMap::Write, 0},
+        {GpuUsage::Staging, read | write, GpuMap::ReadWrite, GL_MAP_READ_BIT | GL_MAP_WRITE_BIT},
+        {GpuUsage::Staging, write, GpuMap::WriteDiscard, 0},
+        {GpuUsage::Default, 0, GpuMap::WriteDiscard, 0},
+        {GpuUsage::Immutable, 0, GpuMap::Read, 0},
+    };
+    for (const Case& c : cases)
+    {
+        GpuBufferDesc desc;
+        desc.Usage = c.usage;
+        desc.CPUAccessFlags = c.cpuAccess;
+        EXPECT_EQ(GlBufferMapAccess(desc, c.mode), c.bits)
+            << "usage " << static_cast<int>(c.usage) << ", mode " << static_cast<int>(c.mode);
+    }
+}
+
+// The context's overwrite check: a no-overwrite map may append past what the
+// draws since the last discard read, never change those bytes.
+TEST_F(GpuPipelineTest, OverwriteCheckCountsChangedBytesThatPendingDrawsRead)
+{
+    GLuint program = GpuTestProgram(kPositionVS, kUniformFS);
+    GpuBuffer* pVertices = Buffer(nullptr, sizeof kQuadStrip * 2, GPU_BIND_VERTEX_BUFFER, GpuUsage::Dynamic);
+    GpuTestTarget target(m_Gpu.pDevice, 16, 16);
+    Bind(target, pVertices, GpuPrimitiveTopology::TriangleStrip);
+    glUseProgram(program);
+    m_Gpu.pContext->SetOverwriteCheck(true);
+    const auto write = [&](GpuMap mode, std::size_t at, const float* pData, std::size_t bytes) {
+        GpuMappedSubresource mapped;
+        ASSERT_EQ(m_Gpu.pContext->Map(pVertices, 0, mode, 0, &mapped), S_OK);
+        std::memcpy(static_cast<char*>(mapped.pData) + at, pData, bytes);
+        m_Gpu.pContext->Unmap(pVertices, 0);
+    };
+    const float left[] = {-1, 1, 0, 1, -1, -1, 0, -1};
+    const float right[] = {0, 1, 1, 1, 0, -1, 1, -1};
+
+    write(GpuMap::WriteDiscard, 0, left, sizeof left);
+    m_Gpu.pContext->Draw(4, 0);
+    write(GpuMap::WriteNoOverwrite, sizeof left, right, sizeof right);
+    EXPECT_EQ(m_Gpu.pContext->GetOverwriteCount(), 0u) << "an append";
+    m_Gpu.pContext->Draw(4, 4);
+    write(GpuMap::WriteNoOverwrite, 0, left, sizeof left);
+    EXPECT_EQ(m_Gpu.pContext->GetOverwriteCount(), 0u) << "the same bytes again";
+    write(GpuMap::WriteNoOverwrite, 0, right, sizeof right);
+    EXPECT_EQ(m_Gpu.pContext->GetOverwriteCount(), 1u) << "bytes a draw read, changed";
+    write(GpuMap::WriteDiscard, 0, left, sizeof left);
+    write(GpuMap::WriteNoOverwrite, 0, right, sizeof right);
+    EXPECT_EQ(m_Gpu.pContext->GetOverwriteCount(), 1u) << "no draw since the discard";
+
+    m_Gpu.pContext->SetOverwriteCheck(false);
     pVertices->Release();
     glDeleteProgram(program);
 }

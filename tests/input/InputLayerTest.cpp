@@ -71,10 +71,10 @@ TEST_F(InputLayer, KeysFromTheEventQueue)
     Pump();
     std::uint8_t state[InputKeyCount];
     ASSERT_TRUE(InputGetKeyboardState(state));
-    EXPECT_EQ(state['W'], 0x80);
+    EXPECT_EQ(state[std::uint8_t('W')], 0x80);
     EXPECT_EQ(state[VK_LSHIFT], 0x80);
     EXPECT_EQ(state[VK_SHIFT], 0x80);
-    EXPECT_EQ(state['S'], 0);
+    EXPECT_EQ(state[std::uint8_t('S')], 0);
 
     // The generic Shift stays down while either side is.
     PushKey(SDL_SCANCODE_LSHIFT, false);

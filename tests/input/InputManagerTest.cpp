@@ -118,28 +118,95 @@ TEST_F(Input, AskingBeforeAddingDoesNotLoseTheBinding)
     EXPECT_TRUE(input.IsActionTriggered(JumpPressed));
 }
 
-TEST_F(Input, DisabledInputFreezesEveryAction)
+TEST_F(Input, FocusLossReleasesEverythingAndFiresNothing)
 {
+    VirtualPad pad;
     InputManager& input = Manager();
     input.AddInputAction(InputAction(JumpPressed, InputTriggerState::Pressed, VK_SPACE));
     input.AddInputAction(InputAction(JumpDown, InputTriggerState::Down, 'W'));
+    input.AddInputAction(InputAction(JumpReleased, InputTriggerState::Released, 'W'));
+    input.AddInputAction(InputAction(PadPressed, InputTriggerState::Pressed, -1, -1, XINPUT_GAMEPAD_A));
     input.Update();
-    InputManager::SetEnabled(false);
-    Key(SDL_SCANCODE_SPACE, true);
     Key(SDL_SCANCODE_W, true);
     input.Update();
+    // The last focused update: W held, Space and pad A just pressed, the
+    // stick pushed and the mouse moving.
+    Key(SDL_SCANCODE_SPACE, true);
+    pad.SetButton(XINPUT_GAMEPAD_A, true);
+    pad.SetLeftStick(32767, 0);
+    Motion(40, 0);
     input.Update();
-    EXPECT_FALSE(input.IsActionTriggered(JumpPressed));
-    EXPECT_FALSE(input.IsKeyboardKeyDown(VK_SPACE));
+    ASSERT_TRUE(input.IsActionTriggered(JumpPressed));
+    ASSERT_TRUE(input.IsActionTriggered(JumpDown));
+    ASSERT_TRUE(input.IsActionTriggered(PadPressed));
 
-    InputManager::SetEnabled(true);
-    input.Update();
-    EXPECT_TRUE(input.IsActionTriggered(JumpPressed));
-    // A result from the last enabled update stays while disabled.
     InputManager::SetEnabled(false);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        Motion(80 + frame * 10, 0);
+        input.Update();
+        for (int id : {JumpPressed, JumpDown, JumpReleased, PadPressed})
+            EXPECT_FALSE(input.IsActionTriggered(id)) << "action " << id << ", unfocused frame " << frame;
+        EXPECT_FALSE(input.IsKeyboardKeyDown('W'));
+        EXPECT_FALSE(input.IsKeyboardKeyDown(VK_SPACE, true));
+        EXPECT_EQ(input.GetThumbstickPosition(true, 0).x, 0.0f);
+        EXPECT_EQ(input.GetMouseMovement(), XMINT2(0, 0));
+    }
+    // A tap while unfocused is not kept for later.
+    Key(SDL_SCANCODE_SPACE, false);
+    Key(SDL_SCANCODE_SPACE, true);
     Key(SDL_SCANCODE_SPACE, false);
     input.Update();
-    EXPECT_TRUE(input.IsActionTriggered(JumpPressed));
+
+    // Back in focus with W still held: it counts from now, and the cursor's
+    // travel while away is no movement.
+    InputManager::SetEnabled(true);
+    input.Update();
+    EXPECT_FALSE(input.IsActionTriggered(JumpPressed));
+    EXPECT_FALSE(input.IsActionTriggered(JumpDown));
+    EXPECT_TRUE(input.IsKeyboardKeyDown('W'));
+    EXPECT_EQ(input.GetMouseMovement(), XMINT2(0, 0));
+    EXPECT_FLOAT_EQ(input.GetThumbstickPosition(true, 0).x, 1.0f);
+    input.Update();
+    EXPECT_TRUE(input.IsActionTriggered(JumpDown));
+}
+
+// A key (or the mouse button) pressed and let go between two updates.
+TEST_F(Input, TapsBetweenUpdatesAreSeenOnce)
+{
+    InputManager& input = Manager();
+    input.AddInputAction(InputAction(JumpPressed, InputTriggerState::Pressed, 'E'));
+    input.AddInputAction(InputAction(JumpDown, InputTriggerState::Down, 'E'));
+    input.AddInputAction(InputAction(JumpReleased, InputTriggerState::Released, 'E'));
+    input.AddInputAction(InputAction(MousePressed, InputTriggerState::Pressed, -1, VK_LBUTTON));
+    input.Update();
+    for (int tap = 0; tap < 5; ++tap)
+    {
+        Key(SDL_SCANCODE_E, true);
+        Key(SDL_SCANCODE_E, false);
+        input.Update();
+        EXPECT_TRUE(input.IsActionTriggered(JumpPressed)) << "tap " << tap;
+        EXPECT_FALSE(input.IsActionTriggered(JumpDown)) << "tap " << tap;
+        EXPECT_FALSE(input.IsActionTriggered(JumpReleased)) << "tap " << tap;
+        input.Update();
+        EXPECT_FALSE(input.IsActionTriggered(JumpPressed)) << "tap " << tap;
+        EXPECT_TRUE(input.IsActionTriggered(JumpReleased)) << "tap " << tap;
+        EXPECT_FALSE(input.IsKeyboardKeyDown('E'));
+    }
+
+    SDL_Event event{};
+    event.button.button = SDL_BUTTON_LEFT;
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+    {
+        event.type = type;
+        SDL_PushEvent(&event);
+    }
+    Pump();
+    input.Update();
+    EXPECT_TRUE(input.IsActionTriggered(MousePressed));
+    EXPECT_TRUE(input.IsMouseButtonDown(VK_LBUTTON));
+    input.Update();
+    EXPECT_FALSE(input.IsMouseButtonDown(VK_LBUTTON));
 }
 
 TEST_F(Input, MouseButtonsAndMovement)
@@ -196,7 +263,7 @@ TEST_F(Input, PadButtonThroughTheVirtualJoystick)
 {
     VirtualPad pad;
     ASSERT_TRUE(pad.IsAttached());
-    InputManager& input = Manager();  // pad 0 is present when the first manager starts
+    InputManager& input = Manager();
     input.AddInputAction(InputAction(PadPressed, InputTriggerState::Pressed, -1, -1, XINPUT_GAMEPAD_A));
     input.AddInputAction(InputAction(PadReleased, InputTriggerState::Released, -1, -1, XINPUT_GAMEPAD_A));
     input.Update();
@@ -214,32 +281,46 @@ TEST_F(Input, PadButtonThroughTheVirtualJoystick)
     pad.SetButton(XINPUT_GAMEPAD_A, false);
     input.Update();
     EXPECT_TRUE(input.IsActionTriggered(PadReleased));
-
-    // Once gone, a pad is not read again, even when one comes back.
-    pad.Detach();
-    input.Update();
-    EXPECT_FALSE(input.IsGamepadConnected(0));
-    VirtualPad another;
-    another.SetButton(XINPUT_GAMEPAD_A, true);
-    input.Update();
-    input.Update();
-    EXPECT_FALSE(input.IsActionTriggered(PadPressed));
 }
 
-TEST_F(Input, PadAfterAnAbsentOneIsNeverRead)
+// Pads are read whenever they are connected: plugged in after the manager
+// started, unplugged, plugged back, and behind an empty slot.
+TEST_F(Input, PadsComeAndGoWhileTheManagerRuns)
 {
-    auto pFirst = std::make_unique<VirtualPad>();
-    VirtualPad second;
-    XInputGetState(1, nullptr);  // both seen: the first in slot 0, the second in slot 1
-    pFirst.reset();              // slot 0 empty, slot 1 taken
-    InputManager& input = Manager();
-    EXPECT_TRUE(input.IsGamepadConnected(1));
+    InputManager& input = Manager();  // no pad yet
+    input.AddInputAction(InputAction(PadPressed, InputTriggerState::Pressed, -1, -1, XINPUT_GAMEPAD_A));
     input.AddInputAction(InputAction(SecondPadPressed, InputTriggerState::Pressed, -1, -1, XINPUT_GAMEPAD_B, 1));
+    input.Update();
+    EXPECT_FALSE(input.IsGamepadConnected(0));
+
+    auto pFirst = std::make_unique<VirtualPad>();
+    input.Update();
+    EXPECT_TRUE(input.IsGamepadConnected(0));
+    pFirst->SetButton(XINPUT_GAMEPAD_A, true);
+    pFirst->SetLeftStick(32767, 0);
+    input.Update();
+    EXPECT_TRUE(input.IsActionTriggered(PadPressed));
+
+    // Unplugged with the stick pushed: it reads as at rest, not as pushed.
+    pFirst.reset();
+    input.Update();
+    EXPECT_FALSE(input.IsGamepadConnected(0));
+    EXPECT_EQ(input.GetThumbstickPosition(true, 0).x, 0.0f);
+
+    pFirst = std::make_unique<VirtualPad>();
+    VirtualPad second;
+    input.Update();
+    ASSERT_TRUE(input.IsGamepadConnected(1));
+    pFirst->SetButton(XINPUT_GAMEPAD_A, true);
+    input.Update();
+    EXPECT_TRUE(input.IsActionTriggered(PadPressed)) << "a pad plugged back in";
+
+    pFirst.reset();  // slot 0 empty, slot 1 still taken
     input.Update();
     second.SetButton(XINPUT_GAMEPAD_B, true);
     input.Update();
-    input.Update();
-    EXPECT_FALSE(input.IsActionTriggered(SecondPadPressed));
+    EXPECT_FALSE(input.IsGamepadConnected(0));
+    EXPECT_TRUE(input.IsActionTriggered(SecondPadPressed)) << "the pad behind the empty slot";
 }
 
 TEST_F(Input, KeyboardFirstThenPad)

@@ -2,6 +2,7 @@
 #include "engine/sound/SoundManager.h"
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,8 @@ namespace
 {
 std::string WriteLevel(const std::string& name, const std::string& objects)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnwick_inspectors";
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path path = folder / name;
-    std::ofstream(path) << R"({"Materials": {}, "GameObjects": {)" << objects << "}}";
-    return path.string();
+    TempFolder::OfProgram().Write(name, R"({"Materials": {}, "GameObjects": {)" + objects + "}}");
+    return TempFolder::OfProgram().File(name);
 }
 
 CameraComponent* CameraOf(const filescenetest::SceneRun& run, const std::wstring& name)

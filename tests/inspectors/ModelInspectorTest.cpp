@@ -27,10 +27,9 @@ protected:
     void SetUp() override
     {
         ContentManager::AddLoader(new MeshFilterLoader);
-        m_Level = m_Folder
-                      .Write("level.json", R"({"Materials": {"m": {"id": 5, "name": "Red", "type": "DiffuseMaterial"}},
-                                              "GameObjects": {}})")
-                      .string();
+        ASSERT_TRUE(m_Folder.Write("level.json", R"({"Materials": {"m": {"id": 5, "name": "Red", "type": "DiffuseMaterial"}},
+                                                    "GameObjects": {}})"));
+        m_Level = m_Folder.File("level.json");
         m_pRun = std::make_unique<SceneRun>(m_Level);
         ASSERT_EQ(Scene().GetMaterials().size(), 2u);
         m_pRead = std::make_unique<ReadObject>(Scene(), R"({"Model": {"AssetFile": "Resources/Meshes/Cube.twm", "MaterialId": 5}})");
@@ -67,7 +66,7 @@ protected:
     }
 
     LogCapture m_Log;
-    TempFolder m_Folder{"model_inspector"};
+    TempFolder m_Folder;
     std::string m_Level;
     std::unique_ptr<SceneRun> m_pRun;
     std::unique_ptr<ReadObject> m_pRead;

@@ -1,13 +1,11 @@
 #include "game/json/AssetPaths.h"
 
 #include "platform/strings/WideString.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 namespace
 {
@@ -16,15 +14,13 @@ class AssetPaths : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Root = std::filesystem::temp_directory_path() / ("tarnwick_paths_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_Root / "folder.json");
+        ASSERT_TRUE(std::filesystem::create_directory(m_Folder.Path() / "folder.json"));
         for (const char* name : {"Startup.json", "Chair_Dark.dds", "Upper.JSON", "a.twm", "a.png", "a.jpg", "a.fnt", "a.twpt"})
-            std::ofstream(m_Root / name) << "x";
+            ASSERT_TRUE(m_Folder.Write(name, "x"));
     }
-    void TearDown() override { std::filesystem::remove_all(m_Root); }
-    std::wstring Path(const char* name) const { return WidenBytes((m_Root / name).string()); }
+    std::wstring Path(const char* name) const { return WidenBytes(m_Folder.File(name)); }
 
-    std::filesystem::path m_Root;
+    TempFolder m_Folder;
 };
 }
 

@@ -1,4 +1,5 @@
 #include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 
 #include "engine/app/GameTimer.h"
@@ -60,7 +61,7 @@ TEST(MainGameRun, StartupReloadAndF2)
             PostQuitMessage(0);
     });
     testing::internal::CaptureStdout();
-    EXPECT_EQ(pGame->Run(nullptr), 0);
+    EXPECT_EQ(gamerun::RunScripted(*pGame, 5100), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     FileScene* pScene = ActiveFileScene();
     ASSERT_NE(pScene, nullptr);

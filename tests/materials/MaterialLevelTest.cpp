@@ -51,13 +51,9 @@ void RecordCentres()
 TEST(MaterialLevel, EveryMaterialTypeLoadsAndDrawsItsModel)
 {
     RegisterTestTypes();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tarnwick_material_level_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    ASSERT_TRUE(std::filesystem::create_directories(folder));
-    const std::string path = (folder / "every_material.json").string();
-    ASSERT_TRUE(WriteLevelWithScript("tests/data/materials/every_material.json", path));
-    ASSERT_TRUE(std::filesystem::file_size(path) > 0);
+    TempFolder folder;
+    ASSERT_TRUE(WriteLevelWithScript("tests/data/materials/every_material.json", folder, "every_material.json"));
+    const std::string path = folder.File("every_material.json");
     RegisterScript([](int frame) {
         if (frame == 40)
             RecordCentres();
@@ -105,5 +101,4 @@ TEST(MaterialLevel, EveryMaterialTypeLoadsAndDrawsItsModel)
     }
     ScriptComponent::Script = nullptr;
     delete pGame;
-    std::filesystem::remove_all(folder);
 }

@@ -47,11 +47,17 @@ TEST(MaterialManager, AddGetRemove)
         MaterialManager manager;
         auto* pFirst = new CountingMaterial(L"a.fx", 1);
         auto* pSecond = new CountingMaterial(L"b.fx", 2);
-        manager.AddMaterial(pFirst, 5);
-        manager.AddMaterial(pSecond, 5); // replaces silently
-        EXPECT_EQ(manager.GetMaterial(5), pSecond);
+        EXPECT_TRUE(manager.AddMaterial(pFirst, 5));
         EXPECT_TRUE(log.Lines().empty());
-        delete pFirst; // the replaced one stays with whoever made it
+        // A taken id is refused: the stored material stays (a model may be
+        // drawing with it) and the refused one is still the caller's.
+        EXPECT_FALSE(manager.AddMaterial(pSecond, 5));
+        EXPECT_FALSE(manager.AddMaterial(nullptr, 5));
+        EXPECT_EQ(manager.GetMaterial(5), pFirst);
+        EXPECT_TRUE(log.Contains(L"[WARNING] MaterialManager::AddMaterial() > Material with ID 5 already exists!"));
+        EXPECT_TRUE(DeletedIds().empty());
+        delete pSecond;
+        log.Clear();
 
         EXPECT_EQ(manager.GetMaterial(9), nullptr);
         EXPECT_EQ(manager.GetMaterialCount(), 1u); // the lookup added nothing
@@ -66,11 +72,11 @@ TEST(MaterialManager, AddGetRemove)
         manager.AddMaterial(nullptr, 0);
         manager.AddMaterial(new CountingMaterial(L"e.fx", 40), 4);
         manager.RemoveMaterial(4);
-        EXPECT_EQ(DeletedIds(), (std::vector<int>{1, 40}));
+        EXPECT_EQ(DeletedIds(), (std::vector<int>{2, 40}));
         DeletedIds().clear();
     }
     // Ascending id order: -1, 0 (null), 3, 5.
-    EXPECT_EQ(DeletedIds(), (std::vector<int>{10, 30, 2}));
+    EXPECT_EQ(DeletedIds(), (std::vector<int>{10, 30, 1}));
 }
 
 TEST(Material, OnlyFxFilesInitialise)
@@ -91,7 +97,9 @@ TEST(Material, OnlyFxFilesInitialise)
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST(ModelComponent, MissingMeshIsIgnoredSilently)
+// A missing mesh leaves the model without one, and a warning names the path;
+// a model without any path says nothing.
+TEST(ModelComponent, MissingMeshIsNamedAndIgnored)
 {
     LogCapture log;
     SceneContext context;
@@ -102,6 +110,13 @@ TEST(ModelComponent, MissingMeshIsIgnoredSilently)
     EXPECT_EQ(model.GetMeshFilter(), nullptr);
     model.Draw(context);
     model.Update(context);
+    EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{
+                               L"[WARNING] ModelComponent::SetMesh() > Mesh file not found: Resources/Meshes/Missing.twm\n",
+                               L"[WARNING] ModelComponent::SetMesh() > Mesh file not found: Resources/Meshes\n"}));
+    EXPECT_TRUE(log.Boxes().empty());
+    log.Clear();
+    ModelComponent none(L"");
+    none.Initialize(context);
     EXPECT_TRUE(log.Lines().empty());
 }
 

@@ -12,6 +12,7 @@
 #include "tests/content/DdsBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelDrawFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ private:
 };
 
 // 8 x 8 RGBA8, left half red, right half green, with a 4 x 4 mip of the same.
-std::wstring WriteHalvesTexture()
+std::wstring WriteHalvesTexture(const TempFolder& folder)
 {
     DdsHeader header;
     header.Width = 8;
@@ -65,10 +66,8 @@ std::wstring WriteHalvesTexture()
         for (std::uint32_t y = 0; y < size; ++y)
             for (std::uint32_t x = 0; x < size; ++x)
                 w.U32(x < size / 2 ? 0xff0000ffu : 0xff00ff00u);
-    const auto path = std::filesystem::temp_directory_path() / "tarnwick_halves.dds";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(w.Bytes().data()),
-                                                static_cast<std::streamsize>(w.Size()));
-    return path.wstring();
+    folder.Write("halves.dds", w.Bytes());
+    return (folder.Path() / "halves.dds").wstring();
 }
 
 struct PixelRect
@@ -121,7 +120,8 @@ TEST_F(ModelPixelTest, TexturedCubeLandsWhereTheCameraSays)
         float x, y, z;
     };
     const Case cases[] = {{"centred", 0, 0, -3}, {"camera right and up", 0.6f, 0.4f, -3.5f}, {"close", -0.1f, 0, -2.2f}};
-    const std::wstring texture = WriteHalvesTexture();
+    TempFolder folder;
+    const std::wstring texture = WriteHalvesTexture(folder);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -181,8 +181,10 @@ TEST_F(ModelPixelTest, MissingMaterialOrEffectSkipsTheDraw)
     EXPECT_EQ(log.Boxes().size(), 1u);
     EXPECT_TRUE(log.Contains(L"[WARNING] ModelComponent::UpdateMaterial > Material with ID \"7\" doesn't exist!"));
     log.Clear();
-    DrawFrame();
-    EXPECT_TRUE(log.Contains(L"[WARNING] ModelComponent::Draw() > No Material!"));
+    // Drawn every frame, said once.
+    for (int frame = 0; frame < 5; ++frame)
+        DrawFrame();
+    EXPECT_EQ(log.Lines(), std::vector<std::wstring>{L"[WARNING] ModelComponent::Draw() > No Material!\n"});
     EXPECT_TRUE(IsBackground(Pixel(Size / 2.0f, Size / 2.0f)));
 
     // A material whose effect file is missing: no draw, no crash.

@@ -13,6 +13,7 @@
 #include "tests/content/DdsBytes.h"
 #include "tests/gpu/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +29,14 @@ constexpr std::int64_t TicksPerFrame = 100;
 std::int64_t g_Ticks = 0;
 std::int64_t Ticks() { return g_Ticks; }
 
-std::wstring WriteWhiteTexture()
+std::wstring WriteWhiteTexture(const TempFolder& folder)
 {
     DdsHeader header;
     ByteWriter w = header.Write();
     for (int i = 0; i < 16; ++i)
         w.U32(0xffffffffu);
-    const auto path = std::filesystem::temp_directory_path() / "tarnwick_particle_white.dds";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(w.Bytes().data()),
-                                                static_cast<std::streamsize>(w.Size()));
-    return path.wstring();
+    folder.Write("white.dds", w.Bytes());
+    return (folder.Path() / "white.dds").wstring();
 }
 
 class ParticleEmitterTest : public ::testing::Test
@@ -48,7 +47,7 @@ protected:
         ASSERT_TRUE(m_Gpu);
         m_pTarget = std::make_unique<GpuTestTarget>(m_Gpu.pDevice, Size, Size, true);
         ContentManager::Initialize(m_Gpu.pDevice);
-        m_Texture = WriteWhiteTexture();
+        m_Texture = WriteWhiteTexture(m_Folder);
         g_Ticks = 0;
         m_Timer = std::make_unique<GameTimer>(&Ticks, 16 * TicksPerFrame);
         m_Timer->Reset();
@@ -125,6 +124,7 @@ protected:
     std::unique_ptr<GpuTestTarget> m_pTarget;
     std::unique_ptr<GameTimer> m_Timer;
     SceneContext m_Context;
+    TempFolder m_Folder;
     std::wstring m_Texture;
     GameObject* m_pCameraObject = nullptr;
     GameObject* m_pEmitterObject = nullptr;
@@ -272,9 +272,8 @@ TEST_F(ParticleEmitterTest, MissingEffectSimulatesButDrawsNothing)
 {
     ContentManager::Release();
     const std::filesystem::path home = std::filesystem::current_path();
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "tarnwick_no_effects";
-    std::filesystem::create_directories(empty);
-    std::filesystem::current_path(empty);
+    const TempFolder empty;
+    std::filesystem::current_path(empty.Path());
     ContentManager::Initialize(m_Gpu.pDevice);
     ParticleEmitterComponent* pEmitter = MakeEmitter(5, 5);
     {

@@ -13,11 +13,10 @@
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/gpu/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace
@@ -133,6 +132,42 @@ TEST(ParticleEmitterEditor, MembersOfTheWrongTypeAreIgnored)
     EXPECT_FLOAT_EQ(partly.pEmitter->GetSettings().StartColor[0], 1.0f);
 }
 
+// Counts up to the limit are read; above it they are refused with a warning
+// naming the member, and the field keeps what it held.
+TEST(ParticleEmitterEditor, CountsAboveTheLimitAreRefused)
+{
+    const struct
+    {
+        const char* json;
+        int count;
+        unsigned int start;
+        const wchar_t* pWarning;
+    } rows[] = {
+        {R"({"ParticleCount": 1000000, "StartParticles": 1000000})", 1000000, 1000000u, nullptr},
+        {R"({"ParticleCount": 1000001})", 0, 0u, L"\"ParticleCount\" 1000001 is above the limit of 1000000 particles"},
+        {R"({"ParticleCount": 2000000000, "StartParticles": 5})", 0, 5u, L"\"ParticleCount\" 2000000000 is above"},
+        {R"({"ParticleCount": 50, "StartParticles": 4294967295})", 50, 0u, L"\"StartParticles\" 4294967295 is above"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.json);
+        LogCapture log;
+        Inspected inspected;
+        inspected.Editor.DeserializeFields(Parse(row.json));
+        EXPECT_EQ(inspected.pEmitter->GetParticleCount(), row.count);
+        EXPECT_EQ(inspected.pEmitter->GetStartParticles(), row.start);
+        EXPECT_TRUE(log.Boxes().empty());
+        if (!row.pWarning)
+        {
+            EXPECT_TRUE(log.Lines().empty());
+            continue;
+        }
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].rfind(L"[WARNING] ", 0), 0u);
+        EXPECT_NE(log.Lines()[0].find(row.pWarning), std::wstring::npos);
+    }
+}
+
 // A scene file read by the file scene on a device that draws nothing: the
 // pool and burst the file asks for; "Reactivate": true lets the emitter die
 // out.
@@ -141,28 +176,26 @@ TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
     GpuTestDevice gpu(GpuDriverType::Null);
     ASSERT_TRUE(gpu);
     ContentManager::Initialize(gpu.pDevice);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnwick_particles";
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path texture = folder / "white.dds";
+    TempFolder folder;
+    const std::string texture = folder.File("white.dds");
     {
         DdsHeader header;
         ByteWriter w = header.Write();
         for (int i = 0; i < 16; ++i)
             w.U32(0xffffffffu);
-        std::ofstream(texture, std::ios::binary).write(reinterpret_cast<const char*>(w.Bytes().data()),
-                                                       static_cast<std::streamsize>(w.Size()));
+        ASSERT_TRUE(folder.Write("white.dds", w.Bytes()));
     }
-    const std::filesystem::path level = folder / "particles.json";
-    std::ofstream(level) << R"({"Materials": {}, "GameObjects": {
+    const std::string level = folder.File("particles.json");
+    ASSERT_TRUE(folder.Write("particles.json", R"({"Materials": {}, "GameObjects": {
         "a": {"name": "Sparks", "ParticleEmitter": {"id": 301, "ParticleCount": 50, "StartParticles": 10,
-              "AssetFile": ")" << texture.string() << R"("}},
+              "AssetFile": ")" + texture + R"("}},
         "b": {"name": "Once", "Transform": {"position": [4, 0, 0]}, "ParticleEmitter": {"id": 302,
-              "ParticleCount": 5, "StartParticles": 5, "Reactivate": true, "AssetFile": ")" << texture.string() << R"("}}}})";
+              "ParticleCount": 5, "StartParticles": 5, "Reactivate": true, "AssetFile": ")" + texture + R"("}}}})"));
 
     filescenetest::RegisterTestTypes();
     EnsureTypesRegistered();
     const GameScene::TimerSourceOverride timer(&filescenetest::Now, 1000);
-    auto* pScene = new FileScene(L"FileScene", level.string());
+    auto* pScene = new FileScene(L"FileScene", level);
     SceneManager* pManager = SceneManager::GetInstance();
     pManager->AddGameScene(pScene);
     pManager->Initialize(nullptr, gpu.pDevice, gpu.pContext);

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <limits>
+
 using namespace physicstest;
 
 namespace
@@ -111,6 +114,56 @@ TEST(PhysxProxy, TriggerCallsRaiseOnTheTriggerObjectFirstAndNothingWhilePaused)
             order.push_back(e.what + (e.self == pTrigger ? ":trigger" : ":other"));
     EXPECT_EQ(order, (std::vector<std::string>{"tenter:trigger", "tenter:other", "texit:trigger", "texit:other"}));
     EXPECT_NEAR(Y(pBox), 0.25f, 0.02f);
+}
+
+// Reports as the physics scene hands them over, for one step: a touch that
+// began and ended within the step raises enter and then exit, on both.
+TEST(PhysxProxy, ATouchWithinOneStepRaisesEnterThenExit)
+{
+    using namespace PhysContactPairFlag;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint32_t> contactFlags;      // one contact report each
+        std::vector<std::uint32_t> triggerStatuses;  // one trigger report each
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"first touch", {ActorPairHasFirstTouch}, {}, {"enter:a", "enter:b"}},
+        {"lost touch", {ActorPairLostTouch}, {}, {"exit:a", "exit:b"}},
+        {"both in one step", {ActorPairHasFirstTouch | ActorPairLostTouch}, {}, {"enter:a", "enter:b", "exit:a", "exit:b"}},
+        {"removed shape", {ActorPairHasFirstTouch | ActorPairLostTouch | RemovedShape1}, {}, {}},
+        {"trigger found and lost", {}, {PhysPairStatus::TouchFound, PhysPairStatus::TouchLost},
+         {"tenter:a", "tenter:b", "texit:a", "texit:b"}},
+    };
+    for (const Case& c : cases)
+    {
+        PhysicsScene scene;
+        GameObject* pA = scene.Add(scene.MakeBox(false, XMFLOAT3(-20, 5, 0), PhysVec3{0.5f, 0.5f, 0.5f}));
+        GameObject* pB = scene.Add(scene.MakeBox(false, XMFLOAT3(20, 5, 0), PhysVec3{0.5f, 0.5f, 0.5f}));
+        PhysRigidActor* pActorA = pA->GetComponent<RigidBodyComponent>()->GetActor();
+        PhysRigidActor* pActorB = pB->GetComponent<RigidBodyComponent>()->GetActor();
+        ASSERT_TRUE(pActorA && pActorB);
+        PhysxProxy* pProxy = scene.GetPhysxProxy();
+        for (const std::uint32_t flags : c.contactFlags)
+        {
+            PhysContactPair pair;
+            pair.actors[0] = pActorA;
+            pair.actors[1] = pActorB;
+            pair.flags = flags;
+            pProxy->OnContact(&pair, 1);
+        }
+        std::vector<PhysTriggerPair> triggers;
+        for (const std::uint32_t status : c.triggerStatuses)
+            triggers.push_back(PhysTriggerPair{nullptr, pActorA, nullptr, pActorB, status, 0});
+        if (!triggers.empty())
+            pProxy->OnTrigger(triggers.data(), static_cast<std::uint32_t>(triggers.size()));
+
+        std::vector<std::string> order;
+        for (const Event& e : Events())
+            order.push_back(e.what + (e.self == pA ? ":a" : ":b"));
+        EXPECT_EQ(order, c.expected) << c.name;
+    }
 }
 
 TEST(PhysxProxy, RaycastWithoutSceneReportsAndFails)
@@ -392,14 +445,54 @@ TEST(Controller, AnObjectHitTwiceRaisesTwoEntersThenOneExit)
     EXPECT_EQ(Count("exit", pPlayer), 1);
 }
 
-TEST(Controller, MoveWithoutControllerReportsAndResetsItsState)
+// Moves come every frame: the box is shown once per component, not per move.
+TEST(Controller, MoveWithoutControllerReportsOnceAndResetsItsState)
 {
     PhysicsScene scene;
     ControllerComponent loose(L"Loose", PhysCapsuleClimbingMode::Easy, 0.3f, 1.0f);
+    ControllerComponent other(L"Other", PhysCapsuleClimbingMode::Easy, 0.3f, 1.0f);
     LogCapture log;
-    loose.Move(XMFLOAT3(1, 1, 1));
-    EXPECT_TRUE(log.Contains(L"[ControllerComponent] Cannot Move. No controller present"));
+    for (int i = 0; i < 50; ++i)
+        loose.Move(XMFLOAT3(1, 1, 1));
+    EXPECT_EQ(log.Boxes(), std::vector<std::wstring>{L"[ControllerComponent] Cannot Move. No controller present"});
     EXPECT_EQ(loose.GetCollisionFlags(), 0);
+    other.Move(XMFLOAT3(1, 1, 1));
+    EXPECT_EQ(log.Boxes().size(), 2u);
+}
+
+// A capsule without a usable size is refused when it is created, with the
+// values in the message; moving it then shows one more box, once.
+TEST(Controller, ASizeThatIsNotPositiveAndFiniteIsRefusedAtCreation)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float radius;
+        float height;
+        const wchar_t* pValues;
+    } cases[] = {
+        {-0.3f, 1.0f, L"radius -0.3 and height 1"}, {0.0f, 1.0f, L"radius 0 and height 1"},
+        {0.3f, -2.0f, L"radius 0.3 and height -2"}, {0.3f, 0.0f, L"radius 0.3 and height 0"},
+        {nan, 1.0f, L"radius nan and height 1"},    {0.3f, inf, L"radius 0.3 and height inf"},
+        {-inf, 1.0f, L"radius -inf and height 1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pValues, c.pValues + wcslen(c.pValues)));
+        PhysicsScene scene;
+        LogCapture log;
+        auto* pObject = new GameObject();
+        pObject->AddComponent(new ControllerComponent(L"Bad", PhysCapsuleClimbingMode::Easy, c.radius, c.height));
+        pObject->AddComponent(new Mover());
+        scene.Add(pObject);
+        EXPECT_EQ(pObject->GetComponent<ControllerComponent>()->GetController(), nullptr);
+        ASSERT_EQ(log.Boxes().size(), 1u);
+        EXPECT_EQ(log.Boxes()[0], std::wstring(L"[ControllerComponent] Failed to create controller: ") + c.pValues +
+                                      L" must be positive finite numbers");
+        scene.Frame(20);
+        EXPECT_EQ(log.Boxes().size(), 2u);
+    }
 }
 
 TEST(Controller, UnattachedObjectGetsNoControllerAndAnError)

@@ -2,6 +2,7 @@
 #include "platform/physics/TwptFile.h"
 
 #include "tests/physics/PhysTestWorld.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,6 @@ TEST(TwptFile, RefusesDamagedFilesWithAReason)
     }
 }
 
-std::string TempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
-
 int RunCook(const std::string& input, const std::string& output)
 {
     const std::string command = std::string(TWPT_COOK) + " '" + input + "' '" + output + "' > /dev/null 2>&1";
@@ -102,13 +101,11 @@ int RunCook(const std::string& input, const std::string& output)
 
 TEST(TwptCook, CooksObjPolygonsAndTwmModels)
 {
-    const std::string obj = TempPath("twpt_cook_test.obj");
-    const std::string out = TempPath("twpt_cook_test.twpt");
-    {
-        std::ofstream file(obj);
-        file << "# a quad and a triangle\nv -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nf 1/1/1 3/3/3 2/2/2\nf -4 -1 -2\n"
-                "f 1 2 3 4\n";
-    }
+    TempFolder folder;
+    const std::string obj = folder.File("cook.obj");
+    const std::string out = folder.File("cook.twpt");
+    ASSERT_TRUE(folder.Write("cook.obj", "# a quad and a triangle\nv -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\n"
+                                         "f 1/1/1 3/3/3 2/2/2\nf -4 -1 -2\nf 1 2 3 4\n"));
     ASSERT_EQ(RunCook(obj, out), 0);
     std::vector<uint8_t> bytes = ReadFile(out);
     TwptFile::Mesh mesh;
@@ -122,13 +119,8 @@ TEST(TwptCook, CooksObjPolygonsAndTwmModels)
     ASSERT_TRUE(TwptFile::Read(bytes.data(), bytes.size(), mesh, error)) << error;
     EXPECT_GE(mesh.indices.size(), 36u);
 
-    {
-        std::ofstream file(obj);
-        file << "v 0 0 0\nf 1 2 3\n";
-    }
+    ASSERT_TRUE(folder.Write("cook.obj", "v 0 0 0\nf 1 2 3\n"));
     EXPECT_NE(RunCook(obj, out), 0) << "index out of range";
     EXPECT_NE(RunCook("Resources/Meshes/Missing.twm", out), 0);
-    std::remove(obj.c_str());
-    std::remove(out.c_str());
 }
 }

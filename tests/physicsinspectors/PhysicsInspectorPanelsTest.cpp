@@ -58,7 +58,8 @@ protected:
         PhysxManager::GetInstance()->Init();
         CountingTriangleMeshLoader::Reads = 0;
         ContentManager::AddLoader(new CountingTriangleMeshLoader);
-        m_Floor = m_Folder.Write("floor.twpt", Floor()).string();
+        ASSERT_TRUE(m_Folder.Write("floor.twpt", Floor()));
+        m_Floor = m_Folder.File("floor.twpt");
     }
     void TearDown() override
     {
@@ -66,7 +67,7 @@ protected:
         PhysxManager::DestroyInstance();
     }
 
-    TempFolder m_Folder{"physics_panels"};
+    TempFolder m_Folder;
     std::string m_Floor;
 };
 
@@ -107,7 +108,8 @@ TEST_F(PhysicsPanels, ManyMeshCollidersOnOnePathShareOneLoadedMesh)
     }
     objects += R"("b": {"name": "Box", "Transform": {"position": [0, 3, 0]}, "RigidBody": {"id": 1},
                         "BoxCollider": {"id": 2}})";
-    const std::string level = m_Folder.Write("floors.json", R"({"Materials": {}, "GameObjects": {)" + objects + "}}").string();
+    ASSERT_TRUE(m_Folder.Write("floors.json", R"({"Materials": {}, "GameObjects": {)" + objects + "}}"));
+    const std::string level = m_Folder.File("floors.json");
 
     std::weak_ptr<PhysTriangleMesh> mesh;
     {
@@ -146,10 +148,10 @@ TEST_F(PhysicsPanels, ManyMeshCollidersOnOnePathShareOneLoadedMesh)
 
 TEST_F(PhysicsPanels, MeshPathsThatNameNoMeshKeepThePlaceholderAndWarn)
 {
-    m_Folder.Write("floor.obj", Floor());
+    ASSERT_TRUE(m_Folder.Write("floor.obj", Floor()));
     std::vector<std::uint8_t> damaged = Floor();
     damaged.resize(damaged.size() - 5);
-    m_Folder.Write("damaged.twpt", damaged);
+    ASSERT_TRUE(m_Folder.Write("damaged.twpt", damaged));
     std::filesystem::create_directories(m_Folder.Path() / "folder.twpt");
     const std::string folder = m_Folder.Path().string() + "/";
     struct Case
@@ -193,7 +195,8 @@ TEST_F(PhysicsPanels, MeshPathsThatNameNoMeshKeepThePlaceholderAndWarn)
 // nothing.
 TEST_F(PhysicsPanels, MeshColliderPathBoxLoadsATypedMesh)
 {
-    const std::string damaged = m_Folder.Write("damaged.twpt", std::string("TWPT")).string();
+    ASSERT_TRUE(m_Folder.Write("damaged.twpt", std::string("TWPT")));
+    const std::string damaged = m_Folder.File("damaged.twpt");
     SceneRun run("tests/data/scenes/simple.json");
     LogCapture log;
     const ReadObject read(run.Scene(), R"({"RigidBody": {"isStatic": true}, "MeshCollider": {"collPath": "nowhere.twpt"}})");

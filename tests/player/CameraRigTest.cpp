@@ -29,6 +29,15 @@ int CursorCount()
     return count;
 }
 
+// Shows or hides until the display count is the one given.
+void SetCursorCount(int count)
+{
+    while (CursorCount() < count)
+        ShowCursor(true);
+    while (CursorCount() > count)
+        ShowCursor(false);
+}
+
 // Cursor and the input manager's stored position both at the centre, so the
 // first update measures no movement.
 void CentreCursor()
@@ -98,6 +107,7 @@ TEST(CameraRig, CaptureHidesTheCursorOnceAndTheLevelGivesItBack)
 {
     CentreCursor();
     const int before = CursorCount();
+    SetCursorCount(0);
     {
         LevelRun run(RigPath);
         auto* pCapture = run.Find<CaptureMouseComponent>(L"Capture");
@@ -105,10 +115,9 @@ TEST(CameraRig, CaptureHidesTheCursorOnceAndTheLevelGivesItBack)
         EXPECT_FALSE(pCapture->HasCaptured);
         run.Frame();
         EXPECT_TRUE(pCapture->HasCaptured);
-        EXPECT_LT(CursorCount(), 0);
-        const int captured = CursorCount();
+        EXPECT_EQ(CursorCount(), -1);
         run.Frame(3);
-        EXPECT_EQ(CursorCount(), captured) << "captured once";
+        EXPECT_EQ(CursorCount(), -1) << "captured once";
         EXPECT_EQ(InputManager().GetMousePosition().x, AppSettings::Width / 2);
 
         // The listener is listener 0 at the object's place, whatever its id.
@@ -126,15 +135,30 @@ TEST(CameraRig, CaptureHidesTheCursorOnceAndTheLevelGivesItBack)
                 EXPECT_FLOAT_EQ(velocity.x, 0.0f);
             }
         }
-        const int hidden = CursorCount();
         run.Scene().DeleteGameObject(run.Root(L"Capture"));
-        EXPECT_EQ(CursorCount(), hidden + 1);
-        // The camera rotation gives the cursor back once more when it goes.
+        EXPECT_EQ(CursorCount(), 0);
     }
-    EXPECT_LT(CursorCount(), before + 1);
-    // Back to the starting count for later tests.
-    while (CursorCount() < before)
-        ShowCursor(true);
-    while (CursorCount() > before)
-        ShowCursor(false);
+    EXPECT_EQ(CursorCount(), 0) << "the camera rotation hid nothing, so it shows nothing";
+    SetCursorCount(before);
+}
+
+// Level after level, with the capture made or never made (its object
+// inactive): each release gives back only what its capture took.
+TEST(CameraRig, LevelsOneAfterAnotherLeaveTheCursorCountAlone)
+{
+    CentreCursor();
+    const int before = CursorCount();
+    SetCursorCount(0);
+    for (const bool captures : {true, false})
+        for (int level = 0; level < 3; ++level)
+        {
+            {
+                LevelRun run(RigPath);
+                run.Root(L"Capture")->SetActive(captures);
+                run.Frame(2);
+                EXPECT_EQ(run.Find<CaptureMouseComponent>(L"Capture")->HasCaptured, captures);
+            }
+            EXPECT_EQ(CursorCount(), 0) << (captures ? "captured" : "never captured") << ", level " << level;
+        }
+    SetCursorCount(before);
 }

@@ -71,3 +71,29 @@ TEST_F(PlayerPad, AHalfTiltedStickRunsAtHalfSpeedAndTheRightStickTurnsThePivot)
     ASSERT_NE(GameState::GetCurrent(), nullptr);
     EXPECT_TRUE(GameState::GetCurrent()->IsRed);
 }
+
+// No pad when the level starts; one is plugged in, pulled out with its stick
+// pushed, and another plugged in, all while the level runs.
+TEST_F(PlayerPad, PadsPluggedAndUnpluggedWhileTheLevelRuns)
+{
+    m_pPad.reset();
+    LevelRun run("tests/data/player/course.json");
+    auto* pCharacter = run.Find<CharacterComponent>(L"Player");
+    ASSERT_NE(pCharacter, nullptr);
+    run.Frame(30);
+
+    m_pPad = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(m_pPad->IsAttached());
+    m_pPad->SetLeftStick(32767, 0);
+    run.Frame(40);
+    EXPECT_NEAR(pCharacter->Velocity.x, 5.0f, 1e-3f) << "a pad plugged in after the start";
+
+    m_pPad.reset();
+    run.Frame(40);
+    EXPECT_FLOAT_EQ(pCharacter->Velocity.x, 0.0f) << "a pad pulled out stops the player";
+
+    m_pPad = std::make_unique<VirtualPad>();
+    m_pPad->SetLeftStick(-32768, 0);
+    run.Frame(40);
+    EXPECT_NEAR(pCharacter->Velocity.x, -5.0f, 1e-3f) << "a pad plugged in again";
+}

@@ -65,3 +65,39 @@ TEST(TrackPlayer, FollowerAndMarkerAcquireTheSpawnedPlayer)
     EXPECT_FALSE(pMarker->CollisionController.IsValid()) << "the new player has no controller";
     pState->PlayerSpawner.Set(nullptr);
 }
+
+// Each frame closes dt x SmoothSpeed of the gap, but never more than all of
+// it: a long frame or a high speed lands on the target instead of passing it.
+TEST(TrackPlayer, FollowerNeverOvershoots)
+{
+    LevelRun run("tests/data/player/track.json");
+    auto* pFollow = run.Find<TrackObjectComponent>(L"Follower");
+    ASSERT_NE(pFollow, nullptr);
+    TransformComponent* pOwn = run.Root(L"Follower")->GetTransform();
+    GameObject* pTarget = run.Scene().CreateGameObject(true, "Target");
+    pTarget->GetTransform()->Translate(10.0f, 0.0f, 0.0f);
+    pFollow->TrackedTransform.Set(pTarget->GetTransform());
+    pFollow->SmoothSpeed = 0.0f;
+    run.Frame(2);  // the target attached and placed
+
+    struct Case
+    {
+        float smoothSpeed;
+        float afterOneFrame, afterTwoFrames;  // x, with frames of 16 ms
+    };
+    const Case cases[] = {
+        {1.0f, 0.16f, 0.16f + 9.84f * 0.016f},
+        {62.5f, 10.0f, 10.0f},
+        {100.0f, 10.0f, 10.0f},
+        {250.0f, 10.0f, 10.0f},
+    };
+    for (const Case& c : cases)
+    {
+        pOwn->Translate(0.0f, 0.0f, 0.0f);
+        pFollow->SmoothSpeed = c.smoothSpeed;
+        run.Frame();
+        EXPECT_NEAR(pOwn->GetPosition().x, c.afterOneFrame, 1e-4f) << "SmoothSpeed " << c.smoothSpeed;
+        run.Frame();
+        EXPECT_NEAR(pOwn->GetPosition().x, c.afterTwoFrames, 1e-4f) << "SmoothSpeed " << c.smoothSpeed;
+    }
+}

@@ -10,14 +10,14 @@
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/gpu/GpuShaderResourceView.h"
 #include "platform/gpu/GpuTexture2D.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,13 +110,11 @@ protected:
 
     // An .fx of a full-screen pass whose pixel shader body is given (c is the
     // sampled gTexture colour); extra declarations go before it.
-    static std::wstring WritePassEffect(const std::string& fileName, const std::string& body,
-                                        const std::string& declarations = "", bool withTexture = true)
+    // Written to the fixture's own folder; a failed write fails the test.
+    std::wstring WritePassEffect(const std::string& fileName, const std::string& body,
+                                 const std::string& declarations = "", bool withTexture = true)
     {
-        const auto dir = std::filesystem::temp_directory_path() / "tarnwick_post";
-        std::filesystem::create_directories(dir);
-        const auto path = dir / fileName;
-        std::ofstream out(path);
+        std::ostringstream out;
         out << (withTexture ? "Texture2D gTexture;\n" : "") << declarations << R"(
 SamplerState samPoint { Filter = MIN_MAG_MIP_POINT; AddressU = Clamp; AddressV = Clamp; };
 RasterizerState NoCulling { CullMode = NONE; };
@@ -147,9 +145,11 @@ technique11 T0
     }
 }
 )";
-        return path.wstring();
+        m_Folder.Write(fileName, out.str());
+        return (m_Folder.Path() / fileName).wstring();
     }
 
+    TempFolder m_Folder;
     GpuDevice* m_pDevice = nullptr;
     GpuDeviceContext* m_pContext = nullptr;
     SceneContext m_Context;

@@ -10,12 +10,12 @@
 #include "gameplay/posteffects/PostVHSAberation.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 using namespace filescenetest;
 
@@ -48,15 +48,15 @@ TEST(PostGame, AllThreeEffectsDrawInOrderOntoTheBackBuffer)
     RegisterTestTypes();
     TypeRegistration::Component<QuitSoonComponent, QuitSoonEditor>("QuitSoon");
     // 360 bands over 720 rows: every other row is darkened by half.
-    const std::string path = "build/post_game_level.json";
-    std::ofstream(path) << R"({"Materials": {}, "GameObjects": {
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("post_game_level.json", R"({"Materials": {}, "GameObjects": {
         "probe": {"name": "Probe", "QuitSoon": {}},
         "post": {"name": "Post", "Processing": {"id": 5,
             "Scanline": {"scanlines": 360, "intensity": 0.5, "smoothnes": 0.2},
-            "Bloom": {"intensity": 0.675}, "VHSAberation": {}}}}})";
+            "Bloom": {"intensity": 0.675}, "VHSAberation": {}}}}})"));
 
-    MainGame* pGame = new MainGame(path);
-    EXPECT_EQ(pGame->Run(nullptr), 0);
+    MainGame* pGame = new MainGame(folder.File("post_game_level.json"));
+    EXPECT_EQ(gamerun::RunScripted(*pGame, 200), 0);
     GameScene* pScene = SceneManager::GetInstance()->GetActiveScene();
     ASSERT_NE(pScene, nullptr);
     const auto& effects = pScene->GetPostProcessingEffects();
@@ -80,5 +80,4 @@ TEST(PostGame, AllThreeEffectsDrawInOrderOntoTheBackBuffer)
         EXPECT_NEAR(green(1200, y), a, 3);
     }
     delete pGame;
-    std::remove(path.c_str());
 }

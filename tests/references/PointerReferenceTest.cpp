@@ -32,7 +32,8 @@ public:
 template <>
 struct ReferenceClassName<Target>
 {
-    static constexpr const char* Value = "Target";
+    // Only the picker reads it, and this test draws none.
+    [[maybe_unused]] static constexpr const char* Value = "Target";
 };
 
 namespace

@@ -2,6 +2,7 @@
 // the default material's: the error names the file and the game runs on.
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/GameScript.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
 
 #include "game/main/MainGame.h"
@@ -37,16 +38,11 @@ technique11 Default { pass P0 { SetVertexShader(CompileShader(vs_4_0, VS()));
 TEST(CrashingEffectGame, TheGameRunsOnAndTheErrorNamesTheFile)
 {
     const fs::path home = fs::current_path();
-    const fs::path folder = fs::temp_directory_path() / ("crashing_effect_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    TempFolder temp;
+    const fs::path& folder = temp.Path();
     fs::copy(home / "Resources", folder / "Resources", fs::copy_options::recursive);
-    {
-        std::ofstream out(folder / "Resources/Effects/PosNormTex3D.fx", std::ios::trunc);
-        out << kCrashingEffect;
-        out.close();
-        ASSERT_TRUE(out.good());
-    }
-    ASSERT_TRUE(WriteLevelWithScript("Resources/Scenes/Startup.json", (folder / "level.json").string()));
+    ASSERT_TRUE(temp.Write("Resources/Effects/PosNormTex3D.fx", std::string(kCrashingEffect)));
+    ASSERT_TRUE(WriteLevelWithScript("Resources/Scenes/Startup.json", temp, "level.json"));
     ASSERT_EQ(::chdir(folder.c_str()), 0);
 
     RegisterTestTypes();
@@ -62,8 +58,6 @@ TEST(CrashingEffectGame, TheGameRunsOnAndTheErrorNamesTheFile)
     ScriptComponent::Script = nullptr;
     delete pGame;
     EXPECT_EQ(::chdir(home.c_str()), 0);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 
     EXPECT_GE(last, 60) << "the game went on after the compiler crashed";
     bool named = false;

@@ -10,14 +10,13 @@
 #include "gameplay/components/CharacterComponent.h"
 #include "gameplay/components/GameState.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/GameScript.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 using namespace filescenetest;
 
@@ -146,22 +145,13 @@ public:
 TEST(SampleLevelPlay, RunJumpAndSwitchColourWithTheKeyboard)
 {
     TypeRegistration::Component<ScriptComponent, ScriptEditor>("PlayScript");
-    std::ifstream in("Resources/Scenes/Startup.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string level = text.str();
-    const std::string objects = "\"GameObjects\": {";
-    const std::size_t at = level.find(objects);
-    ASSERT_NE(at, std::string::npos);
-    level.insert(at + objects.size(), R"("script": {"name": "Script", "PlayScript": {}},)");
-    const std::string path = "build/sample_level_play.json";
-    std::ofstream(path) << level;
+    TempFolder folder;
+    ASSERT_TRUE(gamescript::WriteLevelWithScript("Resources/Scenes/Startup.json", folder, "play.json", "PlayScript"));
 
     const GameScene::TimerSourceOverride timer(&Clock, 1000);
-    MainGame* pGame = new MainGame(path);
-    EXPECT_EQ(pGame->Run(nullptr), 0);
+    MainGame* pGame = new MainGame(folder.File("play.json"));
+    EXPECT_EQ(gamerun::RunScripted(*pGame, 2500), 0);
     delete pGame;
-    std::remove(path.c_str());
 
     ASSERT_TRUE(g_Record.foundPlayer);
     EXPECT_NEAR(g_Record.groundY, 1.0f, 0.1f) << "standing on the ground";

@@ -1,4 +1,5 @@
 #include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 
 #include "engine/app/GameTimer.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 using namespace filescenetest;
 using namespace gamescript;
@@ -20,8 +20,9 @@ using namespace gamescript;
 TEST(SampleLevel, ShowsGroundAndFallingBoxes)
 {
     RegisterTestTypes();
-    const std::string path = "build/sample_level_probe.json";
-    ASSERT_TRUE(WriteLevelWithScript("Resources/Scenes/Startup.json", path));
+    TempFolder folder;
+    ASSERT_TRUE(WriteLevelWithScript("Resources/Scenes/Startup.json", folder, "probe.json"));
+    const std::string path = folder.File("probe.json");
     RegisterScript([](int frame) {
         const GameTimer* pTimer = ActiveFileScene()->GetSceneContext().pGameTime;
         if ((frame > 40 && pTimer->GetTotal() > 2.0f) || frame > 3000)
@@ -29,7 +30,7 @@ TEST(SampleLevel, ShowsGroundAndFallingBoxes)
     });
 
     MainGame* pGame = new MainGame(path);
-    EXPECT_EQ(pGame->Run(nullptr), 0);
+    EXPECT_EQ(gamerun::RunScripted(*pGame, 3100), 0);
 
     auto* pScene = ActiveFileScene();
     ASSERT_NE(pScene, nullptr);
@@ -48,5 +49,4 @@ TEST(SampleLevel, ShowsGroundAndFallingBoxes)
     EXPECT_GT(drawn, pixels.size() / 4 / 10) << "more than a tenth of the frame shows the level, not the clear colour";
     ScriptComponent::Script = nullptr;
     delete pGame;
-    std::remove(path.c_str());
 }

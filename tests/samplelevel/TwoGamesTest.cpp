@@ -1,4 +1,5 @@
 #include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 
 #include "game/main/MainGame.h"
@@ -6,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 using namespace filescenetest;
 using namespace gamescript;
@@ -24,7 +24,7 @@ float RunOnceAndMeasureBox(const std::string& level)
             PostQuitMessage(0);
     });
     MainGame* pGame = new MainGame(level);
-    EXPECT_EQ(pGame->Run(nullptr), 0);
+    EXPECT_EQ(gamerun::RunScripted(*pGame, 1000), 0);
     float height = 1e9f;
     if (FileScene* pScene = ActiveFileScene())
         if (const GameObject* pBox = FindRoot(*pScene, L"Box1"))
@@ -41,12 +41,12 @@ float RunOnceAndMeasureBox(const std::string& level)
 TEST(TwoGames, SecondGameInTheProcessStepsPhysics)
 {
     RegisterTestTypes();
-    const std::string path = "build/two_games_probe.json";
-    ASSERT_TRUE(WriteLevelWithScript("Resources/Scenes/Startup.json", path));
+    TempFolder folder;
+    ASSERT_TRUE(WriteLevelWithScript("Resources/Scenes/Startup.json", folder, "probe.json"));
+    const std::string path = folder.File("probe.json");
     const float first = RunOnceAndMeasureBox(path);
     EXPECT_LT(first, 4.0f) << "the first game's box falls";
     const float second = RunOnceAndMeasureBox(path);
     EXPECT_LT(second, 4.0f) << "the second game's box falls too";
     EXPECT_GT(second, -1.0f);
-    std::remove(path.c_str());
 }

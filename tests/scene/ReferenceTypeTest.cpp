@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -36,15 +37,24 @@ TEST(ReferenceType, SetIdRekeys)
     EXPECT_EQ(Thing::GetById(oldId), nullptr);
 }
 
-TEST(ReferenceType, DestroyingAnObjectWhoseIdWasTakenRemovesTheOthersEntry)
+// A newer object took the id of an older one; whatever then happens to the
+// older one, the entry stays the newer one's.
+TEST(ReferenceType, AnIdTakenOverStaysWithItsNewOwner)
 {
-    auto pFirst = std::make_unique<Thing>();
-    Thing second;
-    second.SetId(pFirst->GetId());
-    EXPECT_EQ(Thing::GetById(second.GetId()), &second);
-    pFirst.reset();
-    EXPECT_EQ(Thing::GetById(second.GetId()), nullptr);
-    EXPECT_TRUE(Thing::IsRegistered(&second));
+    const std::vector<std::pair<const char*, void (*)(std::unique_ptr<Thing>&)>> fates = {
+        {"destroyed", [](std::unique_ptr<Thing>& p) { p.reset(); }},
+        {"re-keyed", [](std::unique_ptr<Thing>& p) { p->SetId(p->GetId() ^ 0x1234); }},
+    };
+    for (const auto& [fate, apply] : fates)
+    {
+        auto pOlder = std::make_unique<Thing>();
+        Thing newer;
+        newer.SetId(pOlder->GetId());
+        ASSERT_EQ(Thing::GetById(newer.GetId()), &newer);
+        apply(pOlder);
+        EXPECT_EQ(Thing::GetById(newer.GetId()), &newer) << "older object " << fate;
+        EXPECT_TRUE(Thing::IsRegistered(&newer));
+    }
 }
 
 TEST(ReferenceType, SameSeedSameSequenceOverTheSignedRange)

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneContext.h"
 #include "tests/gpu/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -125,9 +126,8 @@ TEST(ShadowMap, MissingEffectWarnsAndTheSceneStillRuns)
     GpuTestDevice gpu;
     ASSERT_TRUE(gpu);
     const std::filesystem::path home = std::filesystem::current_path();
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "tarnwick_no_effects";
-    std::filesystem::create_directories(empty);
-    std::filesystem::current_path(empty);
+    const TempFolder empty;
+    std::filesystem::current_path(empty.Path());
     ContentManager::Initialize(gpu.pDevice);
     {
         LogCapture log;

@@ -79,19 +79,22 @@ TEST_F(SoundComponentTest, WithoutAutoPlayItStaysSilentUntilPlayed)
     EXPECT_TRUE(capture.Boxes().empty());
 }
 
-// A 3D file that is missing gives no sound to set distances on.
-TEST_F(SoundComponentTest, AMissingFileIsSilentWithoutAnyMessage)
+// A 3D file that is missing gives no sound to set distances on. The object
+// stays silent without a box, and one warning names the file.
+TEST_F(SoundComponentTest, AMissingFileIsSilentWithOneWarningNamingIt)
 {
-    LogCapture capture;
     for (bool is3D : {true, false})
     {
+        LogCapture capture;
         SoundComponent* pSound = AddObject(L"Resources/Sounds/NotThere.wav", is3D, true, true);
         EXPECT_EQ(nullptr, pSound->GetSound());
         EXPECT_FALSE(pSound->GetChannel().IsSet());
         m_Objects.back()->RootUpdate(m_Context);
+        EXPECT_TRUE(capture.Boxes().empty());
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(capture.Lines()[0].rfind(L"[WARNING] ", 0), 0u);
+        EXPECT_NE(capture.Lines()[0].find(L"'Resources/Sounds/NotThere.wav'"), std::wstring::npos);
     }
-    EXPECT_TRUE(capture.Boxes().empty());
-    EXPECT_TRUE(capture.Lines().empty());
 }
 
 TEST_F(SoundComponentTest, ALooping3DSoundFollowsItsObjectUntilItsChannelStops)

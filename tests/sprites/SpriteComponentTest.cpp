@@ -7,6 +7,7 @@
 #include "tests/content/DdsBytes.h"
 #include "tests/sprites/SpriteTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,10 +22,8 @@ std::wstring WriteSolidDds(const char* name, std::uint32_t width, std::uint32_t 
     ByteWriter w = header.Write();
     for (std::uint32_t i = 0; i < width * height; ++i)
         w.U32(rgba);
-    const auto path = std::filesystem::temp_directory_path() / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(w.Bytes().data()), static_cast<std::streamsize>(w.Size()));
-    return path.wstring();
+    TempFolder::OfProgram().Write(name, w.Bytes());
+    return (TempFolder::OfProgram().Path() / name).wstring();
 }
 
 class SpriteComponentTest : public SpriteTestBase

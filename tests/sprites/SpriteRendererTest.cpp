@@ -5,6 +5,7 @@
 #include "platform/gpu/GpuBuffer.h"
 #include "tests/sprites/SpriteTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 
@@ -197,7 +198,8 @@ TEST(SpriteRendererNoEffect, MissingEffectDrawsNothingAndSpendsTheQueue)
     LogCapture log;
     // From a folder without Resources the effect cannot be found.
     const auto saved = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    const TempFolder empty;
+    std::filesystem::current_path(empty.Path());
     ContentManager::Initialize(gpu.pDevice);
     SpriteRenderer* pRenderer = SpriteRenderer::GetInstance();
     pRenderer->Initialize(gpu.pDevice);

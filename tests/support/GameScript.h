@@ -6,6 +6,7 @@
 #include "game/editor/EditorBase.h"
 #include "game/registry/TypeRegistration.h"
 #include "game/scene/FileScene.h"
+#include "tests/support/TempFolder.h"
 
 #include <fstream>
 #include <functional>
@@ -53,20 +54,22 @@ inline const GameObject* FindRoot(const GameScene& scene, const std::wstring& na
     return nullptr;
 }
 
-// Writes a copy of a level with one more root object, "Probe", that carries
-// the script; false when the level has no "GameObjects" member.
-inline bool WriteLevelWithScript(const std::string& level, const std::string& copy)
+// Writes a copy of a level into the folder, named name, with one more root
+// object before the level's own: "Probe" with the given component (the
+// script); false when the level cannot be read, has no "GameObjects" member,
+// or the copy cannot be written.
+inline bool WriteLevelWithScript(const std::string& level, const TempFolder& folder, const std::string& name,
+                                 const std::string& component = "TestScript")
 {
-    std::ifstream in(level);
+    std::ifstream in(level, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     std::string content = text.str();
     const std::string objects = "\"GameObjects\": {";
     const std::size_t at = content.find(objects);
-    if (at == std::string::npos)
+    if (!in || at == std::string::npos)
         return false;
-    content.insert(at + objects.size(), R"("probe": {"name": "Probe", "TestScript": {}},)");
-    std::ofstream(copy) << content;
-    return true;
+    content.insert(at + objects.size(), R"("probe": {"name": "Probe", ")" + component + R"(": {}},)");
+    return folder.Write(name, content);
 }
 }

@@ -1,55 +1,38 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
+#include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 // A folder of the test's own under the system's temporary folder, made
-// empty at the start and removed with its contents at the end. Every write
-// is checked: a file that could not be written fails the test.
+// afresh with a unique name and removed with everything in it when the
+// object goes. Tests write only here, never under the source or build tree.
 class TempFolder
 {
 public:
-    explicit TempFolder(const std::string& name)
-        : m_Path(std::filesystem::temp_directory_path() / ("tarnwick_" + name + "_" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(m_Path);
-        std::filesystem::create_directories(m_Path);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Path, ignored);
-    }
+    TempFolder();
+    ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::filesystem::path& Path() const { return m_Path; }
+    // One folder for files a whole test program shares, removed when it ends.
+    static const TempFolder& OfProgram()
+    {
+        static const TempFolder folder;
+        return folder;
+    }
 
-    std::filesystem::path Write(const std::string& name, const void* pData, std::size_t size) const
+    const std::filesystem::path& Path() const { return m_Path; }
+    // The path of a file in the folder, as text.
+    std::string File(const std::string& name) const;
+    // Writes the bytes to the file (folders on the way are made); false,
+    // with a test failure that names the file, when anything of it fails.
+    // Callers check it: ASSERT_TRUE(folder.Write(...)).
+    bool Write(const std::string& name, std::string_view bytes) const;
+    bool Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
     {
-        const std::filesystem::path path = m_Path / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream stream(path, std::ios::binary);
-        stream.write(static_cast<const char*>(pData), static_cast<std::streamsize>(size));
-        stream.close();
-        if (!stream)
-            ADD_FAILURE() << "could not write " << path;
-        return path;
-    }
-    std::filesystem::path Write(const std::string& name, const std::string& text) const
-    {
-        return Write(name, text.data(), text.size());
-    }
-    std::filesystem::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
-    {
-        return Write(name, bytes.data(), bytes.size());
+        return Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
 
 private:

@@ -11,27 +11,22 @@
 #include "tests/fonts/FntBytes.h"
 #include "tests/sprites/SpriteTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& path, const ByteWriter& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.Bytes().data()), static_cast<std::streamsize>(bytes.Size()));
-}
+const TempFolder& Files() { return TempFolder::OfProgram(); }
 
 // A 32 x 16 page: 'A' (0, 0) 4 x 6 in red, 'B' (8, 0) 4 x 6 in green, 'C'
 // (16, 0) 4 x 6 in alpha; every other component 0 in those boxes. 'W' is
 // 50 wide in its advance and 20 tall.
 fs::path WriteTestFont(const std::string& name, const std::string& fontName = "Test Font")
 {
-    const fs::path folder = fs::temp_directory_path() / "tarnwick_text";
+    const fs::path folder = Files().Path();
     DdsHeader header;
     header.Width = 32;
     header.Height = 16;
@@ -48,7 +43,7 @@ fs::path WriteTestFont(const std::string& name, const std::string& fontName = "T
                 texel = 0xff000000u;
             page.U32(texel);
         }
-    WriteFile(folder / (name + ".dds"), page);
+    Files().Write(name + ".dds", page.Bytes());
 
     FntFile file;
     file.Name = fontName;
@@ -60,7 +55,7 @@ fs::path WriteTestFont(const std::string& name, const std::string& fontName = "T
                   {'C', 16, 0, 4, 6, 1, 0, 7, 0, 8},
                   {' ', 0, 0, 0, 0, 0, 0, 6, 0, 15},
                   {'W', 0, 0, 4, 20, 0, 0, 50, 0, 4}};
-    WriteFile(folder / (name + ".fnt"), file.Write());
+    Files().Write(name + ".fnt", file.Write().Bytes());
     return folder / (name + ".fnt");
 }
 
@@ -150,7 +145,7 @@ TEST_F(TextRendererTest, GlyphsLandAtPenPlusOffsetTakenFromTheirChannel)
 
 TEST_F(TextRendererTest, ComponentMeasuresAdvancesAndTallestGlyphAndPlacesItsBoxByThePivot)
 {
-    const std::wstring font = (fs::temp_directory_path() / "tarnwick_text" / "font_a.fnt").wstring();
+    const std::wstring font = (Files().Path() / "font_a.fnt").wstring();
     // "A B": 10 + 6 + 5; the tallest glyph is 6.
     TextComponent* pAB = AddText(font, L"A B", {100, 50, 0}, {0, 0});
     EXPECT_FLOAT_EQ(21.0f, pAB->MeasureText().x);
@@ -168,7 +163,7 @@ TEST_F(TextRendererTest, ComponentMeasuresAdvancesAndTallestGlyphAndPlacesItsBox
 
 TEST_F(TextRendererTest, TwoComponentsOfOneFontShareOneRun)
 {
-    const std::wstring font = (fs::temp_directory_path() / "tarnwick_text" / "font_a.fnt").wstring();
+    const std::wstring font = (Files().Path() / "font_a.fnt").wstring();
     AddText(font, L"AB", {10, 10, 0}, {0, 0});
     AddText(font, L"CA", {10, 40, 0}, {0, 0});
     BeginFrame();
@@ -297,7 +292,8 @@ TEST(TextRendererNoEffect, MissingEffectDrawsNothingAndSpendsTheQueue)
     ASSERT_TRUE(gpu);
     LogCapture log;
     const auto saved = fs::current_path();
-    fs::current_path(fs::temp_directory_path());
+    const TempFolder empty;
+    fs::current_path(empty.Path());
     ContentManager::Initialize(gpu.pDevice);
     TextRenderer* pRenderer = TextRenderer::GetInstance();
     pRenderer->Initialize(gpu.pDevice);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -43,17 +44,26 @@ HRESULT GlBackEnd::Initialize(GpuFeatureLevel& level)
     VideoSetGLAttributes();
     SDL_Window* pWindow = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!pWindow)
+    {
+        VideoNoteFailure(std::string("No OpenGL window could be created: ") + SDL_GetError());
         return DXGI_ERROR_UNSUPPORTED;
+    }
     m_pHiddenWindow = pWindow;
     m_pCurrentWindow = pWindow;
     SDL_GLContext context = SDL_GL_CreateContext(pWindow);
     if (!context)
+    {
+        VideoNoteFailure(std::string("No OpenGL 4.5 core context could be created: ") + SDL_GetError());
         return DXGI_ERROR_UNSUPPORTED;
+    }
     m_pGLContext = context;
     SDL_GL_MakeCurrent(pWindow, context);
     SDL_GL_SetSwapInterval(0);
 
     const int version = epoxy_gl_version();
+    if (version < 45)
+        VideoNoteFailure("OpenGL 4.5 is needed; the context offers " + std::to_string(version / 10) + "." +
+                         std::to_string(version % 10));
     if (version < 33)
         return DXGI_ERROR_UNSUPPORTED;
     if (version >= 43)
@@ -365,21 +375,15 @@ void GlBackEnd::DrawIndexed(GpuPrimitiveTopology topology, GpuFormat indexFormat
 
 void* GlBackEnd::MapBuffer(const GpuBuffer& buffer, GpuMap mapType)
 {
-    GLbitfield access = 0;
-    switch (mapType)
-    {
-    // Orphans the storage, so draws still pending keep reading the old contents.
-    case GpuMap::WriteDiscard: access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT; break;
-    // Unsynchronised, for writing only where no pending draw reads (appends).
-    case GpuMap::WriteNoOverwrite: access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT; break;
-    case GpuMap::Read: access = GL_MAP_READ_BIT; break;
-    case GpuMap::Write: access = GL_MAP_WRITE_BIT; break;
-    case GpuMap::ReadWrite: access = GL_MAP_READ_BIT | GL_MAP_WRITE_BIT; break;
-    }
-    return glMapNamedBufferRange(GpuInternal::NativeOf(&buffer), 0, buffer.Desc().ByteWidth, access);
+    return glMapNamedBufferRange(GpuInternal::NativeOf(&buffer), 0, buffer.Desc().ByteWidth, GlBufferMapAccess(buffer.Desc(), mapType));
 }
 
 void GlBackEnd::UnmapBuffer(const GpuBuffer& buffer) { glUnmapNamedBuffer(GpuInternal::NativeOf(&buffer)); }
+
+void GlBackEnd::ReadBuffer(const GpuBuffer& buffer, std::uint32_t offset, std::uint32_t size, void* pBytes)
+{
+    glGetNamedBufferSubData(GpuInternal::NativeOf(&buffer), offset, size, pBytes);
+}
 
 void GlBackEnd::UpdateBuffer(const GpuBuffer& buffer, std::uint32_t offset, std::uint32_t size, const void* pData)
 {

@@ -71,6 +71,7 @@ public:
 
     void* MapBuffer(const GpuBuffer& buffer, GpuMap mapType) override;
     void UnmapBuffer(const GpuBuffer& buffer) override;
+    void ReadBuffer(const GpuBuffer& buffer, std::uint32_t offset, std::uint32_t size, void* pBytes) override;
     void UpdateBuffer(const GpuBuffer& buffer, std::uint32_t offset, std::uint32_t size, const void* pData) override;
     void CopyBuffer(const GpuBuffer& destination, const GpuBuffer& source) override;
     void CopyTexture(const GpuTexture2D& destination, const GpuTexture2D& source) override;

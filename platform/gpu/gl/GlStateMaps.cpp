@@ -134,3 +134,27 @@ void GlConfigureSampler(GLuint sampler, const GpuSamplerDesc& desc)
         glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(GlCompareFunc(desc.ComparisonFunc)));
     }
 }
+
+GLbitfield GlBufferMapAccess(const GpuBufferDesc& desc, GpuMap mapType)
+{
+    const bool canRead = desc.CPUAccessFlags & GPU_CPU_ACCESS_READ;
+    const bool canWrite = desc.CPUAccessFlags & GPU_CPU_ACCESS_WRITE;
+    if (desc.Usage == GpuUsage::Dynamic)
+    {
+        if (mapType == GpuMap::WriteDiscard)
+            return GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+        if (mapType == GpuMap::WriteNoOverwrite)
+            return GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
+        return 0;
+    }
+    if (desc.Usage == GpuUsage::Staging)
+    {
+        if (mapType == GpuMap::Read && canRead)
+            return GL_MAP_READ_BIT;
+        if (mapType == GpuMap::Write && canWrite)
+            return GL_MAP_WRITE_BIT;
+        if (mapType == GpuMap::ReadWrite && canRead && canWrite)
+            return GL_MAP_READ_BIT | GL_MAP_WRITE_BIT;
+    }
+    return 0;
+}

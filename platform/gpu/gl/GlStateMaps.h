@@ -15,3 +15,9 @@ constexpr GLenum GlNoDrawMode = 0xFFFFFFFFu;
 GLenum GlDrawMode(GpuPrimitiveTopology topology);
 // Sets a GL sampler object's parameters from a sampler description.
 void GlConfigureSampler(GLuint sampler, const GpuSamplerDesc& desc);
+// The map access bits a Map of a buffer of this description uses in this
+// mode; 0 when the mode is not allowed for it. WriteDiscard orphans the
+// storage, so draws still pending keep reading the old contents;
+// WriteNoOverwrite maps unsynchronised, for writing only where no pending
+// draw reads (appends).
+GLbitfield GlBufferMapAccess(const GpuBufferDesc& desc, GpuMap mapType);

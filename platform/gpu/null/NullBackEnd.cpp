@@ -42,6 +42,15 @@ void* NullBackEnd::MapBuffer(const GpuBuffer& buffer, GpuMap)
     return it != m_MappableBuffers.end() ? it->second.data() : nullptr;
 }
 
+void NullBackEnd::ReadBuffer(const GpuBuffer& buffer, std::uint32_t offset, std::uint32_t size, void* pBytes)
+{
+    const auto it = m_MappableBuffers.find(GpuInternal::NativeOf(&buffer));
+    if (it != m_MappableBuffers.end())
+        std::memcpy(pBytes, it->second.data() + offset, size);
+    else
+        std::memset(pBytes, 0, size);
+}
+
 HRESULT NullBackEnd::ReadTexture(const GpuTexture2D&, const GpuTextureRegion&, GpuReadLayout, void* pBytes, std::size_t size)
 {
     std::memset(pBytes, 0, size);

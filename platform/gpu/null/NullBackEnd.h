@@ -55,6 +55,7 @@ public:
 
     void* MapBuffer(const GpuBuffer& buffer, GpuMap mapType) override;
     void UnmapBuffer(const GpuBuffer&) override {}
+    void ReadBuffer(const GpuBuffer& buffer, std::uint32_t offset, std::uint32_t size, void* pBytes) override;
     void UpdateBuffer(const GpuBuffer&, std::uint32_t, std::uint32_t, const void*) override {}
     void CopyBuffer(const GpuBuffer&, const GpuBuffer&) override {}
     void CopyTexture(const GpuTexture2D&, const GpuTexture2D&) override {}

@@ -1,6 +1,9 @@
 #include "engine/app/Logger.h"
 #include "tests/fuzz/FuzzEntries.h"
 
+// One libFuzzer target per entry of FuzzEntries.h; the build names the entry
+// in TARNWICK_FUZZ_ENTRY.
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Boxes would block the run; the log has no sink, so it stays quiet.
@@ -10,6 +13,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size)
 {
-    FuzzFnt(pData, size);
+    TARNWICK_FUZZ_ENTRY(pData, size);
     return 0;
 }

@@ -1,0 +1,62 @@
+#include "tests/fuzz/FuzzEntries.h"
+
+#include "platform/effects/EffectData.h"
+#include "platform/effects/EffectStateObjects.h"
+#include "platform/effects/EffectVariableRecord.h"
+#include "platform/effects/FxParser.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Every setter and getter a material uses, over the whole value store.
+void ExerciseVariable(EffectVariableRecord& record)
+{
+    EffectVariable& variable = record.Generic;
+    EffectVariableDesc desc;
+    variable.GetDesc(&desc);
+    const std::uint32_t elements = record.ElementCount();
+    std::vector<float> values(static_cast<std::size_t>(elements) * 16 + 16, 1.5f);
+    variable.GetRawValue(values.data(), 0, static_cast<std::uint32_t>(record.Data.size() * 4));
+    variable.SetRawValue(values.data(), 0, static_cast<std::uint32_t>(record.Data.size() * 4));
+    // One element past the end must be refused, not written.
+    variable.AsMatrix()->SetMatrixArray(values.data(), 0, elements);
+    variable.AsMatrix()->SetMatrixArray(values.data(), elements, 1);
+    variable.AsMatrix()->GetMatrixArray(values.data(), 0, elements);
+    variable.AsVector()->SetFloatVectorArray(values.data(), 0, elements);
+    variable.AsVector()->SetFloatVectorArray(values.data(), elements, 1);
+    variable.AsVector()->SetFloatVector(values.data());
+    variable.AsVector()->GetFloatVector(values.data());
+    variable.AsScalar()->SetFloatArray(values.data(), 0, elements);
+    variable.AsScalar()->SetInt(-7);
+    std::int32_t i = 0;
+    variable.AsScalar()->GetInt(&i);
+    variable.AsShaderResource()->SetResource(nullptr);
+}
+}
+
+void FuzzFx(const std::uint8_t* pData, std::size_t size)
+{
+    const std::string source(reinterpret_cast<const char*>(pData), size);
+    FxDocument document;
+    std::string errors;
+    if (!FxParser::Parse(source, "fuzz.fx", document, errors))
+        return;
+    // Without a device the state objects are the descriptions the passes
+    // point at, as an effect keeps them.
+    EffectStateObjects states(document, nullptr);
+    for (const FxTechnique& technique : document.Techniques)
+        for (const FxPass& pass : technique.Passes)
+        {
+            states.Rasterizer(pass.Rasterizer);
+            states.Blend(pass.Blend);
+            states.DepthStencil(pass.DepthStencil);
+        }
+    EffectData effect;
+    for (const FxGlobal& global : document.Globals)
+    {
+        EffectVariableRecord record(effect, global);
+        ExerciseVariable(record);
+    }
+}

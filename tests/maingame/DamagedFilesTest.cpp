@@ -1,0 +1,218 @@
+// The real game on levels whose files are missing, empty or damaged: each
+// file that does not load must be named, with its path, in a WARNING or an
+// ERROR on standard error, where the game writes its log.
+#include "engine/app/Logger.h"
+#include "engine/app/StdErrSink.h"
+#include "engine/physics/ControllerComponent.h"
+#include "engine/scene/SceneManager.h"
+#include "game/main/MainGame.h"
+#include "game/scene/FileScene.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+// What the game wrote on standard error, cut into messages: each starts at
+// a level prefix and runs over the lines after it.
+std::vector<std::string> Messages(const std::string& errors)
+{
+    std::vector<std::string> messages;
+    std::size_t start = 0;
+    while (start < errors.size())
+    {
+        std::size_t end = errors.find('\n', start);
+        end = end == std::string::npos ? errors.size() : end + 1;
+        const std::string line = errors.substr(start, end - start);
+        const bool opens = line.starts_with("[INFO]    ") || line.starts_with("[WARNING] ") ||
+                           line.starts_with("[ERROR]   ") || line.starts_with("[FIX-ME]   ");
+        if (opens || messages.empty())
+            messages.push_back(line);
+        else
+            messages.back() += line;
+        start = end;
+    }
+    return messages;
+}
+
+bool IsProblem(const std::string& message) { return message.starts_with("[WARNING] ") || message.starts_with("[ERROR]   "); }
+
+// The game, as main() starts it, on the given level for a bounded number of
+// frames (past the start-up reload); returns its standard error.
+std::string RunGame(const std::string& level, int frames)
+{
+    Logger::SetSink(0, new StdErrSink);
+    testing::internal::CaptureStderr();
+    MainGame* pGame = new MainGame(level);
+    EXPECT_EQ(gamerun::RunForFrames(*pGame, frames), S_OK);
+    EXPECT_EQ(pGame->GetFrameCount(), frames) << "the game kept running";
+    delete pGame;
+    const std::string errors = testing::internal::GetCapturedStderr();
+    Logger::SetSink(0, nullptr);
+    return errors;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An uncompressed 24-bit TGA header claiming 64 x 64 texels, with only the
+// first rows of data behind it.
+std::string CutTga()
+{
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = 64;
+    bytes[14] = 64;
+    bytes[16] = 24;
+    return bytes + std::string(100, '\x7f');
+}
+
+struct DamagedFile
+{
+    const char* pKind;
+    const char* pName;
+    std::optional<std::string> bytes; // none: the file is missing
+    const char* pComponents;          // the object's members; ID and PATH are filled in
+    const char* pMessage;             // what the message naming the file says
+};
+
+std::string Filled(std::string text, const std::string& key, const std::string& value)
+{
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+        text.replace(at, key.size(), value);
+    return text;
+}
+}
+
+TEST(DamagedFiles, EveryFileThatDoesNotLoadIsNamedOnStandardError)
+{
+    const std::string twm = std::string("\x01\x01\x01", 3) + std::string("\x09\0\0\0", 4) + std::string(1, '\0') +
+                            std::string("\xff\xff\xff\x7f\x03\0\0\0", 8) + std::string("\x02\x10\0\0\0", 5) + "xyz";
+    const char* model = R"("Model": {"id": ID, "AssetFile": "PATH"})";
+    const char* sprite = R"("Sprite": {"id": ID, "SpriteAsset": "PATH"})";
+    const char* sound = R"("Sound": {"id": ID, "SoundAsset": "PATH", "Is3D": false, "autoPlay": true})";
+    const char* collider = R"("RigidBody": {"id": ID, "isStatic": true}, "MeshCollider": {"id": 1ID, "collPath": "PATH"})";
+    const char* text = R"("Text": {"id": ID, "FontAsset": "PATH", "Text": "x"})";
+    const char* prefab = R"("KillPlayer": {"id": ID, "DeathPrefab": "PATH"})";
+    const DamagedFile files[] = {
+        {"mesh", "missing.twm", std::nullopt, model, "Mesh file not found"},
+        {"mesh", "empty.twm", "", model, "Damaged TWM file: the file ends inside the version bytes"},
+        {"mesh", "damaged.twm", twm, model, "Damaged TWM file: a stream is longer than the rest of the file"},
+        {"texture", "missing.png", std::nullopt, sprite, "ContentManager> File not found!"},
+        {"texture", "empty.png", "", sprite, "LoadFromWICFile Failed!"},
+        {"texture", "cut.tga", CutTga(), sprite, "the picture is cut short"},
+        {"texture", "bomb.bmp", FileBytes("tests/data/images/claims_16384_squared.bmp"), sprite,
+         "more than the limit of 256 MiB"},
+        {"texture", "bomb.tga", FileBytes("tests/data/images/claims_16384_squared.tga"), sprite,
+         "more than the limit of 256 MiB"},
+        {"sound", "missing.wav", std::nullopt, sound, "Cannot load the sound file"},
+        {"sound", "empty.wav", "", sound, "Cannot load the sound file"},
+        {"sound", "cut.ogg", FileBytes("Resources/Sounds/Music.ogg").substr(0, 1000), sound, "Cannot load the sound file"},
+        {"physics mesh", "missing.twpt", std::nullopt, collider, "names no existing .twpt file"},
+        {"physics mesh", "empty.twpt", "", collider, "[MeshColliderEditor]"},
+        {"physics mesh", "damaged.twpt", "TWPT\x01\0\0\0\xff\xff", collider, "[MeshColliderEditor]"},
+        {"font", "missing.fnt", std::nullopt, text, "ContentManager> File not found!"},
+        {"font", "empty.fnt", "", text, "Not a valid .fnt font"},
+        {"font", "damaged.fnt", std::string("BMF\x03\x07\x05\0\0\0", 9), text, "corrupted file"},
+        {"prefab", "missing.json", std::nullopt, prefab, "Prefab file doesn't exist"},
+        {"prefab", "broken.json", R"({"GameObject": {"name": )", prefab, "does not parse"},
+        {"prefab", "no_object.json", R"({"Other": {}})", prefab, "holds no GameObject member"},
+    };
+    TempFolder folder;
+    std::string objects;
+    int id = 100;
+    for (const DamagedFile& file : files)
+    {
+        if (file.bytes)
+        {
+            ASSERT_TRUE(folder.Write(file.pName, *file.bytes));
+        }
+        const std::string components =
+            Filled(Filled(file.pComponents, "ID", std::to_string(++id)), "PATH", folder.File(file.pName));
+        objects += std::string(objects.empty() ? "" : ",") + "\"o" + std::to_string(id) + "\": {\"name\": \"" +
+                   file.pName + "\", " + components + "}";
+    }
+    ASSERT_TRUE(folder.Write("level.json", R"({"Materials": {}, "GameObjects": {)" + objects + "}}"));
+
+    LogCapture boxes;
+    const std::vector<std::string> messages = Messages(RunGame(folder.File("level.json"), 30));
+    for (const DamagedFile& file : files)
+    {
+        SCOPED_TRACE(std::string(file.pKind) + " " + file.pName);
+        const std::string path = folder.File(file.pName);
+        const bool named = std::any_of(messages.begin(), messages.end(), [&](const std::string& message) {
+            return IsProblem(message) && message.find(path) != std::string::npos &&
+                   message.find(file.pMessage) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << "no WARNING or ERROR names " << path << " with \"" << file.pMessage << "\"";
+    }
+}
+
+// The level itself: missing, or not JSON. A file that does not parse is one
+// ERROR naming it with the byte offset and the parser's message, before the
+// errors of the members it lacks.
+TEST(DamagedFiles, ALevelThatDoesNotLoadIsNamedOnStandardError)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("broken.json", R"({"Materials": {}, "GameObjects": {"a": {"name": "A"})"));
+    const struct
+    {
+        const char* pName;
+        std::vector<std::string> messages; // in this order, each naming the file where it has %s
+    } levels[] = {
+        {"missing.json", {"[WARNING] Scene file doesn't exist: %s"}},
+        {"broken.json",
+         {"[ERROR]   JSON file %s does not parse: Missing a comma or '}' after an object member. (at byte 52)",
+          "[ERROR]   File does not contain Materials property!", "[ERROR]   File does not contain GameObjects property!"}},
+    };
+    for (const auto& level : levels)
+    {
+        SCOPED_TRACE(level.pName);
+        const std::string path = folder.File(level.pName);
+        const std::vector<std::string> messages = Messages(RunGame(path, 30));
+        auto at = messages.begin();
+        for (std::string expected : level.messages)
+        {
+            if (const std::size_t hole = expected.find("%s"); hole != std::string::npos)
+                expected.replace(hole, 2, path);
+            at = std::find_if(at, messages.end(), [&](const std::string& m) { return m.starts_with(expected); });
+            EXPECT_NE(at, messages.end()) << "missing, or out of order: " << expected;
+        }
+    }
+}
+
+// A character whose controller cannot be made (its radius is negative) is
+// refused once at creation; its moves, every frame, show one box, not one
+// per frame, and the game keeps running.
+TEST(DamagedFiles, ABrokenControllerShowsOneBoxAndTheGameRuns)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("level.json", R"({"Materials": {}, "GameObjects": {
+        "state": {"name": "State", "GameState": {"id": 1}},
+        "player": {"name": "Player", "Tag": 1, "Transform": {"position": [0, 2, 0]},
+                   "Controller": {"id": 2, "Radius": -0.5, "Height": 2},
+                   "Character": {"id": 3, "Controller": 2}}}})"));
+    LogCapture log;
+    const std::string errors = RunGame(folder.File("level.json"), 200);
+    const auto count = [&](const std::wstring& text) {
+        return std::count_if(log.Boxes().begin(), log.Boxes().end(),
+                             [&](const std::wstring& box) { return box.find(text) != std::wstring::npos; });
+    };
+    // The level is read twice (start-up and its reload): once per load.
+    EXPECT_EQ(count(L"[ControllerComponent] Failed to create controller: radius -0.5 and height 2"), 2);
+    EXPECT_EQ(count(L"[ControllerComponent] Cannot Move. No controller present"), 2);
+    EXPECT_NE(errors.find("[ERROR]   [ControllerComponent] Cannot Move. No controller present"), std::string::npos);
+}
