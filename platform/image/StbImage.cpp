@@ -10,7 +10,6 @@
 #define STB_IMAGE_STATIC
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
-#define STBI_MAX_DIMENSIONS 16384
 // Zeroed blocks: a JPEG whose scan comes before the quantization or Huffman
 // table it names would otherwise decode with whatever the heap last held.
 #define STBI_MALLOC(size) std::calloc(1, size)
