@@ -3,7 +3,7 @@
 // alone: the ratio is the cost of turning the document into the scene.
 #include "tests/filescene/FileSceneTestSupport.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 
 #include <benchmark/benchmark.h>
 

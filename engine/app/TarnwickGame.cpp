@@ -1,15 +1,15 @@
 #include "engine/app/TarnwickGame.h"
 
-#include "engine/app/InputManager.h"
-#include "engine/app/Logger.h"
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
+#include "engine/content/ContentManager.h"
+#include "engine/core/InputManager.h"
+#include "engine/core/Logger.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/graphics/TextRenderer.h"
-#include "engine/scene/GameScene.h"
-#include "engine/content/ContentManager.h"
 #include "engine/physics/PhysxManager.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/sound/SoundManager.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuFactory.h"
@@ -286,6 +286,14 @@ void TarnwickGame::SetRenderTarget(RenderTarget* pTarget)
     GpuRenderTargetView* pView = pTarget->GetRenderTargetView();
     m_pDeviceContext->OMSetRenderTargets(1, &pView, pTarget->GetDepthStencilView());
     m_pCurrentRenderTarget = pTarget;
+}
+
+bool TarnwickGame::MakeRenderTargetCurrent(RenderTarget* pTarget)
+{
+    if (!m_pDeviceContext)
+        return false;
+    SetRenderTarget(pTarget);
+    return true;
 }
 
 void TarnwickGame::GameLoop()

@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/app/AppSettings.h"
+#include "engine/core/AppSettings.h"
+#include "engine/graphics/RenderTargetHost.h"
 #include "platform/errors/HResult.h"
 #include "platform/gpu/GpuTypes.h"
 #include "platform/window/WindowTypes.h"
@@ -14,7 +15,7 @@ class RenderTarget;
 // frame per pass, the window procedure, and shutdown in a fixed order when
 // the object is deleted. A game derives from it and adds its scenes in
 // Initialize.
-class TarnwickGame
+class TarnwickGame : public RenderTargetHost
 {
 public:
     TarnwickGame() = default;
@@ -28,6 +29,7 @@ public:
     void GameLoop();
     // Null stands for the default (back-buffer) target.
     void SetRenderTarget(RenderTarget* pTarget);
+    bool MakeRenderTargetCurrent(RenderTarget* pTarget) override;
     // kind 0: window active; kind 1: input enabled.
     void StateChanged(int kind, bool value);
     static LRESULT WindowProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

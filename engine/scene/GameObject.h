@@ -6,6 +6,7 @@
 #include <vector>
 
 class GameScene;
+class SceneGraph;
 class TransformComponent;
 struct SceneContext;
 
@@ -37,6 +38,9 @@ public:
     void Detach();
     // The scene of this object or of the nearest ancestor that is a root.
     GameScene* GetScene() const;
+    // The same scene's objects and context, for what lies below the game
+    // scene (physics components).
+    SceneGraph* GetSceneGraph() const;
 
     // Owned from now on; not initialised here (the next RootInitialize of an
     // uninitialised owner does that).
@@ -76,7 +80,7 @@ public:
     const std::vector<BaseComponent*>& GetComponents() const { return m_pComponents; }
     GameObject* GetParent() const { return m_pParent; }
     // Set only while this object is a root of that scene (GetScene walks up).
-    GameScene* GetRootScene() const { return m_pScene; }
+    GameScene* GetRootScene() const;
 
     // The object's own slots, for subclasses such as the free camera.
     virtual void Initialize(const SceneContext& context) {}
@@ -87,6 +91,7 @@ public:
 
 private:
     friend class GameScene;
+    friend class SceneGraph;
 
     bool IsAncestorOrSelf(const GameObject* pObject) const;
 
@@ -94,7 +99,7 @@ private:
     std::vector<BaseComponent*> m_pComponents;
     bool m_IsInitialized = false;
     bool m_IsActive = true;
-    GameScene* m_pScene = nullptr;
+    SceneGraph* m_pScene = nullptr;
     GameObject* m_pParent = nullptr;
     TransformComponent* m_pTransform = nullptr;
     std::wstring m_Name;
@@ -102,5 +107,5 @@ private:
     // The scene whose deletion queue holds this object, so that it is
     // deleted once however often it is queued, and leaves the queue when
     // deleted another way (with its parent, or by the scene-file code).
-    GameScene* m_pQueuedIn = nullptr;
+    SceneGraph* m_pQueuedIn = nullptr;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/RandomId.h"
+#include "engine/core/RandomId.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -2,11 +2,11 @@
 // File scenes run without a window: no device, a counter stepped by hand,
 // and two test component types with inspectors registered under "TestLink"
 // and "TestCamera".
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/TransformComponent.h"
 #include "game/editor/EditorBase.h"
 #include "game/json/JsonHelpers.h"

@@ -1,13 +1,13 @@
 // The whole application running one scene: keys go into SDL's event queue,
 // the window's pump hands them to the input layer, and the default free
 // camera flies.
-#include "engine/app/GameTimer.h"
-#include "engine/app/InputManager.h"
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
 #include "engine/app/TarnwickGame.h"
+#include "engine/core/GameTimer.h"
+#include "engine/core/InputManager.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/TransformComponent.h"
 #include "engine/sound/SoundManager.h"
 #include "platform/math/XMath.h"

@@ -2,7 +2,7 @@
 // own settings and from the gameplay component its model names.
 #include "tests/materials/GameMaterialFixture.h"
 
-#include "engine/app/GameTimer.h"
+#include "engine/core/GameTimer.h"
 #include "engine/graphics/ModelAnimator.h"
 #include "gameplay/components/BoxJumpComponent.h"
 #include "gameplay/components/CharacterComponent.h"

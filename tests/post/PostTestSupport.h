@@ -1,8 +1,8 @@
 #pragma once
 // A headless device with a small "window": post effects size their targets
 // from the settings, and the bound viewport covers that size.
-#include "engine/app/AppSettings.h"
 #include "engine/content/ContentManager.h"
+#include "engine/core/AppSettings.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/scene/SceneContext.h"
 #include "platform/gpu/GpuDevice.h"

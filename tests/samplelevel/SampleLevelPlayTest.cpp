@@ -4,7 +4,7 @@
 // fixed 16 ms per frame.
 #include "tests/filescene/FileSceneTestSupport.h"
 
-#include "engine/app/InputManager.h"
+#include "engine/core/InputManager.h"
 #include "engine/physics/ControllerComponent.h"
 #include "game/main/MainGame.h"
 #include "gameplay/components/CharacterComponent.h"

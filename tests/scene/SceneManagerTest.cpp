@@ -1,6 +1,6 @@
 #include "SceneTestSupport.h"
 
-#include "engine/app/GameTimer.h"
+#include "engine/core/GameTimer.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/FreeCamera.h"
 

@@ -3,8 +3,8 @@
 // device (of the GL back end, or of the null back end for tests that read no
 // pixels), a scene context with a material manager, one camera object and
 // one model object at a time, and the read-back of single pixels.
-#include "engine/app/AppSettings.h"
 #include "engine/content/ContentManager.h"
+#include "engine/core/AppSettings.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/ModelComponent.h"
 #include "engine/scene/CameraComponent.h"
