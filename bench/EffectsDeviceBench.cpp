@@ -1,7 +1,11 @@
 // A frame of N draws the way the engine's models issue them (input layout,
 // vertex buffer, pass Apply and Draw through the device context) against the
-// same draws issued straight to GL, reported as a ratio.
-// Run under a display: xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/dev/bench/bench_effects_device
+// same draws issued straight to GL, taking turns (BenchSides.h). The two
+// pictures are compared once, so both sides provably draw the same.
+//   build/tests/bench/bench_effects_device [--rounds N] [--sizes 100,1000]
+// (under a display: xvfb-run -a build/tests/bench/bench_effects_device)
+#include "bench/BenchSides.h"
+
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectMatrixVariable.h"
 #include "platform/effects/EffectPass.h"
@@ -10,13 +14,13 @@
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuInternal.h"
+#include "platform/gpu/GpuReadBack.h"
 #include "platform/gpu/VertexInputLocations.h"
 #include "platform/math/XMath.h"
 
-#include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -57,13 +61,13 @@ XMFLOAT4X4 Store(const XMMATRIX& m)
     return f;
 }
 
-void BM_DeviceFrame(benchmark::State& state)
+void DeviceFrame(int n, int rounds)
 {
     GpuDevice* pDevice = nullptr;
     GpuDeviceContext* ctx = nullptr;
     if (FAILED(GpuCreateDevice(nullptr, &pDevice, nullptr, &ctx)))
     {
-        state.SkipWithError("no GPU device (run under a display)");
+        std::printf("no GPU device (run under a display)\n");
         return;
     }
     Effect* pEffect = nullptr;
@@ -71,12 +75,11 @@ void BM_DeviceFrame(benchmark::State& state)
     std::unique_ptr<Effect> effect(pEffect);
     if (!effect)
     {
-        state.SkipWithError("PosNormTex3D.fx failed to load");
+        std::printf("PosNormTex3D.fx failed to load\n");
         GpuSafeRelease(ctx);
         GpuSafeRelease(pDevice);
         return;
     }
-    const int n = static_cast<int>(state.range(0));
     EffectPass* pass = effect->GetTechniqueByName("Default")->GetPassByIndex(0);
     EffectMatrixVariable* world = effect->GetVariableBySemantic("World")->AsMatrix();
     EffectMatrixVariable* wvp = effect->GetVariableBySemantic("WorldViewProjection")->AsMatrix();
@@ -121,7 +124,7 @@ void BM_DeviceFrame(benchmark::State& state)
     GpuInputLayout* pLayout = nullptr;
     pDevice->CreateInputLayout(elements, 3, passDesc.pIAInputSignature, &pLayout);
     if (!pTarget || !pDepthView || !pWhiteView || !pVertices || !pLayout)
-        state.SkipWithError("GPU objects could not be made");
+        std::printf("GPU objects could not be made\n");
 
     // The raw path: its own program and vertex array over the same buffer.
     GLuint raw = RawProgram(), vao = 0;
@@ -186,8 +189,10 @@ void BM_DeviceFrame(benchmark::State& state)
         glBindSampler(0, 0);
         for (int i = 0; i < n; ++i)
         {
-            glUniformMatrix4fv(uWorld, 1, GL_TRUE, &worlds[static_cast<std::size_t>(i)].m[0][0]);
-            glUniformMatrix4fv(uWvp, 1, GL_TRUE, &wvps[static_cast<std::size_t>(i)].m[0][0]);
+            // Row-major matrices for row vectors, read column by column: GL
+            // sees their transpose, the matrix for its column vectors.
+            glUniformMatrix4fv(uWorld, 1, GL_FALSE, &worlds[static_cast<std::size_t>(i)].m[0][0]);
+            glUniformMatrix4fv(uWvp, 1, GL_FALSE, &wvps[static_cast<std::size_t>(i)].m[0][0]);
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
         glFinish();
@@ -195,22 +200,37 @@ void BM_DeviceFrame(benchmark::State& state)
     };
     frameEffect(); // warm up: llvmpipe compiles each program on its first draw
     frameRaw();
-    double effectSeconds = 0, rawSeconds = 0;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state)
+    std::vector<std::uint8_t> effectPixels, rawPixels;
+    frameEffect();
+    GpuReadTexture(ctx, pColor, 0, 0, effectPixels);
+    frameRaw();
+    GpuReadTexture(ctx, pColor, 0, 0, rawPixels);
+    std::size_t drawn = 0, differing = 0;
+    for (std::size_t i = 0; i + 3 < effectPixels.size() && i + 3 < rawPixels.size(); i += 4)
     {
-        auto t0 = Clock::now();
-        frameEffect();
-        auto t1 = Clock::now();
-        frameRaw();
-        auto t2 = Clock::now();
-        effectSeconds += std::chrono::duration<double>(t1 - t0).count();
-        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+        drawn += effectPixels[i] != 0 ? 1 : 0;
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(effectPixels[i + c] - rawPixels[i + c]) > 8)
+            {
+                ++differing;
+                break;
+            }
     }
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["effect_ms"] = effectSeconds / frames * 1e3;
-    state.counters["raw_gl_ms"] = rawSeconds / frames * 1e3;
-    state.counters["ratio"] = rawSeconds > 0 ? effectSeconds / rawSeconds : 0;
+    std::printf("\n  pictures: %zu of %u pixels drawn through the context, %zu differ from the raw side's\n", drawn,
+                kSize * kSize, differing);
+    bench::Comparison comparison(std::to_string(n) + " draws through the device context", rounds);
+    comparison.Side("device context", [&](bench::Stopwatch& watch) {
+        watch.Start();
+        frameEffect();
+        watch.Stop();
+    });
+    comparison.Side("raw GL", [&](bench::Stopwatch& watch) {
+        watch.Start();
+        frameRaw();
+        watch.Stop();
+    });
+    comparison.Run();
+    comparison.Print();
 
     glDeleteVertexArrays(1, &vao);
     glDeleteProgram(raw);
@@ -229,5 +249,10 @@ void BM_DeviceFrame(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_DeviceFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const int rounds = bench::Rounds(argc, argv, 20);
+    for (int n : bench::Sizes(argc, argv, {100, 1000}, 100))
+        DeviceFrame(n, rounds);
+    return 0;
+}

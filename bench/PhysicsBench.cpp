@@ -1,5 +1,14 @@
-// Physics layer against raw Bullet on the same bodies, and the cost of one
-// controller move. Goal: the layer's step costs under 1.15x raw Bullet's.
+// The physics layer against raw Bullet on the same world: a ground box and N
+// dynamic unit boxes dropped onto it, every body with a box shape of its own
+// on both sides (as colliders read from a level have), the same friction,
+// damping and pair rules. Each run builds a world (not timed), steps it 120
+// times at 1/60 s (timed: falling, landing, settling), and destroys it. The
+// sides take turns. Goal: the layer within 1.10x raw Bullet at 100, 1,000 and
+// 10,000 bodies. Also the cost of one controller move.
+//
+//   build/tests/bench/bench_physics [--rounds N] [--sizes 100,1000,10000] [--quick]
+#include "bench/BenchSides.h"
+
 #include "platform/physics/PhysCapsuleController.h"
 #include "platform/physics/PhysControllerManager.h"
 #include "platform/physics/PhysRigidActor.h"
@@ -7,17 +16,16 @@
 #include "platform/physics/PhysShape.h"
 #include "platform/physics/PhysSimulationEventCallback.h"
 
-#include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace
 {
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kSteps = 120; // falling, landing and settling
+constexpr int kSteps = 120;
 
 // Boxes in a square grid, a little apart, dropped 1 m onto the ground.
 PhysVec3 BoxPosition(int i, int n)
@@ -71,18 +79,17 @@ public:
     std::vector<PhysRigidActor*> actors;
 };
 
+// Bullet on its own, set up as the layer sets up its bodies.
 class RawWorld
 {
 public:
-    explicit RawWorld(int n)
-        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration), ground(btVector3(200, 0.5f, 200)),
-          box(btVector3(0.5f, 0.5f, 0.5f))
+    explicit RawWorld(int n) : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
     {
-        Add(&ground, 0.0f, btVector3(0, -0.5f, 0));
+        Add(btVector3(200, 0.5f, 200), 0.0f, btVector3(0, -0.5f, 0));
         for (int i = 0; i < n; ++i)
         {
             const PhysVec3 p = BoxPosition(i, n);
-            Add(&box, 1.0f, btVector3(p.x, p.y, p.z));
+            Add(btVector3(0.5f, 0.5f, 0.5f), 1.0f, btVector3(p.x, p.y, p.z));
         }
     }
     ~RawWorld()
@@ -90,14 +97,17 @@ public:
         for (auto& pBody : bodies)
             world.removeRigidBody(pBody.get());
     }
-    void Add(btCollisionShape* pShape, float mass, const btVector3& position)
+    void Add(const btVector3& half, float mass, const btVector3& position)
     {
+        shapes.push_back(std::make_unique<btBoxShape>(half));
         btVector3 inertia(0, 0, 0);
         if (mass > 0)
-            pShape->calculateLocalInertia(mass, inertia);
+            shapes.back()->calculateLocalInertia(mass, inertia);
         states.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), position)));
-        btRigidBody::btRigidBodyConstructionInfo info(mass, states.back().get(), pShape, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, states.back().get(), shapes.back().get(), inertia);
         info.m_friction = 0.5f;
+        info.m_restitution = 0.0f;
+        info.m_linearDamping = 0.0f;
         info.m_angularDamping = 0.05f;
         bodies.push_back(std::make_unique<btRigidBody>(info));
         world.addRigidBody(bodies.back().get());
@@ -109,97 +119,62 @@ public:
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
-    btBoxShape ground;
-    btBoxShape box;
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
     std::vector<std::unique_ptr<btDefaultMotionState>> states;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 };
 
-// The layer installs global contact hooks; raw Bullet runs without them.
-struct WithoutHooks
+// The layer installs Bullet's global contact hooks (its touch reports);
+// raw Bullet runs without them. The friction and restitution combiners the
+// layer installs stay on both sides, so both simulate the same contacts.
+class WithoutHooks
 {
-    WithoutHooks() : started(gContactStartedCallback), ended(gContactEndedCallback)
+public:
+    WithoutHooks() : m_Started(gContactStartedCallback), m_Ended(gContactEndedCallback)
     {
         gContactStartedCallback = nullptr;
         gContactEndedCallback = nullptr;
     }
     ~WithoutHooks()
     {
-        gContactStartedCallback = started;
-        gContactEndedCallback = ended;
+        gContactStartedCallback = m_Started;
+        gContactEndedCallback = m_Ended;
     }
-    ContactStartedCallback started;
-    ContactEndedCallback ended;
+    WithoutHooks(const WithoutHooks&) = delete;
+    WithoutHooks& operator=(const WithoutHooks&) = delete;
+
+private:
+    ContactStartedCallback m_Started;
+    ContactEndedCallback m_Ended;
 };
 
-template <typename World>
-double TimeSteps(World& world)
+void CompareSteps(int bodies, int rounds)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSteps; ++i)
-        world.Step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void BM_LayerStep(benchmark::State& state)
-{
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        auto world = std::make_unique<LayerWorld>(static_cast<int>(state.range(0)));
-        state.ResumeTiming();
+    bench::Comparison comparison("physics step, " + std::to_string(bodies) + " boxes, " + std::to_string(kSteps) +
+                                     " steps per run",
+                                 rounds, kSteps, "step");
+    comparison.Side("layer", [bodies](bench::Stopwatch& watch) {
+        auto world = std::make_unique<LayerWorld>(bodies);
+        watch.Start();
         for (int i = 0; i < kSteps; ++i)
             world->Step();
-        state.PauseTiming();
-        world.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kSteps);
-}
-
-void BM_RawBulletStep(benchmark::State& state)
-{
-    { LayerWorld warm(1); } // the same global state as the layer leaves behind
-    WithoutHooks hooks;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        auto world = std::make_unique<RawWorld>(static_cast<int>(state.range(0)));
-        state.ResumeTiming();
+        watch.Stop();
+    });
+    comparison.Side("raw Bullet", [bodies](bench::Stopwatch& watch) {
+        WithoutHooks hooks;
+        auto world = std::make_unique<RawWorld>(bodies);
+        watch.Start();
         for (int i = 0; i < kSteps; ++i)
             world->Step();
-        state.PauseTiming();
-        world.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kSteps);
+        watch.Stop();
+    });
+    comparison.Run();
+    comparison.Print();
 }
 
-// Both in one run, alternating, so machine noise hits both alike.
-void BM_StepRatioLayerOverRaw(benchmark::State& state)
-{
-    double layer = 0.0, raw = 0.0;
-    for (auto _ : state)
-    {
-        {
-            LayerWorld world(static_cast<int>(state.range(0)));
-            layer += TimeSteps(world);
-        }
-        {
-            WithoutHooks hooks;
-            RawWorld world(static_cast<int>(state.range(0)));
-            raw += TimeSteps(world);
-        }
-    }
-    state.counters["ratio"] = layer / raw;
-    state.counters["layer_ms_per_step"] = 1000.0 * layer / (state.iterations() * kSteps);
-    state.counters["raw_ms_per_step"] = 1000.0 * raw / (state.iterations() * kSteps);
-}
-
-void BM_ControllerMove(benchmark::State& state)
+void ControllerMove(int boxes, int rounds)
 {
     LayerWorld world(0);
-    const int boxes = static_cast<int>(state.range(0));
     for (int i = 0; i < boxes; ++i)
         world.Add(PhysRigidActor::CreateStatic(PhysTransform{PhysQuat{}, PhysVec3{(i % 40) * 2.0f - 40.0f, 0.5f, 3.0f + (i / 40) * 2.0f}}),
                   PhysVec3{0.5f, 0.5f, 0.5f});
@@ -219,19 +194,41 @@ void BM_ControllerMove(benchmark::State& state)
     for (int i = 0; i < 10; ++i)
         pController->Move(PhysVec3{0, -0.1f, 0}, 0.0f, kDt, filters);
     if (!(pController->Move(PhysVec3{0, -0.001f, 0}, 0.0f, kDt, filters) & PhysControllerCollisionFlag::Down))
-        state.SkipWithError("the controller is not standing on the ground");
-    for (auto _ : state)
     {
-        benchmark::DoNotOptimize(pController->Move(PhysVec3{4.0f * kDt, -0.001f, 0}, 0.0f, kDt, filters));
-        if (pController->GetPosition().x > 40.0)
-            pController->SetPosition(PhysExtendedVec3{-40, pController->GetPosition().y, 1.5});
+        std::printf("controller move: the controller is not standing on the ground\n");
+        return;
     }
+    constexpr int kMoves = 2000;
+    std::vector<double> perMove;
+    for (int r = 0; r < rounds; ++r)
+    {
+        bench::Stopwatch watch;
+        watch.Start();
+        for (int i = 0; i < kMoves; ++i)
+        {
+            pController->Move(PhysVec3{4.0f * kDt, -0.001f, 0}, 0.0f, kDt, filters);
+            if (pController->GetPosition().x > 40.0)
+                pController->SetPosition(PhysExtendedVec3{-40, pController->GetPosition().y, 1.5});
+        }
+        watch.Stop();
+        perMove.push_back(watch.Total().Thread / kMoves * 1e6);
+    }
+    std::printf("\n== controller move beside %d static boxes: cpu min %.2f us, med %.2f us per move\n", boxes,
+                bench::Min(perMove), bench::Median(perMove));
 }
 }
 
-BENCHMARK(BM_LayerStep)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawBulletStep)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StepRatioLayerOverRaw)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ControllerMove)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const bool quick = bench::Quick(argc, argv);
+    const int rounds = bench::Rounds(argc, argv, quick ? 2 : 7);
+    // The layer leaves its global combiners installed: raw Bullet gets them too.
+    { LayerWorld warm(1); }
+    for (int bodies : bench::Sizes(argc, argv, {100, 1000, 10000}, 1000))
+    {
+        CompareSteps(bodies, bodies >= 10000 ? std::max(2, rounds / 2) : rounds);
+    }
+    ControllerMove(0, rounds);
+    ControllerMove(1000, rounds);
+    return 0;
+}

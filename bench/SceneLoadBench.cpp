@@ -1,89 +1,68 @@
-// Loading a generated level of 10,000 objects (each with a transform and a
-// component holding a reference) against rapidjson's parse of the same text
-// alone: the ratio is the cost of turning the document into the scene.
-#include "tests/filescene/FileSceneTestSupport.h"
+// Loading a level of 10,000 real boxes (transform, model, rigid body, box
+// collider; half of them with a ColorModel and its reference) in the real
+// game, against rapidjson reading and parsing the same file with the flags
+// the scene reader uses: the ratio is the cost of turning the document into
+// the scene. Each load run unloads the previous level first (not timed).
+// Goal: the load within 3x the parse.
+//
+//   build/tests/bench/bench_file_scene [--rounds N] [--sizes 1000,10000] [--quick]
+// (under a display, or offscreen when DISPLAY is unset)
+#include "bench/BenchLevel.h"
+#include "bench/BenchSides.h"
 
 #include "engine/core/Logger.h"
+#include "game/json/RapidJson.h"
+#include "game/scene/SceneDocument.h"
+#include "platform/strings/WideString.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <string>
-
-using namespace filescenetest;
+#include <cstdio>
 
 namespace
 {
-std::string GenerateScene(int objectCount, int childrenPerRoot)
-{
-    std::string text = R"({"Materials": {}, "GameObjects": {)";
-    int id = 1000;
-    int written = 0;
-    for (int root = 0; written < objectCount; ++root)
-    {
-        if (root)
-            text += ',';
-        const auto object = [&](int index) {
-            ++written;
-            ++id;
-            return R"({"name": "Object)" + std::to_string(index) + R"(", "Tag": 0, "Transform": {"position": [)" +
-                   std::to_string(index % 97) + R"(, 1.5, -3.25], "rotation": [0, 45, 0], "scale": [1, 1, 1]}, )" +
-                   R"("TestLink": {"id": )" + std::to_string(id) + R"(, "editorOnly": false, "value": )" +
-                   std::to_string(index) + R"(, "target": )" + std::to_string(id - 1) + "}";
-        };
-        text += '"' + std::to_string(root) + "\": " + object(written);
-        for (int child = 0; child < childrenPerRoot && written < objectCount; ++child)
-            text += R"(, "GameObject": )" + object(written) + '}';
-        text += '}';
-    }
-    text += "}}";
-    return text;
-}
-
 void IgnoreBox(const std::wstring&, const std::wstring&) {}
 
-void BM_SceneLoad(benchmark::State& state)
+void CompareLoad(bench::BenchHost& host, const std::string& path, int boxes, int rounds)
 {
-    const std::string text = GenerateScene(static_cast<int>(state.range(0)), 4);
-    SceneRun run("bench-scene-has-no-file.json");
-    FileScene& scene = run.Scene();
-    double parseSeconds = 0;
-    double loadSeconds = 0;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state)
-    {
-        const auto t0 = Clock::now();
-        {
-            rapidjson::Document document;
-            document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-            benchmark::DoNotOptimize(document.IsObject());
-        }
-        const auto t1 = Clock::now();
-        scene.LoadSceneText(text, L"generated");
-        const auto t2 = Clock::now();
-        parseSeconds += std::chrono::duration<double>(t1 - t0).count();
-        loadSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.PauseTiming();
-        scene.Unload();
-        state.ResumeTiming();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["objects"] = static_cast<double>(state.range(0));
-    state.counters["load_ms"] = loadSeconds / n * 1e3;
-    state.counters["rapidjson_parse_ms"] = parseSeconds / n * 1e3;
-    state.counters["ratio"] = parseSeconds > 0 ? loadSeconds / parseSeconds : 0;
+    FileScene* pScene = bench::BenchHost::Scene();
+    bench::Comparison comparison("scene load, " + std::to_string(boxes) + " boxes", rounds);
+    comparison.Side("load (file scene)", [&](bench::Stopwatch& watch) {
+        pScene->Unload();
+        watch.Start();
+        pScene->LoadSceneNow(WidenBytes(path));
+        watch.Stop();
+    });
+    comparison.Side("read + rapidjson parse", [&](bench::Stopwatch& watch) {
+        watch.Start();
+        const std::string text = SceneDocument::ReadFile(path);
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+        watch.Stop();
+        if (!document.IsObject())
+            std::printf("the level does not parse\n");
+    });
+    comparison.Run();
+    comparison.Print();
+    std::printf("  roots after the last load: %zu\n", pScene->GetRoots().size());
+    pScene->Unload();
 }
 }
-
-BENCHMARK(BM_SceneLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     Logger::Initialize();
     Logger::SetMessageBoxPresenter(&IgnoreBox);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const bool quick = bench::Quick(argc, argv);
+    const int rounds = bench::Rounds(argc, argv, quick ? 2 : 9);
+    {
+        bench::TempFolder folder;
+        bench::BenchHost host(folder);
+        for (int boxes : bench::Sizes(argc, argv, {1000, 10000}, 1000))
+        {
+            bench::LevelOptions options;
+            options.Boxes = boxes;
+            CompareLoad(host, bench::WriteBoxLevel(folder, "boxes" + std::to_string(boxes), options), boxes, rounds);
+        }
+    }
     Logger::Release();
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# make_resources.sh [build-dir]: rebuilds the generated sample meshes,
-# textures and fonts under Resources/. The outputs are committed; run this after
-# changing a generator.
+# make_resources.sh [build-dir]: rebuilds the generated meshes, textures,
+# fonts, levels and prefabs under Resources/. The outputs are committed; run
+# this after changing a generator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build/dev}
@@ -12,3 +12,5 @@ mkdir -p Resources/Meshes Resources/Textures Resources/Fonts
 "$dir/tools/twpt_cook" tools/meshes/Ground.obj Resources/Meshes/Ground.twpt
 # DejaVu Sans from Debian's fonts-dejavu-core.
 "$dir/tools/make_font" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf Resources/Fonts DejaVuSans_24 24
+# The levels and prefabs (Python 3, standard library only).
+python3 tools/levels/make_levels.py

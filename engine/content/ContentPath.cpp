@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <unordered_map>
+
 std::string ToFileSystemPath(std::wstring_view path)
 {
     std::string bytes = NarrowBytes(path);
@@ -30,8 +33,46 @@ bool PathExists(std::wstring_view path)
     return Stat(path, info);
 }
 
-bool IsRegularFile(std::wstring_view path)
+namespace
+{
+int g_CheckScopes = 0;
+
+// Looked up by view: asking must not cost a string of its own.
+struct PathHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view path) const { return std::hash<std::wstring_view>{}(path); }
+};
+
+std::unordered_map<std::wstring, bool, PathHash, std::equal_to<>>& CheckedFiles()
+{
+    static std::unordered_map<std::wstring, bool, PathHash, std::equal_to<>> checked;
+    return checked;
+}
+
+bool LookIsRegularFile(std::wstring_view path)
 {
     struct stat info {};
     return Stat(path, info) && !S_ISDIR(info.st_mode);
+}
+}
+
+bool IsRegularFile(std::wstring_view path)
+{
+    if (g_CheckScopes == 0)
+        return LookIsRegularFile(path);
+    auto& checked = CheckedFiles();
+    if (const auto it = checked.find(path); it != checked.end())
+        return it->second;
+    const bool regular = LookIsRegularFile(path);
+    checked.emplace(std::wstring(path), regular);
+    return regular;
+}
+
+FileCheckScope::FileCheckScope() { ++g_CheckScopes; }
+
+FileCheckScope::~FileCheckScope()
+{
+    if (--g_CheckScopes == 0)
+        CheckedFiles().clear();
 }

@@ -9,3 +9,17 @@ std::string ToFileSystemPath(std::wstring_view path);
 bool PathExists(std::wstring_view path);
 // True when the path names an existing entry that is not a folder.
 bool IsRegularFile(std::wstring_view path);
+
+// While one lives (they nest), IsRegularFile answers each path from its first
+// look at the file system: a level load asks about the same few mesh files
+// for every model it reads, a frame's update for every model whose mesh is
+// set each frame, and the file system is taken not to change under one load
+// or one frame.
+class FileCheckScope
+{
+public:
+    FileCheckScope();
+    ~FileCheckScope();
+    FileCheckScope(const FileCheckScope&) = delete;
+    FileCheckScope& operator=(const FileCheckScope&) = delete;
+};

@@ -23,7 +23,19 @@ ModelComponent::ModelComponent(std::wstring assetFile, bool castShadows)
 // may already be gone when scenes are destroyed: nothing borrowed is touched.
 ModelComponent::~ModelComponent() { delete m_pAnimator; }
 
-void ModelComponent::Initialize(const SceneContext& sceneContext) { SetMesh(sceneContext, m_AssetFile); }
+void ModelComponent::Initialize(const SceneContext& sceneContext)
+{
+    // A model read from a file got its mesh from its inspector a moment ago,
+    // and nothing has run on it since: installing the same mesh again would
+    // only look at the file once more and make the same fresh animator.
+    if (m_pMeshFilter)
+    {
+        PrepareShadowBuffer(sceneContext);
+        UpdateMaterial(sceneContext);
+        return;
+    }
+    SetMesh(sceneContext, m_AssetFile);
+}
 
 void ModelComponent::SetMesh(const SceneContext& sceneContext, const std::wstring& assetFile)
 {

@@ -13,6 +13,7 @@
 #include "platform/physics/PhysScene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace
@@ -82,21 +83,28 @@ void PhysxProxy::Initialize(GameScene* pScene)
 
 void PhysxProxy::Update(const SceneContext& context)
 {
+    m_LastStep = StepReport{};
     if (!m_pPhysxScene || !context.pGameTime || context.pGameTime->IsStopped())
         return;
     const float dt = context.pGameTime->GetElapsed();
-    if (!(dt > 0.0f))
+    if (!(dt > 0.0f) || !std::isfinite(dt))
         return;
     // A long frame (the one after a level load, a dragged window) is stepped
     // in pieces: one step of its whole length carries a falling body through
-    // thin ground. What lies past MaxFrameTime is not simulated.
-    const float simulated = std::min(dt, MaxFrameTime);
-    const int steps = std::max(1, static_cast<int>(std::ceil(simulated / MaxStep - 1e-4f)));
+    // thin ground. The pieces are bounded (see MaxStepsPerFrame).
+    const float simulated = std::min(dt, MaxStep * static_cast<float>(MaxStepsPerFrame));
+    const int steps = std::clamp(static_cast<int>(std::ceil(simulated / MaxStep - 1e-4f)), 1, MaxStepsPerFrame);
+    m_LastStep.Simulated = simulated;
+    m_LastStep.Dropped = dt - simulated;
+    m_TotalDropped += m_LastStep.Dropped;
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < steps && m_pPhysxScene; ++i)
     {
         m_pPhysxScene->Simulate(simulated / static_cast<float>(steps));
+        ++m_LastStep.Steps;
         m_pPhysxScene->FetchResults(true);
     }
+    m_LastStep.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool PhysxProxy::Raycast(const PhysVec3& origin, const PhysVec3& unitDir, float maxDistance, PhysRaycastBuffer& hit,

@@ -9,6 +9,7 @@
 
 GameObject::GameObject() : m_pTransform(new TransformComponent())
 {
+    m_pComponents.reserve(4); // the transform and the few components most objects have
     m_pComponents.push_back(m_pTransform);
     m_pTransform->m_pGameObject = this;
 }

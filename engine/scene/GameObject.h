@@ -3,6 +3,7 @@
 
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 class GameScene;
@@ -69,7 +70,7 @@ public:
     void RootDrawShadowMap(const SceneContext& context);
 
     const std::wstring& GetName() const { return m_Name; }
-    void SetName(const std::wstring& name) { m_Name = name; }
+    void SetName(std::wstring name) { m_Name = std::move(name); }
     int GetTag() const { return m_Tag; }
     void SetTag(int tag) { m_Tag = tag; }
     bool IsActive() const { return m_IsActive; }

@@ -1,9 +1,8 @@
 #pragma once
 #include "engine/core/RandomId.h"
+#include "engine/scene/FlatHashMap.h"
 
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 
 // Root of every component: a random id, and membership of the live set and
 // the id map from construction to destruction. Reference fields ask the live
@@ -12,11 +11,26 @@ template <typename T>
 class ReferenceType
 {
 public:
-    ReferenceType() : m_Id(GenerateRandomId()) { Register(this); }
+    ReferenceType() : m_Id(GenerateRandomId())
+    {
+        LiveSet().Set(Key(this), 1);
+        if (s_DeferNext && !s_pDeferred)
+        {
+            // Read from a file next: it enters the id map once, under the id
+            // the file gives it (or its own when the file gives none).
+            s_pDeferred = this;
+            m_IdPending = true;
+            return;
+        }
+        IdMap().Set(m_Id, this);
+    }
     virtual ~ReferenceType()
     {
-        LiveSet().erase(Key(this));
-        EraseOwnEntry();
+        LiveSet().Erase(Key(this));
+        if (s_pDeferred == this)
+            s_pDeferred = nullptr;
+        if (!m_IdPending)
+            EraseOwnEntry();
     }
     ReferenceType(const ReferenceType&) = delete;
     ReferenceType& operator=(const ReferenceType&) = delete;
@@ -25,25 +39,54 @@ public:
 
     void SetId(int newId)
     {
-        EraseOwnEntry();
+        if (!m_IdPending)
+            EraseOwnEntry();
+        m_IdPending = false;
         m_Id = newId;
-        IdMap()[newId] = this;
+        IdMap().Set(newId, this);
+    }
+
+    // The id-map entry of an object made under DeferIdOfNextObject, under
+    // its random id, unless SetId gave it one already.
+    void CommitId()
+    {
+        if (!m_IdPending)
+            return;
+        m_IdPending = false;
+        IdMap().Set(m_Id, this);
+    }
+
+    // From BeginDeferredId to EndDeferredId, the first object constructed
+    // waits for SetId or CommitId before it enters the id map. End returns
+    // that object (null when none was made, or it is gone again).
+    static void BeginDeferredId()
+    {
+        s_DeferNext = true;
+        s_pDeferred = nullptr;
+    }
+    static ReferenceType* EndDeferredId()
+    {
+        s_DeferNext = false;
+        ReferenceType* pObject = s_pDeferred;
+        s_pDeferred = nullptr;
+        return pObject;
     }
 
     static T* GetById(int id)
     {
-        const auto it = IdMap().find(id);
-        return it == IdMap().end() ? nullptr : static_cast<T*>(it->second);
+        ReferenceType* const* ppObject = IdMap().Find(id);
+        return ppObject ? static_cast<T*>(*ppObject) : nullptr;
     }
 
     // The address may be stale: that is the question being asked, so it is
     // only ever compared as a number, never dereferenced.
-    static bool IsRegistered(const void* pObject) { return LiveSet().contains(Key(pObject)); }
+    static bool IsRegistered(const void* pObject) { return LiveSet().Contains(Key(pObject)); }
 
     static void Register(ReferenceType* pObject)
     {
-        LiveSet().insert(Key(pObject));
-        IdMap()[pObject->m_Id] = pObject;
+        LiveSet().Set(Key(pObject), 1);
+        pObject->m_IdPending = false;
+        IdMap().Set(pObject->m_Id, pObject);
     }
 
 private:
@@ -51,22 +94,26 @@ private:
     // same id keeps being found by it.
     void EraseOwnEntry()
     {
-        const auto it = IdMap().find(m_Id);
-        if (it != IdMap().end() && it->second == this)
-            IdMap().erase(it);
+        ReferenceType* const* ppEntry = IdMap().Find(m_Id);
+        if (ppEntry && *ppEntry == this)
+            IdMap().Erase(m_Id);
     }
 
     static std::uintptr_t Key(const void* pObject) { return reinterpret_cast<std::uintptr_t>(pObject); }
-    static std::unordered_set<std::uintptr_t>& LiveSet()
+    static FlatHashMap<std::uintptr_t, unsigned char>& LiveSet()
     {
-        static std::unordered_set<std::uintptr_t> set;
+        static FlatHashMap<std::uintptr_t, unsigned char> set;
         return set;
     }
-    static std::unordered_map<int, ReferenceType*>& IdMap()
+    static FlatHashMap<int, ReferenceType*>& IdMap()
     {
-        static std::unordered_map<int, ReferenceType*> map;
+        static FlatHashMap<int, ReferenceType*> map;
         return map;
     }
 
+    static inline bool s_DeferNext = false;
+    static inline ReferenceType* s_pDeferred = nullptr;
+
     int m_Id;
+    bool m_IdPending = false;
 };

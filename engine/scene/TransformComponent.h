@@ -66,7 +66,9 @@ public:
     void Scale(float x, float y, float z);
     void Scale(const XMFLOAT3& scale) { Scale(scale.x, scale.y, scale.z); }
 
-    void UpdateTransforms(bool syncPhysics);
+    // Works out the world pose from the local one and the parent's; a parent
+    // moved since its own pose was worked out is brought up to date first.
+    void UpdateTransforms(bool syncPhysics) { UpdateWorld(syncPhysics, true); }
 
     const XMFLOAT3& GetPosition() const { return m_Position; }
     const XMFLOAT3& GetWorldPosition() const { return m_WorldPosition; }
@@ -102,6 +104,11 @@ public:
     static const TransformPhysicsHooks& GetPhysicsHooks();
 
 private:
+    // updateCaches false leaves the parent caches the physics sync goes by
+    // for the object's own update.
+    void UpdateWorld(bool syncPhysics, bool updateCaches);
+    bool HasStaleWorld() const;
+
     XMFLOAT3 m_Position{0, 0, 0};
     XMFLOAT3 m_WorldPosition{0, 0, 0};
     XMFLOAT3 m_Scale{1, 1, 1};
@@ -112,9 +119,22 @@ private:
     XMFLOAT4 m_Rotation{0, 0, 0, 1};
     XMFLOAT4 m_WorldRotation{0, 0, 0, 1};
     XMFLOAT4X4 m_World;  // all zero until the first update
+    // Set by every local change, cleared when the world pose is worked out.
+    bool m_WorldStale = true;
     std::uint8_t m_ChangeFlags = 0;
     XMFLOAT3 m_ParentWorldPositionCache{0, 0, 0};
     // All zero, so the first look at an initialised parent counts as a turn.
     XMFLOAT4 m_ParentWorldRotationCache{0, 0, 0, 0};
     bool m_PhysicsConflictReported = false;
+    // What the world values were last worked out from: an update that finds
+    // the local values and the parent's world as they were (most objects in
+    // most frames) keeps them instead of decomposing the matrix again. The
+    // revision numbers every computation, process-wide, so a parent made at
+    // the address of a deleted one never passes for it.
+    XMFLOAT3 m_ComputedPosition{0, 0, 0};
+    XMFLOAT3 m_ComputedScale{0, 0, 0};
+    XMFLOAT4 m_ComputedRotation{0, 0, 0, 0};
+    const TransformComponent* m_pComputedParent = nullptr;
+    std::uint64_t m_ComputedParentRevision = 0;
+    std::uint64_t m_Revision = 0; // 0: never worked out
 };

@@ -26,7 +26,9 @@ public:
     virtual void DrawContents() = 0;
 
     const std::string& GetName() const { return m_Name; }
-    const std::string& GetUniqueLabel() const { return m_UniqueLabel; }
+    // The name and the unique id: made when asked (only drawing asks), not
+    // for each of the thousands of inspectors a level load makes and drops.
+    std::string GetUniqueLabel() const { return m_Name + std::to_string(m_UniqueId); }
     int GetUniqueId() const { return m_UniqueId; }
     bool IsOpen() const { return m_IsOpen; }
     void SetOpen(bool open) { m_IsOpen = open; }
@@ -40,7 +42,6 @@ public:
 
 protected:
     std::string m_Name;
-    std::string m_UniqueLabel;
     int m_UniqueId;
     bool m_IsOpen = true;
 };

@@ -35,7 +35,7 @@ public:
         // A target destroyed behind the inspector's back is not drawn.
         if (!ComponentEditing::IsAlive(Base()))
             return false;
-        if (EditorGui::CollapsingHeader(this->m_Name, this->m_UniqueLabel))
+        if (EditorGui::CollapsingHeader(this->m_Name, this->GetUniqueLabel()))
         {
             EditorGui::ComponentDragSource(Base());
             ImGui::PushID(this->m_UniqueId);

@@ -155,27 +155,39 @@ bool JsonReadFloats(float* pTarget, int count, std::string_view key, const rapid
     return true;
 }
 
-bool JsonReadString(std::string& target, std::string_view key, const rapidjson::Value& object)
+namespace
+{
+// The member's text up to its first zero byte (as the stored files were
+// always read); null, with the warning for a wrong type, when it is no string.
+const char* StringMember(std::string_view key, const rapidjson::Value& object)
 {
     const rapidjson::Value* pValue = JsonFindMember(object, key);
     if (!pValue)
-        return false;
+        return nullptr;
     if (!pValue->IsString())
     {
         WarnWrongType(key, L"a string");
-        return false;
+        return nullptr;
     }
-    // Up to the first zero byte, as the stored files were always read.
-    target.assign(pValue->GetString());
+    return pValue->GetString();
+}
+}
+
+bool JsonReadString(std::string& target, std::string_view key, const rapidjson::Value& object)
+{
+    const char* pText = StringMember(key, object);
+    if (!pText)
+        return false;
+    target.assign(pText);
     return true;
 }
 
 bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidjson::Value& object)
 {
-    std::string bytes;
-    if (!JsonReadString(bytes, key, object))
+    const char* pText = StringMember(key, object);
+    if (!pText)
         return false;
-    target = WidenBytes(bytes);
+    target = WidenBytes(pText);
     return true;
 }
 

@@ -1,7 +1,10 @@
 #include "game/scene/FileScene.h"
 
 #include "engine/app/SceneManager.h"
+#include "engine/content/ContentPath.h"
 #include "engine/core/GameTimer.h"
+#include "engine/core/GameTimer.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/physics/PhysxProxy.h"
@@ -19,6 +22,7 @@
 #include "game/registry/MaterialEntryReader.h"
 #include "game/scene/SceneDocument.h"
 #include "game/scene/SceneMaterials.h"
+#include "platform/physics/PhysScene.h"
 #include "platform/strings/WideString.h"
 
 #include <algorithm>
@@ -39,6 +43,29 @@ public:
 
 private:
     FileScene* m_pPrevious;
+};
+
+// The bodies made while one lives (a level's colliders attaching) enter the
+// physics world as one batch.
+class PhysicsAddBatch
+{
+public:
+    explicit PhysicsAddBatch(const GameScene& scene)
+        : m_pPhysics(scene.GetPhysxProxy() ? scene.GetPhysxProxy()->GetPhysxScene() : nullptr)
+    {
+        if (m_pPhysics)
+            m_pPhysics->BeginAddBatch();
+    }
+    ~PhysicsAddBatch()
+    {
+        if (m_pPhysics)
+            m_pPhysics->EndAddBatch();
+    }
+    PhysicsAddBatch(const PhysicsAddBatch&) = delete;
+    PhysicsAddBatch& operator=(const PhysicsAddBatch&) = delete;
+
+private:
+    PhysScene* m_pPhysics;
 };
 
 const std::wstring HiddenObjectName = L"*Hidden*";
@@ -167,6 +194,7 @@ void FileScene::AttachLateObjects()
         return alive.contains(pObject);
     };
 
+    const PhysicsAddBatch batch(*this);
     std::vector<GameObject*> attached;
     attached.reserve(pending.size());
     for (const auto& [pObject, pParent] : pending)
@@ -200,10 +228,10 @@ void FileScene::AttachLateObjects()
     // parent's tree (and an instance may hang below another one of this
     // batch): only the topmost attached object of each tree is walked, so
     // every object is post-initialised once.
-    const std::unordered_set<GameObject*> batch(attached.begin(), attached.end());
+    const std::unordered_set<GameObject*> attachedSet(attached.begin(), attached.end());
     const auto hasAttachedAncestor = [&](const GameObject* pObject) {
         for (GameObject* pNode = pObject->GetParent(); pNode; pNode = pNode->GetParent())
-            if (batch.contains(pNode))
+            if (attachedSet.contains(pNode))
                 return true;
         return false;
     };
@@ -281,6 +309,7 @@ GameObject* FileScene::CreateGameObject(bool addToScene, const std::string& name
     pObject->SetName(WidenBytes(name));
     // The transform's inspector comes first in every list.
     InspectorList& inspectors = m_InspectorLists[pObject];
+    inspectors.reserve(8); // the transform's and those of a few components
     if (EditorRegistry::Contains("Transform", EditorTarget::Component))
         if (Editor* pInspector = EditorRegistry::CreateEditor("Transform", pObject->GetTransform()))
             inspectors.push_back(pInspector);
@@ -302,6 +331,28 @@ Editor* FileScene::AddComponentByName(GameObject* pObject, const std::string& ke
         return nullptr;
     m_InspectorLists[pObject].push_back(pInspector);
     return pInspector;
+}
+
+void FileScene::ReadComponent(GameObject* pObject, InspectorList& inspectors, const std::string& key,
+                              const rapidjson::Value& value)
+{
+    // The component enters the id map once, under the id its record gives.
+    ReferenceType<BaseComponent>::BeginDeferredId();
+    BaseComponent* pComponent = ComponentRegistry::Create(key);
+    ReferenceType<BaseComponent>* pDeferred = ReferenceType<BaseComponent>::EndDeferredId();
+    if (pDeferred && pDeferred != pComponent)
+        pDeferred->CommitId(); // a creator that made another object first
+    if (!pComponent)
+        return;
+    Editor* pInspector = EditorRegistry::CreateEditor(key, pComponent);
+    pObject->AddComponent(pComponent);
+    if (pInspector)
+    {
+        inspectors.push_back(pInspector);
+        pInspector->Deserialize(value);
+    }
+    if (pDeferred == pComponent && ReferenceType<BaseComponent>::IsRegistered(pComponent))
+        pComponent->CommitId();
 }
 
 void FileScene::AddMaterial(MaterialEntry entry)
@@ -376,6 +427,17 @@ void FileScene::ClearMaterials(bool keepDefault)
 
 void FileScene::DeleteInspectors(bool onlyNamed)
 {
+    if (!onlyNamed)
+    {
+        // All of them (the end of every load): the lists leave the map first,
+        // so an inspector whose deletion reaches back into the scene (an
+        // editor-only component going) finds no list half taken apart.
+        std::unordered_map<GameObject*, InspectorList> lists;
+        lists.swap(m_InspectorLists);
+        for (auto& [pObject, inspectors] : lists)
+            DeleteList(inspectors);
+        return;
+    }
     std::vector<GameObject*> objects;
     objects.reserve(m_InspectorLists.size());
     for (const auto& [pObject, inspectors] : m_InspectorLists)
@@ -422,6 +484,7 @@ void FileScene::LoadScene()
 void FileScene::LoadSceneText(const std::string& text, const std::wstring& widePath)
 {
     ReadingScope reading(this);
+    const FileCheckScope fileChecks;
     rapidjson::Document document;
     SceneDocument::Parse(text, document, widePath);
 
@@ -448,8 +511,11 @@ void FileScene::LoadSceneText(const std::string& text, const std::wstring& wideP
 
     // The roots that were there before (the default camera) too.
     const SceneContext& context = GetSceneContext();
-    for (std::size_t i = 0; i < GetRoots().size(); ++i)
-        GetRoots()[i]->RootPostInitialize(context);
+    {
+        const PhysicsAddBatch batch(*this);
+        for (std::size_t i = 0; i < GetRoots().size(); ++i)
+            GetRoots()[i]->RootPostInitialize(context);
+    }
 
     if (m_DropInspectorsAfterLoad)
         DeleteInspectors(false);
@@ -487,6 +553,7 @@ void FileScene::LoadMaterials(const rapidjson::Value& document)
 GameObject* FileScene::LoadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors)
 {
     ReadingScope reading(this);
+    const FileCheckScope fileChecks;
     m_DepthWarned = false;
     int depth = 0;
     for (GameObject* pNode = pParent; pNode && depth <= MaxObjectDepth; pNode = pNode->GetParent())
@@ -513,6 +580,7 @@ GameObject* FileScene::ReadGameObject(const rapidjson::Value& value, GameObject*
     JsonReadInt(tag, "Tag", object);
     pObject->SetTag(tag);
 
+    InspectorList& inspectors = m_InspectorLists[pObject];
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it)
     {
         if (!it->value.IsObject())
@@ -532,13 +600,12 @@ GameObject* FileScene::ReadGameObject(const rapidjson::Value& value, GameObject*
         }
         else if (key == "TransformComponent" || key == "Transform")
         {
-            InspectorList& inspectors = m_InspectorLists[pObject];
             if (!inspectors.empty())
                 inspectors.front()->Deserialize(it->value);
         }
-        else if (Editor* pInspector = AddComponentByName(pObject, key))
+        else
         {
-            pInspector->Deserialize(it->value);
+            ReadComponent(pObject, inspectors, key, it->value);
         }
     }
 

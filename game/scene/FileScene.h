@@ -97,6 +97,8 @@ protected:
 
 private:
     GameObject* ReadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors, int depth);
+    // One component member of an object: created by its key, read by its inspector.
+    void ReadComponent(GameObject* pObject, InspectorList& inspectors, const std::string& key, const rapidjson::Value& value);
     void AttachLateObjects();
     void PostInitializeTree(GameObject* pObject);
     void DeleteLateAttachments();

@@ -2,6 +2,7 @@
 
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundDecoder.h"
+#include "platform/audio/SoundLoader.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,8 +26,12 @@ ALenum FormatOf(int channels) { return channels == 1 ? AL_FORMAT_MONO16 : AL_FOR
 int StreamChunkFrames(int sampleRate) { return std::max(1, sampleRate / 4); }
 }
 
+AudioCore::AudioCore() = default;
+
 AudioCore::~AudioCore()
 {
+    // The loader's thread ends first: it must not outlive what it fills.
+    m_pLoader.reset();
     if (!m_pContext)
     {
         if (m_pDevice)
@@ -165,6 +170,17 @@ SoundResult AudioCore::LoadSound(const char* pName, unsigned mode, bool stream, 
         return SOUND_OK;
     }
 
+    if (pDecoder->GetFrames() > static_cast<long long>(kBackgroundSeconds) * pDecoder->GetSampleRate())
+    {
+        // Opened here, so a file that is no sound still fails at once.
+        if (!m_pLoader)
+            m_pLoader = std::make_unique<SoundLoader>();
+        pSound->m_pJob = m_pLoader->Submit(std::move(pDecoder));
+        m_Loading.push_back(pSound);
+        *ppSound = pSound;
+        return SOUND_OK;
+    }
+
     m_Pcm.clear();
     const long long frames = pDecoder->Read(m_Pcm, LLONG_MAX);
     const size_t bytes = m_Pcm.size() * sizeof(std::int16_t);
@@ -191,6 +207,72 @@ SoundResult AudioCore::LoadSound(const char* pName, unsigned mode, bool stream, 
     pSound->m_Buffer = buffer;
     *ppSound = pSound;
     return SOUND_OK;
+}
+
+void AudioCore::ForgetLoading(Sound* pSound)
+{
+    const auto it = std::find(m_Loading.begin(), m_Loading.end(), pSound);
+    if (it == m_Loading.end())
+        return;
+    m_Loading.erase(it);
+    if (m_pLoader)
+        m_pLoader->Cancel(pSound->m_pJob);
+    pSound->m_pJob.reset();
+}
+
+void AudioCore::FinishLoads(bool wait)
+{
+    if (m_Loading.empty())
+        return;
+    std::vector<Sound*> loading;
+    loading.swap(m_Loading);
+    for (Sound* pSound : loading)
+    {
+        if (wait)
+            m_pLoader->Wait(*pSound->m_pJob);
+        if (m_pLoader->IsDone(*pSound->m_pJob))
+            UploadLoaded(pSound);
+        else
+            m_Loading.push_back(pSound);
+    }
+}
+
+void AudioCore::UploadLoaded(Sound* pSound)
+{
+    const std::shared_ptr<SoundLoadJob> pJob = std::move(pSound->m_pJob);
+    pSound->m_pJob.reset();
+    const size_t bytes = pJob->Pcm.size() * sizeof(std::int16_t);
+    ALuint buffer = 0;
+    if (bytes > 0 && bytes <= static_cast<size_t>(INT_MAX))
+    {
+        alGetError();
+        alGenBuffers(1, &buffer);
+        alBufferData(buffer, FormatOf(pSound->m_Channels), pJob->Pcm.data(), static_cast<ALsizei>(bytes),
+                     pSound->m_SampleRate);
+        if (alGetError() != AL_NO_ERROR)
+        {
+            alDeleteBuffers(1, &buffer);
+            buffer = 0;
+        }
+    }
+    pSound->m_Buffer = buffer;
+    pSound->m_Frames = pJob->Frames;
+    for (Voice& voice : m_Voices)
+    {
+        if (!voice.active || voice.pSound != pSound || !voice.waiting)
+            continue;
+        voice.waiting = false;
+        if (!buffer)
+        {
+            // Nothing could be decoded or kept: the playback ends as a sound
+            // of no length would.
+            StopVoice(voice);
+            continue;
+        }
+        alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcei(voice.source, AL_LOOPING, pSound->IsLooping() ? AL_TRUE : AL_FALSE);
+        ApplyPause(voice);
+    }
 }
 
 void AudioCore::DetachSound(Sound* pSound)
@@ -284,6 +366,7 @@ SoundResult AudioCore::Play(Sound* pSound, bool paused, Channel* pChannel)
     voice.pSound = pSound;
     voice.order = ++m_PlayCounter;
     voice.streamEnded = false;
+    voice.waiting = false;
     if (pSound->IsStream())
     {
         alSourcei(source, AL_LOOPING, AL_FALSE);
@@ -291,6 +374,10 @@ SoundResult AudioCore::Play(Sound* pSound, bool paused, Channel* pChannel)
             alGenBuffers(kStreamBuffers, voice.streamBuffers);
         voice.freeBuffers.assign(voice.streamBuffers, voice.streamBuffers + kStreamBuffers);
         PumpStream(voice);
+    }
+    else if (pSound->IsLoading())
+    {
+        voice.waiting = true; // started by FinishLoads once the data is in
     }
     else
     {
@@ -320,6 +407,8 @@ AudioCore::Voice* AudioCore::Resolve(int slot, std::uint32_t generation)
 
 bool AudioCore::IsFinished(const Voice& voice) const
 {
+    if (voice.waiting)
+        return false;
     ALint state = AL_STOPPED;
     alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
     if (state != AL_STOPPED)
@@ -333,6 +422,7 @@ void AudioCore::StopVoice(Voice& voice)
     alSourceStop(voice.source);
     alSourcei(voice.source, AL_BUFFER, 0);
     voice.active = false;
+    voice.waiting = false;
     voice.pSound = nullptr;
     voice.streamEnded = false;
     voice.freeBuffers.clear();
@@ -349,6 +439,8 @@ void AudioCore::ReclaimFinished()
 
 void AudioCore::ApplyPause(Voice& voice)
 {
+    if (voice.waiting)
+        return; // nothing to play yet
     const bool paused = voice.paused || m_MasterPaused;
     ALint state = AL_STOPPED;
     alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
@@ -515,6 +607,7 @@ void AudioCore::PumpStreams()
 void AudioCore::Update()
 {
     MakeCurrent();
+    FinishLoads(false);
     ReclaimFinished();
     PumpStreams();
     if (m_Output == SoundOutput::NoSound)
@@ -553,6 +646,8 @@ SoundResult AudioCore::Render(float* pStereo, int frames)
     if (!pStereo || frames < 0)
         return SOUND_ERR_INVALID_PARAM;
     MakeCurrent();
+    // A rendering caller hears every sound it started, decoded or not yet.
+    FinishLoads(true);
     RenderChunked(pStereo, frames);
     return SOUND_OK;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class Sound;
+class SoundLoader;
 
 // The state behind a SoundSystem, shared weakly with every channel handle and
 // sound so that they can tell when it is gone. Everything here runs on the
@@ -32,6 +33,7 @@ public:
         bool active = false;
         bool paused = false;          // the channel's own pause, not the group's
         bool is3D = false;
+        bool waiting = false;         // its sound is still being decoded
         float volume = 1.0f;
         SoundVector position;
         SoundVector velocity;
@@ -43,7 +45,11 @@ public:
         std::vector<ALuint> freeBuffers;
     };
 
-    AudioCore() = default;
+    // Whole sounds longer than this are decoded on the loader's thread; the
+    // playbacks started meanwhile begin once their data is in.
+    static constexpr int kBackgroundSeconds = 2;
+
+    AudioCore();
     ~AudioCore();
     AudioCore(const AudioCore&) = delete;
     AudioCore& operator=(const AudioCore&) = delete;
@@ -56,6 +62,8 @@ public:
 
     SoundResult LoadSound(const char* pName, unsigned mode, bool stream, Sound** ppSound);
     void DetachSound(Sound* pSound);
+    // A released sound's decoding stops (it is no longer waited for).
+    void ForgetLoading(Sound* pSound);
     void DeleteBuffer(unsigned buffer);
 
     SoundResult Play(Sound* pSound, bool paused, Channel* pChannel);
@@ -84,6 +92,10 @@ private:
     bool IsFinished(const Voice& voice) const;
     void ReclaimFinished();
     void ApplyPause(Voice& voice);
+    // Uploads the sounds whose decoding is done (all of them, waiting for
+    // the rest, when wait) and starts the playbacks that wait for them.
+    void FinishLoads(bool wait);
+    void UploadLoaded(Sound* pSound);
     void PumpStream(Voice& voice);
     void PumpStreams();
     void RenderChunked(float* pStereo, int frames);
@@ -105,4 +117,6 @@ private:
     std::chrono::steady_clock::time_point m_LastRender;
     std::vector<float> m_Discard;
     std::vector<std::int16_t> m_Pcm;
+    std::unique_ptr<SoundLoader> m_pLoader;
+    std::vector<Sound*> m_Loading;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioCore.h"
 #include "platform/audio/SoundDecoder.h"
+#include "platform/audio/SoundLoader.h"
 #include "platform/audio/SoundTypes.h"
 
 #include <cmath>
@@ -15,6 +16,7 @@ SoundResult Sound::Release()
     if (auto core = m_Core.lock())
     {
         core->DetachSound(this);
+        core->ForgetLoading(this);
         core->DeleteBuffer(m_Buffer);
     }
     delete this;

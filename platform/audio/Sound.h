@@ -6,6 +6,7 @@
 
 class AudioCore;
 class SoundDecoder;
+struct SoundLoadJob;
 
 // One sound made from a file: decoded whole into one buffer, or a stream that
 // is decoded in chunks while it plays (one playback at a time). Created by
@@ -28,6 +29,8 @@ public:
 
     bool Is3D() const;
     bool IsStream() const { return m_pDecoder != nullptr; }
+    // A whole sound whose samples are still being decoded.
+    bool IsLoading() const { return m_pJob != nullptr; }
     bool IsLooping() const;
     int GetChannelCount() const { return m_Channels; }
     int GetSampleRate() const { return m_SampleRate; }
@@ -48,4 +51,5 @@ private:
     long long m_Frames = 0;
     unsigned m_Buffer = 0; // whole-file buffer (0 for streams)
     std::unique_ptr<SoundDecoder> m_pDecoder;
+    std::shared_ptr<SoundLoadJob> m_pJob;
 };

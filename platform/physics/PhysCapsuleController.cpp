@@ -353,6 +353,7 @@ uint8_t PhysCapsuleController::Move(const PhysVec3& displacement, float minDista
     const btVector3 d = ToBt(displacement);
     if (!pScene || !std::isfinite(d.length2()))
         return 0;
+    pScene->FlushPendingActors(); // the sweeps see every actor
     w.hasFilterData = filters.filterData != nullptr;
     if (w.hasFilterData)
         w.filterData = *filters.filterData;

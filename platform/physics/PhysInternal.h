@@ -1,5 +1,6 @@
 #pragma once
 // Shared by the layer's sources only; the engine never includes this.
+#include "platform/physics/PhysObjectTag.h"
 #include "platform/physics/PhysTypes.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -7,15 +8,6 @@
 class PhysRigidActor;
 class PhysShape;
 class PhysCapsuleController;
-
-// Every collision object the layer puts into a world points at one of these
-// through its user pointer. An actor's simulation shapes share the actor's
-// body; each trigger or query-only shape has an object of its own.
-struct PhysObjectTag
-{
-    PhysRigidActor* actor = nullptr;
-    PhysShape* shape = nullptr; // the shape of a separate object, else null
-};
 
 inline btVector3 ToBt(const PhysVec3& v) { return btVector3(v.x, v.y, v.z); }
 inline btQuaternion ToBt(const PhysQuat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }

@@ -17,23 +17,47 @@ bool IsIdentity(const PhysTransform& t)
     return t.p.x == 0.0f && t.p.y == 0.0f && t.p.z == 0.0f && t.q.x == 0.0f && t.q.y == 0.0f && t.q.z == 0.0f &&
            t.q.w == 1.0f;
 }
+
+// The shape of a body without simulation shapes; it holds no state, so every
+// such body shares it.
+btCollisionShape* EmptyShape()
+{
+    static btEmptyShape shape;
+    return &shape;
 }
+}
+
+// One allocation for the parts every actor has (a level makes thousands).
+struct PhysActorBody
+{
+    PhysActorBody(const btTransform& pose, const btRigidBody::btRigidBodyConstructionInfo& info)
+        : motionState(pose), body(WithMotionState(info, &motionState))
+    {
+    }
+    static btRigidBody::btRigidBodyConstructionInfo WithMotionState(btRigidBody::btRigidBodyConstructionInfo info,
+                                                                    btMotionState* pMotionState)
+    {
+        info.m_motionState = pMotionState;
+        return info;
+    }
+
+    btDefaultMotionState motionState;
+    btRigidBody body;
+};
 
 PhysRigidActor* PhysRigidActor::CreateStatic(const PhysTransform& pose) { return new PhysRigidActor(true, pose); }
 
 PhysRigidActor* PhysRigidActor::CreateDynamic(const PhysTransform& pose) { return new PhysRigidActor(false, pose); }
 
-PhysRigidActor::PhysRigidActor(bool isStatic, const PhysTransform& pose) : m_Static(isStatic)
+PhysRigidActor::PhysRigidActor(bool isStatic, const PhysTransform& pose) : m_Static(isStatic), m_Tag{this, nullptr}
 {
-    m_pTag = new PhysObjectTag{this, nullptr};
-    m_pEmptyShape = new btEmptyShape();
-    m_pMotionState = new btDefaultMotionState(ToBt(pose));
-    btRigidBody::btRigidBodyConstructionInfo info(isStatic ? 0.0f : m_Mass, m_pMotionState, m_pEmptyShape,
-                                                  btVector3(1, 1, 1));
+    btRigidBody::btRigidBodyConstructionInfo info(isStatic ? 0.0f : m_Mass, nullptr, EmptyShape(), btVector3(1, 1, 1));
     info.m_linearDamping = 0.0f;
     info.m_angularDamping = 0.05f;
-    m_pBody = new btRigidBody(info);
-    m_pBody->setUserPointer(m_pTag);
+    m_pParts = new PhysActorBody(ToBt(pose), info);
+    m_pMotionState = &m_pParts->motionState;
+    m_pBody = &m_pParts->body;
+    m_pBody->setUserPointer(&m_Tag);
     ApplyBodyFlags();
 }
 
@@ -44,11 +68,8 @@ PhysRigidActor::~PhysRigidActor()
         delete pShape->m_pOwnObject;
         delete pShape;
     }
-    delete m_pBody;
+    delete m_pParts;
     delete m_pCompound;
-    delete m_pEmptyShape;
-    delete m_pMotionState;
-    delete m_pTag;
 }
 
 void PhysRigidActor::Release()
@@ -98,7 +119,7 @@ void PhysRigidActor::ApplyBodyFlags()
     {
         btVector3 inertia(m_Mass, m_Mass, m_Mass);
         btCollisionShape* pShape = m_pBody->getCollisionShape();
-        if (pShape != m_pEmptyShape && !pShape->isConcave())
+        if (pShape != EmptyShape() && !pShape->isConcave())
             pShape->calculateLocalInertia(m_Mass, inertia);
         m_pBody->setMassProps(m_Mass, inertia);
     }
@@ -207,23 +228,25 @@ void PhysRigidActor::RebuildBody()
     if (pScene)
         RemoveFromWorld();
 
-    std::vector<PhysShape*> simulation;
+    int simulation = 0;
+    PhysShape* pFirst = nullptr;
     for (PhysShape* pShape : m_Shapes)
-        if (pShape->GetFlags() & PhysShapeFlag::SimulationShape)
-            simulation.push_back(pShape);
+        if ((pShape->GetFlags() & PhysShapeFlag::SimulationShape) && simulation++ == 0)
+            pFirst = pShape;
 
-    btCollisionShape* pBodyShape = m_pEmptyShape;
+    btCollisionShape* pBodyShape = EmptyShape();
     btCompoundShape* pOldCompound = m_pCompound;
     m_pCompound = nullptr;
-    if (simulation.size() == 1 && IsIdentity(simulation[0]->GetLocalPose()))
+    if (simulation == 1 && IsIdentity(pFirst->GetLocalPose()))
     {
-        pBodyShape = simulation[0]->BulletShape();
+        pBodyShape = pFirst->BulletShape();
     }
-    else if (!simulation.empty())
+    else if (simulation > 0)
     {
-        m_pCompound = new btCompoundShape(true, static_cast<int>(simulation.size()));
-        for (PhysShape* pShape : simulation)
-            m_pCompound->addChildShape(ToBt(pShape->GetLocalPose()), pShape->BulletShape());
+        m_pCompound = new btCompoundShape(true, simulation);
+        for (PhysShape* pShape : m_Shapes)
+            if (pShape->GetFlags() & PhysShapeFlag::SimulationShape)
+                m_pCompound->addChildShape(ToBt(pShape->GetLocalPose()), pShape->BulletShape());
         pBodyShape = m_pCompound;
     }
     m_pBody->setCollisionShape(pBodyShape);
@@ -244,7 +267,7 @@ void PhysRigidActor::RebuildBody()
             pShape->m_pOwnObject = new btCollisionObject();
         btCollisionObject* pObject = pShape->m_pOwnObject;
         pObject->setCollisionShape(pShape->BulletShape());
-        pObject->setUserPointer(pShape->m_pTag);
+        pObject->setUserPointer(&pShape->m_Tag);
         int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
         flags |= m_Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
         pObject->setCollisionFlags(flags);
@@ -261,11 +284,24 @@ void PhysRigidActor::RebuildBody()
 void PhysRigidActor::AddToWorld(PhysScene* pScene)
 {
     m_pScene = pScene;
-    btDiscreteDynamicsWorld* pWorld = pScene->World();
+    if (pScene->IsBatching())
+    {
+        pScene->QueueForWorld(this);
+        return;
+    }
+    InsertIntoWorld();
+}
+
+void PhysRigidActor::InsertIntoWorld()
+{
+    if (!m_pScene || m_InWorld)
+        return;
+    btDiscreteDynamicsWorld* pWorld = m_pScene->World();
     pWorld->addRigidBody(m_pBody, -1, -1);
     for (PhysShape* pShape : m_Shapes)
         if (pShape->m_pOwnObject)
             pWorld->addCollisionObject(pShape->m_pOwnObject, -1, -1);
+    m_InWorld = true;
     for (PhysD6Joint* pJoint : m_Joints)
         pJoint->AddToWorld();
 }
@@ -274,13 +310,18 @@ void PhysRigidActor::RemoveFromWorld()
 {
     if (!m_pScene)
         return;
+    // A joint made while the actor waited for its batch is in the world already.
     for (PhysD6Joint* pJoint : m_Joints)
         pJoint->RemoveFromWorld();
-    btDiscreteDynamicsWorld* pWorld = m_pScene->World();
-    for (PhysShape* pShape : m_Shapes)
-        if (pShape->m_pOwnObject)
-            pWorld->removeCollisionObject(pShape->m_pOwnObject);
-    pWorld->removeRigidBody(m_pBody);
+    if (m_InWorld)
+    {
+        btDiscreteDynamicsWorld* pWorld = m_pScene->World();
+        for (PhysShape* pShape : m_Shapes)
+            if (pShape->m_pOwnObject)
+                pWorld->removeCollisionObject(pShape->m_pOwnObject);
+        pWorld->removeRigidBody(m_pBody);
+    }
+    m_InWorld = false;
     m_pScene = nullptr;
 }
 
@@ -294,7 +335,7 @@ void PhysRigidActor::SyncShapeObjects(const PhysTransform& pose)
         if (!pShape->m_pOwnObject)
             continue;
         pShape->m_pOwnObject->setWorldTransform(t * ToBt(pShape->GetLocalPose()));
-        if (m_pScene)
+        if (m_InWorld)
             m_pScene->World()->updateSingleAabb(pShape->m_pOwnObject);
     }
 }
@@ -306,7 +347,7 @@ void PhysRigidActor::SetGlobalPose(const PhysTransform& pose, bool wake)
     m_pBody->setInterpolationWorldTransform(t);
     m_pMotionState->setWorldTransform(t);
     m_HasTarget = false;
-    if (m_pScene)
+    if (m_InWorld)
         m_pScene->World()->updateSingleAabb(m_pBody);
     SyncShapeObjects(pose);
     if (wake && !m_Static)

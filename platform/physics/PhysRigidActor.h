@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/physics/PhysGeometry.h"
 #include "platform/physics/PhysMaterial.h"
+#include "platform/physics/PhysObjectTag.h"
 #include "platform/physics/PhysTypes.h"
 
 #include <string>
@@ -15,7 +16,7 @@ class btCompoundShape;
 class btCollisionShape;
 class btCollisionObject;
 class btDefaultMotionState;
-struct PhysObjectTag;
+struct PhysActorBody;
 
 // A static, dynamic or kinematic rigid actor. Created outside any scene,
 // added with PhysScene::AddActor, destroyed with Release.
@@ -81,7 +82,11 @@ public:
     void AttachJoint(PhysD6Joint* pJoint);
     void DetachJoint(PhysD6Joint* pJoint);
     const std::vector<PhysD6Joint*>& Joints() const { return m_Joints; }
+    // Joins the scene; its objects enter the world at once, or when the
+    // scene's add batch closes.
     void AddToWorld(PhysScene* pScene);
+    void InsertIntoWorld();
+    bool IsInWorld() const { return m_InWorld; }
     void RemoveFromWorld();
     void SyncShapeObjects(const PhysTransform& pose);
     void BeginStep();
@@ -107,11 +112,12 @@ private:
     PhysScene* m_pScene = nullptr;
     std::vector<PhysShape*> m_Shapes;
     std::vector<PhysD6Joint*> m_Joints;
+    PhysObjectTag m_Tag;
+    PhysActorBody* m_pParts = nullptr; // the body and its motion state, made together
     btRigidBody* m_pBody = nullptr;
     btDefaultMotionState* m_pMotionState = nullptr;
     btCompoundShape* m_pCompound = nullptr;
-    btCollisionShape* m_pEmptyShape = nullptr;
-    PhysObjectTag* m_pTag = nullptr;
+    bool m_InWorld = false;
     bool m_HasTarget = false;
     PhysTransform m_Target{};
     PhysTransform m_PrevPose{};

@@ -168,6 +168,49 @@ void PhysScene::AddActor(PhysRigidActor& actor)
     actor.AddToWorld(this);
 }
 
+void PhysScene::BeginAddBatch()
+{
+    if (m_AddBatches++ == 0)
+        m_pParts->broadphase.m_deferedcollide = true;
+}
+
+void PhysScene::EndAddBatch()
+{
+    if (m_AddBatches == 0 || --m_AddBatches > 0)
+        return;
+    FlushPendingActors();
+    // No pass for their pairs here: the next step grows every body's box by
+    // the contact threshold, and each grown box looks for its pairs then.
+    m_pParts->broadphase.m_deferedcollide = false;
+}
+
+void PhysScene::FlushPendingActors()
+{
+    if (m_PendingActors.empty())
+        return;
+    std::vector<PhysRigidActor*> pending;
+    pending.swap(m_PendingActors);
+    // In the bit-reversed order of their arrival: a level lists neighbours one
+    // after another, and Bullet's tree, fed neighbours in a row, grows one
+    // deep branch per row (a descent of hundreds of nodes for each insert).
+    unsigned bits = 0;
+    while ((std::size_t{1} << bits) < pending.size())
+        ++bits;
+    for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i)
+    {
+        std::size_t r = 0;
+        for (unsigned b = 0; b < bits; ++b)
+            r |= ((i >> b) & 1u) << (bits - 1 - b);
+        if (r >= pending.size())
+            continue;
+        // Released meanwhile (the address may even be a newer actor's, which
+        // is then queued itself): only actors still waiting here go in.
+        PhysRigidActor* pActor = pending[r];
+        if (m_Actors.count(pActor) && pActor->GetScene() == this)
+            pActor->InsertIntoWorld();
+    }
+}
+
 void PhysScene::RemoveActor(PhysRigidActor& actor, bool wakeOnLostTouch)
 {
     if (actor.GetScene() != this)
@@ -302,6 +345,7 @@ void PhysScene::Simulate(float dt)
 {
     if (!(dt > 0.0f) || !std::isfinite(dt))
         return;
+    FlushPendingActors(); // a step inside a batch finds their pairs itself
     for (PhysRigidActor* pActor : m_Actors)
         pActor->BeginStep();
     m_pParts->world.stepSimulation(dt, 0);
@@ -489,6 +533,7 @@ bool PhysScene::Raycast(const PhysVec3& origin, const PhysVec3& unitDir, float m
                         uint32_t hitFlags, const PhysQueryFilterData& filter) const
 {
     hit = PhysRaycastBuffer{};
+    const_cast<PhysScene*>(this)->FlushPendingActors(); // queries see every actor
     const btVector3 from = ToBt(origin);
     const btVector3 dir = ToBt(unitDir);
     if (!(maxDistance > 0.0f) || !std::isfinite(maxDistance) || !std::isfinite(from.length2()) ||

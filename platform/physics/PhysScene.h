@@ -45,6 +45,13 @@ public:
     PhysScene& operator=(const PhysScene&) = delete;
 
     void AddActor(PhysRigidActor& actor);
+    // Actors added between these two calls (a level being read) wait, and
+    // enter the broadphase when the last one closes: in an order that keeps
+    // Bullet's tree shallow, and without a search for pairs each (the next
+    // step finds them). They nest; a step or a query flushes the waiting.
+    void BeginAddBatch();
+    void EndAddBatch();
+    bool IsBatching() const { return m_AddBatches > 0; }
     void RemoveActor(PhysRigidActor& actor, bool wakeOnLostTouch = true);
     uint32_t GetNbActors() const { return static_cast<uint32_t>(m_Actors.size()); }
     bool HasActor(const PhysRigidActor* pActor) const { return m_Actors.count(const_cast<PhysRigidActor*>(pActor)) != 0; }
@@ -78,6 +85,10 @@ public:
     void RemoveObject(btCollisionObject* pObject);
     // Re-applies the pair rule to an object's existing and possible pairs.
     void Refilter(btCollisionObject* pObject);
+    // An actor of the scene waiting for the add batch to close.
+    void QueueForWorld(PhysRigidActor* pActor) { m_PendingActors.push_back(pActor); }
+    // The waiting actors into the world (before a step or a query).
+    void FlushPendingActors();
     // Drops the tracking of a shape that leaves the scene (no reports).
     void ForgetShape(PhysShape* pShape);
     unsigned long long StepIndex() const { return m_StepIndex; }
@@ -127,6 +138,8 @@ private:
     std::vector<PhysDebugLine> m_Lines;
     float m_Visualization[6] = {0, 0, 0, 0, 0, 0};
     unsigned long long m_StepIndex = 0;
+    int m_AddBatches = 0;
+    std::vector<PhysRigidActor*> m_PendingActors;
     bool m_Stepped = false;
     bool m_Destroying = false;
 };

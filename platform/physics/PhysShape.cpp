@@ -15,14 +15,13 @@ constexpr float kHullMargin = 0.005f;
 }
 
 PhysShape::PhysShape(PhysRigidActor* pActor, const PhysMaterial& material, uint32_t flags)
-    : m_pActor(pActor), m_Material(material), m_Flags(flags), m_pTag(new PhysObjectTag{pActor, this})
+    : m_pActor(pActor), m_Material(material), m_Flags(flags), m_Tag{pActor, this}
 {
 }
 
 PhysShape::~PhysShape()
 {
     FreeBulletShape();
-    delete m_pTag;
 }
 
 bool PhysShape::BuildBulletShape(const PhysGeometry& g)
@@ -99,6 +98,10 @@ bool PhysShape::SetGeometry(const PhysGeometry& geometry)
 
 void PhysShape::SetLocalPose(const PhysTransform& pose)
 {
+    const PhysTransform& old = m_LocalPose;
+    if (old.p.x == pose.p.x && old.p.y == pose.p.y && old.p.z == pose.p.z && old.q.x == pose.q.x &&
+        old.q.y == pose.q.y && old.q.z == pose.q.z && old.q.w == pose.q.w)
+        return; // the actor's body stays as it is
     m_LocalPose = pose;
     m_pActor->OnShapeChanged();
 }

@@ -1,12 +1,12 @@
 #pragma once
 #include "platform/physics/PhysGeometry.h"
 #include "platform/physics/PhysMaterial.h"
+#include "platform/physics/PhysObjectTag.h"
 #include "platform/physics/PhysTypes.h"
 
 class PhysRigidActor;
 class btCollisionShape;
 class btCollisionObject;
-struct PhysObjectTag;
 
 // One shape of an actor, created by PhysRigidActor::CreateShape and released
 // with it (or by PhysRigidActor::DetachShape).
@@ -63,5 +63,5 @@ private:
     btCollisionShape* m_pBtShape = nullptr;
     bool m_OwnsBtShape = false;
     btCollisionObject* m_pOwnObject = nullptr; // trigger / query-only shapes
-    PhysObjectTag* m_pTag = nullptr;
+    PhysObjectTag m_Tag;
 };

@@ -269,6 +269,44 @@ TEST_F(SoundSystemTest, AStreamPlaysToItsEndOrLoopsWithoutGaps)
     EXPECT_EQ(SOUND_OK, again.IsPlaying(&playing));
 }
 
+// A long sound loaded whole is decoded off the caller's thread: it is made
+// at once, its playbacks count as playing from the start and are heard from
+// the sound's beginning once the data is in (rendering waits for it), a
+// paused one waits paused, and releasing one still decoding is harmless.
+TEST_F(SoundSystemTest, ALongWholeSoundDecodesInTheBackgroundAndPlaysFromItsStart)
+{
+    Sound* pTone = Load(kTone, SOUND_3D);
+    EXPECT_FALSE(pTone->IsLoading()) << "short sounds are decoded at once";
+
+    Sound* pMusic = Load(kMusic, SOUND_DEFAULT);
+    ASSERT_FALSE(pMusic->IsStream());
+    EXPECT_TRUE(pMusic->IsLoading());
+    unsigned length = 0;
+    ASSERT_EQ(SOUND_OK, pMusic->GetLength(&length));
+    EXPECT_NEAR(8000.0, length, 5.0);
+    Channel channel = Play(pMusic);
+    Channel paused = Play(pMusic, true);
+    bool playing = false;
+    EXPECT_EQ(SOUND_OK, channel.IsPlaying(&playing));
+    EXPECT_TRUE(playing);
+    ASSERT_EQ(SOUND_OK, paused.SetVolume(0.0f));
+
+    const Heard heard = Listen(m_pSystem, 1.0);
+    EXPECT_FALSE(pMusic->IsLoading());
+    EXPECT_GT(heard.Rms(0, 0.0, 0.5), 0.01) << "heard from the start";
+    EXPECT_EQ(SOUND_OK, paused.GetPaused(&playing));
+    EXPECT_TRUE(playing) << "the paused one still waits";
+    ASSERT_EQ(SOUND_OK, pMusic->GetLength(&length));
+    EXPECT_NEAR(8000.0, length, 5.0);
+
+    Sound* pGone = nullptr;
+    ASSERT_EQ(SOUND_OK, m_pSystem->CreateSound(kMusic, SOUND_3D | SOUND_LOOP_NORMAL, &pGone));
+    Channel gone = Play(pGone);
+    EXPECT_EQ(SOUND_OK, pGone->Release());
+    EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, gone.IsPlaying(&playing));
+    EXPECT_EQ(SOUND_OK, m_pSystem->Update());
+}
+
 TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
 {
     TempFolder folder;

@@ -1,8 +1,14 @@
 #include "engine/content/ContentManager.h"
+#include "engine/content/ContentPath.h"
 #include "engine/content/MeshFilterLoader.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -144,4 +150,32 @@ TEST_F(ContentManagerTest, MeshesLoadOnceAndWindowsSeparatorsResolve)
     EXPECT_EQ(pOther->GetIndexCount(), 36u);
     EXPECT_EQ(ContentLoader<MeshFilter>::GetCacheSize(), 2u);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// Inside a check scope (a level load) each path is looked at once: a file
+// that appears meanwhile is seen only once the last scope has closed.
+TEST(FileCheckScope, AnswersEachPathFromItsFirstLook)
+{
+    char pattern[] = "/tmp/tarnwick-filecheck-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string file = folder + "/mesh.twm";
+    const std::wstring widePath(file.begin(), file.end());
+    EXPECT_TRUE(IsRegularFile(L"Resources/Meshes/Cube.twm"));
+    {
+        const FileCheckScope outer;
+        EXPECT_FALSE(IsRegularFile(widePath));
+        {
+            const FileCheckScope inner;
+            std::FILE* pFile = std::fopen(file.c_str(), "wb");
+            ASSERT_NE(pFile, nullptr);
+            ASSERT_EQ(std::fclose(pFile), 0);
+            EXPECT_FALSE(IsRegularFile(widePath));
+        }
+        EXPECT_FALSE(IsRegularFile(widePath));
+        EXPECT_FALSE(IsRegularFile(std::wstring(folder.begin(), folder.end()))) << "a folder is no file";
+    }
+    EXPECT_TRUE(IsRegularFile(widePath));
+    EXPECT_EQ(std::remove(file.c_str()), 0);
+    EXPECT_EQ(rmdir(folder.c_str()), 0);
 }

@@ -88,6 +88,25 @@ TEST(PrefabComponent, ReplacesItsObjectUnderTheSameParent)
     EXPECT_NEAR(pMarker->GetTransform()->GetWorldPosition().x, 11.0f, 1e-5f);
 }
 
+// An instance's children are post-initialised before their parent: a static
+// trigger on a child still gets its actor where the instance stands, not at
+// its local position, and keeps it there.
+TEST(PrefabComponent, StaticChildOfAnInstanceStandsWhereTheInstanceIs)
+{
+    LevelRun run("tests/data/events/prefab_trigger.json");
+    run.Frame(4);
+    GameObject* pTrigger = run.Find(L"PostTrigger");
+    ASSERT_NE(pTrigger, nullptr);
+    const XMFLOAT3 world = pTrigger->GetTransform()->GetWorldPosition();
+    const XMFLOAT3 actor = pTrigger->GetComponent<RigidBodyComponent>()->GetPosition();
+    for (const XMFLOAT3& p : {world, actor})
+    {
+        EXPECT_NEAR(p.x, 5.0f, 1e-5f);
+        EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+        EXPECT_NEAR(p.z, 7.0f, 1e-5f);
+    }
+}
+
 // One push on the second update, mass ignored; a static body refuses it
 // with its error, once.
 TEST(InitialForce, OneVelocityChangeOnTheSecondUpdate)

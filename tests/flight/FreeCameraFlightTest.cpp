@@ -3,8 +3,12 @@
 // camera flies.
 #include "engine/app/GameScene.h"
 #include "engine/app/SceneManager.h"
+#include "tests/support/QueuedInput.h"
+
 #include "engine/app/TarnwickGame.h"
 #include "engine/core/GameTimer.h"
+#include "engine/core/GameTimer.h"
+#include "engine/core/InputManager.h"
 #include "engine/core/InputManager.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/GameObject.h"
@@ -18,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using queuedinput::PushKey;
 
 namespace
 {
@@ -59,15 +65,6 @@ protected:
 private:
     FlightScene* m_pScene;
 };
-
-void PushKey(SDL_Scancode scancode, bool down)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
 
 XMFLOAT3 CameraPosition(FlightScene& scene)
 {

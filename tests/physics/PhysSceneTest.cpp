@@ -392,3 +392,40 @@ TEST(PhysScene, RestitutionCombinesByAverage)
     EXPECT_LT(oneAndZero, 1.0f);
 }
 }
+
+// A level's bodies enter the world as one batch: pairs touching from the
+// start (boxes on the ground, a still kinematic body in a trigger) report at
+// the first step, one released and one rebuilt while it is open cause no
+// harm, and a query inside the batch already sees every body.
+TEST(PhysScene, ActorsAddedInABatchJoinTheWorldWithTheirPairs)
+{
+    PhysTestWorld w;
+    w.scene->BeginAddBatch();
+    w.scene->BeginAddBatch(); // nested: the outer one closes it
+    w.Ground();
+    std::vector<PhysRigidActor*> boxes;
+    for (int i = 0; i < 9; ++i)
+        boxes.push_back(w.Box(false, PhysVec3{i * 1.5f, 0.5f, 0.0f}, PhysVec3{0.5f, 0.5f, 0.5f}));
+    w.Release(boxes[4]);
+    boxes.erase(boxes.begin() + 4);
+    ASSERT_NE(boxes[5]->CreateShape(PhysGeometry::Box(PhysVec3{0.2f, 0.2f, 0.2f}), w.material), nullptr);
+    // A still kinematic body inside a trigger: nothing moves that would make
+    // Bullet look for this pair later.
+    w.Box(true, PhysVec3{0, 5, 5}, PhysVec3{2, 2, 2}, PhysFilterData{1, 0, 0, 0}, true);
+    w.Box(false, PhysVec3{0, 5, 5}, PhysVec3{0.5f, 0.5f, 0.5f}, PhysFilterData{1, 0, 0, 0}, false, true);
+    w.scene->EndAddBatch();
+    PhysRaycastBuffer hit;
+    ASSERT_TRUE(w.scene->Raycast(PhysVec3{3.0f, 5.0f, 0.0f}, PhysVec3{0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.block.actor, boxes[2]);
+    w.scene->EndAddBatch();
+    EXPECT_FALSE(w.scene->IsBatching());
+
+    // Touching from the start: reported by the first step.
+    w.Step(1);
+    EXPECT_EQ(w.callback.Count(PhysContactPairFlag::ActorPairHasFirstTouch), static_cast<int>(boxes.size()));
+    EXPECT_EQ(w.callback.CountTriggers(PhysPairStatus::TouchFound), 1);
+    w.Step(180);
+    for (PhysRigidActor* pBox : boxes)
+        EXPECT_NEAR(pBox->GetGlobalPose().p.y, 0.5f, 0.02f);
+    EXPECT_EQ(w.callback.Count(PhysContactPairFlag::ActorPairHasFirstTouch), static_cast<int>(boxes.size()));
+}

@@ -569,8 +569,9 @@ TEST(Controller, RidesAKinematicRailDrivenThroughItsTransform)
 }
 }
 
-// The frame after a level load can last a second: stepped at once, a box
-// above thin ground ends up far below it.
+// The frame after a level load can last a second, and a game too slow for
+// its scene has nothing but long frames: stepped at once, a box above thin
+// ground ends up far below it.
 TEST(PhysxProxy, LongFramesAreSteppedInPiecesSoBodiesLandOnThinGround)
 {
     PhysicsScene scene;
@@ -579,7 +580,73 @@ TEST(PhysxProxy, LongFramesAreSteppedInPiecesSoBodiesLandOnThinGround)
     scene.Frame();
     g_Counter += 1000000; // one frame of a whole second
     scene.Frame();
-    EXPECT_GT(Y(pCrate), 2.0f) << "a quarter second at most is simulated";
+    EXPECT_GT(Y(pCrate), 2.0f) << "a fraction of that second is simulated";
     scene.Frame(90);
     EXPECT_NEAR(Y(pCrate), 0.4f, 0.05f) << "the crate rests on the ground";
+
+    GameObject* pSecond = scene.Add(scene.MakeBox(false, XMFLOAT3(5, 6.0f, 0), PhysVec3{0.4f, 0.4f, 0.4f}));
+    float lowest = Y(pSecond);
+    for (int i = 0; i < 60; ++i)
+    {
+        g_Counter += 400000; // 0.4 s frames
+        scene.RootUpdate();
+        lowest = std::min(lowest, Y(pSecond));
+    }
+    EXPECT_NEAR(Y(pSecond), 0.4f, 0.05f) << "it lands on the ground in slow frames too";
+    EXPECT_GT(lowest, 0.0f) << "its centre never passes the ground's surface";
+}
+
+// However long frames get, a frame takes at most MaxStepsPerFrame steps of at
+// most MaxStep each; what lies beyond is dropped and counted.
+TEST(PhysxProxy, StepsPerFrameStayBoundedWhenFramesAreSlow)
+{
+    PhysicsScene scene;
+    scene.Add(scene.MakeBox(true, XMFLOAT3(0, -0.5f, 0), PhysVec3{20, 0.5f, 20}));
+    scene.Add(scene.MakeBox(false, XMFLOAT3(0, 2.0f, 0), PhysVec3{0.4f, 0.4f, 0.4f}));
+    const PhysxProxy& proxy = *scene.GetPhysxProxy();
+    struct Case
+    {
+        std::int64_t micros;
+        int steps;
+    };
+    const Case cases[] = {{1000, 1}, {16667, 1}, {33333, 1}, {50000, 2}, {66666, 2}, {100000, 2},
+                          {500000, 2}, {2000000, 2}, {30000000, 2}, {16667, 1}};
+    double dropped = 0.0;
+    for (const Case& c : cases)
+    {
+        g_Counter += c.micros;
+        scene.RootUpdate();
+        const PhysxProxy::StepReport& report = proxy.GetLastStep();
+        const float dt = static_cast<float>(c.micros) * 1e-6f;
+        EXPECT_EQ(report.Steps, c.steps) << c.micros << " us";
+        EXPECT_LE(report.Simulated / static_cast<float>(report.Steps), PhysxProxy::MaxStep * 1.0001f) << c.micros;
+        EXPECT_NEAR(report.Simulated + report.Dropped, dt, dt * 1e-4f) << c.micros;
+        EXPECT_GE(report.Dropped, 0.0f) << c.micros;
+        dropped += report.Dropped;
+    }
+    EXPECT_NEAR(proxy.GetTotalDropped(), dropped, 1e-3);
+    EXPECT_GT(proxy.GetTotalDropped(), 31.0) << "most of the slow frames' time";
+
+    scene.GetSceneContext().pGameTime->Stop();
+    g_Counter += 500000;
+    scene.RootUpdate();
+    EXPECT_EQ(proxy.GetLastStep().Steps, 0) << "a stopped timer steps nothing";
+}
+
+// Bodies come to rest and sleep in the engine's scene (nothing the frame
+// does to their transforms keeps waking them), and wake when pushed.
+TEST(PhysxProxy, BodiesAtRestSleep)
+{
+    PhysicsScene scene;
+    scene.Add(scene.MakeBox(true, XMFLOAT3(0, -0.5f, 0), PhysVec3{20, 0.5f, 20}));
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 6; ++i)
+        crates.push_back(scene.Add(scene.MakeBox(false, XMFLOAT3(i * 1.5f - 4.0f, 0.5f + 0.3f * (i % 3), 0),
+                                                 PhysVec3{0.4f, 0.4f, 0.4f})));
+    scene.Frame(300);
+    for (const GameObject* pCrate : crates)
+        EXPECT_TRUE(pCrate->GetComponent<RigidBodyComponent>()->GetActor()->IsSleeping()) << Y(pCrate);
+    crates[2]->GetTransform()->Translate(0.0f, 3.0f, 0.0f);
+    scene.Frame();
+    EXPECT_FALSE(crates[2]->GetComponent<RigidBodyComponent>()->GetActor()->IsSleeping());
 }

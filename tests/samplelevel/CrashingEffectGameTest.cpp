@@ -2,8 +2,8 @@
 // the default material's: the error names the file and the game runs on.
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/GameScript.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include "game/main/MainGame.h"
 #include "platform/window/WindowSystem.h"
@@ -42,7 +42,7 @@ TEST(CrashingEffectGame, TheGameRunsOnAndTheErrorNamesTheFile)
     const fs::path& folder = temp.Path();
     fs::copy(home / "Resources", folder / "Resources", fs::copy_options::recursive);
     ASSERT_TRUE(temp.Write("Resources/Effects/PosNormTex3D.fx", std::string(kCrashingEffect)));
-    ASSERT_TRUE(WriteLevelWithScript("Resources/Scenes/Startup.json", temp, "level.json"));
+    ASSERT_TRUE(WriteLevelWithScript("tests/data/scenes/sandbox.json", temp, "level.json"));
     ASSERT_EQ(::chdir(folder.c_str()), 0);
 
     RegisterTestTypes();

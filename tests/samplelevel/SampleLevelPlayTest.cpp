@@ -1,8 +1,10 @@
-// The shipped level played with the keyboard: the whole game (window,
-// renderer, physics) runs the sample file, keys go into SDL's queue and
+// The sandbox level (the first sample level, kept as test data) played with
+// the keyboard: the whole game (window, renderer, physics) runs the file,
+// keys go into SDL's queue and
 // reach the game through the window pump, and the scene timer advances a
 // fixed 16 ms per frame.
 #include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/QueuedInput.h"
 
 #include "engine/core/InputManager.h"
 #include "engine/physics/ControllerComponent.h"
@@ -20,19 +22,12 @@
 
 using namespace filescenetest;
 
+using queuedinput::PushKey;
+
 namespace
 {
 std::int64_t g_Clock = 0;
 std::int64_t Clock() { return g_Clock; }
-
-void PushKey(SDL_Scancode scancode, bool down)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
 
 GameObject* FindRoot(const wchar_t* name)
 {
@@ -146,7 +141,7 @@ TEST(SampleLevelPlay, RunJumpAndSwitchColourWithTheKeyboard)
 {
     TypeRegistration::Component<ScriptComponent, ScriptEditor>("PlayScript");
     TempFolder folder;
-    ASSERT_TRUE(gamescript::WriteLevelWithScript("Resources/Scenes/Startup.json", folder, "play.json", "PlayScript"));
+    ASSERT_TRUE(gamescript::WriteLevelWithScript("tests/data/scenes/sandbox.json", folder, "play.json", "PlayScript"));
 
     const GameScene::TimerSourceOverride timer(&Clock, 1000);
     MainGame* pGame = new MainGame(folder.File("play.json"));

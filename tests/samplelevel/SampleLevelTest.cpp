@@ -14,14 +14,14 @@
 using namespace filescenetest;
 using namespace gamescript;
 
-// The shipped level as the game shows it: the sample file with one object
+// The sandbox level as the game shows it: the sample file with one object
 // added that ends the run after two seconds; the last frame stays in the back
 // buffer after the loop ends.
 TEST(SampleLevel, ShowsGroundAndFallingBoxes)
 {
     RegisterTestTypes();
     TempFolder folder;
-    ASSERT_TRUE(WriteLevelWithScript("Resources/Scenes/Startup.json", folder, "probe.json"));
+    ASSERT_TRUE(WriteLevelWithScript("tests/data/scenes/sandbox.json", folder, "probe.json"));
     const std::string path = folder.File("probe.json");
     RegisterScript([](int frame) {
         const GameTimer* pTimer = ActiveFileScene()->GetSceneContext().pGameTime;

@@ -13,7 +13,7 @@ using namespace gamescript;
 
 namespace
 {
-// Runs the sample level until Box1 (which starts at 5) has fallen a metre,
+// Runs the sandbox level until Box1 (which starts at 5) has fallen a metre,
 // past the start-up reload, or for at most 900 frames; gives its height.
 float RunOnceAndMeasureBox(const std::string& level)
 {
@@ -42,7 +42,7 @@ TEST(TwoGames, SecondGameInTheProcessStepsPhysics)
 {
     RegisterTestTypes();
     TempFolder folder;
-    ASSERT_TRUE(WriteLevelWithScript("Resources/Scenes/Startup.json", folder, "probe.json"));
+    ASSERT_TRUE(WriteLevelWithScript("tests/data/scenes/sandbox.json", folder, "probe.json"));
     const std::string path = folder.File("probe.json");
     const float first = RunOnceAndMeasureBox(path);
     EXPECT_LT(first, 4.0f) << "the first game's box falls";

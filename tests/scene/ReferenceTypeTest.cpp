@@ -72,3 +72,35 @@ TEST(ReferenceType, SameSeedSameSequenceOverTheSignedRange)
     SeedRandomIds(1234);
     EXPECT_EQ(GenerateRandomId(), 822569775 + INT_MIN);
 }
+
+// An object about to be re-keyed (read from a file) enters the id map once:
+// under the id it is given, or under its own when it is given none.
+TEST(ReferenceType, DeferredIdEntersTheMapOnceUnderItsFinalId)
+{
+    Thing::BeginDeferredId();
+    Thing read;
+    EXPECT_EQ(Thing::EndDeferredId(), &read);
+    Thing other; // after the deferral: registered at once
+    EXPECT_EQ(Thing::GetById(other.GetId()), &other);
+    EXPECT_TRUE(Thing::IsRegistered(&read));
+    EXPECT_EQ(Thing::GetById(read.GetId()), nullptr);
+    const int fileId = other.GetId() ^ 0x1234;
+    read.SetId(fileId);
+    EXPECT_EQ(Thing::GetById(fileId), &read);
+    read.CommitId(); // nothing more to do
+    EXPECT_EQ(Thing::GetById(fileId), &read);
+
+    Thing::BeginDeferredId();
+    Thing unkeyed;
+    Thing::EndDeferredId();
+    unkeyed.CommitId();
+    EXPECT_EQ(Thing::GetById(unkeyed.GetId()), &unkeyed);
+
+    // Gone before the deferral ends: nothing is handed back, nothing removed.
+    Thing::BeginDeferredId();
+    auto pShort = std::make_unique<Thing>();
+    const int shortId = pShort->GetId();
+    pShort.reset();
+    EXPECT_EQ(Thing::EndDeferredId(), nullptr);
+    EXPECT_EQ(Thing::GetById(shortId), shortId == other.GetId() ? &other : nullptr);
+}

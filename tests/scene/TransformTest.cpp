@@ -205,3 +205,37 @@ TEST_F(Transforms, UninitialisedTransformIsNotSynchronised)
     ASSERT_NE(LastTerms(&loose), nullptr);
     EXPECT_FALSE(LastTerms(&loose)->Synchronize);
 }
+
+// World values are kept while nothing they come from changes, and worked out
+// again when the object's own values, its parent's world, or its parent
+// (moved under another one) change.
+TEST_F(Transforms, KeptWorldFollowsEveryChangeItComesFrom)
+{
+    auto* pParent = new GameObject();
+    auto* pChild = new GameObject();
+    auto* pOther = new GameObject();
+    pParent->AddChild(pChild);
+    pParent->GetTransform()->Translate(10, 0, 0);
+    pChild->GetTransform()->Translate(1, 0, 0);
+    pOther->GetTransform()->Translate(0, 5, 0);
+    m_pScene->AddChild(pParent);
+    m_pScene->AddChild(pOther);
+    m_pScene->RootUpdate();
+    m_pScene->RootUpdate(); // nothing changed: the same values
+    ExpectFloat3(pChild->GetTransform()->GetWorldPosition(), 11, 0, 0);
+
+    pParent->GetTransform()->Translate(20, 0, 0);
+    m_pScene->RootUpdate();
+    ExpectFloat3(pChild->GetTransform()->GetWorldPosition(), 21, 0, 0);
+
+    pChild->GetTransform()->Scale(2, 2, 2);
+    pChild->GetTransform()->Rotate(0, 90, 0);
+    m_pScene->RootUpdate();
+    ExpectFloat3(pChild->GetTransform()->GetWorldScale(), 2, 2, 2);
+    ExpectFloat3(pChild->GetTransform()->GetForward(), 1, 0, 0);
+
+    pChild->Detach();
+    pOther->AddChild(pChild);
+    m_pScene->RootUpdate();
+    ExpectFloat3(pChild->GetTransform()->GetWorldPosition(), 1, 5, 0);
+}

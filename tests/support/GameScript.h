@@ -2,10 +2,13 @@
 // A component for test levels that runs the test's script once a frame, so
 // a test can drive the real game loop (keys, quitting) from inside it.
 #include "engine/app/SceneManager.h"
+#include "engine/app/SceneManager.h"
 #include "engine/scene/BaseComponent.h"
+#include "engine/scene/GameObject.h"
 #include "game/editor/EditorBase.h"
 #include "game/registry/TypeRegistration.h"
 #include "game/scene/FileScene.h"
+#include "platform/strings/WideString.h"
 #include "tests/support/TempFolder.h"
 
 #include <fstream>
@@ -44,6 +47,36 @@ inline void RegisterScript(std::function<void(int)> script)
     ScriptComponent::Script = std::move(script);
 }
 
+// The level a booted run starts on: its one object carries "TestBoot".
+inline constexpr const char* BootLevel = "tests/data/scenes/boot.json";
+
+// Hands a whole run to the script: in its first update the boot level's
+// component gives the scene an unnamed object carrying the script (the file
+// scene keeps unnamed roots through every level change) and asks for the
+// first real level, which loads by the game's own rules.
+class BootComponent final : public BaseComponent
+{
+public:
+    static inline std::string FirstLevel;
+    static inline bool Booted = false;
+    void Update(const SceneContext&) override;
+};
+
+class BootEditor final : public EditorBase<BootComponent>
+{
+public:
+    BootEditor(const std::string& name, BootComponent* pTarget) : EditorBase(name, pTarget) {}
+    void DrawContents() override {}
+};
+
+inline void RegisterBootScript(std::string firstLevel, std::function<void(int)> script)
+{
+    RegisterScript(std::move(script));
+    TypeRegistration::Component<BootComponent, BootEditor>("TestBoot");
+    BootComponent::FirstLevel = std::move(firstLevel);
+    BootComponent::Booted = false;
+}
+
 inline FileScene* ActiveFileScene() { return dynamic_cast<FileScene*>(SceneManager::GetInstance()->GetActiveScene()); }
 
 inline const GameObject* FindRoot(const GameScene& scene, const std::wstring& name)
@@ -52,6 +85,18 @@ inline const GameObject* FindRoot(const GameScene& scene, const std::wstring& na
         if (pRoot->GetName() == name)
             return pRoot;
     return nullptr;
+}
+
+inline void BootComponent::Update(const SceneContext&)
+{
+    if (Booted)
+        return;
+    Booted = true;
+    FileScene* pScene = ActiveFileScene();
+    auto* pDriver = new GameObject();
+    pDriver->AddComponent(new ScriptComponent);
+    pScene->AddChild(pDriver);
+    pScene->RequestLoadScene(WidenBytes(FirstLevel));
 }
 
 // Writes a copy of a level into the folder, named name, with one more root

@@ -1,6 +1,7 @@
-// Writes the sample meshes (cube, sphere, capsule, plane) as .twm files, and
+// Writes the sample meshes (cube, sphere, capsule, plane, the skinned cube,
+// the player figure, coin, gem and sky dome) as .twm files, and
 // converts Wavefront OBJ files so that real models can be brought in.
-//   make_meshes <output folder>          the four sample meshes
+//   make_meshes <output folder>          the sample meshes
 //   make_meshes obj <in.obj> <out.twm>   one converted model
 // Meshes are left-handed with clockwise front faces seen from outside, and
 // texture coordinates start at the top left.
@@ -103,6 +104,237 @@ TwmMesh SkinnedCube()
     return mesh;
 }
 
+// An axis-aligned box from lo to hi. uvOf gives each face's texture rectangle
+// {u0, v0, u1, v1} by its outward normal; bone, when not negative, binds the
+// whole box to that bone.
+template <class UvOf>
+void Box(TwmMesh& mesh, Float3 lo, Float3 hi, int bone, UvOf uvOf)
+{
+    const Float3 normals[6] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    const Float3 center = Scale(Add(lo, hi), 0.5f);
+    const Float3 half = Scale(Sub(hi, lo), 0.5f);
+    for (const Float3& n : normals)
+    {
+        const Float3 up = std::fabs(n.y) > 0.5f ? Float3{0, 0, n.y > 0 ? 1.0f : -1.0f} : Float3{0, 1, 0};
+        const Float3 right = Cross(n, up);
+        auto extent = [&](Float3 axis) {
+            return std::fabs(axis.x) * half.x + std::fabs(axis.y) * half.y + std::fabs(axis.z) * half.z;
+        };
+        const Float3 faceCenter = Add(center, Scale(n, extent(n)));
+        const float r = extent(right), u = extent(up);
+        const auto base = static_cast<std::uint32_t>(mesh.Positions.size());
+        const float corners[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+        const Float4 rect = uvOf(n);
+        const Float2 uvs[4] = {{rect.x, rect.y}, {rect.z, rect.y}, {rect.z, rect.w}, {rect.x, rect.w}};
+        for (int i = 0; i < 4; ++i)
+        {
+            Vertex(mesh, Add(faceCenter, Add(Scale(right, r * corners[i][0]), Scale(up, u * corners[i][1]))), n, right, uvs[i]);
+            if (bone >= 0)
+            {
+                mesh.BlendIndices.push_back({static_cast<float>(bone), 0, 0, 0});
+                mesh.BlendWeights.push_back({1, 0, 0, 0});
+            }
+        }
+        Triangle(mesh, base, base + 1, base + 2, n);
+        Triangle(mesh, base, base + 2, base + 3, n);
+    }
+}
+
+// Row-vector matrices, as the engine multiplies them: v * A * B applies A first.
+TwmMatrix Multiply(const TwmMatrix& a, const TwmMatrix& b)
+{
+    TwmMatrix r{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k)
+                r.m[i * 4 + j] += a.m[i * 4 + k] * b.m[k * 4 + j];
+    return r;
+}
+
+// About x by a radians, turning +y towards +z.
+TwmMatrix RotationX(float a)
+{
+    const float c = std::cos(a), s = std::sin(a);
+    return {{1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1}};
+}
+
+// About z by a radians, turning +x towards +y.
+TwmMatrix RotationZ(float a)
+{
+    const float c = std::cos(a), s = std::sin(a);
+    return {{c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+}
+
+// A rotation about the joint at p.
+TwmMatrix AboutJoint(const TwmMatrix& rotation, Float3 p)
+{
+    return Multiply(Multiply(Translation(-p.x, -p.y, -p.z), rotation), Translation(p.x, p.y, p.z));
+}
+
+// The player: a blocky figure two units tall (feet at y -1, facing +z, the
+// size of the controller's capsule) on five bones: 0 body and head, 1 and 2
+// the legs, 3 and 4 the arms. The texture is split into quarters: body
+// (top left), face (top right), boots and gloves (bottom left).
+struct FigurePose
+{
+    float Bob = 0;       // body up
+    float Lean = 0;      // body forward, radians
+    float LegL = 0, LegR = 0; // swing forward, radians
+    float ArmL = 0, ArmR = 0; // swing forward, radians
+    float Spread = 0;    // arms out to the sides, radians
+};
+
+constexpr Float3 kHipL{-0.14f, -0.2f, 0}, kHipR{0.14f, -0.2f, 0};
+constexpr Float3 kShoulderL{-0.38f, 0.4f, 0}, kShoulderR{0.38f, 0.4f, 0};
+constexpr Float3 kPelvis{0, -0.2f, 0};
+
+TwmKey FigureKey(float tick, const FigurePose& p)
+{
+    // The limbs hang from the body, so the body's motion comes last.
+    const TwmMatrix body = Multiply(AboutJoint(RotationX(-p.Lean), kPelvis), Translation(0, p.Bob, 0));
+    auto limb = [&](const TwmMatrix& local, Float3 joint) { return Multiply(AboutJoint(local, joint), body); };
+    // Forward swing moves the hanging end towards +z.
+    return {tick,
+            {body, limb(RotationX(-p.LegL), kHipL), limb(RotationX(-p.LegR), kHipR),
+             limb(Multiply(RotationZ(-p.Spread), RotationX(-p.ArmL)), kShoulderL),
+             limb(Multiply(RotationZ(p.Spread), RotationX(-p.ArmR)), kShoulderR)}};
+}
+
+// Idle breathes, Run swings the limbs in opposite pairs (both loop), Jump
+// tucks the legs and raises the arms and holds that pose (it is played once).
+// Keys stand on whole ticks: the animator blends between neighbouring keys.
+std::vector<TwmClip> FigureClips()
+{
+    TwmClip idle{"Idle", 8.0f, 4.0f, {}};
+    TwmClip run{"Run", 8.0f, 16.0f, {}};
+    for (int k = 0; k <= 8; ++k)
+    {
+        const float phase = 2.0f * Pi * static_cast<float>(k) / 8.0f;
+        FigurePose rest;
+        rest.Bob = 0.02f * std::sin(phase);
+        rest.ArmL = 0.06f * std::sin(phase);
+        rest.ArmR = -rest.ArmL;
+        rest.Spread = 0.08f;
+        idle.Keys.push_back(FigureKey(static_cast<float>(k), rest));
+        FigurePose stride;
+        stride.Lean = 0.12f;
+        stride.Bob = 0.05f * std::fabs(std::cos(phase));
+        stride.LegL = 0.7f * std::sin(phase);
+        stride.LegR = -stride.LegL;
+        stride.ArmL = -0.6f * std::sin(phase);
+        stride.ArmR = -stride.ArmL;
+        stride.Spread = 0.1f;
+        run.Keys.push_back(FigureKey(static_cast<float>(k), stride));
+    }
+    TwmClip jump{"Jump", 6.0f, 12.0f, {}};
+    FigurePose crouch;
+    crouch.Bob = -0.08f;
+    crouch.LegL = crouch.LegR = 0.2f;
+    crouch.ArmL = crouch.ArmR = -0.3f;
+    jump.Keys.push_back(FigureKey(0.0f, crouch));
+    FigurePose tuck;
+    tuck.LegL = 0.9f;
+    tuck.LegR = 0.4f;
+    tuck.ArmL = tuck.ArmR = 2.6f;
+    tuck.Spread = 0.35f;
+    for (int k = 1; k <= 6; ++k)
+        jump.Keys.push_back(FigureKey(static_cast<float>(k), tuck));
+    return {idle, run, jump};
+}
+
+TwmMesh PlayerFigure()
+{
+    TwmMesh mesh;
+    mesh.Name = "PlayerFigure";
+    const Float4 body{0.02f, 0.02f, 0.48f, 0.48f}, face{0.52f, 0.02f, 0.98f, 0.48f}, dark{0.02f, 0.52f, 0.48f, 0.98f};
+    auto plain = [&](Float3) { return body; };
+    // Head: the face looks forward (+z).
+    Box(mesh, {-0.24f, 0.48f, -0.22f}, {0.24f, 0.94f, 0.22f}, 0, [&](Float3 n) { return n.z > 0.5f ? face : body; });
+    Box(mesh, {-0.28f, -0.26f, -0.17f}, {0.28f, 0.46f, 0.17f}, 0, plain);
+    // Legs with boots below the knee line, arms with gloves at the ends.
+    Box(mesh, {-0.25f, -0.62f, -0.13f}, {-0.03f, -0.18f, 0.13f}, 1, plain);
+    Box(mesh, {-0.26f, -1.0f, -0.15f}, {-0.02f, -0.62f, 0.17f}, 1, [&](Float3) { return dark; });
+    Box(mesh, {0.03f, -0.62f, -0.13f}, {0.25f, -0.18f, 0.13f}, 2, plain);
+    Box(mesh, {0.02f, -1.0f, -0.15f}, {0.26f, -0.62f, 0.17f}, 2, [&](Float3) { return dark; });
+    Box(mesh, {-0.46f, -0.02f, -0.09f}, {-0.3f, 0.44f, 0.09f}, 3, plain);
+    Box(mesh, {-0.47f, -0.2f, -0.1f}, {-0.29f, -0.02f, 0.1f}, 3, [&](Float3) { return dark; });
+    Box(mesh, {0.3f, -0.02f, -0.09f}, {0.46f, 0.44f, 0.09f}, 4, plain);
+    Box(mesh, {0.29f, -0.2f, -0.1f}, {0.47f, -0.02f, 0.1f}, 4, [&](Float3) { return dark; });
+    mesh.Clips = FigureClips();
+    return mesh;
+}
+
+// A coin standing on its edge (faces towards -z and +z), one unit across,
+// for pickups that spin about y.
+TwmMesh Coin(int slices)
+{
+    TwmMesh mesh;
+    mesh.Name = "Coin";
+    const float radius = 0.5f, half = 0.07f;
+    for (int side = 0; side < 2; ++side)
+    {
+        const Float3 n = {0, 0, side == 0 ? -1.0f : 1.0f};
+        const auto center = static_cast<std::uint32_t>(mesh.Positions.size());
+        Vertex(mesh, {0, 0, n.z * half}, n, {1, 0, 0}, {0.5f, 0.5f});
+        for (int j = 0; j <= slices; ++j)
+        {
+            const float theta = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(slices);
+            const float x = std::cos(theta), y = std::sin(theta);
+            Vertex(mesh, {radius * x, radius * y, n.z * half}, n, {1, 0, 0}, {0.5f + 0.5f * x, 0.5f - 0.5f * y});
+        }
+        for (int j = 0; j < slices; ++j)
+            Triangle(mesh, center, center + 1 + static_cast<std::uint32_t>(j), center + 2 + static_cast<std::uint32_t>(j), n);
+    }
+    const auto rim = static_cast<std::uint32_t>(mesh.Positions.size());
+    for (int j = 0; j <= slices; ++j)
+    {
+        const float theta = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(slices);
+        const Float3 n = {std::cos(theta), std::sin(theta), 0};
+        const Float3 tangent = {0, 0, 1};
+        const float u = static_cast<float>(j) / static_cast<float>(slices);
+        Vertex(mesh, {radius * n.x, radius * n.y, -half}, n, tangent, {u, 0});
+        Vertex(mesh, {radius * n.x, radius * n.y, half}, n, tangent, {u, 1});
+    }
+    for (int j = 0; j < slices; ++j)
+    {
+        const std::uint32_t a = rim + 2 * static_cast<std::uint32_t>(j);
+        const float theta = 2.0f * Pi * (static_cast<float>(j) + 0.5f) / static_cast<float>(slices);
+        const Float3 outward = {std::cos(theta), std::sin(theta), 0};
+        Triangle(mesh, a, a + 1, a + 3, outward);
+        Triangle(mesh, a, a + 3, a + 2, outward);
+    }
+    return mesh;
+}
+
+// A gem for extra lives: an eight-sided double pyramid, flat shaded, one
+// unit tall.
+TwmMesh Gem()
+{
+    TwmMesh mesh;
+    mesh.Name = "Gem";
+    const Float3 top{0, 0.5f, 0}, bottom{0, -0.5f, 0};
+    const int sides = 8;
+    for (int j = 0; j < sides; ++j)
+    {
+        const float a0 = 2.0f * Pi * static_cast<float>(j) / sides, a1 = 2.0f * Pi * static_cast<float>(j + 1) / sides;
+        const Float3 p0{0.35f * std::cos(a0), 0, 0.35f * std::sin(a0)}, p1{0.35f * std::cos(a1), 0, 0.35f * std::sin(a1)};
+        for (const Float3& tip : {top, bottom})
+        {
+            const Float3 mid = Scale(Add(Add(p0, p1), tip), 1.0f / 3.0f);
+            Float3 n = Normalize(Cross(Sub(p1, tip), Sub(p0, tip)));
+            if (Dot(n, mid) < 0.0f)
+                n = Scale(n, -1.0f);
+            const Float3 tangent = Normalize(Sub(p1, p0));
+            const auto base = static_cast<std::uint32_t>(mesh.Positions.size());
+            Vertex(mesh, tip, n, tangent, {0.5f, tip.y > 0 ? 0.0f : 1.0f});
+            Vertex(mesh, p0, n, tangent, {0.0f, 0.5f});
+            Vertex(mesh, p1, n, tangent, {1.0f, 0.5f});
+            Triangle(mesh, base, base + 1, base + 2, mid);
+        }
+    }
+    return mesh;
+}
+
 // A latitude-longitude sphere; a capsule is the same with its halves moved
 // apart and a cylinder between them.
 TwmMesh Round(const char* name, float radius, float cylinder, int slices, int stacks)
@@ -155,6 +387,20 @@ TwmMesh Round(const char* name, float radius, float cylinder, int slices, int st
             if (HasArea(mesh, a, d, c))
                 Triangle(mesh, a, d, c, outward);
         }
+    }
+    return mesh;
+}
+
+// A sphere seen from inside: the backdrop a level sits in.
+TwmMesh SkyDome()
+{
+    TwmMesh mesh = Round("SkyDome", 0.5f, 0.0f, 32, 16);
+    for (std::size_t i = 0; i + 2 < mesh.Indices.size(); i += 3)
+        std::swap(mesh.Indices[i + 1], mesh.Indices[i + 2]);
+    for (std::size_t v = 0; v < mesh.Positions.size(); ++v)
+    {
+        mesh.Normals[v] = Scale(mesh.Normals[v], -1.0f);
+        mesh.Binormals[v] = Cross(mesh.Normals[v], mesh.Tangents[v]);
     }
     return mesh;
 }
@@ -302,6 +548,10 @@ int main(int argc, char** argv)
     ok = TwmWriter::Write(Round("Capsule", 0.5f, 1.0f, 32, 16), folder + "/Capsule.twm") && ok;
     ok = TwmWriter::Write(Plane(), folder + "/Plane.twm") && ok;
     ok = TwmWriter::Write(SkinnedCube(), folder + "/SkinnedCube.twm") && ok;
+    ok = TwmWriter::Write(PlayerFigure(), folder + "/PlayerFigure.twm") && ok;
+    ok = TwmWriter::Write(Coin(24), folder + "/Coin.twm") && ok;
+    ok = TwmWriter::Write(Gem(), folder + "/Gem.twm") && ok;
+    ok = TwmWriter::Write(SkyDome(), folder + "/SkyDome.twm") && ok;
     if (!ok)
         std::fprintf(stderr, "make_meshes: could not write into %s\n", folder.c_str());
     return ok ? 0 : 1;

@@ -70,19 +70,57 @@ std::vector<float> StereoTone(double seconds, int rate)
     return out;
 }
 
-// A rising two-step chirp with a quick fade: the pickup sound.
-std::vector<float> Chirp(int rate)
+// A tone whose pitch follows hz(t), shaped by envelope(t); wave(phase) gives
+// its timbre.
+template <class Hz, class Envelope, class Wave>
+std::vector<float> Sweep(double seconds, int rate, Hz hz, Envelope envelope, Wave wave)
 {
-    const double seconds = 0.3;
     std::vector<float> out(static_cast<size_t>(seconds * rate));
     double phase = 0.0;
     for (size_t i = 0; i < out.size(); ++i)
     {
         const double t = static_cast<double>(i) / rate;
-        const double hz = t < 0.1 ? 660.0 + 2000.0 * t : 990.0 + 1500.0 * (t - 0.1);
+        phase += 2.0 * kPi * hz(t) / rate;
+        out[i] = static_cast<float>(0.5 * envelope(t) * wave(phase));
+    }
+    return out;
+}
+
+// A rising two-step chirp with a quick fade: the pickup sound.
+std::vector<float> Chirp(int rate)
+{
+    return Sweep(
+        0.3, rate, [](double t) { return t < 0.1 ? 660.0 + 2000.0 * t : 990.0 + 1500.0 * (t - 0.1); },
+        [](double t) { return std::min(1.0, t * 200.0) * std::exp(-t * 9.0); },
+        [](double phase) { return std::sin(phase) + 0.3 * std::sin(2.0 * phase); });
+}
+
+// A springy "boing": a pitch that dips and rises again, wobbling as it
+// fades. The bounce boxes play it.
+std::vector<float> Boing(int rate)
+{
+    const double seconds = 0.45;
+    return Sweep(
+        seconds, rate, [seconds](double t) { return 180.0 + 260.0 * t / seconds + 40.0 * std::sin(2.0 * kPi * 14.0 * t); },
+        [](double t) { return std::min(1.0, t * 300.0) * std::exp(-t * 6.0); }, [](double phase) { return std::sin(phase); });
+}
+
+// A falling whistle over a noise burst: the player's death.
+std::vector<float> Fall(int rate)
+{
+    const double seconds = 0.8;
+    std::vector<float> out(static_cast<size_t>(seconds * rate));
+    Noise generator;
+    double phase = 0.0;
+    double low = 0.0;
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = static_cast<double>(i) / rate;
+        const double hz = 900.0 * std::exp(-t * 2.5);
         phase += 2.0 * kPi * hz / rate;
-        const double envelope = std::min(1.0, t * 200.0) * std::exp(-t * 9.0);
-        out[i] = static_cast<float>(0.5 * envelope * (std::sin(phase) + 0.3 * std::sin(2.0 * phase)));
+        low += 0.1 * (generator.Next() - low);
+        const double envelope = std::min(1.0, t * 200.0) * std::exp(-t * 3.0);
+        out[i] = static_cast<float>(envelope * (0.35 * std::sin(phase) + 0.6 * low * std::exp(-t * 6.0)));
     }
     return out;
 }
@@ -157,6 +195,8 @@ int main(int argc, char** argv)
     ok &= Write(folder + "/Tone440.wav", wav16, 1, 48000, Tone(440.0, 1.0, 48000, 0.5));
     ok &= Write(folder + "/StereoTone.wav", wav16, 2, 48000, StereoTone(0.5, 48000));
     ok &= Write(folder + "/Pickup.wav", wav16, 1, 44100, Chirp(44100));
+    ok &= Write(folder + "/Bounce.wav", wav16, 1, 44100, Boing(44100));
+    ok &= Write(folder + "/Fall.wav", wav16, 1, 44100, Fall(44100));
     ok &= Write(folder + "/Ambience.ogg", ogg, 2, 44100, Ambience(44100), 0.1);
     ok &= Write(folder + "/Music.ogg", ogg, 2, 44100, Music(44100), 0.2);
     return ok ? 0 : 1;

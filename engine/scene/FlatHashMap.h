@@ -1,0 +1,122 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+// A hash map of integer keys (ids, addresses) to small values, stored flat:
+// linear probing in a power-of-two table kept at most half full, erase by
+// shifting the following entries back (no tombstones), so no entry ever
+// costs an allocation of its own. The registries of live components take
+// several inserts per component, thousands per level load.
+template <typename K, typename V>
+class FlatHashMap
+{
+    static_assert(std::is_integral_v<K>, "keys are integers (cast addresses to std::uintptr_t)");
+
+public:
+    std::size_t Size() const { return m_Count; }
+
+    V* Find(K key)
+    {
+        const std::size_t i = Locate(key);
+        return i == npos ? nullptr : &m_Slots[i].Value;
+    }
+    const V* Find(K key) const
+    {
+        const std::size_t i = Locate(key);
+        return i == npos ? nullptr : &m_Slots[i].Value;
+    }
+    bool Contains(K key) const { return Locate(key) != npos; }
+
+    // Inserts, or replaces the value of a key already there.
+    void Set(K key, const V& value)
+    {
+        if ((m_Count + 1) * 2 > m_Slots.size())
+            Grow();
+        std::size_t i = Home(key);
+        while (m_Used[i])
+        {
+            if (m_Slots[i].Key == key)
+            {
+                m_Slots[i].Value = value;
+                return;
+            }
+            i = (i + 1) & m_Mask;
+        }
+        m_Used[i] = 1;
+        m_Slots[i] = Slot{key, value};
+        ++m_Count;
+    }
+
+    bool Erase(K key)
+    {
+        std::size_t hole = Locate(key);
+        if (hole == npos)
+            return false;
+        m_Used[hole] = 0;
+        --m_Count;
+        // Entries after the hole that would not be found past it move back.
+        for (std::size_t j = (hole + 1) & m_Mask; m_Used[j]; j = (j + 1) & m_Mask)
+        {
+            const std::size_t home = Home(m_Slots[j].Key);
+            const bool stays = hole < j ? (home > hole && home <= j) : (home > hole || home <= j);
+            if (stays)
+                continue;
+            m_Slots[hole] = m_Slots[j];
+            m_Used[hole] = 1;
+            m_Used[j] = 0;
+            hole = j;
+        }
+        return true;
+    }
+
+private:
+    struct Slot
+    {
+        K Key{};
+        V Value{};
+    };
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    std::size_t Home(K key) const
+    {
+        // The finaliser of a 64-bit mix: addresses and sequential ids spread.
+        std::uint64_t x = static_cast<std::uint64_t>(key);
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdull;
+        x ^= x >> 33;
+        return static_cast<std::size_t>(x) & m_Mask;
+    }
+
+    std::size_t Locate(K key) const
+    {
+        if (m_Count == 0)
+            return npos;
+        for (std::size_t i = Home(key); m_Used[i]; i = (i + 1) & m_Mask)
+            if (m_Slots[i].Key == key)
+                return i;
+        return npos;
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> slots;
+        std::vector<unsigned char> used;
+        slots.swap(m_Slots);
+        used.swap(m_Used);
+        const std::size_t capacity = slots.empty() ? 64 : slots.size() * 2;
+        m_Slots.assign(capacity, Slot{});
+        m_Used.assign(capacity, 0);
+        m_Mask = capacity - 1;
+        m_Count = 0;
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (used[i])
+                Set(slots[i].Key, slots[i].Value);
+    }
+
+    std::vector<Slot> m_Slots;
+    std::vector<unsigned char> m_Used;
+    std::size_t m_Count = 0;
+    std::size_t m_Mask = 0;
+};

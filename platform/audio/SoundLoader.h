@@ -1,0 +1,53 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class SoundDecoder;
+
+// One sound being decoded whole. Until it is done only the loader's thread
+// touches the decoder and the samples.
+struct SoundLoadJob
+{
+    std::unique_ptr<SoundDecoder> Decoder;
+    std::vector<std::int16_t> Pcm;
+    long long Frames = 0;
+    std::atomic<bool> Cancelled{false};
+    bool Done = false; // under the loader's lock
+};
+
+// Decodes whole sounds on a thread of its own, one after another, so that a
+// long sound made at a level's start does not hold up the frame that makes
+// it. The thread starts with the first job and ends with the loader.
+class SoundLoader
+{
+public:
+    SoundLoader() = default;
+    ~SoundLoader();
+    SoundLoader(const SoundLoader&) = delete;
+    SoundLoader& operator=(const SoundLoader&) = delete;
+
+    // The decoder is opened (its header checked); the job reads it to the end.
+    std::shared_ptr<SoundLoadJob> Submit(std::unique_ptr<SoundDecoder> pDecoder);
+    bool IsDone(const SoundLoadJob& job);
+    // Blocks until the job is done.
+    void Wait(const SoundLoadJob& job);
+    // On return the loader's thread no longer touches the job.
+    void Cancel(const std::shared_ptr<SoundLoadJob>& pJob);
+
+private:
+    void Run();
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::condition_variable m_Finished;
+    std::deque<std::shared_ptr<SoundLoadJob>> m_Queue;
+    std::shared_ptr<SoundLoadJob> m_pRunning;
+    bool m_Stop = false;
+    std::thread m_Thread;
+};
