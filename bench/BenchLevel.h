@@ -8,8 +8,8 @@
 // device, content, effects, scene) on a level of its own and hands back the
 // file scene after the first frame; the caller then loads levels and runs
 // frames itself.
+#include "engine/app/SceneManager.h"
 #include "engine/scene/BaseComponent.h"
-#include "engine/scene/SceneManager.h"
 #include "game/editor/EditorBase.h"
 #include "game/main/MainGame.h"
 #include "game/registry/TypeRegistration.h"

@@ -168,7 +168,7 @@ void BM_Frame(benchmark::State& state)
         state.SkipWithError("no GL context");
         return;
     }
-    SetEffectTextureResolver(ResolveTexture);
+    const EffectTextureResolverOverride resolver(ResolveTexture);
     const int n = static_cast<int>(state.range(0));
     auto effect = LoadEffect(L"Resources/Effects/PosNormTex3D.fx");
     if (!effect)

@@ -13,7 +13,7 @@
 #include "platform/effects/EffectTechnique.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuDeviceContext.h"
-#include "platform/gpu/GpuGLAccess.h"
+#include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/gpu/VertexInputLocations.h"
 #include "platform/math/XMath.h"
@@ -144,7 +144,7 @@ void DeviceFrame(int n, int rounds)
         glVertexArrayAttribFormat(vao, location, in.Components, GL_FLOAT, GL_FALSE, in.Offset);
         glVertexArrayAttribBinding(vao, location, 0);
     }
-    glVertexArrayVertexBuffer(vao, 0, GpuGLBuffer(pVertices), 0, 32);
+    glVertexArrayVertexBuffer(vao, 0, GpuInternal::NativeOf(pVertices), 0, 32);
 
     XMMATRIX viewProjection = XMMatrixLookAtLH(XMVectorSet(0, 0, -3, 1), XMVectorSet(0, 0, 0, 1), XMVectorSet(0, 1, 0, 0)) *
                               XMMatrixPerspectiveFovLH(0.9f, 1.0f, 0.1f, 10.0f);
@@ -182,10 +182,10 @@ void DeviceFrame(int n, int rounds)
     };
     auto frameRaw = [&] {
         begin();
-        GpuApplyPipelineState(ctx); // framebuffer, viewport and the pass's states
+        GpuInternal::ApplyPipelineState(ctx); // framebuffer, viewport and the pass's states
         glUseProgram(raw);
         glBindVertexArray(vao);
-        glBindTextureUnit(0, GpuGLTexture(pWhiteView));
+        glBindTextureUnit(0, GpuInternal::NativeOf(pWhiteView));
         glBindSampler(0, 0);
         for (int i = 0; i < n; ++i)
         {
@@ -196,7 +196,7 @@ void DeviceFrame(int n, int rounds)
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
         glFinish();
-        GpuInvalidateGLState(ctx); // GL was changed behind the context
+        GpuInternal::InvalidateState(ctx); // GL was changed behind the context
     };
     frameEffect(); // warm up: llvmpipe compiles each program on its first draw
     frameRaw();

@@ -13,21 +13,21 @@
 #include "bench/BenchLevel.h"
 #include "bench/BenchSides.h"
 
-#include "engine/app/Logger.h"
 #include "engine/content/MeshFilter.h"
 #include "engine/content/TextureData.h"
+#include "engine/content/VertexSemantic.h"
+#include "engine/core/Logger.h"
 #include "engine/graphics/DiffuseMaterial.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/ModelComponent.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ShadowMapRenderer.h"
-#include "engine/graphics/VertexSemantic.h"
-#include "platform/gpu/GpuDeviceContext.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
-#include "platform/gpu/GpuGLAccess.h"
+#include "platform/gpu/GpuDeviceContext.h"
+#include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/gpu/VertexInputLocations.h"
 #include "platform/math/XMath.h"
@@ -101,7 +101,7 @@ public:
                 m_Models.push_back(pModel);
                 const auto* pDiffuse = dynamic_cast<const DiffuseMaterial*>(pModel->GetMaterial());
                 const TextureData* pTexture = pDiffuse ? pDiffuse->GetDiffuseTexture() : nullptr;
-                m_Textures.push_back(pTexture ? GpuGLTexture(pTexture->GetShaderResourceView()) : 0);
+                m_Textures.push_back(pTexture ? GpuInternal::NativeOf(pTexture->GetShaderResourceView()) : 0);
                 if (!m_pSample && pModel->GetMaterialId() != 0)
                     m_pSample = pModel;
             }
@@ -119,13 +119,13 @@ public:
         glSamplerParameteri(m_Sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
         RenderTarget* pBack = game.GetDefaultRenderTarget();
         glCreateFramebuffers(1, &m_BackFbo);
-        glNamedFramebufferTexture(m_BackFbo, GL_COLOR_ATTACHMENT0, GpuGLTextureOf(pBack->GetColorTexture()), 0);
-        glNamedFramebufferTexture(m_BackFbo, GL_DEPTH_ATTACHMENT, GpuGLTextureOf(pBack->GetDepthTexture()), 0);
+        glNamedFramebufferTexture(m_BackFbo, GL_COLOR_ATTACHMENT0, GpuInternal::NativeOf(pBack->GetColorTexture()), 0);
+        glNamedFramebufferTexture(m_BackFbo, GL_DEPTH_ATTACHMENT, GpuInternal::NativeOf(pBack->GetDepthTexture()), 0);
         if (context.pShadowMapRenderer && context.pShadowMapRenderer->GetShadowMap())
         {
             glCreateFramebuffers(1, &m_ShadowFbo);
             glNamedFramebufferTexture(m_ShadowFbo, GL_DEPTH_ATTACHMENT,
-                                      GpuGLTextureOf(context.pShadowMapRenderer->GetShadowMap()->GetDepthTexture()), 0);
+                                      GpuInternal::NativeOf(context.pShadowMapRenderer->GetShadowMap()->GetDepthTexture()), 0);
         }
         if (!m_pSample)
             return;
@@ -151,8 +151,8 @@ public:
             }
             offset += element.Size;
         }
-        glVertexArrayVertexBuffer(m_Vao, 0, GpuGLBuffer(info.pVertexBuffer), 0, static_cast<GLsizei>(info.VertexStride));
-        glVertexArrayElementBuffer(m_Vao, GpuGLBuffer(pMesh->GetIndexBuffer()));
+        glVertexArrayVertexBuffer(m_Vao, 0, GpuInternal::NativeOf(info.pVertexBuffer), 0, static_cast<GLsizei>(info.VertexStride));
+        glVertexArrayElementBuffer(m_Vao, GpuInternal::NativeOf(pMesh->GetIndexBuffer()));
         m_IndexCount = static_cast<GLsizei>(pMesh->GetDrawIndexCount());
     }
     ~RawFrame()
@@ -221,7 +221,7 @@ public:
         SDL_GL_SwapWindow(pWindow);
         if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "offscreen") == 0)
             glFinish();
-        GpuInvalidateGLState(m_Game.GetDeviceContext()); // GL was changed behind the engine's context
+        GpuInternal::InvalidateState(m_Game.GetDeviceContext()); // GL was changed behind the engine's context
     }
 
     std::size_t DrawCount() const { return m_IndexCount > 0 ? m_Models.size() : 0; }

@@ -9,8 +9,8 @@
 //   build/tests/bench/bench_levels [loads per level] [frames per level]
 #include "tests/support/GameScript.h"
 
-#include "engine/app/InputManager.h"
-#include "engine/app/Logger.h"
+#include "engine/core/InputManager.h"
+#include "engine/core/Logger.h"
 #include "game/main/MainGame.h"
 #include "platform/window/WindowSystem.h"
 
@@ -161,7 +161,7 @@ int main(int argc, char** argv)
     Runner runner({"Resources/Scenes/Startup.json", "Resources/Scenes/Level2.json", "Resources/Scenes/Level3.json"},
                   loads, frames);
     RegisterBootScript(Runner::kEmpty, [&runner](int frame) { runner.Tick(frame); });
-    GameScene::UseTimerSource(&Clock, 1000000);
+    const GameScene::TimerSourceOverride timer(&Clock, 1000000);
     MainGame* pGame = new MainGame(BootLevel);
     pGame->Run(nullptr);
     ScriptComponent::Script = nullptr;

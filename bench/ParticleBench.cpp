@@ -1,8 +1,8 @@
 // A particle emitter with many particles: the CPU update with its buffer
 // upload against a plain loop doing the same ageing and copy, and a drawn
 // frame of them at 1280x720. Run under Xvfb from the repository root.
-#include "engine/app/GameTimer.h"
 #include "engine/content/ContentManager.h"
+#include "engine/core/GameTimer.h"
 #include "engine/graphics/ParticleEmitterComponent.h"
 #include "engine/graphics/ParticleVertex.h"
 #include "engine/scene/CameraComponent.h"

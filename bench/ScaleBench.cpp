@@ -16,12 +16,12 @@
 #include "bench/BenchLevel.h"
 #include "bench/BenchSides.h"
 
-#include "engine/app/Logger.h"
+#include "engine/app/SceneManager.h"
+#include "engine/core/Logger.h"
+#include "engine/graphics/RenderTarget.h"
 #include "engine/physics/PhysxProxy.h"
-#include "engine/scene/SceneManager.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuFactory.h"
-#include "engine/graphics/RenderTarget.h"
 #include "platform/strings/WideString.h"
 
 #include <unistd.h>

@@ -2,9 +2,9 @@
 // the same transform arithmetic done in a plain loop over flat arrays: the
 // ratio is what the object model (virtual slots, component lists, parent
 // terms) adds on top of the math.
-#include "engine/app/InputManager.h"
+#include "engine/app/GameScene.h"
+#include "engine/core/InputManager.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
 #include "engine/scene/TransformComponent.h"
 #include "engine/sound/SoundManager.h"
 #include "platform/math/XMath.h"

@@ -10,7 +10,7 @@
 #include "bench/BenchLevel.h"
 #include "bench/BenchSides.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "game/json/RapidJson.h"
 #include "game/scene/SceneDocument.h"
 #include "platform/strings/WideString.h"

@@ -14,7 +14,7 @@
 #include "bench/BenchLevel.h"
 #include "bench/BenchSides.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "engine/scene/BaseComponent.h"
 #include "game/scene/SceneDocument.h"
 

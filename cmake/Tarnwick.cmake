@@ -1,4 +1,9 @@
 set(TARNWICK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-unused-parameter)
+# CI builds turn every warning into an error; local builds only warn.
+option(TARNWICK_WERROR "Treat compiler warnings as errors" OFF)
+if(TARNWICK_WERROR)
+  list(APPEND TARNWICK_WARNINGS -Werror)
+endif()
 set(TARNWICK_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 function(tarnwick_common target)
@@ -11,7 +16,7 @@ endfunction()
 
 # tarnwick_library(<name> [DEPS targets...])
 # Builds every .cpp of the calling folder into a static library. Includes are
-# written from the repository root: #include "engine/app/Logger.h".
+# written from the repository root: #include "engine/core/Logger.h".
 function(tarnwick_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -1,15 +1,15 @@
 #include "engine/app/TarnwickGame.h"
 
-#include "engine/app/InputManager.h"
-#include "engine/app/Logger.h"
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
+#include "engine/content/ContentManager.h"
+#include "engine/core/InputManager.h"
+#include "engine/core/Logger.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/graphics/TextRenderer.h"
-#include "engine/scene/GameScene.h"
-#include "engine/content/ContentManager.h"
 #include "engine/physics/PhysxManager.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/sound/SoundManager.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuFactory.h"
@@ -40,7 +40,12 @@ bool StartupStepFailed(HRESULT hr, const wchar_t* origin)
 
 TarnwickGame::ExitFunction TarnwickGame::m_ExitFunction = &ExitProcessNow;
 
-void TarnwickGame::SetExitFunction(ExitFunction exitFunction) { m_ExitFunction = exitFunction ? exitFunction : &ExitProcessNow; }
+TarnwickGame::ExitFunctionOverride::ExitFunctionOverride(ExitFunction exitFunction) : m_Previous(m_ExitFunction)
+{
+    m_ExitFunction = exitFunction ? exitFunction : &ExitProcessNow;
+}
+
+TarnwickGame::ExitFunctionOverride::~ExitFunctionOverride() { m_ExitFunction = m_Previous; }
 
 POINT TarnwickGame::CenterOnDesktop(const RECT& desktop, int outerWidth, int outerHeight)
 {
@@ -281,6 +286,14 @@ void TarnwickGame::SetRenderTarget(RenderTarget* pTarget)
     GpuRenderTargetView* pView = pTarget->GetRenderTargetView();
     m_pDeviceContext->OMSetRenderTargets(1, &pView, pTarget->GetDepthStencilView());
     m_pCurrentRenderTarget = pTarget;
+}
+
+bool TarnwickGame::MakeRenderTargetCurrent(RenderTarget* pTarget)
+{
+    if (!m_pDeviceContext)
+        return false;
+    SetRenderTarget(pTarget);
+    return true;
 }
 
 void TarnwickGame::GameLoop()

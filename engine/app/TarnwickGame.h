@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/app/AppSettings.h"
+#include "engine/core/AppSettings.h"
+#include "engine/graphics/RenderTargetHost.h"
 #include "platform/errors/HResult.h"
 #include "platform/gpu/GpuTypes.h"
 #include "platform/window/WindowTypes.h"
@@ -14,7 +15,7 @@ class RenderTarget;
 // frame per pass, the window procedure, and shutdown in a fixed order when
 // the object is deleted. A game derives from it and adds its scenes in
 // Initialize.
-class TarnwickGame
+class TarnwickGame : public RenderTargetHost
 {
 public:
     TarnwickGame() = default;
@@ -28,6 +29,7 @@ public:
     void GameLoop();
     // Null stands for the default (back-buffer) target.
     void SetRenderTarget(RenderTarget* pTarget);
+    bool MakeRenderTargetCurrent(RenderTarget* pTarget) override;
     // kind 0: window active; kind 1: input enabled.
     void StateChanged(int kind, bool value);
     static LRESULT WindowProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -44,9 +46,20 @@ public:
     // Window placement: centred on the desktop rectangle, halves truncated.
     static POINT CenterOnDesktop(const RECT& desktop, int outerWidth, int outerHeight);
 
-    // Tests: what runs where an unsupported device ends the process.
+    // Tests: while one lives, this runs where an unsupported device ends the
+    // process (null: the real exit); the one it replaced comes back after.
     using ExitFunction = void (*)(int);
-    static void SetExitFunction(ExitFunction exitFunction);
+    class ExitFunctionOverride
+    {
+    public:
+        explicit ExitFunctionOverride(ExitFunction exitFunction);
+        ~ExitFunctionOverride();
+        ExitFunctionOverride(const ExitFunctionOverride&) = delete;
+        ExitFunctionOverride& operator=(const ExitFunctionOverride&) = delete;
+
+    private:
+        ExitFunction m_Previous;
+    };
     // Hosts and tests: Run's loop ends after this many frames whatever the
     // game does (0, the default: only WM_QUIT ends it), so a scripted run is
     // bounded even when its script never loaded.

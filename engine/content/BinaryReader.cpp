@@ -1,7 +1,7 @@
 #include "engine/content/BinaryReader.h"
 
-#include "engine/app/Logger.h"
 #include "engine/content/ContentPath.h"
+#include "engine/core/Logger.h"
 
 #include <fstream>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/app/Logger.h"
 #include "engine/content/BaseLoader.h"
 #include "engine/content/ContentPath.h"
+#include "engine/core/Logger.h"
 
 #include <string>
 #include <unordered_map>

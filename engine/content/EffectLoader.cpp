@@ -1,7 +1,7 @@
 #include "engine/content/EffectLoader.h"
 
-#include "engine/app/Logger.h"
 #include "engine/content/ContentPath.h"
+#include "engine/core/Logger.h"
 #include "platform/effects/Effect.h"
 #include "platform/strings/WideString.h"
 
@@ -36,7 +36,8 @@ Effect* EffectLoader::LoadContent(const std::wstring& path)
         return RefuseWithoutTechnique(pEffect, path);
     if (!errors.empty())
     {
-        // The debugger channel of the original platform is standard error here.
+        // Compile errors go to standard error in full as well as to the log,
+        // where a developer reading the console sees them.
         std::fwrite(errors.data(), 1, errors.size(), stderr);
         Logger::LogError(WidenBytes(errors));
         return nullptr;

@@ -1,6 +1,6 @@
 #include "engine/content/MeshFilter.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "platform/gpu/GpuBuffer.h"
 
 #include <algorithm>

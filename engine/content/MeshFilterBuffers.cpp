@@ -1,7 +1,7 @@
 // The GPU side of MeshFilter: vertex buffers per layout and the index buffer.
 #include "engine/content/MeshFilter.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "engine/scene/SceneContext.h"
 #include "platform/gpu/GpuDevice.h"
 

@@ -1,7 +1,7 @@
 #include "engine/content/MeshFilterLoader.h"
 
-#include "engine/app/Logger.h"
 #include "engine/content/BinaryReader.h"
+#include "engine/core/Logger.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "engine/content/SpriteFontLoader.h"
 
-#include "engine/app/Logger.h"
 #include "engine/content/BinaryReader.h"
 #include "engine/content/ContentManager.h"
 #include "engine/content/TextureData.h"
+#include "engine/core/Logger.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/content/TextureDataLoader.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/image/DdsImage.h"
 #include "platform/image/StbImage.h"

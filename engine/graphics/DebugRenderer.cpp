@@ -1,7 +1,7 @@
 #include "engine/graphics/DebugRenderer.h"
 
-#include "engine/app/Logger.h"
 #include "engine/content/ContentManager.h"
+#include "engine/core/Logger.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/SceneContext.h"
 #include "platform/effects/Effect.h"

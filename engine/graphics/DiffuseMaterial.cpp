@@ -1,8 +1,8 @@
 #include "engine/graphics/DiffuseMaterial.h"
 
-#include "engine/app/Logger.h"
 #include "engine/content/ContentManager.h"
 #include "engine/content/TextureData.h"
+#include "engine/core/Logger.h"
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectShaderResourceVariable.h"
 #include "platform/effects/EffectVariable.h"

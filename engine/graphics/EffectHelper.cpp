@@ -1,6 +1,6 @@
 #include "engine/graphics/EffectHelper.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "platform/effects/EffectPass.h"
 #include "platform/effects/EffectTechnique.h"
 #include "platform/gpu/GpuDevice.h"

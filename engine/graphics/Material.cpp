@@ -1,8 +1,8 @@
 #include "engine/graphics/Material.h"
 
-#include "engine/app/Logger.h"
 #include "engine/content/ContentManager.h"
 #include "engine/content/TextureData.h"
+#include "engine/core/Logger.h"
 #include "engine/graphics/EffectHelper.h"
 #include "engine/graphics/ModelComponent.h"
 #include "engine/scene/CameraComponent.h"

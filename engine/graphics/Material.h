@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/graphics/VertexSemantic.h"
+#include "engine/content/VertexSemantic.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/graphics/MaterialManager.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "engine/graphics/Material.h"
 
 MaterialManager::~MaterialManager()

@@ -1,7 +1,7 @@
 #include "engine/graphics/ModelAnimator.h"
 
-#include "engine/app/GameTimer.h"
-#include "engine/app/Logger.h"
+#include "engine/core/GameTimer.h"
+#include "engine/core/Logger.h"
 #include "engine/scene/SceneContext.h"
 
 #include <algorithm>

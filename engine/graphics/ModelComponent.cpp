@@ -1,8 +1,8 @@
 #include "engine/graphics/ModelComponent.h"
 
-#include "engine/app/Logger.h"
 #include "engine/content/ContentManager.h"
 #include "engine/content/MeshFilter.h"
+#include "engine/core/Logger.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/ModelAnimator.h"

@@ -1,6 +1,6 @@
 #include "engine/graphics/Particle.h"
 
-#include "engine/app/GameTimer.h"
+#include "engine/core/GameTimer.h"
 #include "engine/graphics/ParticleSettings.h"
 #include "engine/scene/SceneContext.h"
 #include "platform/math/Random.h"

@@ -1,9 +1,9 @@
 #include "engine/graphics/ParticleEmitterComponent.h"
 
-#include "engine/app/GameTimer.h"
-#include "engine/app/Logger.h"
 #include "engine/content/ContentManager.h"
 #include "engine/content/TextureData.h"
+#include "engine/core/GameTimer.h"
+#include "engine/core/Logger.h"
 #include "engine/graphics/EffectHelper.h"
 #include "engine/graphics/Particle.h"
 #include "engine/scene/CameraComponent.h"

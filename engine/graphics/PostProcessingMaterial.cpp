@@ -1,13 +1,12 @@
 #include "engine/graphics/PostProcessingMaterial.h"
 
-#include "engine/app/AppSettings.h"
-#include "engine/app/Logger.h"
-#include "engine/app/TarnwickGame.h"
 #include "engine/content/ContentManager.h"
+#include "engine/core/AppSettings.h"
+#include "engine/core/Logger.h"
 #include "engine/graphics/EffectHelper.h"
 #include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/RenderTargetHost.h"
 #include "engine/scene/SceneContext.h"
-#include "engine/scene/SceneManager.h"
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectPass.h"
 #include "platform/effects/EffectShaderResourceVariable.h"
@@ -26,11 +25,8 @@ namespace
 // without one (tools, tests) binds the views directly.
 void BindTarget(const SceneContext& sceneContext, RenderTarget* pTarget)
 {
-    if (TarnwickGame* pGame = SceneManager::GetInstance()->GetGame(); pGame && pGame->GetDeviceContext())
-    {
-        pGame->SetRenderTarget(pTarget);
+    if (sceneContext.pRenderTargetHost && sceneContext.pRenderTargetHost->MakeRenderTargetCurrent(pTarget))
         return;
-    }
     if (!pTarget || !sceneContext.pDeviceContext)
         return;
     GpuRenderTargetView* pView = pTarget->GetRenderTargetView();

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/content/VertexSemantic.h"
 #include "engine/graphics/IPostProcessingMaterial.h"
-#include "engine/graphics/VertexSemantic.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/graphics/ShadowMapMaterial.h"
 
-#include "engine/app/Logger.h"
 #include "engine/content/ContentManager.h"
+#include "engine/core/Logger.h"
 #include "engine/graphics/EffectHelper.h"
 #include "engine/scene/SceneContext.h"
 #include "platform/effects/Effect.h"

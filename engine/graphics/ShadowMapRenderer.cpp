@@ -1,6 +1,6 @@
 #include "engine/graphics/ShadowMapRenderer.h"
 
-#include "engine/app/AppSettings.h"
+#include "engine/core/AppSettings.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ShadowMapMaterial.h"
 #include "engine/scene/SceneContext.h"

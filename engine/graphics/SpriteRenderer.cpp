@@ -1,9 +1,9 @@
 #include "engine/graphics/SpriteRenderer.h"
 
-#include "engine/app/AppSettings.h"
-#include "engine/app/Logger.h"
 #include "engine/content/ContentManager.h"
 #include "engine/content/TextureData.h"
+#include "engine/core/AppSettings.h"
+#include "engine/core/Logger.h"
 #include "engine/graphics/EffectHelper.h"
 #include "engine/scene/SceneContext.h"
 #include "platform/effects/Effect.h"

@@ -1,10 +1,10 @@
 #include "engine/physics/ControllerComponent.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "engine/physics/PhysxDispatch.h"
 #include "engine/physics/PhysxProxy.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
+#include "engine/scene/SceneGraph.h"
 #include "engine/scene/TransformComponent.h"
 #include "platform/physics/PhysCapsuleController.h"
 #include "platform/physics/PhysControllerManager.h"
@@ -34,7 +34,7 @@ void ControllerComponent::Initialize(const SceneContext&)
         Logger::LogError(L"[ControllerComponent] Cannot initialize a controller twice");
         return;
     }
-    GameScene* pScene = m_pGameObject ? m_pGameObject->GetScene() : nullptr;
+    SceneGraph* pScene = m_pGameObject ? m_pGameObject->GetSceneGraph() : nullptr;
     PhysxProxy* pProxy = pScene ? pScene->GetPhysxProxy() : nullptr;
     PhysControllerManager* pManager = pProxy ? pProxy->GetControllerManager() : nullptr;
     if (!pManager)

@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsTransformSync.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "engine/physics/ControllerComponent.h"
 #include "engine/physics/RigidBodyComponent.h"
 #include "engine/scene/GameObject.h"

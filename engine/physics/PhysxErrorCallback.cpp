@@ -1,6 +1,6 @@
 #include "engine/physics/PhysxErrorCallback.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "platform/physics/PhysTypes.h"
 #include "platform/strings/WideString.h"
 

@@ -1,11 +1,11 @@
 #include "engine/physics/RigidBodyComponent.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "engine/physics/ColliderComponent.h"
 #include "engine/physics/PhysxConvert.h"
 #include "engine/physics/PhysxProxy.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
+#include "engine/scene/SceneGraph.h"
 #include "engine/scene/TransformComponent.h"
 #include "platform/physics/PhysD6Joint.h"
 #include "platform/physics/PhysGeometry.h"
@@ -66,7 +66,7 @@ void RigidBodyComponent::CreateActor()
     }
     if (m_pColliders.empty())
         return;
-    GameScene* pScene = m_pGameObject ? m_pGameObject->GetScene() : nullptr;
+    SceneGraph* pScene = m_pGameObject ? m_pGameObject->GetSceneGraph() : nullptr;
     PhysxProxy* pProxy = pScene ? pScene->GetPhysxProxy() : nullptr;
     PhysScene* pPhysxScene = pProxy ? pProxy->GetPhysxScene() : nullptr;
     if (!pPhysxScene)

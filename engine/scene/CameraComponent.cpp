@@ -1,6 +1,6 @@
 #include "engine/scene/CameraComponent.h"
 
-#include "engine/app/AppSettings.h"
+#include "engine/core/AppSettings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
 

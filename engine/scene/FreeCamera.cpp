@@ -1,7 +1,7 @@
 #include "engine/scene/FreeCamera.h"
 
-#include "engine/app/GameTimer.h"
-#include "engine/app/InputManager.h"
+#include "engine/core/GameTimer.h"
+#include "engine/core/InputManager.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/SceneContext.h"
 #include "engine/scene/TransformComponent.h"

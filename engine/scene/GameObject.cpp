@@ -1,8 +1,8 @@
 #include "engine/scene/GameObject.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "engine/scene/BaseComponent.h"
-#include "engine/scene/GameScene.h"
+#include "engine/scene/SceneGraph.h"
 #include "engine/scene/TransformComponent.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ void GameObject::AddChild(GameObject* pChild)
     m_pChildren.push_back(pChild);
     if (!m_IsInitialized) return;
 
-    GameScene* pScene = GetScene();
+    SceneGraph* pScene = GetSceneGraph();
     if (!pScene)
     {
         Logger::LogWarning(
@@ -71,12 +71,20 @@ void GameObject::Detach()
     }
 }
 
-GameScene* GameObject::GetScene() const
+SceneGraph* GameObject::GetSceneGraph() const
 {
     for (const GameObject* pNode = this; pNode; pNode = pNode->m_pParent)
         if (pNode->m_pScene) return pNode->m_pScene;
     return nullptr;
 }
+
+GameScene* GameObject::GetScene() const
+{
+    const SceneGraph* pScene = GetSceneGraph();
+    return pScene ? pScene->GetGameScene() : nullptr;
+}
+
+GameScene* GameObject::GetRootScene() const { return m_pScene ? m_pScene->GetGameScene() : nullptr; }
 
 void GameObject::AddComponent(BaseComponent* pComponent)
 {

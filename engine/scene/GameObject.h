@@ -7,6 +7,7 @@
 #include <vector>
 
 class GameScene;
+class SceneGraph;
 class TransformComponent;
 struct SceneContext;
 
@@ -38,6 +39,9 @@ public:
     void Detach();
     // The scene of this object or of the nearest ancestor that is a root.
     GameScene* GetScene() const;
+    // The same scene's objects and context, for what lies below the game
+    // scene (physics components).
+    SceneGraph* GetSceneGraph() const;
 
     // Owned from now on; not initialised here (the next RootInitialize of an
     // uninitialised owner does that).
@@ -77,7 +81,7 @@ public:
     const std::vector<BaseComponent*>& GetComponents() const { return m_pComponents; }
     GameObject* GetParent() const { return m_pParent; }
     // Set only while this object is a root of that scene (GetScene walks up).
-    GameScene* GetRootScene() const { return m_pScene; }
+    GameScene* GetRootScene() const;
 
     // The object's own slots, for subclasses such as the free camera.
     virtual void Initialize(const SceneContext& context) {}
@@ -88,6 +92,7 @@ public:
 
 private:
     friend class GameScene;
+    friend class SceneGraph;
 
     bool IsAncestorOrSelf(const GameObject* pObject) const;
 
@@ -95,7 +100,7 @@ private:
     std::vector<BaseComponent*> m_pComponents;
     bool m_IsInitialized = false;
     bool m_IsActive = true;
-    GameScene* m_pScene = nullptr;
+    SceneGraph* m_pScene = nullptr;
     GameObject* m_pParent = nullptr;
     TransformComponent* m_pTransform = nullptr;
     std::wstring m_Name;
@@ -103,5 +108,5 @@ private:
     // The scene whose deletion queue holds this object, so that it is
     // deleted once however often it is queued, and leaves the queue when
     // deleted another way (with its parent, or by the scene-file code).
-    GameScene* m_pQueuedIn = nullptr;
+    SceneGraph* m_pQueuedIn = nullptr;
 };

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/RandomId.h"
 #include "engine/scene/FlatHashMap.h"
-#include "engine/scene/RandomId.h"
 
 #include <cstdint>
 

@@ -6,6 +6,7 @@ class GpuDevice;
 class GpuDeviceContext;
 class InputManager;
 class MaterialManager;
+class RenderTargetHost;
 class ShadowMapRenderer;
 
 // What every Initialize, Update and Draw of objects, components and post
@@ -23,4 +24,7 @@ struct SceneContext
     InputManager* pInput = nullptr;
     MaterialManager* pMaterialManager = nullptr;
     ShadowMapRenderer* pShadowMapRenderer = nullptr;
+    // The game that keeps the current render target; null where none runs
+    // (tools, tests), and targets are bound directly.
+    RenderTargetHost* pRenderTargetHost = nullptr;
 };

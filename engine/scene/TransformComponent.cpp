@@ -1,6 +1,6 @@
 #include "engine/scene/TransformComponent.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "engine/scene/GameObject.h"
 
 #include <cstring>

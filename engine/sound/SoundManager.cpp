@@ -1,6 +1,6 @@
 #include "engine/sound/SoundManager.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "game/editor/BoxColliderEditor.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "platform/physics/PhysGeometry.h"
 
 #include <imgui.h>

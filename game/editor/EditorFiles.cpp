@@ -1,6 +1,6 @@
 #include "game/editor/EditorFiles.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "platform/strings/WideString.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "game/editor/MeshColliderEditor.h"
 
-#include "engine/app/Logger.h"
 #include "engine/content/ContentManager.h"
+#include "engine/core/Logger.h"
 #include "game/json/AssetPaths.h"
 #include "platform/physics/PhysGeometry.h"
 #include "platform/physics/PhysTriangleMesh.h"

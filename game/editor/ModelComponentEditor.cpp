@@ -1,6 +1,6 @@
 #include "game/editor/ModelComponentEditor.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "game/editor/ComponentEditing.h"
 #include "game/json/AssetPaths.h"
 #include "game/scene/FileScene.h"

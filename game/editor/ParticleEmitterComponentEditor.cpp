@@ -1,6 +1,6 @@
 #include "game/editor/ParticleEmitterComponentEditor.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 
 #include <imgui.h>
 

@@ -1,8 +1,8 @@
 #include "game/editor/PrefabEditorWindow.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
+#include "engine/core/RandomId.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/RandomId.h"
 #include "game/editor/EditingScene.h"
 #include "game/editor/EditorFiles.h"
 #include "game/editor/EditorGui.h"

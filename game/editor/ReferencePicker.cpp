@@ -1,9 +1,9 @@
 #include "game/editor/ReferencePicker.h"
 
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
-#include "engine/scene/SceneManager.h"
 #include "game/editor/EditorGui.h"
 #include "platform/strings/WideString.h"
 

@@ -4,9 +4,7 @@
 #include "game/editor/EditorGui.h"
 #include "game/json/AssetPaths.h"
 #include "game/json/JsonHelpers.h"
-#include "platform/gpu/GpuShaderResourceView.h"
-
-#include <cstdint>
+#include "platform/gpu/GpuImGuiTexture.h"
 
 bool TexturePathMember::Read(std::string_view key, const rapidjson::Value& object)
 {
@@ -27,6 +25,5 @@ bool TexturePathMember::Draw(const std::string& label, const TextureData* pTextu
 
 ImTextureID TexturePathMember::PreviewOf(const TextureData* pTexture)
 {
-    const GpuShaderResourceView* pView = pTexture ? pTexture->GetShaderResourceView() : nullptr;
-    return pView ? reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(pView->GLTexture())) : nullptr;
+    return static_cast<ImTextureID>(GpuImGuiTextureId(pTexture ? pTexture->GetShaderResourceView() : nullptr));
 }

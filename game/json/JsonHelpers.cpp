@@ -1,6 +1,6 @@
 #include "game/json/JsonHelpers.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "engine/graphics/ParticleSettings.h"
 #include "platform/strings/WideString.h"
 

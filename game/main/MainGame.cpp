@@ -1,7 +1,7 @@
 #include "game/main/MainGame.h"
 
+#include "engine/app/SceneManager.h"
 #include "engine/graphics/DebugRenderer.h"
-#include "engine/scene/SceneManager.h"
 #include "game/scene/FileScene.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"

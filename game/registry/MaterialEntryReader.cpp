@@ -2,7 +2,7 @@
 
 #include "game/json/JsonHelpers.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "game/editor/Editor.h"
 #include "game/registry/EditorRegistry.h"
 #include "game/registry/MaterialRegistry.h"

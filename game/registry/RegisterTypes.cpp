@@ -1,6 +1,6 @@
 #include "game/registry/RegisterTypes.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "game/registry/RegistryMap.h"
 #include "platform/strings/WideString.h"
 

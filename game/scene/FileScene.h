@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/GameScene.h"
+#include "engine/app/GameScene.h"
 #include "game/json/RapidJson.h"
 #include "game/scene/MaterialEntry.h"
 

@@ -1,8 +1,8 @@
 #include "game/scene/PrefabReference.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
+#include "engine/core/RandomId.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/RandomId.h"
 #include "engine/scene/TransformComponent.h"
 #include "game/json/AssetPaths.h"
 #include "game/json/JsonHelpers.h"

@@ -2,7 +2,7 @@
 
 #include <rapidjson/error/en.h>
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "platform/strings/WideString.h"
 
 #include <fstream>

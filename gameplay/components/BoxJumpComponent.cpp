@@ -1,10 +1,10 @@
 #include "gameplay/components/BoxJumpComponent.h"
 
-#include "engine/app/GameTimer.h"
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
+#include "engine/core/GameTimer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
 #include "engine/scene/SceneContext.h"
-#include "engine/scene/SceneManager.h"
 #include "gameplay/components/CharacterComponent.h"
 #include "platform/physics/PhysTypes.h"
 

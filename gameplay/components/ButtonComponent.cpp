@@ -1,6 +1,6 @@
 #include "gameplay/components/ButtonComponent.h"
 
-#include "engine/app/InputManager.h"
+#include "engine/core/InputManager.h"
 #include "engine/scene/SceneContext.h"
 #include "platform/input/VirtualKeys.h"
 

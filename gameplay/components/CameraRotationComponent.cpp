@@ -1,7 +1,7 @@
 #include "gameplay/components/CameraRotationComponent.h"
 
-#include "engine/app/GameTimer.h"
-#include "engine/app/InputManager.h"
+#include "engine/core/GameTimer.h"
+#include "engine/core/InputManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
 #include "engine/scene/TransformComponent.h"

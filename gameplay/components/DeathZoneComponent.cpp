@@ -1,7 +1,7 @@
 #include "gameplay/components/DeathZoneComponent.h"
 
+#include "engine/app/GameScene.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
 #include "engine/scene/TransformComponent.h"
 #include "gameplay/components/GameState.h"
 #include "gameplay/components/KillPlayerComponent.h"

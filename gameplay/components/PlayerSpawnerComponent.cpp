@@ -1,7 +1,7 @@
 #include "gameplay/components/PlayerSpawnerComponent.h"
 
-#include "engine/app/GameTimer.h"
-#include "engine/app/Logger.h"
+#include "engine/core/GameTimer.h"
+#include "engine/core/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
 #include "gameplay/components/GameState.h"

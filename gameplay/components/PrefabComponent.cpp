@@ -1,8 +1,8 @@
 #include "gameplay/components/PrefabComponent.h"
 
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/TransformComponent.h"
 
 void PrefabComponent::Update(const SceneContext&)

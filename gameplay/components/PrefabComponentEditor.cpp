@@ -1,8 +1,8 @@
 #include "gameplay/components/PrefabComponentEditor.h"
 
+#include "engine/app/SceneManager.h"
 #include "engine/physics/RigidBodyComponent.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/TransformComponent.h"
 #include "game/scene/FileScene.h"
 

@@ -1,8 +1,8 @@
 #include "gameplay/components/ProjectGroundComponent.h"
 
+#include "engine/app/GameScene.h"
 #include "engine/physics/PhysxProxy.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
 #include "gameplay/components/GameState.h"
 
 void ProjectGroundComponent::Update(const SceneContext& context)

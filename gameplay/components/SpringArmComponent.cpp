@@ -1,8 +1,8 @@
 #include "gameplay/components/SpringArmComponent.h"
 
+#include "engine/app/GameScene.h"
 #include "engine/physics/PhysxProxy.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "gameplay/components/TrackObjectComponent.h"
 
-#include "engine/app/GameTimer.h"
+#include "engine/core/GameTimer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
 #include "gameplay/components/GameState.h"

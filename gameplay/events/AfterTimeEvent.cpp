@@ -1,6 +1,6 @@
 #include "gameplay/events/AfterTimeEvent.h"
 
-#include "engine/app/GameTimer.h"
+#include "engine/core/GameTimer.h"
 #include "engine/scene/SceneContext.h"
 #include "gameplay/events/OwnerScene.h"
 

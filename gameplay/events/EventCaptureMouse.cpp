@@ -1,7 +1,7 @@
 #include "gameplay/events/EventCaptureMouse.h"
 
-#include "engine/app/AppSettings.h"
-#include "engine/app/InputManager.h"
+#include "engine/core/AppSettings.h"
+#include "engine/core/InputManager.h"
 #include "platform/window/WindowSystem.h"
 
 void EventCaptureMouse::Activate()

@@ -1,6 +1,6 @@
 #include "gameplay/events/EventPause.h"
 
-#include "engine/app/GameTimer.h"
+#include "engine/core/GameTimer.h"
 #include "gameplay/events/OwnerScene.h"
 
 void EventPause::Activate()

@@ -1,6 +1,6 @@
 #include "gameplay/events/EventQuitGame.h"
 
-#include "engine/app/AppSettings.h"
+#include "engine/core/AppSettings.h"
 #include "platform/window/WindowSystem.h"
 
 void EventQuitGame::Activate()

@@ -1,6 +1,6 @@
 #include "gameplay/events/InputKeyEvent.h"
 
-#include "engine/app/InputManager.h"
+#include "engine/core/InputManager.h"
 #include "engine/scene/SceneContext.h"
 #include "gameplay/events/EventComponent.h"
 #include "gameplay/events/GameRandom.h"

@@ -1,8 +1,8 @@
 #include "gameplay/materials/ColorMultiplierMaterial.h"
 
-#include "engine/app/AppSettings.h"
 #include "engine/content/ContentManager.h"
 #include "engine/content/TextureData.h"
+#include "engine/core/AppSettings.h"
 #include "engine/graphics/ModelComponent.h"
 #include "gameplay/components/ColorChangeComponent.h"
 #include "gameplay/materials/MaterialVariables.h"

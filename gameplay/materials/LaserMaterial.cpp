@@ -1,8 +1,8 @@
 #include "gameplay/materials/LaserMaterial.h"
 
-#include "engine/app/GameTimer.h"
 #include "engine/content/ContentManager.h"
 #include "engine/content/TextureData.h"
+#include "engine/core/GameTimer.h"
 #include "engine/scene/SceneContext.h"
 #include "platform/effects/EffectScalarVariable.h"
 #include "platform/effects/EffectShaderResourceVariable.h"

@@ -1,6 +1,6 @@
 #include "gameplay/materials/MaterialVariables.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectMatrixVariable.h"
 #include "platform/effects/EffectScalarVariable.h"

@@ -1,7 +1,7 @@
 #include "gameplay/posteffects/PostBloom.h"
 
-#include "engine/app/AppSettings.h"
-#include "engine/app/Logger.h"
+#include "engine/core/AppSettings.h"
+#include "engine/core/Logger.h"
 #include "engine/graphics/RenderTarget.h"
 #include "gameplay/posteffects/PostGaussianBlur.h"
 #include "platform/effects/Effect.h"

@@ -1,7 +1,7 @@
 #include "gameplay/posteffects/PostProcessingComponent.h"
 
-#include "engine/scene/GameScene.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
 
 bool PostProcessingComponent::AddEffect(IPostProcessingMaterial* pEffect, const std::string& name)
 {

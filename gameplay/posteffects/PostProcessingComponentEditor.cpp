@@ -1,8 +1,8 @@
 #include "gameplay/posteffects/PostProcessingComponentEditor.h"
 
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
 #include "engine/graphics/IPostProcessingMaterial.h"
-#include "engine/scene/GameScene.h"
-#include "engine/scene/SceneManager.h"
 #include "game/json/JsonHelpers.h"
 #include "game/registry/EditorRegistry.h"
 #include "game/registry/PostEffectRegistry.h"

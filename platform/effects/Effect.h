@@ -20,7 +20,8 @@ public:
     // state objects). #include resolves relative to the including file.
     // On failure returns a failing HRESULT and *ppEffect = null; when the
     // compiler produced messages they are in *pErrors (file, line, text).
-    // Needs a current GL context; pDevice may be null.
+    // pDevice may be null: then a GL context must be current. On a device of
+    // the null back end no program is linked and passes apply state only.
     static HRESULT CreateFromFile(const std::wstring& path, GpuDevice* pDevice, Effect** ppEffect,
                                   std::string* pErrors);
     // The same from source text in memory; name is used in messages and as

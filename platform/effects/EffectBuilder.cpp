@@ -5,7 +5,7 @@
 #include "platform/effects/EffectData.h"
 #include "platform/effects/EffectProgram.h"
 #include "platform/effects/EffectStateObjects.h"
-#include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/VertexInputLocations.h"
 
 #include <map>
@@ -87,7 +87,8 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const CompiledEffect& compiled,
     effect->States = std::make_unique<EffectStateObjects>(doc, pDevice);
     effect->HasDevice = pDevice != nullptr;
     if (pDevice)
-        effect->Token = pDevice->Token();
+        effect->Token = GpuInternal::Token(*pDevice);
+    const bool linkPrograms = !pDevice || GpuInternal::DrawsPixels(*pDevice);
     for (const FxGlobal& g : doc.Globals)
         effect->Variables.push_back(std::make_unique<EffectVariableRecord>(*effect, g));
 
@@ -140,7 +141,9 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const CompiledEffect& compiled,
 
             std::vector<int> locations;
             PlaceInputs(cp.Inputs, locations);
-            if (any)
+            if (any && !linkPrograms)
+                pass->DrawsNothing = true;
+            else if (any)
             {
                 auto it = programs.find(programKey);
                 if (it == programs.end())

@@ -2,15 +2,14 @@
 
 #include "platform/effects/EffectProgram.h"
 #include "platform/effects/EffectStateObjects.h"
-#include "platform/gpu/GpuDeviceContext.h"
-#include "platform/gpu/GpuObject.h"
+#include "platform/gpu/GpuInternal.h"
 
 EffectData::EffectData() = default;
 EffectData::~EffectData()
 {
     if (Token && Token->Alive && Token->pContext)
         for (auto& program : Programs)
-            Token->pContext->ForgetGLProgram(program->Handle());
+            GpuInternal::ForgetProgram(Token->pContext, program->Handle());
     if (Token && !Token->Alive)
     {
         for (auto& program : Programs)

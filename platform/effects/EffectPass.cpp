@@ -3,8 +3,7 @@
 #include "platform/effects/EffectData.h"
 #include "platform/effects/EffectProgram.h"
 #include "platform/effects/EffectStateObjects.h"
-#include "platform/gpu/GpuDeviceContext.h"
-#include "platform/gpu/GpuGLAccess.h"
+#include "platform/gpu/GpuInternal.h"
 
 HRESULT EffectPass::GetDesc(EffectPassDesc* pDesc) const
 {
@@ -37,12 +36,13 @@ HRESULT EffectPass::GetInputSignatureElementDesc(std::uint32_t index, EffectSign
 
 HRESULT EffectPass::Apply(std::uint32_t, GpuDeviceContext* pContext)
 {
-    if (!m_pRecord || !m_pRecord->Program)
+    if (!m_pRecord || (!m_pRecord->Program && !m_pRecord->DrawsNothing))
         return E_FAIL;
     const EffectPassRecord& r = *m_pRecord;
     if (pContext && r.Owner.HasDevice)
     {
-        r.Program->Apply(r.Owner, pContext);
+        if (r.Program)
+            r.Program->Apply(r.Owner, pContext);
         // The context sets GL state when it draws; null names the default.
         pContext->RSSetState(r.GpuRasterizer);
         pContext->OMSetBlendState(r.GpuBlend, r.BlendFactor, r.SampleMask);
@@ -52,6 +52,6 @@ HRESULT EffectPass::Apply(std::uint32_t, GpuDeviceContext* pContext)
     // Without a device the caller owns GL state: set all of it.
     r.Program->Apply(r.Owner);
     EffectStateObjects::Apply(r.Rasterizer, r.Blend, r.BlendFactor, r.SampleMask, r.DepthStencil, r.StencilRef);
-    GpuInvalidateGLState(pContext);
+    GpuInternal::InvalidateState(pContext);
     return S_OK;
 }

@@ -22,6 +22,9 @@ public:
     EffectData& Owner;
     std::string Name;
     EffectProgram* Program = nullptr;
+    // Its shaders were compiled for a device that draws nothing: no program
+    // is linked, and applying the pass sets only its states.
+    bool DrawsNothing = false;
     // Null: the pass names no such state, so the default applies.
     const FxRasterizerDesc* Rasterizer = nullptr;
     const FxBlendDesc* Blend = nullptr;

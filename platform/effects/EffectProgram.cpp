@@ -3,8 +3,7 @@
 #include "platform/effects/EffectData.h"
 #include "platform/effects/EffectStateObjects.h"
 #include "platform/effects/EffectTextureResolver.h"
-#include "platform/gpu/GpuDeviceContext.h"
-#include "platform/gpu/GpuGLAccess.h"
+#include "platform/gpu/GpuInternal.h"
 
 #include <epoxy/gl.h>
 
@@ -17,7 +16,7 @@
 
 namespace
 {
-unsigned ResolveGpuView(GpuShaderResourceView* pView) { return GpuGLTexture(pView); }
+unsigned ResolveGpuView(GpuShaderResourceView* pView) { return GpuInternal::NativeOf(pView); }
 
 EffectTextureResolver g_Resolver = ResolveGpuView;
 
@@ -28,7 +27,12 @@ const char* StageName(int stage)
 }
 }
 
-void SetEffectTextureResolver(EffectTextureResolver resolver) { g_Resolver = resolver ? resolver : ResolveGpuView; }
+EffectTextureResolverOverride::EffectTextureResolverOverride(EffectTextureResolver resolver) : m_Previous(g_Resolver)
+{
+    g_Resolver = resolver ? resolver : ResolveGpuView;
+}
+
+EffectTextureResolverOverride::~EffectTextureResolverOverride() { g_Resolver = m_Previous; }
 
 unsigned ResolveEffectTexture(GpuShaderResourceView* pView)
 {
@@ -255,7 +259,7 @@ void EffectProgram::Apply(EffectData& effect, GpuDeviceContext* pContext)
         s_ClipDistancesOn = m_ClipDistances;
     }
     if (pContext)
-        pContext->UseGLProgram(m_Program);
+        GpuInternal::UseProgram(pContext, m_Program);
     else
         glUseProgram(m_Program);
     if (m_BlockSize > 0)
@@ -284,7 +288,7 @@ void EffectProgram::Apply(EffectData& effect, GpuDeviceContext* pContext)
     {
         const unsigned texture = u.Texture ? ResolveEffectTexture(u.Texture->Resource) : 0;
         if (pContext)
-            pContext->BindGLTextureUnit(static_cast<unsigned>(u.Unit), texture, u.Sampler);
+            GpuInternal::BindTextureUnit(pContext, static_cast<unsigned>(u.Unit), texture, u.Sampler);
         else
         {
             glBindTextureUnit(static_cast<GLuint>(u.Unit), texture);

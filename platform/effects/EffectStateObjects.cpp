@@ -1,7 +1,8 @@
 #include "platform/effects/EffectStateObjects.h"
 
 #include "platform/gpu/GpuDevice.h"
-#include "platform/gpu/GpuGLAccess.h"
+#include "platform/gpu/GpuInternal.h"
+#include "platform/gpu/gl/GlStateMaps.h"
 
 #include <epoxy/gl.h>
 
@@ -249,7 +250,7 @@ unsigned EffectStateObjects::Sampler(const std::string& name)
         if (SUCCEEDED(m_pDevice->CreateSamplerState(&g, &p)))
         {
             m_GpuSamplers[name] = p;
-            sampler = GpuGLSampler(p);
+            sampler = GpuInternal::NativeOf(p);
         }
     }
     else
@@ -262,7 +263,7 @@ unsigned EffectStateObjects::CreateSampler(const FxSamplerDesc& d)
 {
     GLuint s = 0;
     glCreateSamplers(1, &s);
-    GpuGLConfigureSampler(s, ToGpu(d));
+    GlConfigureSampler(s, ToGpu(d));
     return s;
 }
 

@@ -13,7 +13,7 @@ std::uint32_t Encode(EffectBaseType type, double value)
     {
     case EffectBaseType::Float:
     {
-        float f = static_cast<float>(value); // out of range becomes infinity, as in the original
+        float f = static_cast<float>(value); // a value out of float range becomes infinity
         std::memcpy(&bits, &f, 4);
         break;
     }

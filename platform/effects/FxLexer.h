@@ -25,7 +25,8 @@ struct FxToken
 };
 
 // Splits preprocessed HLSL into tokens, skipping comments and directive
-// lines while following #line so errors point at the original files.
+// lines while following #line so errors point at the files the text came
+// from.
 class FxLexer
 {
 public:

@@ -3,8 +3,9 @@
 #include <cstdint>
 
 // State-object descriptions as effect files write them, with the numeric
-// values of the original graphics API (so they map one to one onto the GPU
-// layer's descs). Defaults are that API's defaults.
+// values effect files use, which are the GPU layer's own (so they map one to
+// one onto its descs). Each member starts at what a state block that leaves
+// it out gets.
 
 struct FxRasterizerDesc
 {

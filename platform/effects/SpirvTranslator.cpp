@@ -117,8 +117,9 @@ bool SpirvTranslator::Translate(const std::vector<std::uint32_t>& spirv, FxStage
     if (spvc_compiler_create_shader_resources(compiler, &resources) != SPVC_SUCCESS)
         return fail("SPIR-V reflection");
 
-    // Varyings link by semantic, as the original pipeline does, not by the
-    // declaration order glslang numbers them in.
+    // Varyings link by semantic (a stage's output reaches the next stage's
+    // input of the same semantic), not by the declaration order glslang
+    // numbers them in.
     auto varying = [&](const spvc_reflected_resource& r) {
         const char* sem = spvc_compiler_get_decoration_string(compiler, r.id, SpvDecorationUserSemantic);
         if (!sem || !*sem)

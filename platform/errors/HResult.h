@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-// Result codes of the platform layers, with the values and meaning the engine
-// code expects from its original platform: negative means failure.
+// Result codes of the platform layers: 32-bit values, negative means failure;
+// the engine compares them against the named codes below.
 using HRESULT = std::int32_t;
 
 constexpr HRESULT MakeHResult(std::uint32_t bits) { return static_cast<HRESULT>(bits); }

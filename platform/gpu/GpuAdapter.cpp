@@ -1,9 +1,11 @@
 #include "platform/gpu/GpuAdapter.h"
 
+#include "platform/gpu/GpuRefusal.h"
+
 HRESULT GpuAdapter::EnumOutputs(std::uint32_t index, GpuOutput** ppOutput)
 {
     if (!ppOutput)
-        return E_INVALIDARG;
+        return GpuRefusalLog::Deviceless().Refuse(GpuRefusal::NullOutPointer);
     *ppOutput = nullptr;
     if (index != 0)
         return DXGI_ERROR_NOT_FOUND;

@@ -2,9 +2,10 @@
 #include "platform/gpu/GpuResource.h"
 #include "platform/gpu/GpuTypes.h"
 
+#include <cstdint>
 #include <vector>
 
-// Vertex, index or constant data in a GL buffer object.
+// Vertex, index or constant data.
 class GpuBuffer final : public GpuResource
 {
 public:
@@ -20,7 +21,6 @@ private:
 
     GpuBufferDesc m_Desc;
     bool m_Mapped = false;
-    std::vector<unsigned char> m_Staging; // CPU copy of staging buffers
     // Bytes that draws since the last discarding map may read (kept while the
     // context's overwrite check is on), and what they held when a
     // no-overwrite map began.
@@ -29,9 +29,3 @@ private:
     std::vector<unsigned char> m_InUseBefore;
 };
 
-// The GL map access bits a Map of a buffer of this description uses in this
-// mode; 0 when the mode is not allowed for it. WriteDiscard orphans the
-// storage, so draws still pending keep reading the old contents;
-// WriteNoOverwrite maps unsynchronised, for writing only where no pending
-// draw reads (appends).
-std::uint32_t GpuBufferMapAccess(const GpuBufferDesc& desc, GpuMap mapType);

@@ -1,8 +1,6 @@
 #include "platform/gpu/GpuDepthStencilView.h"
 
-#include "platform/gpu/GpuDeviceContext.h"
-
-#include <epoxy/gl.h>
+#include "platform/gpu/GpuBackEnd.h"
 
 GpuDepthStencilView::GpuDepthStencilView(std::shared_ptr<GpuContextToken> token, GpuTexture2D* pTexture, const GpuDepthStencilViewDesc& desc, std::uint64_t id)
     : m_pTexture(pTexture), m_Desc(desc), m_Id(id)
@@ -13,12 +11,8 @@ GpuDepthStencilView::GpuDepthStencilView(std::shared_ptr<GpuContextToken> token,
 
 GpuDepthStencilView::~GpuDepthStencilView()
 {
-    if (GLAlive())
-    {
-        m_Token->pContext->ForgetView(m_Id);
-        if (m_GLFramebuffer)
-            glDeleteFramebuffers(1, &m_GLFramebuffer);
-    }
+    if (BackEndAlive())
+        m_Token->pBackEnd->DestroyTargetView(m_Native, m_Id);
     m_pTexture->Release();
 }
 

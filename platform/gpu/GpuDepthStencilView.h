@@ -7,19 +7,21 @@ class GpuDepthStencilView final : public GpuObject
 public:
     void GetResource(GpuResource** ppResource) const;
     void GetDesc(GpuDepthStencilViewDesc* pDesc) const { *pDesc = m_Desc; }
+    const GpuDepthStencilViewDesc& Desc() const { return m_Desc; }
     GpuTexture2D* Texture() const { return m_pTexture; }
-    unsigned int GLFramebuffer() const { return m_GLFramebuffer; }
+    // Unique among the device's target views, never reused.
     std::uint64_t Id() const { return m_Id; }
     bool HasStencil() const { return m_HasStencil; }
 
 private:
     friend class GpuDevice;
+    friend struct GpuInternal;
     GpuDepthStencilView(std::shared_ptr<GpuContextToken> token, GpuTexture2D* pTexture, const GpuDepthStencilViewDesc& desc, std::uint64_t id);
     ~GpuDepthStencilView() override;
 
     GpuTexture2D* m_pTexture;
     GpuDepthStencilViewDesc m_Desc;
-    unsigned int m_GLFramebuffer = 0;
+    std::uint32_t m_Native = 0; // the back end's target holding only this view
     std::uint64_t m_Id;
     bool m_HasStencil = false;
 };

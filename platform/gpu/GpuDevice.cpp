@@ -1,31 +1,22 @@
 #include "platform/gpu/GpuDevice.h"
 
 #include "platform/gpu/GpuAdapter.h"
+#include "platform/gpu/GpuBackEnd.h"
 #include "platform/gpu/GpuDeviceContext.h"
-#include "platform/gpu/GpuGLAccess.h"
-#include "platform/gpu/GpuGLFormat.h"
 #include "platform/gpu/VertexInputLocations.h"
-#include "platform/window/Window.h"
-
-#include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gpu/gl/GlBackEnd.h"
+#include "platform/gpu/null/NullBackEnd.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <strings.h>
+#include <vector>
+
+using R = GpuRefusal;
 
 namespace
 {
 std::optional<GpuFeatureLevel> g_FeatureLevelOverride;
-
-void GLAPIENTRY DebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei, const GLchar* message, const void*)
-{
-    if (severity != GL_DEBUG_SEVERITY_NOTIFICATION)
-        std::fprintf(stderr, "GL %s: %s\n", type == GL_DEBUG_TYPE_ERROR ? "error" : "note", message);
-}
 
 std::uint32_t FullMipCount(std::uint32_t width, std::uint32_t height)
 {
@@ -52,58 +43,6 @@ GpuFormat DepthViewFormatFor(GpuFormat textureFormat)
     }
 }
 
-bool IsTypeless(GpuFormat format)
-{
-    switch (format)
-    {
-    case GpuFormat::R32G32B32A32_TYPELESS: case GpuFormat::R32G32B32_TYPELESS: case GpuFormat::R16G16B16A16_TYPELESS:
-    case GpuFormat::R32G32_TYPELESS: case GpuFormat::R32G8X24_TYPELESS: case GpuFormat::R10G10B10A2_TYPELESS:
-    case GpuFormat::R8G8B8A8_TYPELESS: case GpuFormat::R16G16_TYPELESS: case GpuFormat::R32_TYPELESS:
-    case GpuFormat::R24G8_TYPELESS: case GpuFormat::R8G8_TYPELESS: case GpuFormat::R16_TYPELESS:
-    case GpuFormat::R8_TYPELESS: case GpuFormat::BC1_TYPELESS: case GpuFormat::BC2_TYPELESS: case GpuFormat::BC3_TYPELESS:
-    case GpuFormat::BC4_TYPELESS: case GpuFormat::BC5_TYPELESS: case GpuFormat::B8G8R8A8_TYPELESS:
-    case GpuFormat::B8G8R8X8_TYPELESS: case GpuFormat::BC6H_TYPELESS: case GpuFormat::BC7_TYPELESS:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsDepthStorage(GLenum internalFormat)
-{
-    return internalFormat == GL_DEPTH_COMPONENT32F || internalFormat == GL_DEPTH_COMPONENT16 ||
-           internalFormat == GL_DEPTH24_STENCIL8 || internalFormat == GL_DEPTH32F_STENCIL8;
-}
-
-GLenum CompareFunc(GpuComparisonFunc func)
-{
-    switch (func)
-    {
-    case GpuComparisonFunc::Never: return GL_NEVER;
-    case GpuComparisonFunc::Less: return GL_LESS;
-    case GpuComparisonFunc::Equal: return GL_EQUAL;
-    case GpuComparisonFunc::LessEqual: return GL_LEQUAL;
-    case GpuComparisonFunc::Greater: return GL_GREATER;
-    case GpuComparisonFunc::NotEqual: return GL_NOTEQUAL;
-    case GpuComparisonFunc::GreaterEqual: return GL_GEQUAL;
-    case GpuComparisonFunc::Always: return GL_ALWAYS;
-    }
-    return GL_ALWAYS;
-}
-
-GLenum AddressMode(GpuTextureAddressMode mode)
-{
-    switch (mode)
-    {
-    case GpuTextureAddressMode::Wrap: return GL_REPEAT;
-    case GpuTextureAddressMode::Mirror: return GL_MIRRORED_REPEAT;
-    case GpuTextureAddressMode::Clamp: return GL_CLAMP_TO_EDGE;
-    case GpuTextureAddressMode::Border: return GL_CLAMP_TO_BORDER;
-    case GpuTextureAddressMode::MirrorOnce: return GL_MIRROR_CLAMP_TO_EDGE;
-    }
-    return 0;
-}
-
 bool ValidComparison(GpuComparisonFunc func)
 {
     return static_cast<std::uint32_t>(func) >= 1 && static_cast<std::uint32_t>(func) <= 8;
@@ -127,6 +66,12 @@ bool ValidStencilOp(GpuStencilOp op)
     return value >= 1 && value <= 8;
 }
 
+bool ValidAddressMode(GpuTextureAddressMode mode)
+{
+    const auto value = static_cast<std::uint32_t>(mode);
+    return value >= 1 && value <= 5;
+}
+
 // The texture behind a render-target or depth-stencil view: a 2D texture
 // made with the bind flag the view needs; null otherwise.
 GpuTexture2D* TargetTexture(GpuResource* pResource, std::uint32_t bindFlag)
@@ -141,7 +86,7 @@ GpuTexture2D* TargetTexture(GpuResource* pResource, std::uint32_t bindFlag)
 // texture in its own format) and checks its mip and slices against the
 // texture. The format itself is the caller's to check.
 template <typename ViewDesc>
-HRESULT CompleteTargetViewDesc(const GpuTexture2DDesc& tex, const ViewDesc* pDesc, ViewDesc& desc)
+std::optional<GpuRefusal> CompleteTargetViewDesc(const GpuTexture2DDesc& tex, const ViewDesc* pDesc, ViewDesc& desc)
 {
     if (pDesc)
         desc = *pDesc;
@@ -154,39 +99,60 @@ HRESULT CompleteTargetViewDesc(const GpuTexture2DDesc& tex, const ViewDesc* pDes
     if (desc.Format == GpuFormat::UNKNOWN)
         desc.Format = tex.Format;
     if (desc.MipSlice >= tex.MipLevels)
-        return E_INVALIDARG;
+        return R::TargetViewMip;
     if (desc.ViewDimension == GpuViewDimension::Texture2D)
     {
         desc.FirstArraySlice = 0;
         desc.ArraySize = 1;
     }
     else if (desc.ViewDimension != GpuViewDimension::Texture2DArray)
-        return E_INVALIDARG;
+        return R::TargetViewDimension;
     if (desc.ArraySize == 0 || desc.FirstArraySlice + desc.ArraySize > tex.ArraySize)
-        return E_INVALIDARG;
-    return S_OK;
+        return R::TargetViewSlices;
+    return std::nullopt;
 }
 
-void ClearGLErrors()
+// The first rule a texture description breaks, once MipLevels is complete.
+std::optional<GpuRefusal> CheckTextureDesc(const GpuTexture2DDesc& desc, const GpuSubresourceData* pInitialData)
 {
-    while (glGetError() != GL_NO_ERROR)
-    {
-    }
+    const bool depthBind = (desc.BindFlags & GPU_BIND_DEPTH_STENCIL) != 0;
+    const bool renderBind = (desc.BindFlags & GPU_BIND_RENDER_TARGET) != 0;
+    if (depthBind && renderBind)
+        return R::TextureDepthAndColour;
+    if (depthBind && DepthViewFormatFor(desc.Format) == GpuFormat::UNKNOWN)
+        return R::TextureDepthBindFormat;
+    if (GpuIsDepthFormat(desc.Format) && (desc.BindFlags & GPU_BIND_SHADER_RESOURCE))
+        return R::TextureSampledDepth;
+    if (GpuIsDepthFormat(desc.Format) && !depthBind)
+        return R::TextureDepthWithoutBind;
+    if (GpuIsBlockCompressed(desc.Format) && (depthBind || renderBind))
+        return R::TextureCompressedTarget;
+    if ((desc.MiscFlags & GPU_RESOURCE_MISC_GENERATE_MIPS) && (!renderBind || !(desc.BindFlags & GPU_BIND_SHADER_RESOURCE)))
+        return R::TextureGenerateMips;
+    if ((desc.MiscFlags & GPU_RESOURCE_MISC_TEXTURECUBE) && (desc.ArraySize % 6 != 0 || desc.Width != desc.Height))
+        return R::TextureCube;
+    if (desc.Usage == GpuUsage::Immutable && (!pInitialData || !pInitialData->pSysMem))
+        return R::TextureImmutableWithoutData;
+    if (desc.Usage == GpuUsage::Dynamic && (desc.MipLevels != 1 || desc.ArraySize != 1 || !(desc.CPUAccessFlags & GPU_CPU_ACCESS_WRITE)))
+        return R::TextureDynamic;
+    return std::nullopt;
 }
 }
 
-// Uploads a region of one subresource; shared with the context's updates.
-HRESULT GpuUploadTextureRegion(GpuTexture2D* pTexture, std::uint32_t mip, std::uint32_t slice, std::uint32_t x, std::uint32_t y,
-                               std::uint32_t width, std::uint32_t height, const void* pData, std::uint32_t rowPitch)
+// Uploads a region of one subresource, rows repacked tightly when the pitch
+// has padding; shared with the context's updates.
+HRESULT GpuUploadTextureRegion(GpuTexture2D* pTexture, const GpuTextureRegion& region, const void* pData, std::uint32_t rowPitch)
 {
     const GpuTexture2DDesc& desc = pTexture->Desc();
-    const GpuGLFormat gl = GpuGLTextureFormat(desc.Format, desc.BindFlags);
-    const std::uint32_t tightPitch = GpuRowPitch(desc.Format, width);
-    const std::uint32_t rows = GpuRowCount(desc.Format, height);
+    const std::uint32_t tightPitch = GpuRowPitch(desc.Format, region.Width);
+    const std::uint32_t rows = GpuRowCount(desc.Format, region.Height);
     if (rowPitch == 0)
         rowPitch = tightPitch;
     if (rowPitch < tightPitch)
-        return E_INVALIDARG;
+        return GpuInternal::Refusals(*pTexture).Refuse(R::UploadRowPitch);
+    GpuBackEnd* pBackEnd = GpuInternal::BackEndOf(*pTexture);
+    if (!pBackEnd)
+        return GpuInternal::Refusals(*pTexture).Refuse(R::DeviceGone, E_FAIL);
     std::vector<unsigned char> packed;
     const void* pixels = pData;
     if (rowPitch != tightPitch)
@@ -196,32 +162,21 @@ HRESULT GpuUploadTextureRegion(GpuTexture2D* pTexture, std::uint32_t mip, std::u
             std::memcpy(packed.data() + static_cast<std::size_t>(row) * tightPitch, static_cast<const unsigned char*>(pData) + static_cast<std::size_t>(row) * rowPitch, tightPitch);
         pixels = packed.data();
     }
-    const GLuint name = pTexture->GLName();
-    const GLenum target = pTexture->GLTarget();
-    const GLsizei imageSize = static_cast<GLsizei>(tightPitch * rows);
-    ClearGLErrors();
-    if (target == GL_TEXTURE_2D)
-    {
-        if (gl.Compressed)
-            glCompressedTextureSubImage2D(name, mip, x, y, width, height, gl.InternalFormat, imageSize, pixels);
-        else
-            glTextureSubImage2D(name, mip, x, y, width, height, gl.Format, gl.Type, pixels);
-    }
-    else
-    {
-        if (gl.Compressed)
-            glCompressedTextureSubImage3D(name, mip, x, y, slice, width, height, 1, gl.InternalFormat, imageSize, pixels);
-        else
-            glTextureSubImage3D(name, mip, x, y, slice, width, height, 1, gl.Format, gl.Type, pixels);
-    }
-    return glGetError() == GL_NO_ERROR ? S_OK : E_INVALIDARG;
+    return pBackEnd->UploadTexture(*pTexture, region, pixels);
 }
 
-void GpuSetFeatureLevelOverride(std::optional<GpuFeatureLevel> level) { g_FeatureLevelOverride = level; }
+GpuFeatureLevelOverride::GpuFeatureLevelOverride(GpuFeatureLevel level) : m_Previous(g_FeatureLevelOverride) { g_FeatureLevelOverride = level; }
 
-HRESULT GpuCreateDevice(GpuAdapter*, GpuDevice** ppDevice, GpuFeatureLevel* pFeatureLevel, GpuDeviceContext** ppContext)
+GpuFeatureLevelOverride::~GpuFeatureLevelOverride() { g_FeatureLevelOverride = m_Previous; }
+
+HRESULT GpuCreateDevice(GpuAdapter* pAdapter, GpuDevice** ppDevice, GpuFeatureLevel* pFeatureLevel, GpuDeviceContext** ppContext)
 {
-    auto* pDevice = new GpuDevice;
+    return GpuCreateDevice(pAdapter, GpuDriverType::Hardware, ppDevice, pFeatureLevel, ppContext);
+}
+
+HRESULT GpuCreateDevice(GpuAdapter*, GpuDriverType driverType, GpuDevice** ppDevice, GpuFeatureLevel* pFeatureLevel, GpuDeviceContext** ppContext)
+{
+    auto* pDevice = new GpuDevice(driverType);
     const HRESULT hr = pDevice->Initialize();
     if (FAILED(hr))
     {
@@ -239,62 +194,25 @@ HRESULT GpuCreateDevice(GpuAdapter*, GpuDevice** ppDevice, GpuFeatureLevel* pFea
     return S_OK;
 }
 
+bool GpuInternal::DrawsPixels(const GpuDevice& device) { return device.m_pBackEnd->DrawsPixels(); }
+
+GpuDevice::GpuDevice(GpuDriverType driverType) : m_DriverType(driverType)
+{
+    if (driverType == GpuDriverType::Null)
+        m_pBackEnd = std::make_unique<NullBackEnd>();
+    else
+        m_pBackEnd = std::make_unique<GlBackEnd>();
+}
+
 HRESULT GpuDevice::Initialize()
 {
-    if (!VideoAcquire())
-        return DXGI_ERROR_UNSUPPORTED;
-    m_VideoInitialized = true;
-    VideoSetGLAttributes();
-    SDL_Window* pWindow = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!pWindow)
-    {
-        VideoNoteFailure(std::string("No OpenGL window could be created: ") + SDL_GetError());
-        return DXGI_ERROR_UNSUPPORTED;
-    }
-    m_pHiddenWindow = pWindow;
-    m_pCurrentWindow = pWindow;
-    SDL_GLContext context = SDL_GL_CreateContext(pWindow);
-    if (!context)
-    {
-        VideoNoteFailure(std::string("No OpenGL 4.5 core context could be created: ") + SDL_GetError());
-        return DXGI_ERROR_UNSUPPORTED;
-    }
-    m_pGLContext = context;
-    SDL_GL_MakeCurrent(pWindow, context);
-    SDL_GL_SetSwapInterval(0);
-
-    const int version = epoxy_gl_version();
-    if (version < 45)
-        VideoNoteFailure("OpenGL 4.5 is needed; the context offers " + std::to_string(version / 10) + "." +
-                         std::to_string(version % 10));
-    if (version < 33)
-        return DXGI_ERROR_UNSUPPORTED;
-    if (version >= 43)
-        m_FeatureLevel = GpuFeatureLevel::Level_11_0;
-    else if (version >= 40)
-        m_FeatureLevel = GpuFeatureLevel::Level_10_1;
-    else
-        m_FeatureLevel = GpuFeatureLevel::Level_10_0;
+    const HRESULT hr = m_pBackEnd->Initialize(m_FeatureLevel);
+    if (FAILED(hr))
+        return hr;
     if (g_FeatureLevelOverride)
         m_FeatureLevel = *g_FeatureLevelOverride;
-    if (version < 45)
-        return DXGI_ERROR_UNSUPPORTED; // the layer is written against 4.5 DSA
-
-    if (std::getenv("TARNWICK_GL_DEBUG"))
-    {
-        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-        glDebugMessageCallback(DebugMessage, nullptr);
-    }
-    // Direct3D's conventions: depth 0..1, row 0 at the top, seamless cubes,
-    // sRGB targets encode on write, rows of any byte alignment.
-    glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
-    glFrontFace(GL_CW);
-    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
-    glEnable(GL_FRAMEBUFFER_SRGB);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-
     m_Token = std::make_shared<GpuContextToken>();
+    m_Token->pBackEnd = m_pBackEnd.get();
     m_pImmediateContext = new GpuDeviceContext(this);
     m_Token->pContext = m_pImmediateContext;
     return S_OK;
@@ -304,7 +222,7 @@ GpuDevice::~GpuDevice()
 {
     if (m_pImmediateContext)
     {
-        MakeCurrent();
+        m_pBackEnd->MakeCurrent();
         m_pImmediateContext->ClearState();
         m_pImmediateContext->Release();
         m_pImmediateContext = nullptr;
@@ -313,19 +231,9 @@ GpuDevice::~GpuDevice()
     {
         m_Token->Alive = false;
         m_Token->pContext = nullptr;
+        m_Token->pBackEnd = nullptr;
     }
-    if (m_pGLContext)
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_pGLContext));
-    if (m_pHiddenWindow)
-        SDL_DestroyWindow(static_cast<SDL_Window*>(m_pHiddenWindow));
-    if (m_VideoInitialized)
-        VideoRelease();
-}
-
-void GpuDevice::MakeCurrent()
-{
-    if (m_pGLContext)
-        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_pCurrentWindow), static_cast<SDL_GLContext>(m_pGLContext));
+    m_pBackEnd.reset();
 }
 
 void GpuDevice::GetImmediateContext(GpuDeviceContext** ppContext)
@@ -338,39 +246,28 @@ void GpuDevice::GetImmediateContext(GpuDeviceContext** ppContext)
 
 HRESULT GpuDevice::CreateBuffer(const GpuBufferDesc* pDesc, const GpuSubresourceData* pInitialData, GpuBuffer** ppBuffer)
 {
+    GpuRefusalLog& refusals = m_Token->Refusals;
     if (!pDesc || !ppBuffer)
-        return E_INVALIDARG;
+        return refusals.Refuse(R::BufferArgument);
     *ppBuffer = nullptr;
     const GpuBufferDesc& desc = *pDesc;
     if (desc.ByteWidth == 0)
-        return E_INVALIDARG;
+        return refusals.Refuse(R::BufferEmpty);
     if ((desc.BindFlags & GPU_BIND_CONSTANT_BUFFER) && desc.ByteWidth % 16 != 0)
-        return E_INVALIDARG;
+        return refusals.Refuse(R::BufferConstantSize);
     if (desc.Usage == GpuUsage::Immutable && (!pInitialData || !pInitialData->pSysMem))
-        return E_INVALIDARG;
+        return refusals.Refuse(R::BufferImmutableWithoutData);
     if (desc.Usage == GpuUsage::Dynamic && !(desc.CPUAccessFlags & GPU_CPU_ACCESS_WRITE))
-        return E_INVALIDARG;
+        return refusals.Refuse(R::BufferDynamicWithoutWrite);
     if (desc.Usage == GpuUsage::Staging && (desc.BindFlags != 0 || desc.CPUAccessFlags == 0))
-        return E_INVALIDARG;
-    const void* data = pInitialData ? pInitialData->pSysMem : nullptr;
+        return refusals.Refuse(R::BufferStagingAccess);
 
     auto* pBuffer = new GpuBuffer(m_Token, desc);
-    GLuint name = 0;
-    glCreateBuffers(1, &name);
-    pBuffer->m_GLName = name;
-    ClearGLErrors();
-    switch (desc.Usage)
-    {
-    case GpuUsage::Immutable: glNamedBufferStorage(name, desc.ByteWidth, data, 0); break;
-    case GpuUsage::Default: glNamedBufferStorage(name, desc.ByteWidth, data, GL_DYNAMIC_STORAGE_BIT); break;
-    // Mutable storage, so a discarding map can orphan it.
-    case GpuUsage::Dynamic: glNamedBufferData(name, desc.ByteWidth, data, GL_DYNAMIC_DRAW); break;
-    case GpuUsage::Staging: glNamedBufferStorage(name, desc.ByteWidth, data, GL_DYNAMIC_STORAGE_BIT | GL_MAP_READ_BIT | GL_MAP_WRITE_BIT); break;
-    }
-    if (glGetError() != GL_NO_ERROR)
+    const HRESULT hr = m_pBackEnd->CreateBuffer(desc, pInitialData ? pInitialData->pSysMem : nullptr, pBuffer->m_Native);
+    if (FAILED(hr))
     {
         pBuffer->Release();
-        return E_OUTOFMEMORY;
+        return hr;
     }
     *ppBuffer = pBuffer;
     return S_OK;
@@ -378,104 +275,70 @@ HRESULT GpuDevice::CreateBuffer(const GpuBufferDesc* pDesc, const GpuSubresource
 
 HRESULT GpuDevice::CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubresourceData* pInitialData, GpuTexture2D** ppTexture)
 {
+    GpuRefusalLog& refusals = m_Token->Refusals;
     if (!pDesc || !ppTexture)
-        return E_INVALIDARG;
+        return refusals.Refuse(R::TextureArgument);
     *ppTexture = nullptr;
     GpuTexture2DDesc desc = *pDesc;
     constexpr std::uint32_t maxSize = 16384;
     if (desc.Width == 0 || desc.Height == 0 || desc.Width > maxSize || desc.Height > maxSize)
-        return E_INVALIDARG;
-    if (desc.ArraySize == 0 || desc.ArraySize > 2048 || desc.SampleDesc.Count != 1 || desc.SampleDesc.Quality != 0)
-        return E_INVALIDARG;
-    const GpuGLFormat gl = GpuGLTextureFormat(desc.Format, desc.BindFlags);
-    if (gl.InternalFormat == 0)
-        return E_INVALIDARG;
+        return refusals.Refuse(R::TextureSize);
+    if (desc.ArraySize == 0 || desc.ArraySize > 2048)
+        return refusals.Refuse(R::TextureArraySize);
+    if (desc.SampleDesc.Count != 1 || desc.SampleDesc.Quality != 0)
+        return refusals.Refuse(R::TextureMultisampled);
+    if (!GpuCanStoreTexture(desc.Format))
+        return refusals.Refuse(R::TextureFormat);
     const std::uint32_t fullMips = FullMipCount(desc.Width, desc.Height);
     if (desc.MipLevels == 0)
         desc.MipLevels = fullMips;
     if (desc.MipLevels > fullMips)
-        return E_INVALIDARG;
-    const bool depthBind = (desc.BindFlags & GPU_BIND_DEPTH_STENCIL) != 0;
-    const bool renderBind = (desc.BindFlags & GPU_BIND_RENDER_TARGET) != 0;
-    if (depthBind && renderBind)
-        return E_INVALIDARG;
-    if (depthBind && DepthViewFormatFor(desc.Format) == GpuFormat::UNKNOWN)
-        return E_INVALIDARG;
-    if (GpuIsDepthFormat(desc.Format) && (desc.BindFlags & GPU_BIND_SHADER_RESOURCE))
-        return E_INVALIDARG; // sampled depth needs a typeless texture
-    if (GpuIsDepthFormat(desc.Format) && !depthBind)
-        return E_INVALIDARG;
-    if (gl.Compressed && (depthBind || renderBind))
-        return E_INVALIDARG;
-    if ((desc.MiscFlags & GPU_RESOURCE_MISC_GENERATE_MIPS) &&
-        (!renderBind || !(desc.BindFlags & GPU_BIND_SHADER_RESOURCE)))
-        return E_INVALIDARG;
-    const bool cube = (desc.MiscFlags & GPU_RESOURCE_MISC_TEXTURECUBE) != 0;
-    if (cube && (desc.ArraySize % 6 != 0 || desc.Width != desc.Height))
-        return E_INVALIDARG;
-    if (desc.Usage == GpuUsage::Immutable && (!pInitialData || !pInitialData->pSysMem))
-        return E_INVALIDARG;
-    if (desc.Usage == GpuUsage::Dynamic && (desc.MipLevels != 1 || desc.ArraySize != 1 || !(desc.CPUAccessFlags & GPU_CPU_ACCESS_WRITE)))
-        return E_INVALIDARG;
+        return refusals.Refuse(R::TextureMipLevels);
+    if (const std::optional<GpuRefusal> broken = CheckTextureDesc(desc, pInitialData))
+        return refusals.Refuse(*broken);
 
     auto* pTexture = new GpuTexture2D(m_Token, desc);
-    GLenum target = GL_TEXTURE_2D;
-    if (cube)
-        target = desc.ArraySize == 6 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_CUBE_MAP_ARRAY;
-    else if (desc.ArraySize > 1)
-        target = GL_TEXTURE_2D_ARRAY;
-    GLuint name = 0;
-    glCreateTextures(target, 1, &name);
-    pTexture->m_GLName = name;
-    pTexture->m_GLTarget = target;
-    pTexture->m_GLInternalFormat = gl.InternalFormat;
-    ClearGLErrors();
-    if (target == GL_TEXTURE_2D || target == GL_TEXTURE_CUBE_MAP)
-        glTextureStorage2D(name, desc.MipLevels, gl.InternalFormat, desc.Width, desc.Height);
-    else
-        glTextureStorage3D(name, desc.MipLevels, gl.InternalFormat, desc.Width, desc.Height, desc.ArraySize);
-    glTextureParameteri(name, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(desc.MipLevels - 1));
-    if (glGetError() != GL_NO_ERROR)
+    HRESULT hr = m_pBackEnd->CreateTexture(desc, pTexture->m_Native);
+    if (SUCCEEDED(hr) && pInitialData)
+        hr = UploadInitialData(pTexture, pInitialData);
+    if (FAILED(hr))
     {
         pTexture->Release();
-        return E_OUTOFMEMORY;
-    }
-    if (pInitialData)
-    {
-        for (std::uint32_t slice = 0; slice < desc.ArraySize; ++slice)
-            for (std::uint32_t mip = 0; mip < desc.MipLevels; ++mip)
-            {
-                const GpuSubresourceData& data = pInitialData[mip + slice * desc.MipLevels];
-                if (!data.pSysMem)
-                {
-                    pTexture->Release();
-                    return E_INVALIDARG;
-                }
-                const std::uint32_t w = std::max(1u, desc.Width >> mip);
-                const std::uint32_t h = std::max(1u, desc.Height >> mip);
-                const HRESULT hr = GpuUploadTextureRegion(pTexture, mip, slice, 0, 0, w, h, data.pSysMem, data.SysMemPitch);
-                if (FAILED(hr))
-                {
-                    pTexture->Release();
-                    return hr;
-                }
-            }
+        return hr;
     }
     *ppTexture = pTexture;
     return S_OK;
 }
 
+HRESULT GpuDevice::UploadInitialData(GpuTexture2D* pTexture, const GpuSubresourceData* pInitialData)
+{
+    const GpuTexture2DDesc& desc = pTexture->Desc();
+    for (std::uint32_t slice = 0; slice < desc.ArraySize; ++slice)
+        for (std::uint32_t mip = 0; mip < desc.MipLevels; ++mip)
+        {
+            const GpuSubresourceData& data = pInitialData[mip + slice * desc.MipLevels];
+            if (!data.pSysMem)
+                return m_Token->Refusals.Refuse(R::TextureMissingData);
+            const GpuTextureRegion region{mip, slice, 0, 0, std::max(1u, desc.Width >> mip), std::max(1u, desc.Height >> mip)};
+            const HRESULT hr = GpuUploadTextureRegion(pTexture, region, data.pSysMem, data.SysMemPitch);
+            if (FAILED(hr))
+                return hr;
+        }
+    return S_OK;
+}
+
 HRESULT GpuDevice::CreateShaderResourceView(GpuResource* pResource, const GpuShaderResourceViewDesc* pDesc, GpuShaderResourceView** ppView)
 {
+    GpuRefusalLog& refusals = m_Token->Refusals;
     if (!pResource || !ppView)
-        return E_INVALIDARG;
+        return refusals.Refuse(R::ShaderViewArgument);
     *ppView = nullptr;
     if (pResource->GetType() != GpuResourceDimension::Texture2D)
-        return E_INVALIDARG;
+        return refusals.Refuse(R::ShaderViewResource);
     auto* pTexture = static_cast<GpuTexture2D*>(pResource);
     const GpuTexture2DDesc& tex = pTexture->Desc();
     if (!(tex.BindFlags & GPU_BIND_SHADER_RESOURCE))
-        return E_INVALIDARG;
+        return refusals.Refuse(R::ShaderViewResource);
 
     GpuShaderResourceViewDesc desc;
     if (pDesc)
@@ -490,76 +353,57 @@ HRESULT GpuDevice::CreateShaderResourceView(GpuResource* pResource, const GpuSha
     }
     if (desc.Format == GpuFormat::UNKNOWN)
         desc.Format = tex.Format;
-    if (IsTypeless(desc.Format))
-        return E_INVALIDARG;
+    if (GpuIsTypeless(desc.Format))
+        return refusals.Refuse(R::ShaderViewFormat);
     if (desc.MipLevels == 0xFFFFFFFFu)
         desc.MipLevels = tex.MipLevels - std::min(desc.MostDetailedMip, tex.MipLevels);
     if (desc.MostDetailedMip >= tex.MipLevels || desc.MipLevels == 0 || desc.MostDetailedMip + desc.MipLevels > tex.MipLevels)
-        return E_INVALIDARG;
+        return refusals.Refuse(R::ShaderViewMips);
 
-    GLenum target = 0;
     std::uint32_t layers = 1;
     std::uint32_t firstLayer = 0;
     switch (desc.ViewDimension)
     {
     case GpuViewDimension::Texture2D:
-        target = GL_TEXTURE_2D;
         desc.FirstArraySlice = 0;
         desc.ArraySize = 1;
         break;
     case GpuViewDimension::Texture2DArray:
-        target = GL_TEXTURE_2D_ARRAY;
         if (desc.ArraySize == 0xFFFFFFFFu)
             desc.ArraySize = tex.ArraySize - std::min(desc.FirstArraySlice, tex.ArraySize);
         layers = desc.ArraySize;
         firstLayer = desc.FirstArraySlice;
         break;
     case GpuViewDimension::TextureCube:
-        target = GL_TEXTURE_CUBE_MAP;
         desc.FirstArraySlice = 0;
         desc.ArraySize = 1;
         layers = 6;
         if (!(tex.MiscFlags & GPU_RESOURCE_MISC_TEXTURECUBE))
-            return E_INVALIDARG;
+            return refusals.Refuse(R::ShaderViewNotCube);
         break;
     case GpuViewDimension::TextureCubeArray:
-        target = GL_TEXTURE_CUBE_MAP_ARRAY;
         if (!(tex.MiscFlags & GPU_RESOURCE_MISC_TEXTURECUBE))
-            return E_INVALIDARG;
+            return refusals.Refuse(R::ShaderViewNotCube);
         if (desc.ArraySize == 0xFFFFFFFFu)
             desc.ArraySize = tex.ArraySize / 6 - std::min(desc.FirstArraySlice, tex.ArraySize / 6);
         layers = desc.ArraySize * 6;
         firstLayer = desc.FirstArraySlice * 6;
         break;
     default:
-        return E_INVALIDARG;
+        return refusals.Refuse(R::ShaderViewDimension);
     }
     if (layers == 0 || firstLayer + layers > tex.ArraySize)
-        return E_INVALIDARG;
+        return refusals.Refuse(R::ShaderViewSlices);
+    // Depth storage is sampled as it is, whatever the view format names.
+    if (!GpuIsDepthStorage(tex.Format, tex.BindFlags) && !GpuCanStoreTexture(desc.Format))
+        return refusals.Refuse(R::ShaderViewFormat);
 
-    // Depth storage is sampled as it is (the view format names its red channel).
-    GLenum viewFormat = pTexture->GLInternalFormat();
-    if (!IsDepthStorage(viewFormat))
-    {
-        viewFormat = GpuGLTextureFormat(desc.Format, 0).InternalFormat;
-        if (viewFormat == 0)
-            return E_INVALIDARG;
-    }
-    const bool whole = desc.MostDetailedMip == 0 && desc.MipLevels == tex.MipLevels && firstLayer == 0 && layers == tex.ArraySize;
     auto* pView = new GpuShaderResourceView(m_Token, pResource, desc);
-    pView->m_GLTarget = target;
-    if (!(whole && target == pTexture->GLTarget() && viewFormat == pTexture->GLInternalFormat()))
+    const HRESULT hr = m_pBackEnd->CreateShaderResourceView(*pTexture, desc, firstLayer, layers, pView->m_Native);
+    if (FAILED(hr))
     {
-        GLuint view = 0;
-        glGenTextures(1, &view);
-        ClearGLErrors();
-        glTextureView(view, target, pTexture->GLName(), viewFormat, desc.MostDetailedMip, desc.MipLevels, firstLayer, layers);
-        pView->m_GLView = view;
-        if (glGetError() != GL_NO_ERROR)
-        {
-            pView->Release();
-            return E_INVALIDARG;
-        }
+        pView->Release();
+        return hr;
     }
     *ppView = pView;
     return S_OK;
@@ -567,24 +411,26 @@ HRESULT GpuDevice::CreateShaderResourceView(GpuResource* pResource, const GpuSha
 
 HRESULT GpuDevice::CreateRenderTargetView(GpuResource* pResource, const GpuRenderTargetViewDesc* pDesc, GpuRenderTargetView** ppView)
 {
+    GpuRefusalLog& refusals = m_Token->Refusals;
     if (!pResource || !ppView)
-        return E_INVALIDARG;
+        return refusals.Refuse(R::RenderViewArgument);
     *ppView = nullptr;
     GpuTexture2D* pTexture = TargetTexture(pResource, GPU_BIND_RENDER_TARGET);
+    if (!pTexture)
+        return refusals.Refuse(R::RenderViewResource);
     GpuRenderTargetViewDesc desc;
-    if (!pTexture || FAILED(CompleteTargetViewDesc(pTexture->Desc(), pDesc, desc)) || IsTypeless(desc.Format))
-        return E_INVALIDARG;
+    if (const std::optional<GpuRefusal> broken = CompleteTargetViewDesc(pTexture->Desc(), pDesc, desc))
+        return refusals.Refuse(*broken);
+    if (GpuIsTypeless(desc.Format))
+        return refusals.Refuse(R::RenderViewFormat);
 
     auto* pView = new GpuRenderTargetView(m_Token, pTexture, desc, m_NextViewId++);
-    GLuint fbo = 0;
-    glCreateFramebuffers(1, &fbo);
-    pView->m_GLFramebuffer = fbo;
-    pTexture->AttachToFramebuffer(fbo, GL_COLOR_ATTACHMENT0, desc.MipSlice, desc.FirstArraySlice, desc.ArraySize);
-    glNamedFramebufferDrawBuffer(fbo, GL_COLOR_ATTACHMENT0);
-    if (glCheckNamedFramebufferStatus(fbo, GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    const HRESULT hr =
+        m_pBackEnd->CreateTargetView(*pTexture, GpuBackEnd::Attachment::Colour, desc.MipSlice, desc.FirstArraySlice, desc.ArraySize, pView->m_Native);
+    if (FAILED(hr))
     {
         pView->Release();
-        return E_INVALIDARG;
+        return hr;
     }
     *ppView = pView;
     return S_OK;
@@ -592,28 +438,27 @@ HRESULT GpuDevice::CreateRenderTargetView(GpuResource* pResource, const GpuRende
 
 HRESULT GpuDevice::CreateDepthStencilView(GpuResource* pResource, const GpuDepthStencilViewDesc* pDesc, GpuDepthStencilView** ppView)
 {
+    GpuRefusalLog& refusals = m_Token->Refusals;
     if (!pResource || !ppView)
-        return E_INVALIDARG;
+        return refusals.Refuse(R::DepthViewArgument);
     *ppView = nullptr;
     GpuTexture2D* pTexture = TargetTexture(pResource, GPU_BIND_DEPTH_STENCIL);
+    if (!pTexture)
+        return refusals.Refuse(R::DepthViewResource);
     GpuDepthStencilViewDesc desc;
-    if (!pTexture || FAILED(CompleteTargetViewDesc(pTexture->Desc(), pDesc, desc)) || !GpuIsDepthFormat(desc.Format) ||
-        DepthViewFormatFor(pTexture->Desc().Format) != desc.Format)
-        return E_INVALIDARG;
+    if (const std::optional<GpuRefusal> broken = CompleteTargetViewDesc(pTexture->Desc(), pDesc, desc))
+        return refusals.Refuse(*broken);
+    if (!GpuIsDepthFormat(desc.Format) || DepthViewFormatFor(pTexture->Desc().Format) != desc.Format)
+        return refusals.Refuse(R::DepthViewFormat);
 
     auto* pView = new GpuDepthStencilView(m_Token, pTexture, desc, m_NextViewId++);
     pView->m_HasStencil = desc.Format == GpuFormat::D24_UNORM_S8_UINT || desc.Format == GpuFormat::D32_FLOAT_S8X24_UINT;
-    const GLenum attachment = pView->m_HasStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
-    GLuint fbo = 0;
-    glCreateFramebuffers(1, &fbo);
-    pView->m_GLFramebuffer = fbo;
-    pTexture->AttachToFramebuffer(fbo, attachment, desc.MipSlice, desc.FirstArraySlice, desc.ArraySize);
-    glNamedFramebufferDrawBuffer(fbo, GL_NONE);
-    glNamedFramebufferReadBuffer(fbo, GL_NONE);
-    if (glCheckNamedFramebufferStatus(fbo, GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    const auto attachment = pView->m_HasStencil ? GpuBackEnd::Attachment::DepthStencil : GpuBackEnd::Attachment::Depth;
+    const HRESULT hr = m_pBackEnd->CreateTargetView(*pTexture, attachment, desc.MipSlice, desc.FirstArraySlice, desc.ArraySize, pView->m_Native);
+    if (FAILED(hr))
     {
         pView->Release();
-        return E_INVALIDARG;
+        return hr;
     }
     *ppView = pView;
     return S_OK;
@@ -621,8 +466,9 @@ HRESULT GpuDevice::CreateDepthStencilView(GpuResource* pResource, const GpuDepth
 
 HRESULT GpuDevice::CreateInputLayout(const GpuInputElementDesc* pElements, std::uint32_t numElements, const GpuInputSignature* pSignature, GpuInputLayout** ppLayout)
 {
+    GpuRefusalLog& refusals = m_Token->Refusals;
     if (!ppLayout || (numElements > 0 && !pElements) || numElements > GpuVertexInputLocationCount)
-        return E_INVALIDARG;
+        return refusals.Refuse(R::LayoutArgument);
     *ppLayout = nullptr;
     std::vector<GpuInputLayout::Attribute> attributes;
     std::uint32_t nextOffset[GPU_MAX_VERTEX_BUFFER_SLOTS] = {};
@@ -640,7 +486,7 @@ HRESULT GpuDevice::CreateInputLayout(const GpuInputElementDesc* pElements, std::
                 strcasecmp(parameter.SemanticName.c_str(), pElements[i].SemanticName) == 0)
             {
                 if (usedLocations & (1u << parameter.Location))
-                    return E_INVALIDARG;
+                    return refusals.Refuse(R::LayoutSharedLocation);
                 usedLocations |= 1u << parameter.Location;
                 locations[i] = parameter.Location;
                 placed[i] = true;
@@ -648,20 +494,20 @@ HRESULT GpuDevice::CreateInputLayout(const GpuInputElementDesc* pElements, std::
     for (std::uint32_t i = 0; i < numElements; ++i)
     {
         const GpuInputElementDesc& element = pElements[i];
-        const GpuGLVertexFormat format = GpuGLVertexAttributeFormat(element.Format);
-        if (!element.SemanticName || format.Size == 0 || element.InputSlot >= GPU_MAX_VERTEX_BUFFER_SLOTS)
-            return E_INVALIDARG;
+        const std::uint32_t bytes = GpuVertexFormatBytes(element.Format);
+        if (!element.SemanticName || bytes == 0 || element.InputSlot >= GPU_MAX_VERTEX_BUFFER_SLOTS)
+            return refusals.Refuse(R::LayoutElement);
         int location = locations[i];
         if (!placed[i])
         {
             location = GpuVertexInputLocation(element.SemanticName, element.SemanticIndex);
             if (location < 0)
-                return E_INVALIDARG;
+                return refusals.Refuse(R::LayoutSemantic);
             if (usedLocations & (1u << location))
             {
                 if (!pSignature)
-                    return E_INVALIDARG;
-                nextOffset[element.InputSlot] = (element.AlignedByteOffset == GPU_APPEND_ALIGNED_ELEMENT ? nextOffset[element.InputSlot] : element.AlignedByteOffset) + format.Bytes;
+                    return refusals.Refuse(R::LayoutSharedLocation);
+                nextOffset[element.InputSlot] = (element.AlignedByteOffset == GPU_APPEND_ALIGNED_ELEMENT ? nextOffset[element.InputSlot] : element.AlignedByteOffset) + bytes;
                 continue;
             }
             usedLocations |= 1u << location;
@@ -673,8 +519,8 @@ HRESULT GpuDevice::CreateInputLayout(const GpuInputElementDesc* pElements, std::
         attribute.Format = element.Format;
         attribute.InputSlot = element.InputSlot;
         attribute.Offset = element.AlignedByteOffset == GPU_APPEND_ALIGNED_ELEMENT ? nextOffset[element.InputSlot] : element.AlignedByteOffset;
-        nextOffset[element.InputSlot] = attribute.Offset + format.Bytes;
-        attribute.Integer = format.Integer;
+        nextOffset[element.InputSlot] = attribute.Offset + bytes;
+        attribute.Integer = GpuIsIntegerVertexFormat(element.Format);
         attribute.PerInstance = element.InputSlotClass == GpuInputClassification::PerInstanceData;
         attribute.StepRate = element.InstanceDataStepRate;
         attributes.push_back(attribute);
@@ -689,24 +535,26 @@ HRESULT GpuDevice::CreateInputLayout(const GpuInputElementDesc* pElements, std::
                 return a.SemanticIndex == parameter.SemanticIndex && strcasecmp(a.SemanticName.c_str(), parameter.SemanticName.c_str()) == 0;
             });
             if (it == attributes.end())
-                return E_INVALIDARG;
-            // Integer data read by a float input is converted, as the original does.
+                return refusals.Refuse(R::LayoutUnfedInput);
+            // Integer data read by a float input is converted to float.
             const bool integerInput = parameter.ComponentType == GpuRegisterComponentType::UInt32 || parameter.ComponentType == GpuRegisterComponentType::SInt32;
             it->Integer = it->Integer && integerInput;
         }
     }
-    *ppLayout = new GpuInputLayout(m_Token, std::move(attributes));
+    auto* pLayout = new GpuInputLayout(m_Token, std::move(attributes));
+    pLayout->m_Native = m_pBackEnd->CreateInputLayout(*pLayout);
+    *ppLayout = pLayout;
     return S_OK;
 }
 
 HRESULT GpuDevice::CreateRasterizerState(const GpuRasterizerDesc* pDesc, GpuRasterizerState** ppState)
 {
     if (!pDesc || !ppState)
-        return E_INVALIDARG;
+        return m_Token->Refusals.Refuse(R::RasterizerState);
     *ppState = nullptr;
     if ((pDesc->FillMode != GpuFillMode::Solid && pDesc->FillMode != GpuFillMode::Wireframe) ||
         static_cast<std::uint32_t>(pDesc->CullMode) < 1 || static_cast<std::uint32_t>(pDesc->CullMode) > 3)
-        return E_INVALIDARG;
+        return m_Token->Refusals.Refuse(R::RasterizerState);
     *ppState = new GpuRasterizerState(*pDesc);
     return S_OK;
 }
@@ -714,7 +562,7 @@ HRESULT GpuDevice::CreateRasterizerState(const GpuRasterizerDesc* pDesc, GpuRast
 HRESULT GpuDevice::CreateBlendState(const GpuBlendDesc* pDesc, GpuBlendState** ppState)
 {
     if (!pDesc || !ppState)
-        return E_INVALIDARG;
+        return m_Token->Refusals.Refuse(R::BlendState);
     *ppState = nullptr;
     const std::uint32_t count = pDesc->IndependentBlendEnable ? GPU_MAX_RENDER_TARGETS : 1;
     for (std::uint32_t i = 0; i < count; ++i)
@@ -722,7 +570,7 @@ HRESULT GpuDevice::CreateBlendState(const GpuBlendDesc* pDesc, GpuBlendState** p
         const GpuRenderTargetBlendDesc& rt = pDesc->RenderTarget[i];
         if (rt.BlendEnable && (!ValidBlend(rt.SrcBlend) || !ValidBlend(rt.DestBlend) || !ValidBlend(rt.SrcBlendAlpha) ||
                                !ValidBlend(rt.DestBlendAlpha) || !ValidBlendOp(rt.BlendOp) || !ValidBlendOp(rt.BlendOpAlpha)))
-            return E_INVALIDARG;
+            return m_Token->Refusals.Refuse(R::BlendState);
     }
     *ppState = new GpuBlendState(*pDesc);
     return S_OK;
@@ -731,14 +579,14 @@ HRESULT GpuDevice::CreateBlendState(const GpuBlendDesc* pDesc, GpuBlendState** p
 HRESULT GpuDevice::CreateDepthStencilState(const GpuDepthStencilDesc* pDesc, GpuDepthStencilState** ppState)
 {
     if (!pDesc || !ppState)
-        return E_INVALIDARG;
+        return m_Token->Refusals.Refuse(R::DepthStencilState);
     *ppState = nullptr;
     const auto validFace = [](const GpuDepthStencilOpDesc& face) {
         return ValidStencilOp(face.StencilFailOp) && ValidStencilOp(face.StencilDepthFailOp) && ValidStencilOp(face.StencilPassOp) && ValidComparison(face.StencilFunc);
     };
     if (static_cast<std::uint32_t>(pDesc->DepthWriteMask) > 1 || (pDesc->DepthEnable && !ValidComparison(pDesc->DepthFunc)) ||
         (pDesc->StencilEnable && (!validFace(pDesc->FrontFace) || !validFace(pDesc->BackFace))))
-        return E_INVALIDARG;
+        return m_Token->Refusals.Refuse(R::DepthStencilState);
     *ppState = new GpuDepthStencilState(*pDesc);
     return S_OK;
 }
@@ -746,51 +594,15 @@ HRESULT GpuDevice::CreateDepthStencilState(const GpuDepthStencilDesc* pDesc, Gpu
 HRESULT GpuDevice::CreateSamplerState(const GpuSamplerDesc* pDesc, GpuSamplerState** ppState)
 {
     if (!pDesc || !ppState)
-        return E_INVALIDARG;
+        return m_Token->Refusals.Refuse(R::SamplerState);
     *ppState = nullptr;
     const GpuSamplerDesc& desc = *pDesc;
     const auto filter = static_cast<std::uint32_t>(desc.Filter);
-    if ((filter & ~0xD5u) != 0 || AddressMode(desc.AddressU) == 0 || AddressMode(desc.AddressV) == 0 || AddressMode(desc.AddressW) == 0 ||
+    if ((filter & ~0xD5u) != 0 || !ValidAddressMode(desc.AddressU) || !ValidAddressMode(desc.AddressV) || !ValidAddressMode(desc.AddressW) ||
         desc.MaxAnisotropy > 16 || ((filter & 0x80u) && !ValidComparison(desc.ComparisonFunc)))
-        return E_INVALIDARG;
+        return m_Token->Refusals.Refuse(R::SamplerState);
     auto* pState = new GpuSamplerState(m_Token, desc);
-    GLuint name = 0;
-    glCreateSamplers(1, &name);
-    pState->m_GLName = name;
-    GpuGLConfigureSampler(name, desc);
+    pState->m_Native = m_pBackEnd->CreateSampler(desc);
     *ppState = pState;
     return S_OK;
-}
-
-void GpuGLConfigureSampler(unsigned int sampler, const GpuSamplerDesc& desc)
-{
-    const auto filter = static_cast<std::uint32_t>(desc.Filter);
-    const bool anisotropic = (filter & 0x40u) != 0;
-    const bool minLinear = anisotropic || (filter & 0x10u);
-    const bool magLinear = anisotropic || (filter & 0x4u);
-    const bool mipLinear = anisotropic || (filter & 0x1u);
-    const GLenum minFilter = minLinear ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
-                                       : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
-    // An address mode out of range clamps.
-    const auto address = [](GpuTextureAddressMode mode) {
-        const GLenum gl = AddressMode(mode);
-        return static_cast<GLint>(gl ? gl : GL_CLAMP_TO_EDGE);
-    };
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, address(desc.AddressU));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, address(desc.AddressV));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, address(desc.AddressW));
-    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, desc.MipLODBias);
-    glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, desc.MinLOD);
-    glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, desc.MaxLOD);
-    glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, desc.BorderColor);
-    if (anisotropic && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")))
-        glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(std::max(1u, desc.MaxAnisotropy)));
-    // Comparison filters only; the minimum/maximum filters (0x100 set) do not compare.
-    if ((filter & 0x180u) == 0x80u)
-    {
-        glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(CompareFunc(desc.ComparisonFunc)));
-    }
 }

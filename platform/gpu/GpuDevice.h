@@ -13,13 +13,23 @@
 #include "platform/gpu/GpuTexture2D.h"
 #include "platform/gpu/GpuTypes.h"
 
+#include <memory>
 #include <optional>
 
 class GpuAdapter;
+class GpuBackEnd;
 class GpuDeviceContext;
 
-// The device: creates resources, views and states on one GL 4.5 core context.
-// The context lives on a hidden window of its own until a swap chain makes it
+// Which back end a device runs on: OpenGL 4.5, or the null back end, which
+// accepts every valid call and draws nothing (no display, no GL).
+enum class GpuDriverType
+{
+    Hardware,
+    Null,
+};
+
+// The device: creates resources, views and states. On the GL back end its
+// context lives on a hidden window of its own until a swap chain makes it
 // current on the game window, so a device works without any visible window.
 // Every Create* call returns an HRESULT and, on success, an object with one
 // reference for the caller.
@@ -33,8 +43,8 @@ public:
     HRESULT CreateShaderResourceView(GpuResource* pResource, const GpuShaderResourceViewDesc* pDesc, GpuShaderResourceView** ppView);
     HRESULT CreateRenderTargetView(GpuResource* pResource, const GpuRenderTargetViewDesc* pDesc, GpuRenderTargetView** ppView);
     HRESULT CreateDepthStencilView(GpuResource* pResource, const GpuDepthStencilViewDesc* pDesc, GpuDepthStencilView** ppView);
-    // The signature stands where the original takes shader bytecode: every
-    // input it lists must be fed by one of the elements.
+    // The signature lists the vertex inputs of the shader the layout feeds:
+    // every input it lists must be fed by one of the elements.
     HRESULT CreateInputLayout(const GpuInputElementDesc* pElements, std::uint32_t numElements, const GpuInputSignature* pSignature, GpuInputLayout** ppLayout);
     HRESULT CreateRasterizerState(const GpuRasterizerDesc* pDesc, GpuRasterizerState** ppState);
     HRESULT CreateBlendState(const GpuBlendDesc* pDesc, GpuBlendState** ppState);
@@ -42,36 +52,44 @@ public:
     HRESULT CreateSamplerState(const GpuSamplerDesc* pDesc, GpuSamplerState** ppState);
 
     GpuFeatureLevel GetFeatureLevel() const { return m_FeatureLevel; }
+    GpuDriverType GetDriverType() const { return m_DriverType; }
     // AddRefs the immediate context.
     void GetImmediateContext(GpuDeviceContext** ppContext);
 
-    // Platform-internal.
-    void* SdlGLContext() const { return m_pGLContext; }
-    void* SdlHiddenWindow() const { return m_pHiddenWindow; }
-    const std::shared_ptr<GpuContextToken>& Token() const { return m_Token; }
-    // Makes the device's GL context current again (on whatever window it uses).
-    void MakeCurrent();
-    void SetCurrentWindow(void* pSdlWindow) { m_pCurrentWindow = pSdlWindow; }
-
 private:
-    friend HRESULT GpuCreateDevice(GpuAdapter*, GpuDevice**, GpuFeatureLevel*, GpuDeviceContext**);
-    GpuDevice() = default;
+    friend struct GpuInternal;
+    friend HRESULT GpuCreateDevice(GpuAdapter*, GpuDriverType, GpuDevice**, GpuFeatureLevel*, GpuDeviceContext**);
+    explicit GpuDevice(GpuDriverType driverType);
     ~GpuDevice() override;
     HRESULT Initialize();
+    HRESULT UploadInitialData(GpuTexture2D* pTexture, const GpuSubresourceData* pInitialData);
 
-    void* m_pHiddenWindow = nullptr;  // SDL_Window*
-    void* m_pCurrentWindow = nullptr; // SDL_Window* the context is current on
-    void* m_pGLContext = nullptr;     // SDL_GLContext
+    std::unique_ptr<GpuBackEnd> m_pBackEnd;
     GpuDeviceContext* m_pImmediateContext = nullptr;
+    GpuDriverType m_DriverType;
     GpuFeatureLevel m_FeatureLevel = GpuFeatureLevel::Level_11_0;
     std::uint64_t m_NextViewId = 1;
-    bool m_VideoInitialized = false;
 };
 
 // Creates the device and its immediate context (both with one reference for
-// the caller) and reports the feature level: a GL 4.5 context counts as 11.0.
-// pAdapter may be null (display 0). Any out-pointer may be null.
+// the caller) and reports the feature level: a GL 4.5 context counts as 11.0,
+// and so does the null back end. pAdapter may be null (display 0). Any
+// out-pointer may be null.
+HRESULT GpuCreateDevice(GpuAdapter* pAdapter, GpuDriverType driverType, GpuDevice** ppDevice, GpuFeatureLevel* pFeatureLevel,
+                        GpuDeviceContext** ppContext);
+// The same on the hardware (GL) back end.
 HRESULT GpuCreateDevice(GpuAdapter* pAdapter, GpuDevice** ppDevice, GpuFeatureLevel* pFeatureLevel, GpuDeviceContext** ppContext);
 
-// Tests: the feature level the next devices report, instead of the real one.
-void GpuSetFeatureLevelOverride(std::optional<GpuFeatureLevel> level);
+// Tests: while one lives, new devices report this feature level instead of
+// the real one; the override it replaced comes back when it goes.
+class GpuFeatureLevelOverride
+{
+public:
+    explicit GpuFeatureLevelOverride(GpuFeatureLevel level);
+    ~GpuFeatureLevelOverride();
+    GpuFeatureLevelOverride(const GpuFeatureLevelOverride&) = delete;
+    GpuFeatureLevelOverride& operator=(const GpuFeatureLevelOverride&) = delete;
+
+private:
+    std::optional<GpuFeatureLevel> m_Previous;
+};

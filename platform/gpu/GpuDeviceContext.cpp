@@ -1,14 +1,13 @@
 #include "platform/gpu/GpuDeviceContext.h"
 
-#include "platform/gpu/GpuGLFormat.h"
-
-#include <epoxy/gl.h>
+#include "platform/gpu/GpuBackEnd.h"
 
 #include <algorithm>
 #include <cstring>
 
-HRESULT GpuUploadTextureRegion(GpuTexture2D* pTexture, std::uint32_t mip, std::uint32_t slice, std::uint32_t x, std::uint32_t y,
-                               std::uint32_t width, std::uint32_t height, const void* pData, std::uint32_t rowPitch);
+using R = GpuRefusal;
+
+HRESULT GpuUploadTextureRegion(GpuTexture2D* pTexture, const GpuTextureRegion& region, const void* pData, std::uint32_t rowPitch);
 
 namespace
 {
@@ -24,85 +23,30 @@ void Assign(T*& slot, T* pObject)
     slot = pObject;
 }
 
-GLenum CompareFunc(GpuComparisonFunc func)
-{
-    static const GLenum funcs[] = {GL_NEVER, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-    const auto index = static_cast<std::uint32_t>(func);
-    return index <= 8 ? funcs[index] : GL_ALWAYS;
-}
-
-GLenum BlendFactor(GpuBlend blend)
-{
-    switch (blend)
-    {
-    case GpuBlend::Zero: return GL_ZERO;
-    case GpuBlend::One: return GL_ONE;
-    case GpuBlend::SrcColor: return GL_SRC_COLOR;
-    case GpuBlend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case GpuBlend::SrcAlpha: return GL_SRC_ALPHA;
-    case GpuBlend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case GpuBlend::DestAlpha: return GL_DST_ALPHA;
-    case GpuBlend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case GpuBlend::DestColor: return GL_DST_COLOR;
-    case GpuBlend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
-    case GpuBlend::SrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
-    case GpuBlend::BlendFactor: return GL_CONSTANT_COLOR;
-    case GpuBlend::InvBlendFactor: return GL_ONE_MINUS_CONSTANT_COLOR;
-    case GpuBlend::Src1Color: return GL_SRC1_COLOR;
-    case GpuBlend::InvSrc1Color: return GL_ONE_MINUS_SRC1_COLOR;
-    case GpuBlend::Src1Alpha: return GL_SRC1_ALPHA;
-    case GpuBlend::InvSrc1Alpha: return GL_ONE_MINUS_SRC1_ALPHA;
-    }
-    return GL_ONE;
-}
-
-GLenum BlendEquation(GpuBlendOp op)
-{
-    switch (op)
-    {
-    case GpuBlendOp::Add: return GL_FUNC_ADD;
-    case GpuBlendOp::Subtract: return GL_FUNC_SUBTRACT;
-    case GpuBlendOp::RevSubtract: return GL_FUNC_REVERSE_SUBTRACT;
-    case GpuBlendOp::Min: return GL_MIN;
-    case GpuBlendOp::Max: return GL_MAX;
-    }
-    return GL_FUNC_ADD;
-}
-
-GLenum StencilOp(GpuStencilOp op)
-{
-    switch (op)
-    {
-    case GpuStencilOp::Keep: return GL_KEEP;
-    case GpuStencilOp::Zero: return GL_ZERO;
-    case GpuStencilOp::Replace: return GL_REPLACE;
-    case GpuStencilOp::IncrSat: return GL_INCR;
-    case GpuStencilOp::DecrSat: return GL_DECR;
-    case GpuStencilOp::Invert: return GL_INVERT;
-    case GpuStencilOp::Incr: return GL_INCR_WRAP;
-    case GpuStencilOp::Decr: return GL_DECR_WRAP;
-    }
-    return GL_KEEP;
-}
-
-// GL_POINTS is 0, so "no mode" needs a value of its own.
-constexpr GLenum NoDrawMode = 0xFFFFFFFFu;
-
-GLenum DrawMode(GpuPrimitiveTopology topology)
+bool IsDrawable(GpuPrimitiveTopology topology)
 {
     switch (topology)
     {
-    case GpuPrimitiveTopology::PointList: return GL_POINTS;
-    case GpuPrimitiveTopology::LineList: return GL_LINES;
-    case GpuPrimitiveTopology::LineStrip: return GL_LINE_STRIP;
-    case GpuPrimitiveTopology::TriangleList: return GL_TRIANGLES;
-    case GpuPrimitiveTopology::TriangleStrip: return GL_TRIANGLE_STRIP;
-    case GpuPrimitiveTopology::LineListAdj: return GL_LINES_ADJACENCY;
-    case GpuPrimitiveTopology::LineStripAdj: return GL_LINE_STRIP_ADJACENCY;
-    case GpuPrimitiveTopology::TriangleListAdj: return GL_TRIANGLES_ADJACENCY;
-    case GpuPrimitiveTopology::TriangleStripAdj: return GL_TRIANGLE_STRIP_ADJACENCY;
-    default: return NoDrawMode;
+    case GpuPrimitiveTopology::PointList: case GpuPrimitiveTopology::LineList: case GpuPrimitiveTopology::LineStrip:
+    case GpuPrimitiveTopology::TriangleList: case GpuPrimitiveTopology::TriangleStrip: case GpuPrimitiveTopology::LineListAdj:
+    case GpuPrimitiveTopology::LineStripAdj: case GpuPrimitiveTopology::TriangleListAdj: case GpuPrimitiveTopology::TriangleStripAdj:
+        return true;
+    default:
+        return false;
     }
+}
+
+// Whether a buffer of this description may be mapped in this mode.
+bool BufferMapAllowed(const GpuBufferDesc& desc, GpuMap mapType)
+{
+    const bool canRead = (desc.CPUAccessFlags & GPU_CPU_ACCESS_READ) != 0;
+    const bool canWrite = (desc.CPUAccessFlags & GPU_CPU_ACCESS_WRITE) != 0;
+    if (desc.Usage == GpuUsage::Dynamic)
+        return mapType == GpuMap::WriteDiscard || mapType == GpuMap::WriteNoOverwrite;
+    if (desc.Usage == GpuUsage::Staging)
+        return (mapType == GpuMap::Read && canRead) || (mapType == GpuMap::Write && canWrite) ||
+               (mapType == GpuMap::ReadWrite && canRead && canWrite);
+    return false;
 }
 
 const GpuRasterizerDesc kDefaultRasterizer;
@@ -110,32 +54,40 @@ const GpuBlendDesc kDefaultBlend;
 const GpuDepthStencilDesc kDefaultDepthStencil;
 }
 
-std::size_t GpuDeviceContext::FramebufferKeyHash::operator()(const FramebufferKey& key) const
+void GpuInternal::ApplyPipelineState(GpuDeviceContext* pContext)
 {
-    std::size_t hash = 1469598103934665603ull;
-    for (std::uint64_t id : key.Ids)
-        hash = (hash ^ id) * 1099511628211ull;
-    return hash;
+    if (pContext)
+        pContext->ApplyPipelineState();
 }
 
-GpuDeviceContext::GpuDeviceContext(GpuDevice* pDevice) : m_pDevice(pDevice)
+void GpuInternal::InvalidateState(GpuDeviceContext* pContext)
 {
-    m_Token = pDevice->Token();
-    glCreateVertexArrays(1, &m_EmptyVertexArray);
-    m_GLTextures.fill(kUnknownGL);
-    m_GLSamplers.fill(kUnknownGL);
+    if (pContext)
+        pContext->InvalidateState();
+}
+
+void GpuInternal::UseProgram(GpuDeviceContext* pContext, GpuNative program) { pContext->m_BackEnd.UseProgram(program); }
+
+void GpuInternal::BindTextureUnit(GpuDeviceContext* pContext, std::uint32_t unit, GpuNative texture, GpuNative sampler)
+{
+    pContext->m_BackEnd.BindTextureUnit(unit, texture, sampler);
+}
+
+void GpuInternal::ForgetProgram(GpuDeviceContext* pContext, GpuNative program) { pContext->m_BackEnd.ForgetProgram(program); }
+
+GpuDeviceContext::GpuDeviceContext(GpuDevice* pDevice) : m_pDevice(pDevice), m_BackEnd(GpuInternal::BackEnd(*pDevice))
+{
+    m_Token = GpuInternal::Token(*pDevice);
 }
 
 GpuDeviceContext::~GpuDeviceContext()
 {
     ClearState();
-    if (GLAlive())
-    {
-        for (auto& [key, fbo] : m_Framebuffers)
-            glDeleteFramebuffers(1, &fbo);
-        glDeleteVertexArrays(1, &m_EmptyVertexArray);
-    }
+    if (BackEndAlive())
+        m_BackEnd.ReleaseContextObjects();
 }
+
+GpuRefusalLog& GpuDeviceContext::Refusals() const { return m_Token->Refusals; }
 
 void GpuDeviceContext::GetDevice(GpuDevice** ppDevice)
 {
@@ -147,10 +99,9 @@ void GpuDeviceContext::ClearRenderTargetView(GpuRenderTargetView* pView, const f
 {
     if (!pView || !colorRGBA)
         return;
-    // Clears ignore the scissor rectangle and the write mask, as the original's do.
-    glDisable(GL_SCISSOR_TEST);
-    glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearNamedFramebufferfv(pView->GLFramebuffer(), GL_COLOR, 0, colorRGBA);
+    // Clears ignore the scissor rectangle and the write mask, so the back
+    // end may change both.
+    m_BackEnd.ClearRenderTarget(*pView, colorRGBA);
     m_RasterizerDirty = true;
     m_BlendDirty = true;
 }
@@ -159,19 +110,9 @@ void GpuDeviceContext::ClearDepthStencilView(GpuDepthStencilView* pView, std::ui
 {
     if (!pView)
         return;
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    const GLuint fbo = pView->GLFramebuffer();
     const bool clearDepth = (clearFlags & GPU_CLEAR_DEPTH) != 0;
     const bool clearStencil = (clearFlags & GPU_CLEAR_STENCIL) != 0 && pView->HasStencil();
-    const GLint stencilValue = stencil;
-    if (clearDepth && clearStencil)
-        glClearNamedFramebufferfi(fbo, GL_DEPTH_STENCIL, 0, depth, stencilValue);
-    else if (clearDepth)
-        glClearNamedFramebufferfv(fbo, GL_DEPTH, 0, &depth);
-    else if (clearStencil)
-        glClearNamedFramebufferiv(fbo, GL_STENCIL, 0, &stencilValue);
+    m_BackEnd.ClearDepthStencil(*pView, clearDepth, clearStencil, depth, stencil);
     m_RasterizerDirty = true;
     m_DepthStencilDirty = true;
 }
@@ -312,12 +253,7 @@ void GpuDeviceContext::SetShaderResources(std::uint32_t startSlot, std::uint32_t
         const std::uint32_t slot = startSlot + i;
         GpuShaderResourceView* pView = ppViews ? ppViews[i] : nullptr;
         Assign(m_ShaderResources[slot], pView);
-        const unsigned int texture = pView ? pView->GLTexture() : 0;
-        if (slot < kCachedUnits && m_GLTextures[slot] == texture)
-            continue;
-        glBindTextureUnit(slot, texture);
-        if (slot < kCachedUnits)
-            m_GLTextures[slot] = texture;
+        m_BackEnd.BindShaderResource(slot, GpuInternal::NativeOf(pView));
     }
 }
 
@@ -328,288 +264,61 @@ void GpuDeviceContext::SetSamplers(std::uint32_t startSlot, std::uint32_t numSam
         const std::uint32_t slot = startSlot + i;
         GpuSamplerState* pSampler = ppSamplers ? ppSamplers[i] : nullptr;
         Assign(m_Samplers[slot], pSampler);
-        const unsigned int sampler = pSampler ? pSampler->GLName() : 0;
-        if (slot < kCachedUnits && m_GLSamplers[slot] == sampler)
-            continue;
-        glBindSampler(slot, sampler);
-        if (slot < kCachedUnits)
-            m_GLSamplers[slot] = sampler;
+        m_BackEnd.BindSampler(slot, GpuInternal::NativeOf(pSampler));
     }
-}
-
-unsigned int GpuDeviceContext::FramebufferFor()
-{
-    std::uint32_t colourCount = 0;
-    for (std::uint32_t i = 0; i < m_NumRenderTargets; ++i)
-        if (m_RenderTargets[i])
-            colourCount = i + 1;
-    if (colourCount == 0 && !m_pDepthView)
-        return 0;
-    if (colourCount == 1 && m_RenderTargets[0] && !m_pDepthView)
-        return m_RenderTargets[0]->GLFramebuffer();
-    if (colourCount == 0)
-        return m_pDepthView->GLFramebuffer();
-
-    FramebufferKey key;
-    for (std::uint32_t i = 0; i < colourCount; ++i)
-        key.Ids[i] = m_RenderTargets[i] ? m_RenderTargets[i]->Id() : 0;
-    key.Ids[GPU_MAX_RENDER_TARGETS] = m_pDepthView ? m_pDepthView->Id() : 0;
-    if (auto it = m_Framebuffers.find(key); it != m_Framebuffers.end())
-        return it->second;
-
-    GLuint fbo = 0;
-    glCreateFramebuffers(1, &fbo);
-    GLenum drawBuffers[GPU_MAX_RENDER_TARGETS] = {};
-    for (std::uint32_t i = 0; i < colourCount; ++i)
-    {
-        GpuRenderTargetView* pView = m_RenderTargets[i];
-        if (!pView)
-        {
-            drawBuffers[i] = GL_NONE;
-            continue;
-        }
-        GpuRenderTargetViewDesc desc;
-        pView->GetDesc(&desc);
-        pView->Texture()->AttachToFramebuffer(fbo, GL_COLOR_ATTACHMENT0 + i, desc.MipSlice, desc.FirstArraySlice, desc.ArraySize);
-        drawBuffers[i] = GL_COLOR_ATTACHMENT0 + i;
-    }
-    glNamedFramebufferDrawBuffers(fbo, static_cast<GLsizei>(colourCount), drawBuffers);
-    if (m_pDepthView)
-    {
-        GpuDepthStencilViewDesc desc;
-        m_pDepthView->GetDesc(&desc);
-        m_pDepthView->Texture()->AttachToFramebuffer(fbo, m_pDepthView->HasStencil() ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT, desc.MipSlice,
-                                                     desc.FirstArraySlice, desc.ArraySize);
-    }
-    m_Framebuffers.emplace(key, fbo);
-    return fbo;
-}
-
-void GpuDeviceContext::ForgetView(std::uint64_t viewId)
-{
-    for (auto it = m_Framebuffers.begin(); it != m_Framebuffers.end();)
-    {
-        if (std::find(it->first.Ids.begin(), it->first.Ids.end(), viewId) != it->first.Ids.end())
-        {
-            glDeleteFramebuffers(1, &it->second);
-            it = m_Framebuffers.erase(it);
-        }
-        else
-            ++it;
-    }
-}
-
-void GpuDeviceContext::ApplyRasterizer()
-{
-    const GpuRasterizerDesc& desc = m_pRasterizerState ? m_pRasterizerState->Desc() : kDefaultRasterizer;
-    glPolygonMode(GL_FRONT_AND_BACK, desc.FillMode == GpuFillMode::Wireframe ? GL_LINE : GL_FILL);
-    if (desc.CullMode == GpuCullMode::None)
-        glDisable(GL_CULL_FACE);
-    else
-    {
-        glEnable(GL_CULL_FACE);
-        glCullFace(desc.CullMode == GpuCullMode::Front ? GL_FRONT : GL_BACK);
-    }
-    // Row 0 at the top flips the winding GL sees, so the original's clockwise
-    // front faces stay GL_CW.
-    glFrontFace(desc.FrontCounterClockwise ? GL_CCW : GL_CW);
-    if (desc.DepthBias != 0 || desc.SlopeScaledDepthBias != 0.0f)
-    {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glEnable(GL_POLYGON_OFFSET_LINE);
-        if (desc.DepthBiasClamp != 0.0f && epoxy_has_gl_extension("GL_ARB_polygon_offset_clamp"))
-            glPolygonOffsetClamp(desc.SlopeScaledDepthBias, static_cast<float>(desc.DepthBias), desc.DepthBiasClamp);
-        else
-            glPolygonOffset(desc.SlopeScaledDepthBias, static_cast<float>(desc.DepthBias));
-    }
-    else
-    {
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glDisable(GL_POLYGON_OFFSET_LINE);
-    }
-    if (desc.DepthClipEnable)
-        glDisable(GL_DEPTH_CLAMP);
-    else
-        glEnable(GL_DEPTH_CLAMP);
-    if (desc.ScissorEnable)
-    {
-        glEnable(GL_SCISSOR_TEST);
-        // Viewports without a rectangle get an empty one: nothing passes.
-        for (std::uint32_t i = 0; i < std::max(1u, m_NumViewports); ++i)
-        {
-            const GpuRect rect = i < m_NumScissors ? m_Scissors[i] : GpuRect{};
-            glScissorIndexed(i, rect.left, rect.top, std::max(0, rect.right - rect.left), std::max(0, rect.bottom - rect.top));
-        }
-    }
-    else
-        glDisable(GL_SCISSOR_TEST);
-}
-
-void GpuDeviceContext::ApplyBlend()
-{
-    const GpuBlendDesc& desc = m_pBlendState ? m_pBlendState->Desc() : kDefaultBlend;
-    if (desc.AlphaToCoverageEnable)
-        glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    else
-        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    for (GLuint i = 0; i < GPU_MAX_RENDER_TARGETS; ++i)
-    {
-        const GpuRenderTargetBlendDesc& rt = desc.RenderTarget[desc.IndependentBlendEnable ? i : 0];
-        if (rt.BlendEnable)
-        {
-            glEnablei(GL_BLEND, i);
-            glBlendFuncSeparatei(i, BlendFactor(rt.SrcBlend), BlendFactor(rt.DestBlend), BlendFactor(rt.SrcBlendAlpha), BlendFactor(rt.DestBlendAlpha));
-            glBlendEquationSeparatei(i, BlendEquation(rt.BlendOp), BlendEquation(rt.BlendOpAlpha));
-        }
-        else
-            glDisablei(GL_BLEND, i);
-        const std::uint8_t mask = rt.RenderTargetWriteMask;
-        glColorMaski(i, (mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
-    }
-    glBlendColor(m_BlendFactor[0], m_BlendFactor[1], m_BlendFactor[2], m_BlendFactor[3]);
-}
-
-void GpuDeviceContext::ApplyDepthStencil()
-{
-    const GpuDepthStencilDesc& desc = m_pDepthStencilState ? m_pDepthStencilState->Desc() : kDefaultDepthStencil;
-    if (desc.DepthEnable)
-    {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(CompareFunc(desc.DepthFunc));
-        glDepthMask(desc.DepthWriteMask == GpuDepthWriteMask::All ? GL_TRUE : GL_FALSE);
-    }
-    else
-    {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-    }
-    if (desc.StencilEnable)
-    {
-        glEnable(GL_STENCIL_TEST);
-        const auto ref = static_cast<GLint>(m_StencilRef);
-        glStencilFuncSeparate(GL_FRONT, CompareFunc(desc.FrontFace.StencilFunc), ref, desc.StencilReadMask);
-        glStencilFuncSeparate(GL_BACK, CompareFunc(desc.BackFace.StencilFunc), ref, desc.StencilReadMask);
-        glStencilOpSeparate(GL_FRONT, StencilOp(desc.FrontFace.StencilFailOp), StencilOp(desc.FrontFace.StencilDepthFailOp), StencilOp(desc.FrontFace.StencilPassOp));
-        glStencilOpSeparate(GL_BACK, StencilOp(desc.BackFace.StencilFailOp), StencilOp(desc.BackFace.StencilDepthFailOp), StencilOp(desc.BackFace.StencilPassOp));
-        glStencilMask(desc.StencilWriteMask);
-    }
-    else
-        glDisable(GL_STENCIL_TEST);
-}
-
-void GpuDeviceContext::ApplyVertexInput()
-{
-    const GLuint vao = m_pInputLayout ? m_pInputLayout->GLVertexArray() : m_EmptyVertexArray;
-    if (m_pInputLayout)
-    {
-        const std::uint32_t mask = m_pInputLayout->SlotMask();
-        for (std::uint32_t slot = 0; slot < GPU_MAX_VERTEX_BUFFER_SLOTS; ++slot)
-            if (mask & (1u << slot))
-            {
-                GpuBuffer* pBuffer = m_VertexBuffers[slot];
-                glVertexArrayVertexBuffer(vao, slot, pBuffer ? pBuffer->GLName() : 0, m_Offsets[slot], static_cast<GLsizei>(m_Strides[slot]));
-            }
-    }
-    glVertexArrayElementBuffer(vao, m_pIndexBuffer ? m_pIndexBuffer->GLName() : 0);
-    glBindVertexArray(vao);
 }
 
 void GpuDeviceContext::ApplyPipelineState()
 {
     if (m_TargetsDirty)
     {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FramebufferFor());
+        std::uint32_t colourCount = 0;
+        for (std::uint32_t i = 0; i < m_NumRenderTargets; ++i)
+            if (m_RenderTargets[i])
+                colourCount = i + 1;
+        m_BackEnd.ApplyTargets(m_RenderTargets.data(), colourCount, m_pDepthView);
         m_TargetsDirty = false;
     }
     if (m_ViewportsDirty)
     {
-        for (std::uint32_t i = 0; i < m_NumViewports; ++i)
-        {
-            const GpuViewport& vp = m_Viewports[i];
-            glViewportIndexedf(i, vp.TopLeftX, vp.TopLeftY, vp.Width, vp.Height);
-            glDepthRangeIndexed(i, vp.MinDepth, vp.MaxDepth);
-        }
+        m_BackEnd.ApplyViewports(m_Viewports.data(), m_NumViewports);
         m_ViewportsDirty = false;
     }
     if (m_RasterizerDirty)
     {
-        ApplyRasterizer();
+        m_BackEnd.ApplyRasterizer(m_pRasterizerState ? m_pRasterizerState->Desc() : kDefaultRasterizer, m_Scissors.data(), m_NumScissors, m_NumViewports);
         m_RasterizerDirty = false;
     }
     if (m_BlendDirty)
     {
-        ApplyBlend();
+        m_BackEnd.ApplyBlend(m_pBlendState ? m_pBlendState->Desc() : kDefaultBlend, m_BlendFactor);
         m_BlendDirty = false;
     }
     if (m_DepthStencilDirty)
     {
-        ApplyDepthStencil();
+        m_BackEnd.ApplyDepthStencil(m_pDepthStencilState ? m_pDepthStencilState->Desc() : kDefaultDepthStencil, m_StencilRef);
         m_DepthStencilDirty = false;
     }
     if (m_VertexInputDirty)
     {
-        ApplyVertexInput();
+        m_BackEnd.ApplyVertexInput(m_pInputLayout, m_VertexBuffers.data(), m_Strides.data(), m_Offsets.data(), m_pIndexBuffer);
         m_VertexInputDirty = false;
     }
 }
 
-void GpuDeviceContext::InvalidateGLState()
+void GpuDeviceContext::InvalidateState()
 {
     m_TargetsDirty = m_ViewportsDirty = m_RasterizerDirty = m_BlendDirty = m_DepthStencilDirty = m_VertexInputDirty = true;
-    m_GLProgram = kUnknownGL;
-    m_GLTextures.fill(kUnknownGL);
-    m_GLSamplers.fill(kUnknownGL);
-}
-
-void GpuDeviceContext::UseGLProgram(unsigned int program)
-{
-    if (program == m_GLProgram)
-        return;
-    glUseProgram(program);
-    m_GLProgram = program;
-}
-
-void GpuDeviceContext::BindGLTextureUnit(unsigned int unit, unsigned int texture, unsigned int sampler)
-{
-    const bool cached = unit < kCachedUnits;
-    if (!cached || m_GLTextures[unit] != texture)
-    {
-        glBindTextureUnit(unit, texture);
-        if (cached)
-            m_GLTextures[unit] = texture;
-    }
-    if (!cached || m_GLSamplers[unit] != sampler)
-    {
-        glBindSampler(unit, sampler);
-        if (cached)
-            m_GLSamplers[unit] = sampler;
-    }
-}
-
-void GpuDeviceContext::ForgetGLTexture(unsigned int texture)
-{
-    for (unsigned int& bound : m_GLTextures)
-        if (bound == texture)
-            bound = kUnknownGL;
-}
-
-void GpuDeviceContext::ForgetGLSampler(unsigned int sampler)
-{
-    for (unsigned int& bound : m_GLSamplers)
-        if (bound == sampler)
-            bound = kUnknownGL;
-}
-
-void GpuDeviceContext::ForgetGLProgram(unsigned int program)
-{
-    if (m_GLProgram == program)
-        m_GLProgram = kUnknownGL;
+    m_BackEnd.InvalidateState();
 }
 
 bool GpuDeviceContext::PrepareDraw()
 {
-    if (DrawMode(m_Topology) == NoDrawMode)
+    if (!IsDrawable(m_Topology))
+    {
+        Refusals().Note(R::DrawTopology);
         return false;
+    }
     ApplyPipelineState();
     return true;
 }
@@ -619,7 +328,7 @@ void GpuDeviceContext::Draw(std::uint32_t vertexCount, std::uint32_t startVertex
     if (vertexCount == 0 || !PrepareDraw())
         return;
     NoteVertexReads(startVertexLocation, vertexCount);
-    glDrawArrays(DrawMode(m_Topology), static_cast<GLint>(startVertexLocation), static_cast<GLsizei>(vertexCount));
+    m_BackEnd.Draw(m_Topology, vertexCount, 1, startVertexLocation, 0);
 }
 
 void GpuDeviceContext::DrawInstanced(std::uint32_t vertexCountPerInstance, std::uint32_t instanceCount, std::uint32_t startVertexLocation, std::uint32_t startInstanceLocation)
@@ -627,8 +336,7 @@ void GpuDeviceContext::DrawInstanced(std::uint32_t vertexCountPerInstance, std::
     if (vertexCountPerInstance == 0 || instanceCount == 0 || !PrepareDraw())
         return;
     NoteVertexReads(0, 0);
-    glDrawArraysInstancedBaseInstance(DrawMode(m_Topology), static_cast<GLint>(startVertexLocation), static_cast<GLsizei>(vertexCountPerInstance),
-                                      static_cast<GLsizei>(instanceCount), startInstanceLocation);
+    m_BackEnd.Draw(m_Topology, vertexCountPerInstance, instanceCount, startVertexLocation, startInstanceLocation);
 }
 
 void GpuDeviceContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndexLocation, std::int32_t baseVertexLocation)
@@ -639,29 +347,23 @@ void GpuDeviceContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t start
 void GpuDeviceContext::DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount, std::uint32_t startIndexLocation, std::int32_t baseVertexLocation,
                                             std::uint32_t startInstanceLocation)
 {
-    if (indexCountPerInstance == 0 || instanceCount == 0 || !m_pIndexBuffer)
+    if (indexCountPerInstance == 0 || instanceCount == 0)
         return;
-    GLenum type = 0;
     std::uint32_t size = 0;
-    if (m_IndexFormat == GpuFormat::R16_UINT)
-    {
-        type = GL_UNSIGNED_SHORT;
+    if (m_pIndexBuffer && m_IndexFormat == GpuFormat::R16_UINT)
         size = 2;
-    }
-    else if (m_IndexFormat == GpuFormat::R32_UINT)
-    {
-        type = GL_UNSIGNED_INT;
+    else if (m_pIndexBuffer && m_IndexFormat == GpuFormat::R32_UINT)
         size = 4;
-    }
     else
+    {
+        Refusals().Note(R::DrawIndexBuffer);
         return;
+    }
     if (!PrepareDraw())
         return;
     NoteVertexReads(0, 0);
     const auto offset = static_cast<std::uintptr_t>(m_IndexOffset) + static_cast<std::uintptr_t>(startIndexLocation) * size;
-    glDrawElementsInstancedBaseVertexBaseInstance(DrawMode(m_Topology), static_cast<GLsizei>(indexCountPerInstance), type,
-                                                  reinterpret_cast<const void*>(offset), static_cast<GLsizei>(instanceCount), baseVertexLocation,
-                                                  startInstanceLocation);
+    m_BackEnd.DrawIndexed(m_Topology, m_IndexFormat, indexCountPerInstance, instanceCount, offset, baseVertexLocation, startInstanceLocation);
 }
 
 void GpuDeviceContext::SetOverwriteCheck(bool enabled)
@@ -710,8 +412,7 @@ void GpuDeviceContext::BeginOverwriteCheck(GpuBuffer* pBuffer, GpuMap mapType)
     if (mapType != GpuMap::WriteNoOverwrite || pBuffer->m_InUseBegin >= pBuffer->m_InUseEnd)
         return;
     pBuffer->m_InUseBefore.resize(pBuffer->m_InUseEnd - pBuffer->m_InUseBegin);
-    glGetNamedBufferSubData(pBuffer->GLName(), pBuffer->m_InUseBegin, static_cast<GLsizeiptr>(pBuffer->m_InUseBefore.size()),
-                            pBuffer->m_InUseBefore.data());
+    m_BackEnd.ReadBuffer(*pBuffer, pBuffer->m_InUseBegin, static_cast<std::uint32_t>(pBuffer->m_InUseBefore.size()), pBuffer->m_InUseBefore.data());
 }
 
 void GpuDeviceContext::EndOverwriteCheck(GpuBuffer* pBuffer)
@@ -719,7 +420,7 @@ void GpuDeviceContext::EndOverwriteCheck(GpuBuffer* pBuffer)
     if (pBuffer->m_InUseBefore.empty())
         return;
     std::vector<unsigned char> after(pBuffer->m_InUseBefore.size());
-    glGetNamedBufferSubData(pBuffer->GLName(), pBuffer->m_InUseBegin, static_cast<GLsizeiptr>(after.size()), after.data());
+    m_BackEnd.ReadBuffer(*pBuffer, pBuffer->m_InUseBegin, static_cast<std::uint32_t>(after.size()), after.data());
     if (after != pBuffer->m_InUseBefore)
         ++m_OverwriteCount;
     pBuffer->m_InUseBefore.clear();
@@ -728,20 +429,19 @@ void GpuDeviceContext::EndOverwriteCheck(GpuBuffer* pBuffer)
 HRESULT GpuDeviceContext::Map(GpuResource* pResource, std::uint32_t subresource, GpuMap mapType, std::uint32_t, GpuMappedSubresource* pMapped)
 {
     if (!pResource || !pMapped)
-        return E_INVALIDARG;
+        return Refusals().Refuse(R::MapArgument);
     *pMapped = {};
     if (pResource->GetType() == GpuResourceDimension::Buffer)
     {
         auto* pBuffer = static_cast<GpuBuffer*>(pResource);
         const GpuBufferDesc& desc = pBuffer->Desc();
         if (subresource != 0 || pBuffer->m_Mapped)
-            return E_INVALIDARG;
-        const GLbitfield access = GpuBufferMapAccess(desc, mapType);
-        if (access == 0)
-            return E_INVALIDARG;
+            return Refusals().Refuse(R::MapSubresource);
+        if (!BufferMapAllowed(desc, mapType))
+            return Refusals().Refuse(R::MapMode);
         if (m_OverwriteCheck)
             BeginOverwriteCheck(pBuffer, mapType);
-        void* pData = glMapNamedBufferRange(pBuffer->GLName(), 0, desc.ByteWidth, access);
+        void* pData = m_BackEnd.MapBuffer(*pBuffer, mapType);
         if (!pData)
             return E_OUTOFMEMORY;
         pBuffer->m_Mapped = true;
@@ -753,11 +453,11 @@ HRESULT GpuDeviceContext::Map(GpuResource* pResource, std::uint32_t subresource,
     auto* pTexture = static_cast<GpuTexture2D*>(pResource);
     const GpuTexture2DDesc& desc = pTexture->Desc();
     if (pTexture->m_MappedSubresource >= 0 || subresource >= desc.MipLevels * desc.ArraySize)
-        return E_INVALIDARG;
+        return Refusals().Refuse(R::MapSubresource);
     const bool dynamicWrite = desc.Usage == GpuUsage::Dynamic && mapType == GpuMap::WriteDiscard;
     const bool staging = desc.Usage == GpuUsage::Staging && mapType != GpuMap::WriteDiscard && mapType != GpuMap::WriteNoOverwrite;
     if (!dynamicWrite && !staging)
-        return E_INVALIDARG;
+        return Refusals().Refuse(R::MapMode);
     const std::uint32_t mip = subresource % desc.MipLevels;
     const std::uint32_t slice = subresource / desc.MipLevels;
     const std::uint32_t width = std::max(1u, desc.Width >> mip);
@@ -766,15 +466,8 @@ HRESULT GpuDeviceContext::Map(GpuResource* pResource, std::uint32_t subresource,
     const std::uint32_t rows = GpuRowCount(desc.Format, height);
     pTexture->m_MapBuffer.assign(static_cast<std::size_t>(pitch) * rows, 0);
     if (mapType == GpuMap::Read || mapType == GpuMap::ReadWrite)
-    {
-        const GpuGLFormat gl = GpuGLTextureFormat(desc.Format, desc.BindFlags);
-        const auto size = static_cast<GLsizei>(pTexture->m_MapBuffer.size());
-        if (gl.Compressed)
-            glGetCompressedTextureSubImage(pTexture->GLName(), static_cast<GLint>(mip), 0, 0, static_cast<GLint>(slice), width, height, 1, size, pTexture->m_MapBuffer.data());
-        else
-            glGetTextureSubImage(pTexture->GLName(), static_cast<GLint>(mip), 0, 0, static_cast<GLint>(slice), width, height, 1, gl.Format, gl.Type, size,
-                                 pTexture->m_MapBuffer.data());
-    }
+        m_BackEnd.ReadTexture(*pTexture, GpuTextureRegion{mip, slice, 0, 0, width, height}, GpuReadLayout::Stored, pTexture->m_MapBuffer.data(),
+                              pTexture->m_MapBuffer.size());
     pTexture->m_MappedSubresource = static_cast<int>(subresource);
     pTexture->m_MapType = mapType;
     pMapped->pData = pTexture->m_MapBuffer.data();
@@ -792,7 +485,7 @@ void GpuDeviceContext::Unmap(GpuResource* pResource, std::uint32_t subresource)
         auto* pBuffer = static_cast<GpuBuffer*>(pResource);
         if (pBuffer->m_Mapped)
         {
-            glUnmapNamedBuffer(pBuffer->GLName());
+            m_BackEnd.UnmapBuffer(*pBuffer);
             pBuffer->m_Mapped = false;
             EndOverwriteCheck(pBuffer);
         }
@@ -806,7 +499,8 @@ void GpuDeviceContext::Unmap(GpuResource* pResource, std::uint32_t subresource)
     {
         const std::uint32_t mip = subresource % desc.MipLevels;
         const std::uint32_t slice = subresource / desc.MipLevels;
-        GpuUploadTextureRegion(pTexture, mip, slice, 0, 0, std::max(1u, desc.Width >> mip), std::max(1u, desc.Height >> mip), pTexture->m_MapBuffer.data(), 0);
+        const GpuTextureRegion region{mip, slice, 0, 0, std::max(1u, desc.Width >> mip), std::max(1u, desc.Height >> mip)};
+        GpuUploadTextureRegion(pTexture, region, pTexture->m_MapBuffer.data(), 0);
     }
     pTexture->m_MappedSubresource = -1;
     pTexture->m_MapBuffer.clear();
@@ -816,29 +510,33 @@ void GpuDeviceContext::Unmap(GpuResource* pResource, std::uint32_t subresource)
 void GpuDeviceContext::UpdateSubresource(GpuResource* pResource, std::uint32_t subresource, const GpuBox* pBox, const void* pData, std::uint32_t rowPitch, std::uint32_t)
 {
     if (!pResource || !pData)
-        return;
+        return Refusals().Note(R::UpdateArgument);
     if (pResource->GetType() == GpuResourceDimension::Buffer)
     {
         auto* pBuffer = static_cast<GpuBuffer*>(pResource);
         const GpuBufferDesc& desc = pBuffer->Desc();
-        if (desc.Usage != GpuUsage::Default || subresource != 0)
-            return;
+        if (desc.Usage != GpuUsage::Default)
+            return Refusals().Note(R::UpdateArgument);
+        if (subresource != 0)
+            return Refusals().Note(R::UpdateBox);
         std::uint32_t offset = 0;
         std::uint32_t size = desc.ByteWidth;
         if (pBox)
         {
             if (pBox->right <= pBox->left || pBox->right > desc.ByteWidth)
-                return;
+                return Refusals().Note(R::UpdateBox);
             offset = pBox->left;
             size = pBox->right - pBox->left;
         }
-        glNamedBufferSubData(pBuffer->GLName(), offset, size, pData);
+        m_BackEnd.UpdateBuffer(*pBuffer, offset, size, pData);
         return;
     }
     auto* pTexture = static_cast<GpuTexture2D*>(pResource);
     const GpuTexture2DDesc& desc = pTexture->Desc();
-    if (desc.Usage != GpuUsage::Default || subresource >= desc.MipLevels * desc.ArraySize)
-        return;
+    if (desc.Usage != GpuUsage::Default)
+        return Refusals().Note(R::UpdateArgument);
+    if (subresource >= desc.MipLevels * desc.ArraySize)
+        return Refusals().Note(R::UpdateBox);
     const std::uint32_t mip = subresource % desc.MipLevels;
     const std::uint32_t slice = subresource / desc.MipLevels;
     const std::uint32_t width = std::max(1u, desc.Width >> mip);
@@ -847,21 +545,21 @@ void GpuDeviceContext::UpdateSubresource(GpuResource* pResource, std::uint32_t s
     if (pBox)
         box = *pBox;
     if (box.right <= box.left || box.bottom <= box.top || box.right > width || box.bottom > height)
-        return;
-    GpuUploadTextureRegion(pTexture, mip, slice, box.left, box.top, box.right - box.left, box.bottom - box.top, pData, rowPitch);
+        return Refusals().Note(R::UpdateBox);
+    GpuUploadTextureRegion(pTexture, GpuTextureRegion{mip, slice, box.left, box.top, box.right - box.left, box.bottom - box.top}, pData, rowPitch);
 }
 
 void GpuDeviceContext::CopyResource(GpuResource* pDestination, GpuResource* pSource)
 {
     if (!pDestination || !pSource || pDestination == pSource || pDestination->GetType() != pSource->GetType())
-        return;
+        return Refusals().Note(R::CopyMismatch);
     if (pSource->GetType() == GpuResourceDimension::Buffer)
     {
         auto* pDst = static_cast<GpuBuffer*>(pDestination);
         auto* pSrc = static_cast<GpuBuffer*>(pSource);
         if (pDst->Desc().ByteWidth != pSrc->Desc().ByteWidth)
-            return;
-        glCopyNamedBufferSubData(pSrc->GLName(), pDst->GLName(), 0, 0, pSrc->Desc().ByteWidth);
+            return Refusals().Note(R::CopyMismatch);
+        m_BackEnd.CopyBuffer(*pDst, *pSrc);
         return;
     }
     auto* pDst = static_cast<GpuTexture2D*>(pDestination);
@@ -869,10 +567,8 @@ void GpuDeviceContext::CopyResource(GpuResource* pDestination, GpuResource* pSou
     const GpuTexture2DDesc& s = pSrc->Desc();
     const GpuTexture2DDesc& d = pDst->Desc();
     if (s.Width != d.Width || s.Height != d.Height || s.MipLevels != d.MipLevels || s.ArraySize != d.ArraySize)
-        return;
-    for (std::uint32_t mip = 0; mip < s.MipLevels; ++mip)
-        glCopyImageSubData(pSrc->GLName(), pSrc->GLTarget(), static_cast<GLint>(mip), 0, 0, 0, pDst->GLName(), pDst->GLTarget(), static_cast<GLint>(mip), 0, 0, 0,
-                           std::max(1u, s.Width >> mip), std::max(1u, s.Height >> mip), s.ArraySize);
+        return Refusals().Note(R::CopyMismatch);
+    m_BackEnd.CopyTexture(*pDst, *pSrc);
 }
 
 void GpuDeviceContext::GenerateMips(GpuShaderResourceView* pView)
@@ -882,7 +578,7 @@ void GpuDeviceContext::GenerateMips(GpuShaderResourceView* pView)
     auto* pTexture = static_cast<GpuTexture2D*>(pView->Resource());
     if (GpuIsBlockCompressed(pTexture->Desc().Format) || pTexture->Desc().MipLevels < 2)
         return;
-    glGenerateTextureMipmap(pTexture->GLName());
+    m_BackEnd.GenerateMips(*pTexture);
 }
 
 void GpuDeviceContext::ClearState()
@@ -909,23 +605,29 @@ void GpuDeviceContext::ClearState()
     m_IndexFormat = GpuFormat::UNKNOWN;
     m_IndexOffset = 0;
     m_Topology = GpuPrimitiveTopology::Undefined;
-    const bool alive = GLAlive();
+    const bool alive = BackEndAlive();
+    // What the back end has bound is forgotten first, so every unbinding
+    // below reaches it.
+    if (alive)
+        m_BackEnd.InvalidateState();
     for (std::uint32_t slot = 0; slot < GPU_MAX_SHADER_RESOURCE_SLOTS; ++slot)
         if (m_ShaderResources[slot])
         {
             Assign(m_ShaderResources[slot], static_cast<GpuShaderResourceView*>(nullptr));
             if (alive)
-                glBindTextureUnit(slot, 0);
+                m_BackEnd.BindShaderResource(slot, 0);
         }
     for (std::uint32_t slot = 0; slot < GPU_MAX_SAMPLER_SLOTS; ++slot)
         if (m_Samplers[slot])
         {
             Assign(m_Samplers[slot], static_cast<GpuSamplerState*>(nullptr));
             if (alive)
-                glBindSampler(slot, 0);
+                m_BackEnd.BindSampler(slot, 0);
         }
-    // Units bound through BindGLTextureUnit are not tracked above: InvalidateGLState forgets them all.
-    InvalidateGLState();
+    // Units bound for callers drawing themselves are not tracked above: forget them all.
+    m_TargetsDirty = m_ViewportsDirty = m_RasterizerDirty = m_BlendDirty = m_DepthStencilDirty = m_VertexInputDirty = true;
+    if (alive)
+        m_BackEnd.InvalidateState();
 }
 
-void GpuDeviceContext::Flush() { glFlush(); }
+void GpuDeviceContext::Flush() { m_BackEnd.Flush(); }

@@ -3,11 +3,13 @@
 #include "platform/gpu/GpuDevice.h"
 
 #include <array>
-#include <unordered_map>
+
+class GpuBackEnd;
+class GpuRefusalLog;
 
 // The immediate context. Bound objects are referenced until they are replaced
-// or ClearState runs. Pipeline state is applied to GL lazily, at the next
-// draw (or through GpuApplyPipelineState for a caller drawing itself).
+// or ClearState runs. Pipeline state reaches the back end lazily, at the next
+// draw (or when a caller drawing itself asks for it).
 class GpuDeviceContext final : public GpuObject
 {
 public:
@@ -32,8 +34,7 @@ public:
     void IASetPrimitiveTopology(GpuPrimitiveTopology topology);
     GpuPrimitiveTopology IAGetPrimitiveTopology() const { return m_Topology; }
 
-    // Texture unit = slot; the stage only matters to the original API, so the
-    // three stages share the units.
+    // Texture unit = slot: the three stages share the units.
     void VSSetShaderResources(std::uint32_t startSlot, std::uint32_t numViews, GpuShaderResourceView* const* ppViews) { SetShaderResources(startSlot, numViews, ppViews); }
     void GSSetShaderResources(std::uint32_t startSlot, std::uint32_t numViews, GpuShaderResourceView* const* ppViews) { SetShaderResources(startSlot, numViews, ppViews); }
     void PSSetShaderResources(std::uint32_t startSlot, std::uint32_t numViews, GpuShaderResourceView* const* ppViews) { SetShaderResources(startSlot, numViews, ppViews); }
@@ -70,36 +71,19 @@ public:
     GpuDevice* Device() const { return m_pDevice; }
     void GetDevice(GpuDevice** ppDevice);
 
-    // Platform-internal: push the pending pipeline state (framebuffer,
-    // viewport, rasterizer, blend, depth-stencil, vertex input) to GL.
-    void ApplyPipelineState();
-    // Platform-internal: mark GL state as changed behind the context's back.
-    void InvalidateGLState();
-    // Platform-internal: forget cached framebuffers that use a view.
-    void ForgetView(std::uint64_t viewId);
-    // Platform-internal: GL bindings made through the context, skipped when
-    // GL already has them. InvalidateGLState forgets what GL has.
-    void UseGLProgram(unsigned int program);
-    void BindGLTextureUnit(unsigned int unit, unsigned int texture, unsigned int sampler);
-    // Platform-internal: a GL object is being deleted (GL unbinds it), so
-    // a new object given the same name is bound again.
-    void ForgetGLTexture(unsigned int texture);
-    void ForgetGLSampler(unsigned int sampler);
-    void ForgetGLProgram(unsigned int program);
-
 private:
     friend class GpuDevice;
+    friend struct GpuInternal;
     explicit GpuDeviceContext(GpuDevice* pDevice);
     ~GpuDeviceContext() override;
 
     void SetShaderResources(std::uint32_t startSlot, std::uint32_t numViews, GpuShaderResourceView* const* ppViews);
     void SetSamplers(std::uint32_t startSlot, std::uint32_t numSamplers, GpuSamplerState* const* ppSamplers);
-    unsigned int FramebufferFor();
-    void ApplyRasterizer();
-    void ApplyBlend();
-    void ApplyDepthStencil();
-    void ApplyVertexInput();
+    // Hands the back end every part of the pipeline state changed since.
+    void ApplyPipelineState();
+    void InvalidateState();
     bool PrepareDraw();
+    GpuRefusalLog& Refusals() const;
     // The overwrite check: what a draw reads (vertexCount 0: everything from
     // the bound offset on), and the bytes around a map.
     void NoteVertexReads(std::uint32_t firstVertex, std::uint32_t vertexCount);
@@ -107,6 +91,7 @@ private:
     void EndOverwriteCheck(GpuBuffer* pBuffer);
 
     GpuDevice* m_pDevice; // not referenced: the device owns the context
+    GpuBackEnd& m_BackEnd;
 
     std::array<GpuRenderTargetView*, GPU_MAX_RENDER_TARGETS> m_RenderTargets{};
     std::uint32_t m_NumRenderTargets = 0;
@@ -133,25 +118,6 @@ private:
 
     std::array<GpuShaderResourceView*, GPU_MAX_SHADER_RESOURCE_SLOTS> m_ShaderResources{};
     std::array<GpuSamplerState*, GPU_MAX_SAMPLER_SLOTS> m_Samplers{};
-
-    // Framebuffers by the ids of their attachments (colour ids..., depth id).
-    struct FramebufferKey
-    {
-        std::array<std::uint64_t, GPU_MAX_RENDER_TARGETS + 1> Ids{};
-        bool operator==(const FramebufferKey&) const = default;
-    };
-    struct FramebufferKeyHash
-    {
-        std::size_t operator()(const FramebufferKey& key) const;
-    };
-    std::unordered_map<FramebufferKey, unsigned int, FramebufferKeyHash> m_Framebuffers;
-
-    // What GL has bound, as far as the context knows (kUnknownGL: ask again).
-    static constexpr unsigned int kUnknownGL = ~0u;
-    static constexpr std::uint32_t kCachedUnits = 32;
-    unsigned int m_GLProgram = kUnknownGL;
-    std::array<unsigned int, kCachedUnits> m_GLTextures{};
-    std::array<unsigned int, kCachedUnits> m_GLSamplers{};
 
     bool m_TargetsDirty = true;
     bool m_ViewportsDirty = true;

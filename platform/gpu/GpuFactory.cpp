@@ -1,11 +1,12 @@
 #include "platform/gpu/GpuFactory.h"
 
 #include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuRefusal.h"
 
 HRESULT GpuCreateFactory(GpuFactory** ppFactory)
 {
     if (!ppFactory)
-        return E_INVALIDARG;
+        return GpuRefusalLog::Deviceless().Refuse(GpuRefusal::NullOutPointer);
     *ppFactory = new GpuFactory;
     return S_OK;
 }
@@ -13,7 +14,7 @@ HRESULT GpuCreateFactory(GpuFactory** ppFactory)
 HRESULT GpuFactory::EnumAdapters(std::uint32_t index, GpuAdapter** ppAdapter)
 {
     if (!ppAdapter)
-        return E_INVALIDARG;
+        return GpuRefusalLog::Deviceless().Refuse(GpuRefusal::NullOutPointer);
     *ppAdapter = nullptr;
     if (index != 0)
         return DXGI_ERROR_NOT_FOUND;

@@ -115,6 +115,17 @@ struct GpuFormatSize
 GpuFormatSize GpuGetFormatSize(GpuFormat format);
 bool GpuIsBlockCompressed(GpuFormat format);
 bool GpuIsDepthFormat(GpuFormat format);
+bool GpuIsTypeless(GpuFormat format);
+// A texture may be made in the format (the storage every back end offers).
+bool GpuCanStoreTexture(GpuFormat format);
+// The format with these bind flags is stored as depth (typeless depth
+// families become depth storage when bound as depth-stencil).
+bool GpuIsDepthStorage(GpuFormat format, std::uint32_t bindFlags);
+// Bytes of one vertex attribute in the format; 0 for a format that is no
+// vertex format.
+std::uint32_t GpuVertexFormatBytes(GpuFormat format);
+// Vertex data in the format are integers (fed as such to integer inputs).
+bool GpuIsIntegerVertexFormat(GpuFormat format);
 // Row pitch and row count (block rows for compressed formats) of one mip level.
 std::uint32_t GpuRowPitch(GpuFormat format, std::uint32_t width);
 std::uint32_t GpuRowCount(GpuFormat format, std::uint32_t height);

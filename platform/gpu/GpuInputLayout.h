@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-// How vertex buffer bytes feed the GL attribute locations: one GL vertex
-// array object per layout.
+// How vertex buffer bytes feed the vertex input locations.
 class GpuInputLayout final : public GpuObject
 {
 public:
@@ -24,16 +23,16 @@ public:
     };
 
     const std::vector<Attribute>& Attributes() const { return m_Attributes; }
-    // Platform-internal: the vertex array object.
-    unsigned int GLVertexArray() const { return m_GLVertexArray; }
+    // Bit n: some attribute reads vertex buffer slot n.
     std::uint32_t SlotMask() const { return m_SlotMask; }
 
 private:
     friend class GpuDevice;
+    friend struct GpuInternal;
     GpuInputLayout(std::shared_ptr<GpuContextToken> token, std::vector<Attribute> attributes);
     ~GpuInputLayout() override;
 
     std::vector<Attribute> m_Attributes;
-    unsigned int m_GLVertexArray = 0;
+    std::uint32_t m_Native = 0;
     std::uint32_t m_SlotMask = 0;
 };

@@ -24,7 +24,7 @@ struct GpuSignatureParameter
 };
 
 // The vertex inputs of a pass's vertex shader, filled by the effects layer;
-// CreateInputLayout takes it where the original API takes shader bytecode.
+// CreateInputLayout checks a layout against it.
 struct GpuInputSignature
 {
     std::vector<GpuSignatureParameter> Parameters;

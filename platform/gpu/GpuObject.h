@@ -2,16 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-class GpuDevice;
-class GpuDeviceContext;
-
-// Liveness of a device's GL context, shared by every object the device makes:
-// an object released after its device only forgets its GL names.
-struct GpuContextToken
-{
-    bool Alive = true;
-    GpuDeviceContext* pContext = nullptr; // valid while Alive
-};
+struct GpuContextToken;
 
 // Reference-counted base of every GPU-layer object. Created with a count of
 // one; the last Release deletes the object.
@@ -32,10 +23,12 @@ public:
     std::uint32_t GetRefCount() const { return m_RefCount; }
 
 protected:
+    friend struct GpuInternal;
     GpuObject() = default;
     virtual ~GpuObject() = default;
-    // GL calls are only made while the owning device's context lives.
-    bool GLAlive() const { return m_Token && m_Token->Alive; }
+    // The back end is only called while the owning device lives; an object
+    // released after its device only forgets its back-end names.
+    bool BackEndAlive() const;
 
     std::shared_ptr<GpuContextToken> m_Token;
 

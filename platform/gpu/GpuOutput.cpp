@@ -1,5 +1,6 @@
 #include "platform/gpu/GpuOutput.h"
 
+#include "platform/gpu/GpuRefusal.h"
 #include "platform/window/Window.h"
 
 #include <cwchar>
@@ -14,7 +15,7 @@ GpuOutput::~GpuOutput() = default;
 HRESULT GpuOutput::GetDesc(GpuOutputDesc* pDesc) const
 {
     if (!pDesc)
-        return E_INVALIDARG;
+        return GpuRefusalLog::Deviceless().Refuse(GpuRefusal::NullOutPointer);
     *pDesc = {};
     std::swprintf(pDesc->DeviceName, 32, L"\\\\.\\DISPLAY%d", m_DisplayIndex + 1);
     if (m_HasFixedDesktop)
@@ -32,7 +33,7 @@ HRESULT GpuOutput::GetDesc(GpuOutputDesc* pDesc) const
 HRESULT GpuCreateOutput(const GpuRect& desktop, GpuOutput** ppOutput)
 {
     if (!ppOutput)
-        return E_INVALIDARG;
+        return GpuRefusalLog::Deviceless().Refuse(GpuRefusal::NullOutPointer);
     *ppOutput = new GpuOutput(0, &desktop);
     return S_OK;
 }

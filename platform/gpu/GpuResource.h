@@ -13,9 +13,8 @@ class GpuResource : public GpuObject
 {
 public:
     virtual GpuResourceDimension GetType() const = 0;
-    // Platform-internal: the GL object name (buffer or texture).
-    unsigned int GLName() const { return m_GLName; }
 
 protected:
-    unsigned int m_GLName = 0;
+    friend struct GpuInternal;
+    std::uint32_t m_Native = 0; // the back end's name for it
 };

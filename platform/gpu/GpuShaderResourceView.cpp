@@ -1,8 +1,6 @@
 #include "platform/gpu/GpuShaderResourceView.h"
 
-#include "platform/gpu/GpuDeviceContext.h"
-
-#include <epoxy/gl.h>
+#include "platform/gpu/GpuBackEnd.h"
 
 GpuShaderResourceView::GpuShaderResourceView(std::shared_ptr<GpuContextToken> token, GpuResource* pResource, const GpuShaderResourceViewDesc& desc)
     : m_pResource(pResource), m_Desc(desc)
@@ -13,12 +11,8 @@ GpuShaderResourceView::GpuShaderResourceView(std::shared_ptr<GpuContextToken> to
 
 GpuShaderResourceView::~GpuShaderResourceView()
 {
-    if (m_GLView && GLAlive())
-    {
-        if (m_Token->pContext)
-            m_Token->pContext->ForgetGLTexture(m_GLView);
-        glDeleteTextures(1, &m_GLView);
-    }
+    if (m_Native && BackEndAlive())
+        m_Token->pBackEnd->DestroyShaderResourceView(*this);
     m_pResource->Release();
 }
 

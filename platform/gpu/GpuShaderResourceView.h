@@ -6,23 +6,18 @@
 class GpuShaderResourceView final : public GpuObject
 {
 public:
-    // AddRefs the resource, as the original API does.
+    // AddRefs the resource.
     void GetResource(GpuResource** ppResource) const;
     void GetDesc(GpuShaderResourceViewDesc* pDesc) const { *pDesc = m_Desc; }
     GpuResource* Resource() const { return m_pResource; }
 
-    // Platform-internal: the GL texture to bind (the resource's own texture or
-    // a GL texture view) and its target.
-    unsigned int GLTexture() const { return m_GLView ? m_GLView : m_pResource->GLName(); }
-    unsigned int GLTarget() const { return m_GLTarget; }
-
 private:
     friend class GpuDevice;
+    friend struct GpuInternal;
     GpuShaderResourceView(std::shared_ptr<GpuContextToken> token, GpuResource* pResource, const GpuShaderResourceViewDesc& desc);
     ~GpuShaderResourceView() override;
 
     GpuResource* m_pResource;
     GpuShaderResourceViewDesc m_Desc;
-    unsigned int m_GLView = 0;
-    unsigned int m_GLTarget = 0;
+    std::uint32_t m_Native = 0; // what the back end binds for it
 };

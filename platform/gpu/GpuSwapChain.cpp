@@ -1,45 +1,39 @@
 #include "platform/gpu/GpuSwapChain.h"
 
-#include "platform/gpu/GpuDeviceContext.h"
+#include "platform/gpu/GpuBackEnd.h"
 #include "platform/window/Window.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
+using R = GpuRefusal;
 
-#include <cstring>
-
-GpuSwapChain::GpuSwapChain(GpuDevice* pDevice, const GpuSwapChainDesc& desc) : m_pDevice(pDevice), m_Desc(desc) { m_pDevice->AddRef(); }
+GpuSwapChain::GpuSwapChain(GpuDevice* pDevice, const GpuSwapChainDesc& desc) : m_pDevice(pDevice), m_Desc(desc)
+{
+    m_pDevice->AddRef();
+    m_Token = GpuInternal::Token(*pDevice);
+}
 
 GpuSwapChain::~GpuSwapChain()
 {
     GpuSafeRelease(m_pBuffer);
-    if (m_pDevice->Token()->Alive)
-    {
-        if (m_GLReadFramebuffer)
-            glDeleteFramebuffers(1, &m_GLReadFramebuffer);
-        // The window may go before the device: keep the context on its own window.
-        m_pDevice->SetCurrentWindow(m_pDevice->SdlHiddenWindow());
-        m_pDevice->MakeCurrent();
-    }
+    if (BackEndAlive())
+        GpuInternal::BackEnd(*m_pDevice).DetachWindow(m_PresentSource);
     m_pDevice->Release();
 }
 
 HRESULT GpuSwapChain::Initialize()
 {
-    if (!Window::IsWindow(m_Desc.OutputWindow) || m_Desc.BufferCount == 0 || m_Desc.SampleDesc.Count != 1)
-        return DXGI_ERROR_INVALID_CALL;
+    GpuRefusalLog& refusals = GpuInternal::Refusals(*this);
+    if (!Window::IsWindow(m_Desc.OutputWindow))
+        return refusals.Refuse(R::SwapChainWindow, DXGI_ERROR_INVALID_CALL);
+    if (m_Desc.BufferCount == 0 || m_Desc.SampleDesc.Count != 1)
+        return refusals.Refuse(R::SwapChainDesc, DXGI_ERROR_INVALID_CALL);
     const GpuFormat format = m_Desc.BufferDesc.Format;
     if (format != GpuFormat::R8G8B8A8_UNORM && format != GpuFormat::R8G8B8A8_UNORM_SRGB && format != GpuFormat::B8G8R8A8_UNORM)
-        return DXGI_ERROR_INVALID_CALL;
+        return refusals.Refuse(R::SwapChainFormat, DXGI_ERROR_INVALID_CALL);
     if (m_Desc.BufferDesc.Width == 0 || m_Desc.BufferDesc.Height == 0)
         m_Desc.OutputWindow->GetClientSize(reinterpret_cast<std::int32_t*>(&m_Desc.BufferDesc.Width), reinterpret_cast<std::int32_t*>(&m_Desc.BufferDesc.Height));
-
-    auto* pWindow = static_cast<SDL_Window*>(m_Desc.OutputWindow->SdlWindow());
-    if (SDL_GL_MakeCurrent(pWindow, static_cast<SDL_GLContext>(m_pDevice->SdlGLContext())) != 0)
-        return DXGI_ERROR_INVALID_CALL;
-    m_pDevice->SetCurrentWindow(pWindow);
-    SDL_GL_SetSwapInterval(0);
-
+    GpuBackEnd& backEnd = GpuInternal::BackEnd(*m_pDevice);
+    if (const HRESULT hr = backEnd.AttachWindow(m_Desc.OutputWindow->SdlWindow()); FAILED(hr))
+        return hr;
     GpuTexture2DDesc desc;
     desc.Width = m_Desc.BufferDesc.Width;
     desc.Height = m_Desc.BufferDesc.Height;
@@ -48,19 +42,17 @@ HRESULT GpuSwapChain::Initialize()
     HRESULT hr = m_pDevice->CreateTexture2D(&desc, nullptr, &m_pBuffer);
     if (FAILED(hr))
         return hr;
-    glCreateFramebuffers(1, &m_GLReadFramebuffer);
-    glNamedFramebufferTexture(m_GLReadFramebuffer, GL_COLOR_ATTACHMENT0, m_pBuffer->GLName(), 0);
-    glNamedFramebufferReadBuffer(m_GLReadFramebuffer, GL_COLOR_ATTACHMENT0);
+    m_PresentSource = backEnd.CreatePresentSource(*m_pBuffer);
     return S_OK;
 }
 
 HRESULT GpuSwapChain::GetBuffer(std::uint32_t index, GpuTexture2D** ppTexture)
 {
     if (!ppTexture)
-        return E_INVALIDARG;
+        return GpuInternal::Refusals(*this).Refuse(R::NullOutPointer);
     *ppTexture = nullptr;
     if (index != 0 || !m_pBuffer)
-        return DXGI_ERROR_INVALID_CALL;
+        return GpuInternal::Refusals(*this).Refuse(R::SwapChainBuffer, DXGI_ERROR_INVALID_CALL);
     m_pBuffer->AddRef();
     *ppTexture = m_pBuffer;
     return S_OK;
@@ -69,26 +61,11 @@ HRESULT GpuSwapChain::GetBuffer(std::uint32_t index, GpuTexture2D** ppTexture)
 HRESULT GpuSwapChain::Present(std::uint32_t, std::uint32_t)
 {
     if (!Window::IsWindow(m_Desc.OutputWindow))
-        return DXGI_ERROR_INVALID_CALL;
-    auto* pWindow = static_cast<SDL_Window*>(m_Desc.OutputWindow->SdlWindow());
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(pWindow, &width, &height);
-    const auto w = static_cast<GLint>(m_Desc.BufferDesc.Width);
-    const auto h = static_cast<GLint>(m_Desc.BufferDesc.Height);
-    // Row 0 of our buffer is the top; the window's row 0 is the bottom.
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_FRAMEBUFFER_SRGB);
-    glBlitNamedFramebuffer(m_GLReadFramebuffer, 0, 0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                           (width == w && height == h) ? GL_NEAREST : GL_LINEAR);
-    glEnable(GL_FRAMEBUFFER_SRGB);
-    SDL_GL_SwapWindow(pWindow);
-    // SDL's offscreen driver neither blocks nor flushes on swap: pace it here.
-    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "offscreen") == 0)
-        glFinish();
+        return GpuInternal::Refusals(*this).Refuse(R::SwapChainWindow, DXGI_ERROR_INVALID_CALL);
+    GpuInternal::BackEnd(*m_pDevice).Present(m_Desc.OutputWindow->SdlWindow(), m_PresentSource, m_Desc.BufferDesc.Width, m_Desc.BufferDesc.Height);
     GpuDeviceContext* pContext = nullptr;
     m_pDevice->GetImmediateContext(&pContext);
-    pContext->InvalidateGLState();
+    GpuInternal::InvalidateState(pContext);
     pContext->Release();
     ++m_PresentCount;
     return S_OK;

@@ -39,8 +39,8 @@ struct GpuSwapChainDesc
 };
 
 // Buffer 0 is an offscreen RGBA8 texture (sampleable when the usage asks for
-// shader input); Present blits it upside down onto the window, since the
-// rendering keeps row 0 at the top, and swaps without waiting for vsync.
+// shader input); Present shows it on the window (row 0 at the top) and
+// swaps without waiting for vsync.
 class GpuSwapChain final : public GpuObject
 {
 public:
@@ -60,6 +60,6 @@ private:
     GpuDevice* m_pDevice; // referenced
     GpuSwapChainDesc m_Desc;
     GpuTexture2D* m_pBuffer = nullptr;
-    unsigned int m_GLReadFramebuffer = 0;
+    std::uint32_t m_PresentSource = 0; // the back end's name for what Present shows
     std::uint64_t m_PresentCount = 0;
 };

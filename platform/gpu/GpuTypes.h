@@ -3,9 +3,8 @@
 
 #include <cstdint>
 
-// Descriptions and enums of the GPU layer, shaped like the ones the engine
-// code was written against. Desc structs start from the values the original
-// runtime uses as its defaults, so `GpuRasterizerDesc desc;` is a usable state.
+// Descriptions and enums of the GPU layer. Desc structs start from the
+// layer's defaults, so `GpuRasterizerDesc desc;` is a usable state.
 
 enum class GpuFeatureLevel : std::uint32_t
 {
@@ -318,7 +317,7 @@ struct GpuDepthStencilDesc
     GpuDepthStencilOpDesc BackFace;
 };
 
-// Filter values as the original runtime numbers them: bit 0x1 linear mip,
+// Filter values are bit sets: bit 0x1 linear mip,
 // 0x4 linear mag, 0x10 linear min, 0x40 anisotropic, 0x80 comparison.
 enum class GpuFilter : std::uint32_t
 {

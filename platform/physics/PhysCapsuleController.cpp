@@ -322,6 +322,29 @@ void PhysCapsuleController::SyncActor(bool teleport)
         m_pActor->SetKinematicTarget(pose);
 }
 
+// What one attempt of a move leaves: where the capsule ends, the flags of
+// what it hit and what it stands on.
+struct PhysMoveResult
+{
+    btVector3 position{0, 0, 0};
+    uint8_t flags = 0;
+    bool grounded = false;
+    const PhysRigidActor* pGround = nullptr;
+    bool restart = false; // stepped onto something it may not stand on
+};
+
+// The fixed values of one move.
+struct PhysMoveFrame
+{
+    btVector3 start;
+    btVector3 side;
+    btScalar dy;
+    btScalar footStart;
+    btScalar roundRise;
+    btScalar minDistance;
+    bool wasGrounded;
+};
+
 uint8_t PhysCapsuleController::Move(const PhysVec3& displacement, float minDistance, float, const PhysControllerFilters& filters,
                                     const void*)
 {
@@ -338,192 +361,199 @@ uint8_t PhysCapsuleController::Move(const PhysVec3& displacement, float minDista
 
     btVector3 position(static_cast<btScalar>(m_Position[0]), static_cast<btScalar>(m_Position[1]),
                        static_cast<btScalar>(m_Position[2]));
-
-    // Ride: follow the kinematic actor we stood on through its last step.
-    if (m_pGround && pScene->HasActor(m_pGround))
-    {
-        unsigned long long step = 0;
-        PhysTransform delta;
-        const bool ride = !m_pBehavior || (m_pBehavior->GetBehaviorFlags(*m_pGround->GetShapes().front(), *m_pGround) &
-                                           PhysControllerBehaviorFlag::CanRideOnObject);
-        if (ride && !m_pGround->GetShapes().empty() && m_pGround->LastStepMotion(step, delta) && step > m_LastRideStep)
-        {
-            const btVector3 foot = position - kUp * (0.5f * m_Height + m_Radius);
-            position += ToBt(delta) * foot - foot;
-            m_LastRideStep = step;
-        }
-    }
-    else
-    {
-        m_pGround = nullptr;
-    }
-
+    RideGround(position);
     if (m_pManager->GetOverlapRecoveryModule())
         w.Recover(position);
 
-    const bool wasGrounded = m_Grounded;
-    const btScalar dy = d.y();
-    const btVector3 side(d.x(), 0.0f, d.z());
-    const btScalar skin = m_ContactOffset;
-    const btScalar halfSpan = 0.5f * m_Height + m_Radius;
-    const btScalar roundRise = m_Radius * (1.0f - m_SlopeLimit);
-    const btVector3 start = position;
-    const btScalar footStart = start.y() - halfSpan;
-    btScalar step = (wasGrounded && side.length() > std::max(minDistance, kTiny)) ? m_StepOffset : 0.0f;
-
-    uint8_t flags = 0;
-    bool grounded = false;
-    const PhysRigidActor* pGround = nullptr;
+    const PhysMoveFrame frame{position,
+                              btVector3(d.x(), 0.0f, d.z()),
+                              d.y(),
+                              position.y() - (0.5f * m_Height + m_Radius),
+                              m_Radius * (1.0f - m_SlopeLimit),
+                              std::max(minDistance, kTiny),
+                              m_Grounded};
+    btScalar step = (frame.wasGrounded && frame.side.length() > frame.minDistance) ? m_StepOffset : 0.0f;
+    PhysMoveResult result;
     for (int attempt = 0; attempt < 2; ++attempt)
     {
-        position = start;
-        flags = 0;
-        grounded = false;
-        pGround = nullptr;
+        result = PhysMoveResult{frame.start};
         w.hits.clear();
-        bool restart = false;
-
-        // Up: the wished rise plus the step offset. Only a block within the
-        // wished rise is a ceiling.
-        const btScalar rise = std::max(dy, btScalar(0));
-        btScalar raised = 0.0f;
-        if (rise + step > 0.0f)
-        {
-            const btVector3 motion = kUp * (rise + step);
-            const Hit hit = w.Sweep(position, position + motion);
-            const btScalar travelled = (rise + step) * (hit.hit ? hit.fraction : 1.0f);
-            position += kUp * travelled;
-            if (hit.hit && travelled < rise - 1e-5f)
-            {
-                flags |= PhysControllerCollisionFlag::Up;
-                w.Record(hit, hit.normal, motion);
-            }
-            raised = std::max(btScalar(0), travelled - rise);
-        }
-
-        // Side: slide along what is hit. Steep faces, and faces touched
-        // above the step height, are walls.
-        btVector3 remaining = side;
-        for (int i = 0; i < 4 && remaining.length() > std::max(minDistance, kTiny); ++i)
-        {
-            const Hit hit = w.Sweep(position, position + remaining);
-            if (!hit.hit)
-            {
-                position += remaining;
-                break;
-            }
-            position += remaining * hit.fraction;
-            w.Record(hit, hit.normal, remaining);
-            const btScalar contactHeight = hit.point.y() - footStart;
-            const bool walkable = hit.normal.y() >= m_SlopeLimit && contactHeight <= std::max(step, roundRise) + skin;
-            btVector3 plane = walkable ? hit.normal : btVector3(hit.normal.x(), 0.0f, hit.normal.z());
-            if (!walkable)
-                flags |= PhysControllerCollisionFlag::Sides;
-            if (plane.length2() < kTiny)
-                break;
-            plane.normalize();
-            btVector3 rest = remaining * (1.0f - hit.fraction);
-            rest -= plane * rest.dot(plane);
-            if (rest.dot(side) <= 0.0f)
-                break;
-            remaining = rest;
-        }
-
-        // Down: undo the step, make the wished descent, and snap to the
-        // ground while walking on it.
-        const btScalar descent = std::max(-dy, btScalar(0));
-        const btScalar snap = (wasGrounded && dy <= 0.0f) ? m_StepOffset : 0.0f;
-        const btScalar down = raised + descent + snap;
-        if (down > 0.0f)
-        {
-            const btVector3 before = position;
-            const btVector3 motion = -kUp * down;
-            const Hit hit = w.Sweep(position, position + motion);
-            if (!hit.hit)
-            {
-                position = before - kUp * (raised + descent);
-            }
-            else
-            {
-                const btScalar travelled = down * hit.fraction;
-                const btVector3 n = w.FaceNormal(hit, before);
-                const bool walkable = n.y() >= m_SlopeLimit && hit.point.y() <= footStart + std::max(step, roundRise) + skin;
-                const bool inSnap = travelled > raised + descent + 1e-5f;
-                if (!walkable && inSnap)
-                {
-                    position = before - kUp * (raised + descent);
-                }
-                else if (!walkable && step > 0.0f)
-                {
-                    restart = true;
-                }
-                else
-                {
-                    position = before - kUp * travelled;
-                    flags |= PhysControllerCollisionFlag::Down;
-                    w.Record(hit, n, motion);
-                    if (walkable)
-                    {
-                        grounded = true;
-                        pGround = TagOf(hit.object)->actor;
-                    }
-                    else
-                    {
-                        // Too steep: slide the rest of the descent along it.
-                        btVector3 slide = -kUp * (raised + descent - travelled);
-                        slide -= n * slide.dot(n);
-                        if (slide.length() > kTiny)
-                        {
-                            const Hit along = w.Sweep(position, position + slide);
-                            position += slide * (along.hit ? along.fraction : 1.0f);
-                        }
-                    }
-                }
-            }
-        }
-        if (!restart)
+        const btScalar raised = MoveUp(frame, step, result);
+        MoveSide(frame, step, result);
+        MoveDown(frame, step, raised, result);
+        if (!result.restart)
             break;
         step = 0.0f;
     }
 
-    m_Position[0] = position.x();
-    m_Position[1] = position.y();
-    m_Position[2] = position.z();
-    m_Flags = flags;
-    m_Grounded = grounded;
-    if (pGround != m_pGround)
+    m_Position[0] = result.position.x();
+    m_Position[1] = result.position.y();
+    m_Position[2] = result.position.z();
+    m_Flags = result.flags;
+    m_Grounded = result.grounded;
+    if (result.pGround != m_pGround)
     {
-        m_pGround = const_cast<PhysRigidActor*>(pGround);
+        m_pGround = const_cast<PhysRigidActor*>(result.pGround);
         m_LastRideStep = pScene->StepIndex();
     }
     SyncActor(false);
+    ReportHits();
+    return result.flags;
+}
 
+void PhysCapsuleController::RideGround(btVector3& position)
+{
+    // Follow the kinematic actor we stood on through its last step.
+    PhysScene* pScene = m_pActor->GetScene();
+    if (!m_pGround || !pScene->HasActor(m_pGround))
+    {
+        m_pGround = nullptr;
+        return;
+    }
+    unsigned long long step = 0;
+    PhysTransform delta;
+    const bool ride = !m_pBehavior || (m_pBehavior->GetBehaviorFlags(*m_pGround->GetShapes().front(), *m_pGround) &
+                                       PhysControllerBehaviorFlag::CanRideOnObject);
+    if (ride && !m_pGround->GetShapes().empty() && m_pGround->LastStepMotion(step, delta) && step > m_LastRideStep)
+    {
+        const btVector3 foot = position - kUp * (0.5f * m_Height + m_Radius);
+        position += ToBt(delta) * foot - foot;
+        m_LastRideStep = step;
+    }
+}
+
+btScalar PhysCapsuleController::MoveUp(const PhysMoveFrame& frame, btScalar step, PhysMoveResult& result)
+{
+    // The wished rise plus the step offset. Only a block within the wished
+    // rise is a ceiling. Returns how far above the wished rise it went.
+    PhysControllerWork& w = *m_pWork;
+    const btScalar rise = std::max(frame.dy, btScalar(0));
+    if (rise + step <= 0.0f)
+        return 0.0f;
+    const btVector3 motion = kUp * (rise + step);
+    const Hit hit = w.Sweep(result.position, result.position + motion);
+    const btScalar travelled = (rise + step) * (hit.hit ? hit.fraction : 1.0f);
+    result.position += kUp * travelled;
+    if (hit.hit && travelled < rise - 1e-5f)
+    {
+        result.flags |= PhysControllerCollisionFlag::Up;
+        w.Record(hit, hit.normal, motion);
+    }
+    return std::max(btScalar(0), travelled - rise);
+}
+
+void PhysCapsuleController::MoveSide(const PhysMoveFrame& frame, btScalar step, PhysMoveResult& result)
+{
+    // Slide along what is hit. Steep faces, and faces touched above the step
+    // height, are walls.
+    PhysControllerWork& w = *m_pWork;
+    btVector3& position = result.position;
+    btVector3 remaining = frame.side;
+    for (int i = 0; i < 4 && remaining.length() > frame.minDistance; ++i)
+    {
+        const Hit hit = w.Sweep(position, position + remaining);
+        if (!hit.hit)
+        {
+            position += remaining;
+            break;
+        }
+        position += remaining * hit.fraction;
+        w.Record(hit, hit.normal, remaining);
+        const btScalar contactHeight = hit.point.y() - frame.footStart;
+        const bool walkable = hit.normal.y() >= m_SlopeLimit && contactHeight <= std::max(step, frame.roundRise) + m_ContactOffset;
+        btVector3 plane = walkable ? hit.normal : btVector3(hit.normal.x(), 0.0f, hit.normal.z());
+        if (!walkable)
+            result.flags |= PhysControllerCollisionFlag::Sides;
+        if (plane.length2() < kTiny)
+            break;
+        plane.normalize();
+        btVector3 rest = remaining * (1.0f - hit.fraction);
+        rest -= plane * rest.dot(plane);
+        if (rest.dot(frame.side) <= 0.0f)
+            break;
+        remaining = rest;
+    }
+}
+
+void PhysCapsuleController::MoveDown(const PhysMoveFrame& frame, btScalar step, btScalar raised, PhysMoveResult& result)
+{
+    // Undo the step, make the wished descent, and snap to the ground while
+    // walking on it.
+    PhysControllerWork& w = *m_pWork;
+    btVector3& position = result.position;
+    const btScalar descent = std::max(-frame.dy, btScalar(0));
+    const btScalar snap = (frame.wasGrounded && frame.dy <= 0.0f) ? m_StepOffset : 0.0f;
+    const btScalar down = raised + descent + snap;
+    if (down <= 0.0f)
+        return;
+    const btVector3 before = position;
+    const btVector3 motion = -kUp * down;
+    const Hit hit = w.Sweep(position, position + motion);
+    if (!hit.hit)
+    {
+        position = before - kUp * (raised + descent);
+        return;
+    }
+    const btScalar travelled = down * hit.fraction;
+    const btVector3 n = w.FaceNormal(hit, before);
+    const bool walkable = n.y() >= m_SlopeLimit && hit.point.y() <= frame.footStart + std::max(step, frame.roundRise) + m_ContactOffset;
+    const bool inSnap = travelled > raised + descent + 1e-5f;
+    if (!walkable && inSnap)
+    {
+        position = before - kUp * (raised + descent);
+        return;
+    }
+    if (!walkable && step > 0.0f)
+    {
+        result.restart = true;
+        return;
+    }
+    position = before - kUp * travelled;
+    result.flags |= PhysControllerCollisionFlag::Down;
+    w.Record(hit, n, motion);
+    if (walkable)
+    {
+        result.grounded = true;
+        result.pGround = TagOf(hit.object)->actor;
+        return;
+    }
+    // Too steep: slide the rest of the descent along it.
+    btVector3 slide = -kUp * (raised + descent - travelled);
+    slide -= n * slide.dot(n);
+    if (slide.length() > kTiny)
+    {
+        const Hit along = w.Sweep(position, position + slide);
+        position += slide * (along.hit ? along.fraction : 1.0f);
+    }
+}
+
+void PhysCapsuleController::ReportHits()
+{
     // Hits are reported once the move is settled, so a restarted attempt
     // reports nothing twice. A receiver may release actors: skip those.
     std::vector<PendingHit> hits;
-    hits.swap(w.hits);
-    if (m_pReport)
+    hits.swap(m_pWork->hits);
+    if (!m_pReport)
+        return;
+    PhysScene* pScene = m_pActor->GetScene();
+    for (const PendingHit& hit : hits)
     {
-        for (const PendingHit& hit : hits)
+        if (!pScene->HasActor(hit.shape.actor))
+            continue;
+        if (hit.other)
         {
-            if (!pScene->HasActor(hit.shape.actor))
-                continue;
-            if (hit.other)
-            {
-                PhysControllersHit out;
-                out.controller = this;
-                out.worldPos = hit.shape.worldPos;
-                out.worldNormal = hit.shape.worldNormal;
-                out.dir = hit.shape.dir;
-                out.length = hit.shape.length;
-                out.other = hit.other;
-                m_pReport->OnControllerHit(out);
-            }
-            else
-            {
-                m_pReport->OnShapeHit(hit.shape);
-            }
+            PhysControllersHit out;
+            out.controller = this;
+            out.worldPos = hit.shape.worldPos;
+            out.worldNormal = hit.shape.worldNormal;
+            out.dir = hit.shape.dir;
+            out.length = hit.shape.length;
+            out.other = hit.other;
+            m_pReport->OnControllerHit(out);
+        }
+        else
+        {
+            m_pReport->OnShapeHit(hit.shape);
         }
     }
-    return flags;
 }

@@ -6,7 +6,10 @@
 
 class PhysControllerManager;
 class PhysRigidActor;
+class btVector3;
 struct PhysControllerWork;
+struct PhysMoveFrame;
+struct PhysMoveResult;
 
 // An upright capsule moved by displacements: collide and slide with an up
 // pass (the wished rise plus the step offset), a side pass (slide along what
@@ -54,6 +57,14 @@ private:
     bool Initialize(PhysControllerManager* pManager, const PhysCapsuleControllerDesc& desc);
     void RebuildShapes();
     void SyncActor(bool teleport);
+    // The sections of a move: ride what the capsule stood on, then per
+    // attempt up (returns the rise beyond the wished one), side and down,
+    // then report the settled move's hits.
+    void RideGround(btVector3& position);
+    float MoveUp(const PhysMoveFrame& frame, float step, PhysMoveResult& result);
+    void MoveSide(const PhysMoveFrame& frame, float step, PhysMoveResult& result);
+    void MoveDown(const PhysMoveFrame& frame, float step, float raised, PhysMoveResult& result);
+    void ReportHits();
 
     PhysControllerManager* m_pManager = nullptr;
     PhysRigidActor* m_pActor = nullptr;

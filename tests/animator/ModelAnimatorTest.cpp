@@ -1,8 +1,8 @@
 // The animator stepped by fixed elapsed times: looping, play-once, reverse,
 // key search and blending, and selection by index and name.
-#include "engine/app/AppSettings.h"
 #include "engine/content/ContentManager.h"
 #include "engine/content/MeshFilter.h"
+#include "engine/core/AppSettings.h"
 #include "engine/graphics/ModelAnimator.h"
 #include "engine/graphics/ModelComponent.h"
 #include "engine/scene/GameObject.h"

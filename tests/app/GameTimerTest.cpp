@@ -1,4 +1,4 @@
-#include "engine/app/GameTimer.h"
+#include "engine/core/GameTimer.h"
 
 #include <gtest/gtest.h>
 

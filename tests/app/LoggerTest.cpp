@@ -1,4 +1,4 @@
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "engine/app/GameTimer.h"
-#include "engine/app/InputManager.h"
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
 #include "engine/app/TarnwickGame.h"
+#include "engine/core/GameTimer.h"
+#include "engine/core/InputManager.h"
 #include "engine/graphics/RenderTarget.h"
-#include "engine/scene/GameScene.h"
-#include "engine/scene/SceneManager.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuOutput.h"
@@ -75,8 +75,6 @@ protected:
     {
         delete m_pGame;
         WindowFlushMessages();
-        GpuSetFeatureLevelOverride(std::nullopt);
-        TarnwickGame::SetExitFunction(nullptr);
         InputManager::SetEnabled(true);
     }
     // Runs a game whose one scene (made active at once) runs `step` per frame.
@@ -313,7 +311,7 @@ void RecordExit(int code) { g_ExitCode = code; }
 TEST_F(TarnwickGameTest, FeatureLevelTenWarnsAndGoesOn)
 {
     LogCapture capture;
-    GpuSetFeatureLevelOverride(GpuFeatureLevel::Level_10_1);
+    const GpuFeatureLevelOverride level(GpuFeatureLevel::Level_10_1);
     EXPECT_EQ(RunScripted([](ScriptedScene&, int) { PostQuitMessage(0); }), S_OK);
     EXPECT_TRUE(capture.Contains(L"Feature level 10.1, some DirectX11 specific features won't be available on this device!"));
     EXPECT_TRUE(capture.Contains(L"Viewport ownership, tarnwickgame"));
@@ -322,8 +320,8 @@ TEST_F(TarnwickGameTest, FeatureLevelTenWarnsAndGoesOn)
 TEST_F(TarnwickGameTest, FeatureLevelBelowTenExitsWithMinusOne)
 {
     testsupport::RecordedBoxes().clear();
-    GpuSetFeatureLevelOverride(GpuFeatureLevel::Level_9_3);
-    TarnwickGame::SetExitFunction(&RecordExit);
+    const GpuFeatureLevelOverride level(GpuFeatureLevel::Level_9_3);
+    const TarnwickGame::ExitFunctionOverride exit(&RecordExit);
     g_ExitCode = 0;
     bool initialized = false;
     m_pGame->Init = [&](TestGame&) { initialized = true; };
@@ -341,7 +339,7 @@ TEST(TarnwickGameDeathTest, FeatureLevelBelowTenEndsTheProcess)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            GpuSetFeatureLevelOverride(GpuFeatureLevel::Level_9_1);
+            const GpuFeatureLevelOverride level(GpuFeatureLevel::Level_9_1);
             TestGame game;
             game.Run(nullptr);
             std::_Exit(3); // not reached

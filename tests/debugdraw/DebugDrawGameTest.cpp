@@ -1,9 +1,9 @@
 // F4 in the running game: the grid, the axes and the physics scene's lines
 // are drawn only while debug drawing is on, which the level starts with off.
+#include "engine/app/SceneManager.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/scene/BaseComponent.h"
-#include "engine/scene/SceneManager.h"
 #include "game/editor/EditorBase.h"
 #include "game/main/MainGame.h"
 #include "game/registry/TypeRegistration.h"

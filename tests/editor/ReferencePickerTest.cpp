@@ -1,9 +1,9 @@
 #include "game/editor/ReferencePicker.h"
 #include "game/references/PointerReference.h"
 
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/TransformComponent.h"
 #include "game/editor/EditorGui.h"
 #include "tests/editor/HeadlessImGui.h"

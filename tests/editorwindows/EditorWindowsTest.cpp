@@ -44,7 +44,6 @@ protected:
         fs::current_path(m_Folder);
         Write("level.json", R"({"Materials": {}, "GameObjects": {}})");
         RegisterTestTypes();
-        GameScene::UseTimerSource(&Now, 1000);
         m_pScene = new EditingScene(L"Editing", "level.json");
         SceneManager::GetInstance()->AddGameScene(m_pScene);
         SceneManager::GetInstance()->Initialize(nullptr, nullptr, nullptr);
@@ -110,6 +109,7 @@ protected:
     }
 
     HeadlessImGui m_Gui;
+    const GameScene::TimerSourceOverride m_Timer{&Now, 1000};
     EditingScene* m_pScene = nullptr;
     fs::path m_Home;
     TempFolder m_Temp;

@@ -6,7 +6,7 @@
 #include "platform/effects/EffectShaderResourceVariable.h"
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectVectorVariable.h"
-#include "platform/gpu/GpuGLAccess.h"
+#include "platform/gpu/GpuInternal.h"
 #include "tests/gpu/GpuTestDevice.h"
 
 #include <array>
@@ -184,13 +184,13 @@ TEST_F(EffectDeviceCacheTest, ATextureReleasedAndReplacedIsBoundAgain)
         texture->SetResource(red.pView);
         Draw("Textured");
         EXPECT_EQ(At(), (Pixel{255, 0, 0, 255}));
-        firstName = GpuGLTexture(red.pView);
+        firstName = GpuInternal::NativeOf(red.pView);
         texture->SetResource(nullptr);
     }
     // GL unbinds a deleted texture and hands its name out again: the new
     // texture usually has the old name, and the unit must get it again.
     Texel green(m_Gpu.pDevice, {0, 255, 0, 255});
-    if (GpuGLTexture(green.pView) != firstName)
+    if (GpuInternal::NativeOf(green.pView) != firstName)
         GTEST_LOG_(INFO) << "GL gave the new texture another name; the case still checks the draw";
     texture->SetResource(green.pView);
     Draw("Textured");

@@ -96,11 +96,7 @@ RasterizerState NoCull { CullMode = NONE; };
 class EffectDrawTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_pContext = &TestGl();
-        SetEffectTextureResolver(ResolveTestTexture);
-    }
+    static void SetUpTestSuite() { s_pContext = &TestGl(); }
     void SetUp() override
     {
         ASSERT_TRUE(s_pContext->IsValid()) << "no GL 4.5 context";
@@ -111,6 +107,7 @@ protected:
     static GlTestContext& Gl() { return *s_pContext; }
 
     static GlTestContext* s_pContext;
+    EffectTextureResolverOverride m_Resolver{ResolveTestTexture};
 };
 GlTestContext* EffectDrawTest::s_pContext = nullptr;
 

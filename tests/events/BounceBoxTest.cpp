@@ -1,11 +1,11 @@
 #include "tests/events/LevelRun.h"
 
-#include "engine/app/GameTimer.h"
+#include "engine/core/GameTimer.h"
 #include "engine/graphics/ModelComponent.h"
 #include "engine/scene/SceneContext.h"
 #include "gameplay/components/BoxJumpComponent.h"
-#include "gameplay/components/ColorChangeComponent.h"
 #include "gameplay/components/CharacterComponent.h"
+#include "gameplay/components/ColorChangeComponent.h"
 #include "gameplay/components/GameState.h"
 #include "platform/physics/PhysTypes.h"
 

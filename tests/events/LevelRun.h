@@ -2,11 +2,11 @@
 // A file scene read from a level file, run without a window: physics on, a
 // clock stepped by hand in exact binary fractions of a second, keys written
 // straight into the input layer.
-#include "engine/app/GameTimer.h"
-#include "engine/app/InputManager.h"
+#include "engine/app/SceneManager.h"
+#include "engine/core/GameTimer.h"
+#include "engine/core/InputManager.h"
 #include "engine/physics/PhysxManager.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/TransformComponent.h"
 #include "game/scene/FileScene.h"
 #include "platform/input/InputState.h"
@@ -30,7 +30,6 @@ public:
         InputManager::ResetDeviceState();
         InputClearKeys();
         PhysxManager::GetInstance()->Init();
-        GameScene::UseTimerSource(&Now, TicksPerSecond);
         m_pScene = new FileScene(L"FileScene", path);
         SceneManager* pManager = SceneManager::GetInstance();
         pManager->AddGameScene(m_pScene);
@@ -102,6 +101,7 @@ private:
         return count;
     }
 
+    const GameScene::TimerSourceOverride m_Timer{&Now, TicksPerSecond};
     FileScene* m_pScene = nullptr;
 };
 }

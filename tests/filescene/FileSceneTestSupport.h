@@ -2,11 +2,11 @@
 // File scenes run without a window: no device, a counter stepped by hand,
 // and two test component types with inspectors registered under "TestLink"
 // and "TestCamera".
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/TransformComponent.h"
 #include "game/editor/EditorBase.h"
 #include "game/json/JsonHelpers.h"
@@ -129,7 +129,6 @@ public:
     explicit SceneRun(const std::string& path, bool likeStartup = false)
     {
         RegisterTestTypes();
-        GameScene::UseTimerSource(&Now, 1000);
         m_pScene = new FileScene(L"FileScene", path);
         SceneManager* pManager = SceneManager::GetInstance();
         pManager->AddGameScene(m_pScene);
@@ -176,6 +175,7 @@ public:
     }
 
 private:
+    const GameScene::TimerSourceOverride m_Timer{&Now, 1000};
     FileScene* m_pScene = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "tests/filescene/SceneFuzzBody.h"
 
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 
 namespace
 {

@@ -1,15 +1,17 @@
 // The whole application running one scene: keys go into SDL's event queue,
 // the window's pump hands them to the input layer, and the default free
 // camera flies.
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
 #include "tests/support/QueuedInput.h"
 
-#include "engine/app/GameTimer.h"
-#include "engine/app/InputManager.h"
 #include "engine/app/TarnwickGame.h"
+#include "engine/core/GameTimer.h"
+#include "engine/core/GameTimer.h"
+#include "engine/core/InputManager.h"
+#include "engine/core/InputManager.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/TransformComponent.h"
 #include "engine/sound/SoundManager.h"
 #include "platform/math/XMath.h"
@@ -72,7 +74,7 @@ XMFLOAT3 CameraPosition(FlightScene& scene)
 
 TEST(FreeCameraFlight, HoldingWFliesAlongTheView)
 {
-    GameScene::UseTimerSource(&Now, 1000);
+    const GameScene::TimerSourceOverride timer(&Now, 1000);
     WindowFlushMessages();
     XMFLOAT3 before, after;
     XMFLOAT4X4 view;
@@ -128,5 +130,4 @@ TEST(FreeCameraFlight, HoldingWFliesAlongTheView)
     // does not own it yet.
     SoundManager::DestroyInstance();
     InputManager::SetEnabled(true);
-    GameScene::UseTimerSource(nullptr, 1);
 }

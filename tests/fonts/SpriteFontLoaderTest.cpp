@@ -232,7 +232,7 @@ protected:
         ContentManager::Initialize(m_Gpu.pDevice);
     }
     void TearDown() override { ContentManager::Release(); }
-    GpuTestDevice m_Gpu;
+    GpuTestDevice m_Gpu{GpuDriverType::Null};
 };
 
 TEST_F(SpriteFontFiles, TheSampleFontLoadsWithItsPage)

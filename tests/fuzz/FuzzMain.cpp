@@ -1,4 +1,4 @@
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 #include "tests/fuzz/FuzzEntries.h"
 
 // One libFuzzer target per entry of FuzzEntries.h; the build names the entry

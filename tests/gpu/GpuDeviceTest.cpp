@@ -163,11 +163,12 @@ TEST_F(GpuDeviceTest, MapFollowsUsage)
 
 TEST(GpuDeviceOverride, InjectedFeatureLevelIsReported)
 {
-    GpuSetFeatureLevelOverride(GpuFeatureLevel::Level_10_1);
     GpuDevice* pDevice = nullptr;
     GpuFeatureLevel level = GpuFeatureLevel::Level_11_0;
-    ASSERT_EQ(GpuCreateDevice(nullptr, &pDevice, &level, nullptr), S_OK);
-    GpuSetFeatureLevelOverride(std::nullopt);
+    {
+        const GpuFeatureLevelOverride override(GpuFeatureLevel::Level_10_1);
+        ASSERT_EQ(GpuCreateDevice(nullptr, &pDevice, &level, nullptr), S_OK);
+    }
     EXPECT_EQ(level, GpuFeatureLevel::Level_10_1);
     EXPECT_EQ(pDevice->GetFeatureLevel(), GpuFeatureLevel::Level_10_1);
     pDevice->Release();

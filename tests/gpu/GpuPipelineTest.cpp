@@ -1,3 +1,4 @@
+#include "platform/gpu/gl/GlStateMaps.h"
 #include "tests/gpu/GpuTestDevice.h"
 
 #include <cstring>
@@ -140,7 +141,7 @@ TEST(GpuBufferMap, AccessBitsOfEachMode)
         GpuBufferDesc desc;
         desc.Usage = c.usage;
         desc.CPUAccessFlags = c.cpuAccess;
-        EXPECT_EQ(GpuBufferMapAccess(desc, c.mode), c.bits)
+        EXPECT_EQ(GlBufferMapAccess(desc, c.mode), c.bits)
             << "usage " << static_cast<int>(c.usage) << ", mode " << static_cast<int>(c.mode);
     }
 }

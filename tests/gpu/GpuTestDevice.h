@@ -1,7 +1,8 @@
 #pragma once
-// A ready device and immediate context on the device's own hidden window,
-// for any GL test (run under Xvfb, or with SDL_VIDEODRIVER=offscreen), plus
-// small helpers to make colour/depth targets and GLSL programs.
+// A ready device and immediate context: on the GL back end, on the device's
+// own hidden window (run under Xvfb, or with SDL_VIDEODRIVER=offscreen); on
+// the null back end, anywhere. Plus small helpers to make colour/depth
+// targets and GLSL programs.
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuReadBack.h"
@@ -18,7 +19,10 @@ struct GpuTestDevice
     GpuDeviceContext* pContext = nullptr;
     HRESULT Result = E_FAIL;
 
-    GpuTestDevice() { Result = GpuCreateDevice(nullptr, &pDevice, nullptr, &pContext); }
+    explicit GpuTestDevice(GpuDriverType driverType = GpuDriverType::Hardware)
+    {
+        Result = GpuCreateDevice(nullptr, driverType, &pDevice, nullptr, &pContext);
+    }
     ~GpuTestDevice()
     {
         GpuSafeRelease(pContext);

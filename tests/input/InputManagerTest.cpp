@@ -1,5 +1,5 @@
-#include "engine/app/AppSettings.h"
-#include "engine/app/InputManager.h"
+#include "engine/core/AppSettings.h"
+#include "engine/core/InputManager.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/InputState.h"
 #include "platform/input/VirtualKeys.h"

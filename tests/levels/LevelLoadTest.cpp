@@ -7,7 +7,7 @@
 #include "tests/support/GameScript.h"
 #include "tests/support/LogCapture.h"
 
-#include "engine/app/InputManager.h"
+#include "engine/core/InputManager.h"
 #include "game/main/MainGame.h"
 #include "gameplay/components/GameState.h"
 #include "platform/window/WindowSystem.h"
@@ -75,7 +75,7 @@ TEST(ShippedLevels, LoadAndPlayWithoutErrorsOrWarnings)
             pScene->RequestLoadScene(WidenBytes(levels[current]));
         }
     });
-    GameScene::UseTimerSource(&Clock, 1000000);
+    const GameScene::TimerSourceOverride timer(&Clock, 1000000);
     MainGame* pGame = new MainGame(BootLevel);
     EXPECT_EQ(gamerun::RunScripted(*pGame, 2000), 0);
     ScriptComponent::Script = nullptr;
@@ -133,7 +133,7 @@ TEST(ShippedLevels, LosingEveryLifeRestartsTheLevel)
             const_cast<GameObject*>(pPlayer)->GetTransform()->Translate(0.0f, -18.0f, 0.0f);
         }
     });
-    GameScene::UseTimerSource(&Clock, 1000000);
+    const GameScene::TimerSourceOverride timer(&Clock, 1000000);
     MainGame* pGame = new MainGame(BootLevel);
     EXPECT_EQ(gamerun::RunScripted(*pGame, 3000), 0);
     ScriptComponent::Script = nullptr;

@@ -11,7 +11,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/QueuedInput.h"
 
-#include "engine/app/InputManager.h"
+#include "engine/core/InputManager.h"
 #include "engine/graphics/IPostProcessingMaterial.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/TextComponent.h"
@@ -755,7 +755,7 @@ TEST(Playthrough, FromTheFirstLevelToTheEndingAndQuit)
             p.steps.push_back(std::move(step));
     LogCapture log;
     RegisterBootScript(kLevel1, [&p](int frame) { p.Tick(frame); });
-    GameScene::UseTimerSource(&Clock, 1000000);
+    const GameScene::TimerSourceOverride timer(&Clock, 1000000);
     std::srand(1);
     MainGame* pGame = new MainGame(BootLevel);
     EXPECT_EQ(gamerun::RunScripted(*pGame, 9200), 0);

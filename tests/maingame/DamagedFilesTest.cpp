@@ -1,10 +1,10 @@
 // The real game on levels whose files are missing, empty or damaged: each
 // file that does not load must be named, with its path, in a WARNING or an
 // ERROR on standard error, where the game writes its log.
-#include "engine/app/Logger.h"
-#include "engine/app/StdErrSink.h"
+#include "engine/app/SceneManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/StdErrSink.h"
 #include "engine/physics/ControllerComponent.h"
-#include "engine/scene/SceneManager.h"
 #include "game/main/MainGame.h"
 #include "game/scene/FileScene.h"
 #include "tests/support/GameRun.h"

@@ -1,8 +1,9 @@
 #pragma once
 // The game materials read from "Materials" entries through the registries
-// and drawn on the real GPU layer: a 64 x 64 target, a camera 2.2 units in
-// front of the origin, one model object at a time, and a temporary folder
-// of the test's own for texture and mesh files.
+// and drawn on the GPU layer (the null back end where no pixel is read): a
+// 64 x 64 target, a camera 2.2 units in front of the origin, one model
+// object at a time, and a temporary folder of the test's own for texture and
+// mesh files.
 #include "engine/content/ContentManager.h"
 #include "engine/graphics/Material.h"
 #include "game/editor/Editor.h"
@@ -34,7 +35,7 @@ protected:
     static constexpr std::uint32_t Size = 64;
     static constexpr std::array<float, 4> Clear{0.0f, 0.0f, 0.0f, 1.0f};
 
-    GameMaterialFixture() : ModelDrawFixture(Size) {}
+    explicit GameMaterialFixture(GpuDriverType driverType = GpuDriverType::Hardware) : ModelDrawFixture(Size, driverType) {}
 
     void SetUp() override
     {

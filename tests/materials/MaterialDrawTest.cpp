@@ -2,12 +2,13 @@
 // own settings and from the gameplay component its model names.
 #include "tests/materials/GameMaterialFixture.h"
 
-#include "engine/app/GameTimer.h"
+#include "engine/core/GameTimer.h"
 #include "engine/graphics/ModelAnimator.h"
 #include "gameplay/components/BoxJumpComponent.h"
 #include "gameplay/components/CharacterComponent.h"
 #include "gameplay/components/ColorChangeComponent.h"
 #include "gameplay/components/GameState.h"
+#include "gameplay/materials/ColorMultiplierMaterial.h"
 #include "platform/physics/PhysTypes.h"
 #include "tests/support/SkinnedMeshFile.h"
 
@@ -318,3 +319,53 @@ TEST_F(MaterialDrawTest, NeonLightsItsMaskInItsColours)
     EXPECT_GT(left[2], left[0] + 80);
     EXPECT_GT(right[0], right[2] + 80);
 }
+
+// A texture path that does not name a texture file by the path rule (no
+// such file, a directory, another kind of file, a TGA, an extension in
+// capitals, the default folder) loads nothing and reports nothing; it is
+// written back as read, and the model still draws, over plain white.
+TEST_F(MaterialDrawTest, BadTexturePathsLeaveTheTextureNullAndTheDrawDefined)
+{
+    const std::string red = WriteSolidTexture("red.dds", 0xFF0000FFu);
+    WriteSolidTexture("WHITE.DDS", 0xFFFFFFFFu);
+    // An uncompressed 1 x 1 TGA: the texture loader reads it, the path rule
+    // does not take it.
+    ASSERT_TRUE(WriteBytes(File("white.tga"), {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 32, 8, 255, 255, 255, 255}));
+    ASSERT_TRUE(WriteBytes(File("notes.txt"), {'n', 'o'}));
+    ASSERT_TRUE(std::filesystem::create_directories(File("folder.dds")));
+    const std::string folder = m_Folder.string();
+    const std::string paths[] = {
+        folder + "/missing.dds", folder + "/folder.dds", folder + "/notes.txt", folder + "/white.tga",
+        folder + "/WHITE.DDS",   "Resources/Textures/",  "",
+    };
+    ReadEntry(R"({"id": 1, "type": "ColorMultiplierMaterial", "DiffuseMap": ")" + red + "\"}");
+    int id = 2;
+    for (const std::string& path : paths)
+    {
+        SCOPED_TRACE(path);
+        // The red texture drawn just before must not show through.
+        PlaceModel(L"Resources/Meshes/Cube.twm", 1);
+        Frame();
+        ASSERT_GT(Centre()[0], Centre()[1] + 100);
+
+        LogCapture log;
+        MaterialEntry& entry =
+            ReadEntry("{\"id\": " + std::to_string(id) + R"(, "type": "ColorMultiplierMaterial", "DiffuseMap": ")" + path +
+                      "\"}");
+        auto* pMaterial = dynamic_cast<ColorMultiplierMaterial*>(entry.Material);
+        ASSERT_NE(pMaterial, nullptr);
+        EXPECT_EQ(pMaterial->GetDiffuseTexture(), nullptr);
+        EXPECT_NE(Written(entry).find("\"DiffuseMap\":\"" + path + "\""), std::string::npos) << Written(entry);
+        PlaceModel(L"Resources/Meshes/Cube.twm", id++);
+        Frame();
+        const std::array<int, 4> plain = Centre();
+        EXPECT_GT(plain[0], 120);
+        EXPECT_EQ(plain[0], plain[1]);
+        EXPECT_EQ(plain[1], plain[2]);
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_TRUE(log.Boxes().empty());
+    }
+}
+
+// Every inspector's panel draws, collapsed and expanded, on a headless
+// ImGui frame.

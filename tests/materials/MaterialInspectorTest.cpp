@@ -1,6 +1,6 @@
 // The material inspectors: members read from a "Materials" entry, written
-// back in their fixed order, and drawn in a headless panel; bad members and
-// texture paths keep the defaults and leave the draw defined.
+// back in their fixed order, and drawn in a headless panel; bad members keep
+// the defaults. (Bad texture paths drawn: MaterialDrawTest.)
 #include "tests/materials/GameMaterialFixture.h"
 
 #include "engine/content/TextureData.h"
@@ -14,7 +14,12 @@
 
 namespace
 {
-using MaterialInspectorTest = GameMaterialFixture;
+// Nothing here reads a pixel: a device of the null back end.
+class MaterialInspectorTest : public GameMaterialFixture
+{
+protected:
+    MaterialInspectorTest() : GameMaterialFixture(GpuDriverType::Null) {}
+};
 
 // Every texture a material holds, in its inspector's member order.
 std::vector<const TextureData*> TexturesOf(const Material* pMaterial)
@@ -121,55 +126,6 @@ TEST_F(MaterialInspectorTest, EveryInspectorReadsAndWritesItsMembers)
     }
 }
 
-// A texture path that does not name a texture file by the path rule (no
-// such file, a directory, another kind of file, a TGA, an extension in
-// capitals, the default folder) loads nothing and reports nothing; it is
-// written back as read, and the model still draws, over plain white.
-TEST_F(MaterialInspectorTest, BadTexturePathsLeaveTheTextureNullAndTheDrawDefined)
-{
-    const std::string red = WriteSolidTexture("red.dds", 0xFF0000FFu);
-    WriteSolidTexture("WHITE.DDS", 0xFFFFFFFFu);
-    // An uncompressed 1 x 1 TGA: the texture loader reads it, the path rule
-    // does not take it.
-    ASSERT_TRUE(WriteBytes(File("white.tga"), {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 32, 8, 255, 255, 255, 255}));
-    ASSERT_TRUE(WriteBytes(File("notes.txt"), {'n', 'o'}));
-    ASSERT_TRUE(std::filesystem::create_directories(File("folder.dds")));
-    const std::string folder = m_Folder.string();
-    const std::string paths[] = {
-        folder + "/missing.dds", folder + "/folder.dds", folder + "/notes.txt", folder + "/white.tga",
-        folder + "/WHITE.DDS",   "Resources/Textures/",  "",
-    };
-    ReadEntry(R"({"id": 1, "type": "ColorMultiplierMaterial", "DiffuseMap": ")" + red + "\"}");
-    int id = 2;
-    for (const std::string& path : paths)
-    {
-        SCOPED_TRACE(path);
-        // The red texture drawn just before must not show through.
-        PlaceModel(L"Resources/Meshes/Cube.twm", 1);
-        Frame();
-        ASSERT_GT(Centre()[0], Centre()[1] + 100);
-
-        LogCapture log;
-        MaterialEntry& entry =
-            ReadEntry("{\"id\": " + std::to_string(id) + R"(, "type": "ColorMultiplierMaterial", "DiffuseMap": ")" + path +
-                      "\"}");
-        auto* pMaterial = dynamic_cast<ColorMultiplierMaterial*>(entry.Material);
-        ASSERT_NE(pMaterial, nullptr);
-        EXPECT_EQ(pMaterial->GetDiffuseTexture(), nullptr);
-        EXPECT_NE(Written(entry).find("\"DiffuseMap\":\"" + path + "\""), std::string::npos) << Written(entry);
-        PlaceModel(L"Resources/Meshes/Cube.twm", id++);
-        Frame();
-        const std::array<int, 4> plain = Centre();
-        EXPECT_GT(plain[0], 120);
-        EXPECT_EQ(plain[0], plain[1]);
-        EXPECT_EQ(plain[1], plain[2]);
-        EXPECT_TRUE(log.Lines().empty());
-        EXPECT_TRUE(log.Boxes().empty());
-    }
-}
-
-// Every inspector's panel draws, collapsed and expanded, on a headless
-// ImGui frame.
 TEST_F(MaterialInspectorTest, EveryPanelDraws)
 {
     std::vector<MaterialEntry*> entries;

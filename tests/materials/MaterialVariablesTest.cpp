@@ -32,6 +32,7 @@ const std::string ColorMultiplierUse =
 class MaterialVariablesTest : public GameMaterialFixture
 {
 protected:
+    MaterialVariablesTest() : GameMaterialFixture(GpuDriverType::Null) {}
     void SetUp() override
     {
         GameMaterialFixture::SetUp();

@@ -1,8 +1,8 @@
 // The emitter on the real GPU layer, stepped with exact frame times: bursts,
 // the re-emission rate, dying out without re-emission, the particles on the
 // screen, and the bad-data cases (no pool, no texture, no effect).
-#include "engine/app/GameTimer.h"
 #include "engine/content/ContentManager.h"
+#include "engine/core/GameTimer.h"
 #include "engine/graphics/Particle.h"
 #include "engine/graphics/ParticleEmitterComponent.h"
 #include "engine/scene/CameraComponent.h"

@@ -1,6 +1,7 @@
 // The particle emitter's inspector: its members read with their defaults and
 // written back in order, bad members treated as absent, and a scene file on
-// the real GPU layer whose emitter bursts and refills as the file says.
+// a device of the null back end whose emitter bursts and refills as the file
+// says (nothing is drawn: no display needed).
 #include "engine/content/ContentManager.h"
 #include "engine/graphics/Particle.h"
 #include "engine/graphics/ParticleEmitterComponent.h"
@@ -167,11 +168,12 @@ TEST(ParticleEmitterEditor, CountsAboveTheLimitAreRefused)
     }
 }
 
-// A scene file read by the file scene on a real device: the pool and burst
-// the file asks for; "Reactivate": true lets the emitter die out.
+// A scene file read by the file scene on a device that draws nothing: the
+// pool and burst the file asks for; "Reactivate": true lets the emitter die
+// out.
 TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
 {
-    GpuTestDevice gpu;
+    GpuTestDevice gpu(GpuDriverType::Null);
     ASSERT_TRUE(gpu);
     ContentManager::Initialize(gpu.pDevice);
     TempFolder folder;
@@ -192,7 +194,7 @@ TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
 
     filescenetest::RegisterTestTypes();
     EnsureTypesRegistered();
-    GameScene::UseTimerSource(&filescenetest::Now, 1000);
+    const GameScene::TimerSourceOverride timer(&filescenetest::Now, 1000);
     auto* pScene = new FileScene(L"FileScene", level);
     SceneManager* pManager = SceneManager::GetInstance();
     pManager->AddGameScene(pScene);

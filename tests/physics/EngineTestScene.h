@@ -1,13 +1,13 @@
 #pragma once
 // A game scene with physics and a hand-stepped timer, and a component that
 // records the physics calls it receives.
-#include "engine/app/GameTimer.h"
+#include "engine/app/GameScene.h"
+#include "engine/core/GameTimer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysxManager.h"
 #include "engine/physics/PhysxProxy.h"
 #include "engine/physics/RigidBodyComponent.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
 #include "engine/scene/TransformComponent.h"
 #include "platform/physics/PhysGeometry.h"
 #include "platform/physics/PhysMaterial.h"
@@ -64,7 +64,7 @@ public:
     PhysicsScene() : GameScene(L"Physics")
     {
         PhysxManager::GetInstance()->Init();
-        GameScene::UseTimerSource(&Counter, 1000000);
+        const TimerSourceOverride timer(&Counter, 1000000); // read as the scene initialises
         RootInitialize(nullptr, nullptr);
         GetSceneContext().pGameTime->Start();
         Events().clear();

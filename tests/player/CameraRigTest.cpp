@@ -3,8 +3,8 @@
 // through the input layer.
 #include "tests/player/PlayerTestSupport.h"
 
-#include "engine/app/AppSettings.h"
-#include "engine/app/InputManager.h"
+#include "engine/core/AppSettings.h"
+#include "engine/core/InputManager.h"
 #include "engine/sound/SoundManager.h"
 #include "gameplay/components/AudioListenerComponent.h"
 #include "gameplay/components/CameraRotationComponent.h"

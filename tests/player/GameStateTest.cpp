@@ -1,6 +1,6 @@
 #include "tests/filescene/FileSceneTestSupport.h"
 
-#include "engine/app/GameTimer.h"
+#include "engine/core/GameTimer.h"
 #include "game/registry/RegistryMap.h"
 #include "gameplay/components/GameState.h"
 #include "tests/support/LogCapture.h"

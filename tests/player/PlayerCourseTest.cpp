@@ -2,7 +2,7 @@
 // capsule controller, keys through the input layer, 16 ms frames.
 #include "tests/player/PlayerTestSupport.h"
 
-#include "engine/app/GameTimer.h"
+#include "engine/core/GameTimer.h"
 #include "engine/physics/ControllerComponent.h"
 #include "gameplay/components/CharacterComponent.h"
 #include "gameplay/components/GameState.h"

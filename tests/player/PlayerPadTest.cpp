@@ -2,7 +2,7 @@
 // present when the level's input manager starts.
 #include "tests/player/PlayerTestSupport.h"
 
-#include "engine/app/InputManager.h"
+#include "engine/core/InputManager.h"
 #include "gameplay/components/CameraRotationComponent.h"
 #include "gameplay/components/CharacterComponent.h"
 #include "gameplay/components/GameState.h"

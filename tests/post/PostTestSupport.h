@@ -1,11 +1,10 @@
 #pragma once
 // A headless device with a small "window": post effects size their targets
 // from the settings, and the bound viewport covers that size.
-#include "engine/app/AppSettings.h"
 #include "engine/content/ContentManager.h"
+#include "engine/core/AppSettings.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/scene/SceneContext.h"
-#include "platform/effects/EffectTextureResolver.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuReadBack.h"
@@ -36,7 +35,6 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(GpuCreateDevice(nullptr, &m_pDevice, nullptr, &m_pContext), S_OK);
-        SetEffectTextureResolver([](GpuShaderResourceView* pView) { return pView->GLTexture(); });
         m_SavedWidth = AppSettings::Width;
         m_SavedHeight = AppSettings::Height;
         AppSettings::Width = Width;

@@ -3,8 +3,8 @@
 // check: no frame may change vertices that the previous frame's draws read
 // (on a GPU those draws may still be pending; the software rasteriser here
 // reads vertices when the draw is issued, so pixels alone cannot show it).
-#include "engine/app/GameTimer.h"
 #include "engine/content/SpriteFont.h"
+#include "engine/core/GameTimer.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/ParticleEmitterComponent.h"
 #include "engine/graphics/SpriteRenderer.h"

@@ -2,8 +2,8 @@
 // the default material's: the error names the file and the game runs on.
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/GameScript.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include "game/main/MainGame.h"
 #include "platform/window/WindowSystem.h"

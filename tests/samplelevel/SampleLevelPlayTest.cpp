@@ -6,7 +6,7 @@
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/QueuedInput.h"
 
-#include "engine/app/InputManager.h"
+#include "engine/core/InputManager.h"
 #include "engine/physics/ControllerComponent.h"
 #include "game/main/MainGame.h"
 #include "gameplay/components/CharacterComponent.h"
@@ -143,7 +143,7 @@ TEST(SampleLevelPlay, RunJumpAndSwitchColourWithTheKeyboard)
     TempFolder folder;
     ASSERT_TRUE(gamescript::WriteLevelWithScript("tests/data/scenes/sandbox.json", folder, "play.json", "PlayScript"));
 
-    GameScene::UseTimerSource(&Clock, 1000);
+    const GameScene::TimerSourceOverride timer(&Clock, 1000);
     MainGame* pGame = new MainGame(folder.File("play.json"));
     EXPECT_EQ(gamerun::RunScripted(*pGame, 2500), 0);
     delete pGame;

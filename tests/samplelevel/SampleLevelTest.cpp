@@ -2,7 +2,7 @@
 #include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 
-#include "engine/app/GameTimer.h"
+#include "engine/core/GameTimer.h"
 #include "engine/graphics/RenderTarget.h"
 #include "game/main/MainGame.h"
 #include "platform/gpu/GpuReadBack.h"

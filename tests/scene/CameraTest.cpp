@@ -1,7 +1,7 @@
 #include "SceneTestSupport.h"
 
-#include "engine/app/AppSettings.h"
-#include "engine/app/GameTimer.h"
+#include "engine/core/AppSettings.h"
+#include "engine/core/GameTimer.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/FreeCamera.h"
 #include "engine/scene/TransformComponent.h"

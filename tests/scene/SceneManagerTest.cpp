@@ -1,6 +1,6 @@
 #include "SceneTestSupport.h"
 
-#include "engine/app/GameTimer.h"
+#include "engine/core/GameTimer.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/FreeCamera.h"
 
@@ -15,7 +15,6 @@ class Scenes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        GameScene::UseTimerSource(&Now, 1000);
         InputManager::ResetDeviceState();
         m_pManager = SceneManager::GetInstance();
     }
@@ -29,6 +28,7 @@ protected:
     }
 
     SceneManager* m_pManager = nullptr;
+    const GameScene::TimerSourceOverride m_Timer{&Now, 1000};
 };
 }
 

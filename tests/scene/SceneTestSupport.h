@@ -1,10 +1,10 @@
 #pragma once
 // Scenes without a window: no device, a counter the test steps by hand.
-#include "engine/app/InputManager.h"
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
+#include "engine/core/InputManager.h"
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/sound/SoundManager.h"
 #include "platform/input/InputState.h"
 #include "platform/input/VirtualKeys.h"
@@ -86,7 +86,7 @@ protected:
 // One initialised scene in the manager, with the stepped timer running.
 inline TestScene* MakeRunningScene()
 {
-    GameScene::UseTimerSource(&Now, 1000);
+    const GameScene::TimerSourceOverride timer(&Now, 1000); // read as the scene initialises
     InputManager::ResetDeviceState();
     InputClearKeys();
     auto* pScene = new TestScene();

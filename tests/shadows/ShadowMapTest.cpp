@@ -1,15 +1,15 @@
 // The scene's shadow pass on the real GPU layer: its material's techniques,
 // layouts and variables, a window-sized depth target cleared every frame
 // before the objects' shadow draws, and a missing effect that stops nothing.
-#include "engine/app/AppSettings.h"
+#include "engine/app/GameScene.h"
 #include "engine/content/ContentManager.h"
+#include "engine/content/VertexSemantic.h"
+#include "engine/core/AppSettings.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ShadowMapMaterial.h"
 #include "engine/graphics/ShadowMapRenderer.h"
-#include "engine/graphics/VertexSemantic.h"
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
 #include "engine/scene/SceneContext.h"
 #include "tests/gpu/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"

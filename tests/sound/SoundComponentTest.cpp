@@ -1,6 +1,6 @@
+#include "engine/app/GameScene.h"
+#include "engine/app/SceneManager.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneContext.h"
 #include "engine/scene/TransformComponent.h"
 #include "engine/sound/SoundComponent.h"

@@ -2,9 +2,9 @@
 // A device drawing into a colour + depth target of Width x Height, the
 // application settings sized to match, and solid or two-tone textures made
 // straight on the device.
-#include "engine/app/AppSettings.h"
 #include "engine/content/ContentManager.h"
 #include "engine/content/TextureData.h"
+#include "engine/core/AppSettings.h"
 #include "engine/scene/SceneContext.h"
 #include "tests/gpu/GpuTestDevice.h"
 

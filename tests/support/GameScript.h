@@ -1,9 +1,10 @@
 #pragma once
 // A component for test levels that runs the test's script once a frame, so
 // a test can drive the real game loop (keys, quitting) from inside it.
+#include "engine/app/SceneManager.h"
+#include "engine/app/SceneManager.h"
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "game/editor/EditorBase.h"
 #include "game/registry/TypeRegistration.h"
 #include "game/scene/FileScene.h"

@@ -1,7 +1,7 @@
 #include "tests/support/LogCapture.h"
 
-#include "engine/app/LogSink.h"
-#include "engine/app/Logger.h"
+#include "engine/core/LogSink.h"
+#include "engine/core/Logger.h"
 
 namespace testsupport
 {

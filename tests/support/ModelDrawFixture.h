@@ -1,16 +1,16 @@
 #pragma once
-// Models drawn on the real GPU layer into a square colour + depth target: a
-// device, a scene context with a material manager, one camera object and one
-// model object at a time, and the read-back of single pixels.
-#include "engine/app/AppSettings.h"
+// Models drawn on the GPU layer into a square colour + depth target: a
+// device (of the GL back end, or of the null back end for tests that read no
+// pixels), a scene context with a material manager, one camera object and
+// one model object at a time, and the read-back of single pixels.
 #include "engine/content/ContentManager.h"
+#include "engine/core/AppSettings.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/ModelComponent.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
 #include "engine/scene/TransformComponent.h"
-#include "platform/effects/EffectTextureResolver.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuReadBack.h"
@@ -27,17 +27,15 @@
 class ModelDrawFixture : public ::testing::Test
 {
 protected:
-    explicit ModelDrawFixture(std::uint32_t size) : m_Size(size) {}
+    explicit ModelDrawFixture(std::uint32_t size, GpuDriverType driverType = GpuDriverType::Hardware) : m_Size(size), m_DriverType(driverType) {}
 
     void SetUp() override
     {
-        ASSERT_EQ(GpuCreateDevice(nullptr, &m_pDevice, nullptr, &m_pContext), S_OK);
+        ASSERT_EQ(GpuCreateDevice(nullptr, m_DriverType, &m_pDevice, nullptr, &m_pContext), S_OK);
         m_pTarget = std::make_unique<GpuTestTarget>(m_pDevice, m_Size, m_Size, true);
         m_pColor = m_pTarget->pTexture;
         m_pColorView = m_pTarget->pView;
         m_pDepthView = m_pTarget->pDepthView;
-        // Effects find the GL texture of a view through the GPU layer.
-        SetEffectTextureResolver([](GpuShaderResourceView* pView) { return pView->GLTexture(); });
         AppSettings::AspectRatio = 1.0f;
         ContentManager::Initialize(m_pDevice);
         m_Context.pDevice = m_pDevice;
@@ -118,6 +116,7 @@ protected:
     }
 
     const std::uint32_t m_Size;
+    const GpuDriverType m_DriverType;
     GpuDevice* m_pDevice = nullptr;
     GpuDeviceContext* m_pContext = nullptr;
     std::unique_ptr<GpuTestTarget> m_pTarget;

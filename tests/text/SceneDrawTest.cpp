@@ -1,5 +1,6 @@
 // A scene's draw: sprites and texts queued by its objects are drawn by the
 // scene after all objects have drawn, texts over sprites.
+#include "engine/app/GameScene.h"
 #include "engine/content/SpriteFont.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/SpriteRenderer.h"
@@ -7,7 +8,6 @@
 #include "engine/graphics/TextRenderer.h"
 #include "engine/physics/PhysxManager.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/GameScene.h"
 #include "engine/scene/TransformComponent.h"
 #include "engine/sound/SoundManager.h"
 #include "tests/sprites/SpriteTestSupport.h"

@@ -2,11 +2,11 @@
 //   twpt_cook <input.twm|input.obj> <output.twpt>
 // OBJ: "v x y z" and "f a b c ..." lines (a/b/c forms and negative indices;
 // polygons become fans); coordinates are taken as they stand.
-#include "engine/app/Logger.h"
-#include "engine/app/StdErrSink.h"
 #include "engine/content/BinaryReader.h"
 #include "engine/content/MeshFilter.h"
 #include "engine/content/MeshFilterLoader.h"
+#include "engine/core/Logger.h"
+#include "engine/core/StdErrSink.h"
 #include "platform/physics/TwptFile.h"
 #include "platform/strings/WideString.h"
 

@@ -1,5 +1,5 @@
-#include "engine/app/Logger.h"
-#include "engine/app/StdErrSink.h"
+#include "engine/core/Logger.h"
+#include "engine/core/StdErrSink.h"
 #include "game/main/MainGame.h"
 #include "platform/math/Random.h"
 #include "platform/window/Window.h"

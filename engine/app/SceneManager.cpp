@@ -1,7 +1,7 @@
-#include "engine/scene/SceneManager.h"
+#include "engine/app/SceneManager.h"
 
-#include "engine/app/GameTimer.h"
-#include "engine/scene/GameScene.h"
+#include "engine/app/GameScene.h"
+#include "engine/core/GameTimer.h"
 
 #include <algorithm>
 

@@ -1,9 +1,10 @@
-#include "engine/scene/GameScene.h"
+#include "engine/app/GameScene.h"
 
-#include "engine/app/GameTimer.h"
-#include "engine/app/InputManager.h"
+#include "engine/app/SceneManager.h"
 #include "engine/app/TarnwickGame.h"
 #include "engine/content/ContentPath.h"
+#include "engine/core/GameTimer.h"
+#include "engine/core/InputManager.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/PostScreenCopy.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/FreeCamera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/TransformComponent.h"
 #include "engine/sound/SoundManager.h"
 #include "platform/gpu/GpuDeviceContext.h"
@@ -29,13 +29,20 @@ GameTimer::CounterSource g_TimerSource = nullptr;
 std::int64_t g_TimerFrequency = 1;
 }
 
-void GameScene::UseTimerSource(GameTimer::CounterSource source, std::int64_t frequency)
+GameScene::TimerSourceOverride::TimerSourceOverride(GameTimer::CounterSource source, std::int64_t frequency)
+    : m_PreviousSource(g_TimerSource), m_PreviousFrequency(g_TimerFrequency)
 {
     g_TimerSource = source;
     g_TimerFrequency = frequency > 0 ? frequency : 1;
 }
 
-GameScene::GameScene(std::wstring name) : m_SceneName(std::move(name)) {}
+GameScene::TimerSourceOverride::~TimerSourceOverride()
+{
+    g_TimerSource = m_PreviousSource;
+    g_TimerFrequency = m_PreviousFrequency;
+}
+
+GameScene::GameScene(std::wstring name) : SceneGraph(this), m_SceneName(std::move(name)) {}
 
 GameScene::~GameScene()
 {
@@ -96,41 +103,6 @@ void GameScene::ValidateActiveCamera()
     SetActiveCamera(nullptr);
 }
 
-void GameScene::AddChild(GameObject* pObject)
-{
-    if (!pObject) return;
-    if (pObject->m_pParent || pObject->m_pScene) pObject->Detach();
-    pObject->m_pScene = this;
-    pObject->RootInitialize(m_SceneContext);
-    m_pRoots.push_back(pObject);
-}
-
-void GameScene::RemoveChild(GameObject* pObject)
-{
-    if (!pObject || pObject->m_pQueuedIn) return;
-    pObject->m_pQueuedIn = this;
-    m_pDeletionQueue.push_back(pObject);
-}
-
-bool GameScene::IsQueuedForDeletion(const GameObject* pObject) const
-{
-    return pObject && pObject->m_pQueuedIn == this;
-}
-
-void GameScene::ForgetQueued(GameObject* pObject)
-{
-    const auto it = std::find(m_pDeletionQueue.begin(), m_pDeletionQueue.end(), pObject);
-    if (it != m_pDeletionQueue.end()) m_pDeletionQueue.erase(it);
-    pObject->m_pQueuedIn = nullptr;
-}
-
-void GameScene::RemoveRoot(GameObject* pObject)
-{
-    const auto it = std::find(m_pRoots.begin(), m_pRoots.end(), pObject);
-    if (it != m_pRoots.end()) m_pRoots.erase(it);
-    if (pObject && pObject->m_pScene == this) pObject->m_pScene = nullptr;
-}
-
 void GameScene::RootInitialize(GpuDevice* pDevice, GpuDeviceContext* pDeviceContext)
 {
     if (m_IsInitialized) return;
@@ -154,6 +126,7 @@ void GameScene::RootInitialize(GpuDevice* pDevice, GpuDeviceContext* pDeviceCont
     // 6.
     m_SceneContext.pDevice = pDevice;
     m_SceneContext.pDeviceContext = pDeviceContext;
+    m_SceneContext.pRenderTargetHost = SceneManager::GetInstance()->GetGame();
     m_SceneContext.pShadowMapRenderer = new ShadowMapRenderer();
     m_SceneContext.pShadowMapRenderer->Initialize(m_SceneContext);
     // 7.

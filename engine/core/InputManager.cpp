@@ -1,6 +1,6 @@
-#include "engine/app/InputManager.h"
+#include "engine/core/InputManager.h"
 
-#include "engine/app/AppSettings.h"
+#include "engine/core/AppSettings.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/InputState.h"
 

@@ -1,4 +1,4 @@
-#include "engine/app/StdErrSink.h"
+#include "engine/core/StdErrSink.h"
 
 #include "platform/strings/WideString.h"
 

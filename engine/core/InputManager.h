@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/app/InputAction.h"
+#include "engine/core/InputAction.h"
 #include "platform/math/XMath.h"
 
 #include <map>

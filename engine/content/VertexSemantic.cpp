@@ -1,4 +1,4 @@
-#include "engine/graphics/VertexSemantic.h"
+#include "engine/content/VertexSemantic.h"
 
 #include <map>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/app/LogSink.h"
+#include "engine/core/LogSink.h"
 
 // Writes each line to standard error, UTF-8 encoded: the only place INFO and
 // WARNING lines can be read on this platform.

@@ -1,10 +1,10 @@
 #pragma once
-// Platform-internal: GL formats behind the GpuFormat values.
+// The GL formats behind the GpuFormat values.
 #include "platform/gpu/GpuFormat.h"
 
 #include <epoxy/gl.h>
 
-struct GpuGLFormat
+struct GlFormat
 {
     GLenum InternalFormat = 0; // 0: not storable
     GLenum Format = 0;         // upload format (uncompressed)
@@ -14,10 +14,10 @@ struct GpuGLFormat
 
 // Storage format of a texture with these bind flags (typeless depth formats
 // become depth storage when bound as depth-stencil).
-GpuGLFormat GpuGLTextureFormat(GpuFormat format, std::uint32_t bindFlags);
+GlFormat GlTextureFormat(GpuFormat format, std::uint32_t bindFlags);
 
 // Vertex attribute format: component count, GL type, normalised, integer.
-struct GpuGLVertexFormat
+struct GlVertexFormat
 {
     GLint Size = 0; // 0: not a vertex format
     GLenum Type = 0;
@@ -25,4 +25,4 @@ struct GpuGLVertexFormat
     bool Integer = false;
     std::uint32_t Bytes = 0;
 };
-GpuGLVertexFormat GpuGLVertexAttributeFormat(GpuFormat format);
+GlVertexFormat GlVertexAttributeFormat(GpuFormat format);

@@ -1,6 +1,6 @@
-#include "engine/app/Logger.h"
+#include "engine/core/Logger.h"
 
-#include "engine/app/LogSink.h"
+#include "engine/core/LogSink.h"
 #include "platform/errors/ErrorText.h"
 #include "platform/window/MessageBox.h"
 

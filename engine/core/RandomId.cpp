@@ -1,4 +1,4 @@
-#include "engine/scene/RandomId.h"
+#include "engine/core/RandomId.h"
 
 #include <climits>
 #include <ctime>
