@@ -6,14 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-class Effect;
-class EffectTechnique;
-class EffectMatrixVariable;
-class EffectShaderResourceVariable;
-class EffectVectorVariable;
 class GpuBuffer;
 class GpuDevice;
-class GpuInputLayout;
 class GpuShaderResourceView;
 class TextureData;
 struct SceneContext;

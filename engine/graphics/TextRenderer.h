@@ -7,14 +7,8 @@
 #include <string>
 #include <vector>
 
-class Effect;
-class EffectTechnique;
-class EffectMatrixVariable;
-class EffectShaderResourceVariable;
-class EffectVectorVariable;
 class GpuBuffer;
 class GpuDevice;
-class GpuInputLayout;
 class SpriteFont;
 struct SceneContext;
 struct TextCache;
