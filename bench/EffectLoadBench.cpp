@@ -1,10 +1,11 @@
 // Load time of every shipped effect: compiled in this process, compiled in
 // the helper process, and from the disk cache. Prints min and median over
 // runs, in ms. Run from the repository root.
+#include "tests/support/HeadlessGl.h"
+
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectCompilation.h"
 
-#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -21,14 +22,8 @@ namespace fs = std::filesystem;
 
 bool MakeContext()
 {
-    EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
-        return false;
-    eglBindAPI(EGL_OPENGL_API);
-    const EGLint attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-                              EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
-    return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+    HeadlessGl gl;
+    return MakeHeadlessGl(gl);
 }
 
 double Ms(const std::function<void()>& work)

@@ -5,6 +5,9 @@
 // with LP_NUM_THREADS=0) to 1.1-1.3x once float globals became plain uniforms
 // sent per stage and only where they changed. bench_effects_device measures
 // the engine's own path (context + input layout + Draw): 1.1x.
+#include "bench/RawGl.h"
+#include "tests/support/HeadlessGl.h"
+
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectMatrixVariable.h"
 #include "platform/effects/EffectPass.h"
@@ -15,7 +18,6 @@
 #include "platform/math/XMath.h"
 
 #include <benchmark/benchmark.h>
-#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -34,14 +36,8 @@ struct GlSetup
 {
     GlSetup()
     {
-        EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
-            return;
-        eglBindAPI(EGL_OPENGL_API);
-        const EGLint attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-                                  EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-        EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
-        if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+        HeadlessGl gl;
+        if (!MakeHeadlessGl(gl))
             return;
         glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
         GLuint color = 0, depth = 0, fbo = 0;
@@ -125,39 +121,6 @@ void BM_LoadEffect(benchmark::State& state, const char* file)
         }
         benchmark::DoNotOptimize(effect.get());
     }
-}
-
-// The same shading as PosNormTex3D.fx, written for GL directly.
-GLuint RawProgram()
-{
-    const char* vs = R"(#version 450
-layout(location = 0) in vec3 pos; layout(location = 1) in vec3 normal; layout(location = 3) in vec2 uv;
-uniform mat4 uWorld; uniform mat4 uWorldViewProj;
-out vec3 vNormal; out vec2 vUv;
-void main() { gl_Position = uWorldViewProj * vec4(pos, 1); vNormal = normalize(mat3(uWorld) * normal); vUv = uv; })";
-    const char* fs = R"(#version 450
-in vec3 vNormal; in vec2 vUv; out vec4 color;
-uniform vec3 uLight; layout(binding = 0) uniform sampler2D uTex;
-void main() { vec4 d = texture(uTex, vUv); float s = clamp(dot(normalize(vNormal), -uLight) * 0.5 + 0.5, 0, 1);
-              color = vec4(d.rgb * s, d.a); })";
-    GLuint program = glCreateProgram();
-    for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}})
-    {
-        GLuint s = glCreateShader(type);
-        glShaderSource(s, 1, &text, nullptr);
-        glCompileShader(s);
-        glAttachShader(program, s);
-        glDeleteShader(s);
-    }
-    glLinkProgram(program);
-    return program;
-}
-
-XMFLOAT4X4 Store(const XMMATRIX& m)
-{
-    XMFLOAT4X4 f;
-    XMStoreFloat4x4(&f, m);
-    return f;
 }
 
 // N triangles per frame, each with its own world matrix, then glFinish.

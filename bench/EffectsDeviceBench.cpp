@@ -5,6 +5,7 @@
 //   build/tests/bench/bench_effects_device [--rounds N] [--sizes 100,1000]
 // (under a display: xvfb-run -a build/tests/bench/bench_effects_device)
 #include "bench/BenchSides.h"
+#include "bench/RawGl.h"
 
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectMatrixVariable.h"
@@ -27,39 +28,6 @@
 namespace
 {
 constexpr std::uint32_t kSize = 256;
-
-// The same shading as PosNormTex3D.fx, written for GL directly.
-GLuint RawProgram()
-{
-    const char* vs = R"(#version 450
-layout(location = 0) in vec3 pos; layout(location = 1) in vec3 normal; layout(location = 3) in vec2 uv;
-uniform mat4 uWorld; uniform mat4 uWorldViewProj;
-out vec3 vNormal; out vec2 vUv;
-void main() { gl_Position = uWorldViewProj * vec4(pos, 1); vNormal = normalize(mat3(uWorld) * normal); vUv = uv; })";
-    const char* fs = R"(#version 450
-in vec3 vNormal; in vec2 vUv; out vec4 color;
-uniform vec3 uLight; layout(binding = 0) uniform sampler2D uTex;
-void main() { vec4 d = texture(uTex, vUv); float s = clamp(dot(normalize(vNormal), -uLight) * 0.5 + 0.5, 0, 1);
-              color = vec4(d.rgb * s, d.a); })";
-    GLuint program = glCreateProgram();
-    for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}})
-    {
-        GLuint s = glCreateShader(type);
-        glShaderSource(s, 1, &text, nullptr);
-        glCompileShader(s);
-        glAttachShader(program, s);
-        glDeleteShader(s);
-    }
-    glLinkProgram(program);
-    return program;
-}
-
-XMFLOAT4X4 Store(const XMMATRIX& m)
-{
-    XMFLOAT4X4 f;
-    XMStoreFloat4x4(&f, m);
-    return f;
-}
 
 void DeviceFrame(int n, int rounds)
 {

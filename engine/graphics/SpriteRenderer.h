@@ -1,18 +1,13 @@
 #pragma once
+#include "engine/graphics/SpriteEffectBase.h"
 #include "engine/graphics/SpriteVertex.h"
 #include "platform/math/XMath.h"
 
 #include <cstdint>
 #include <vector>
 
-class Effect;
-class EffectTechnique;
-class EffectMatrixVariable;
-class EffectShaderResourceVariable;
-class EffectVectorVariable;
 class GpuBuffer;
 class GpuDevice;
-class GpuInputLayout;
 class GpuShaderResourceView;
 class TextureData;
 struct SceneContext;
@@ -21,7 +16,7 @@ struct SceneContext;
 // sorts them back to front (greatest depth first) and issues one draw call
 // per run of sprites sharing a texture. The effect's geometry stage turns
 // each point into a quad. Positions are pixels of the back buffer.
-class SpriteRenderer final
+class SpriteRenderer final : private SpriteEffectBase
 {
 public:
     // One draw call of the last Draw: a run of sprites with one texture.
@@ -82,17 +77,8 @@ private:
     std::vector<SpriteVertex> m_Sprites;
     std::vector<TextureData*> m_Textures;
     std::vector<Batch> m_LastBatches;
-    std::uint32_t m_InputLayoutSize = 0;
-    Effect* m_pEffect = nullptr;
-    EffectTechnique* m_pTechnique = nullptr;
-    GpuInputLayout* m_pInputLayout = nullptr;
     GpuBuffer* m_pVertexBuffer = nullptr;
     GpuBuffer* m_pImmediateVertexBuffer = nullptr;
     SpriteVertex m_LastImmediateVertex{};
     std::uint32_t m_ImmediateUploads = 0;
-    EffectMatrixVariable* m_pTransformMatrixVariable = nullptr;
-    EffectVectorVariable* m_pTextureSizeVariable = nullptr;
-    EffectShaderResourceVariable* m_pTextureVariable = nullptr;
-    XMFLOAT4X4 m_Transform{};
-    GpuDevice* m_pDevice = nullptr; // not referenced: the application owns it
 };

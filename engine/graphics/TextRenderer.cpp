@@ -1,11 +1,8 @@
 #include "engine/graphics/TextRenderer.h"
 
-#include "engine/content/ContentManager.h"
 #include "engine/content/SpriteFont.h"
 #include "engine/content/TextureData.h"
-#include "engine/core/AppSettings.h"
 #include "engine/core/Logger.h"
-#include "engine/graphics/EffectHelper.h"
 #include "engine/scene/SceneContext.h"
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectMatrixVariable.h"
@@ -36,50 +33,14 @@ void TextRenderer::DestroyInstance()
 TextRenderer::~TextRenderer()
 {
     // The effect belongs to the content manager, the fonts to the font cache.
-    GpuSafeRelease(m_pInputLayout);
     GpuSafeRelease(m_pVertexBuffer);
 }
 
 void TextRenderer::Initialize(GpuDevice* pDevice)
 {
     // A second start (a new device) begins from nothing.
-    GpuSafeRelease(m_pInputLayout);
     GpuSafeRelease(m_pVertexBuffer);
-    m_pTechnique = nullptr;
-    m_pDevice = pDevice;
-    m_pEffect = ContentManager::Load<Effect>(L"./Resources/Effects/TextRenderer.fx");
-    if (!m_pEffect)
-        return;
-    EffectTechnique* pTechnique = m_pEffect->GetTechniqueByIndex(0);
-
-    // The sprite renderer's wording: both renderers share these variables.
-    m_pTransformMatrixVariable = m_pEffect->GetVariableByName("gTransform")->AsMatrix();
-    if (!m_pTransformMatrixVariable->IsValid())
-    {
-        Logger::LogError(L"SpriteRenderer::Initialize() > Shader variable 'gTransform' not valid!");
-        return;
-    }
-    m_pTextureSizeVariable = m_pEffect->GetVariableByName("gTextureSize")->AsVector();
-    if (!m_pTextureSizeVariable->IsValid())
-    {
-        Logger::LogError(L"SpriteRenderer::Initialize() > Shader variable 'gTextureSize' not valid!");
-        return;
-    }
-    m_pTextureVariable = m_pEffect->GetVariableByName("gSpriteTexture")->AsShaderResource();
-    if (!m_pTextureVariable->IsValid())
-    {
-        Logger::LogError(L"SpriteRenderer::Initialize() > Shader variable 'gSpriteTexture' not valid!");
-        return;
-    }
-
-    EffectHelper::BuildInputLayout(pDevice, pTechnique, &m_pInputLayout, m_InputLayoutSize);
-    if (pTechnique->IsValid())
-        m_pTechnique = pTechnique;
-
-    const float width = AppSettings::Width > 0 ? static_cast<float>(AppSettings::Width) : 0.0f;
-    const float height = AppSettings::Height > 0 ? static_cast<float>(AppSettings::Height) : 0.0f;
-    m_Transform = XMFLOAT4X4(width > 0 ? 2.0f / width : 0.0f, 0, 0, 0, 0, height > 0 ? -2.0f / height : 0.0f, 0, 0, 0, 0,
-                             1, 0, -1, 1, 0, 1);
+    LoadSpriteEffect(pDevice, L"./Resources/Effects/TextRenderer.fx");
 }
 
 void TextRenderer::DrawText(SpriteFont* pFont, const std::wstring& text, XMFLOAT2 position, XMFLOAT4 color)

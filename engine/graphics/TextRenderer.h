@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/graphics/SpriteEffectBase.h"
 #include "engine/graphics/TextVertex.h"
 #include "platform/math/XMath.h"
 
@@ -6,14 +7,8 @@
 #include <string>
 #include <vector>
 
-class Effect;
-class EffectTechnique;
-class EffectMatrixVariable;
-class EffectShaderResourceVariable;
-class EffectVectorVariable;
 class GpuBuffer;
 class GpuDevice;
-class GpuInputLayout;
 class SpriteFont;
 struct SceneContext;
 struct TextCache;
@@ -22,7 +17,7 @@ struct TextCache;
 // draw pass; Draw writes one point per visible character into one dynamic
 // buffer and draws each font's run with its page texture. The effect turns
 // each point into the glyph's quad.
-class TextRenderer final
+class TextRenderer final : private SpriteEffectBase
 {
 public:
     // One draw of the last Draw: a font's run of characters.
@@ -79,19 +74,10 @@ private:
     static inline TextRenderer* m_pInstance = nullptr;
 
     std::uint32_t m_BufferSize = InitialBufferSize;
-    std::uint32_t m_InputLayoutSize = 0;
     std::uint32_t m_TotalCharacters = 0;
-    XMFLOAT4X4 m_Transform{};
-    Effect* m_pEffect = nullptr;
-    EffectTechnique* m_pTechnique = nullptr;
-    EffectMatrixVariable* m_pTransformMatrixVariable = nullptr;
-    EffectVectorVariable* m_pTextureSizeVariable = nullptr;
-    EffectShaderResourceVariable* m_pTextureVariable = nullptr;
-    GpuInputLayout* m_pInputLayout = nullptr;
     GpuBuffer* m_pVertexBuffer = nullptr;
     std::vector<SpriteFont*> m_Fonts;
     std::vector<Run> m_LastRuns;
     std::vector<TextVertex> m_LastVertices;
     bool m_KeepVertices = false;
-    GpuDevice* m_pDevice = nullptr; // not referenced: the application owns it
 };

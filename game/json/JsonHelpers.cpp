@@ -68,6 +68,22 @@ void Append(rapidjson::Value& object, std::string_view key, rapidjson::Value& va
     rapidjson::Value name(key.data(), static_cast<rapidjson::SizeType>(key.size()), allocator);
     object.AddMember(name, value, allocator);
 }
+
+// Every JsonRead* helper: an absent member leaves the target alone; one that
+// `read` refuses leaves it alone too, with a warning naming what was expected.
+template <typename TRead>
+bool CheckedRead(std::string_view key, const rapidjson::Value& object, const wchar_t* expected, TRead read)
+{
+    const rapidjson::Value* pValue = JsonFindMember(object, key);
+    if (!pValue)
+        return false;
+    if (!read(*pValue))
+    {
+        WarnWrongType(key, expected);
+        return false;
+    }
+    return true;
+}
 }
 
 const rapidjson::Value* JsonFindMember(const rapidjson::Value& object, std::string_view key)
@@ -86,135 +102,96 @@ const rapidjson::Value* JsonFindMember(const rapidjson::Value& object, std::stri
 
 bool JsonReadBool(bool& target, std::string_view key, const rapidjson::Value& object)
 {
-    const rapidjson::Value* pValue = JsonFindMember(object, key);
-    if (!pValue)
-        return false;
-    target = pValue->IsTrue();
-    return true;
+    // Any member counts; only the literal true is true.
+    return CheckedRead(key, object, L"", [&](const rapidjson::Value& value) {
+        target = value.IsTrue();
+        return true;
+    });
 }
 
 bool JsonReadInt(int& target, std::string_view key, const rapidjson::Value& object)
 {
-    const rapidjson::Value* pValue = JsonFindMember(object, key);
-    if (!pValue)
-        return false;
-    std::uint32_t bits = 0;
-    if (!IntegerBits(*pValue, bits))
-    {
-        WarnWrongType(key, L"an integer");
-        return false;
-    }
-    target = static_cast<int>(bits);
-    return true;
+    return CheckedRead(key, object, L"an integer", [&](const rapidjson::Value& value) {
+        std::uint32_t bits = 0;
+        if (!IntegerBits(value, bits))
+            return false;
+        target = static_cast<int>(bits);
+        return true;
+    });
 }
 
 bool JsonReadUInt(unsigned int& target, std::string_view key, const rapidjson::Value& object)
 {
-    const rapidjson::Value* pValue = JsonFindMember(object, key);
-    if (!pValue)
-        return false;
-    std::uint32_t bits = 0;
-    if (!IntegerBits(*pValue, bits))
-    {
-        WarnWrongType(key, L"an integer");
-        return false;
-    }
-    target = bits;
-    return true;
+    return CheckedRead(key, object, L"an integer", [&](const rapidjson::Value& value) {
+        return IntegerBits(value, target);
+    });
 }
 
 bool JsonReadFloat(float& target, std::string_view key, const rapidjson::Value& object)
 {
-    const rapidjson::Value* pValue = JsonFindMember(object, key);
-    if (!pValue)
-        return false;
-    if (!pValue->IsNumber())
-    {
-        WarnWrongType(key, L"a number");
-        return false;
-    }
-    target = ToFloat(pValue->GetDouble());
-    return true;
+    return CheckedRead(key, object, L"a number", [&](const rapidjson::Value& value) {
+        if (!value.IsNumber())
+            return false;
+        target = ToFloat(value.GetDouble());
+        return true;
+    });
 }
 
 bool JsonReadFloats(float* pTarget, int count, std::string_view key, const rapidjson::Value& object)
 {
-    const rapidjson::Value* pValue = JsonFindMember(object, key);
-    if (!pValue)
-        return false;
-    bool fits = pValue->IsArray() && pValue->Size() >= static_cast<rapidjson::SizeType>(count);
-    for (int i = 0; fits && i < count; ++i)
-        fits = (*pValue)[static_cast<rapidjson::SizeType>(i)].IsNumber();
-    if (!fits)
-    {
-        WarnWrongType(key, count == 2 ? L"an array of 2 numbers" : count == 3 ? L"an array of 3 numbers" : L"an array of 4 numbers");
-        return false;
-    }
-    for (int i = 0; i < count; ++i)
-        pTarget[i] = ToFloat((*pValue)[static_cast<rapidjson::SizeType>(i)].GetDouble());
-    return true;
+    const wchar_t* expected = count == 2 ? L"an array of 2 numbers" : count == 3 ? L"an array of 3 numbers" : L"an array of 4 numbers";
+    return CheckedRead(key, object, expected, [&](const rapidjson::Value& value) {
+        bool fits = value.IsArray() && value.Size() >= static_cast<rapidjson::SizeType>(count);
+        for (int i = 0; fits && i < count; ++i)
+            fits = value[static_cast<rapidjson::SizeType>(i)].IsNumber();
+        if (!fits)
+            return false;
+        for (int i = 0; i < count; ++i)
+            pTarget[i] = ToFloat(value[static_cast<rapidjson::SizeType>(i)].GetDouble());
+        return true;
+    });
 }
 
-namespace
-{
-// The member's text up to its first zero byte (as the stored files were
-// always read); null, with the warning for a wrong type, when it is no string.
-const char* StringMember(std::string_view key, const rapidjson::Value& object)
-{
-    const rapidjson::Value* pValue = JsonFindMember(object, key);
-    if (!pValue)
-        return nullptr;
-    if (!pValue->IsString())
-    {
-        WarnWrongType(key, L"a string");
-        return nullptr;
-    }
-    return pValue->GetString();
-}
-}
-
+// Strings are read up to their first zero byte, as the stored files always were.
 bool JsonReadString(std::string& target, std::string_view key, const rapidjson::Value& object)
 {
-    const char* pText = StringMember(key, object);
-    if (!pText)
-        return false;
-    target.assign(pText);
-    return true;
+    return CheckedRead(key, object, L"a string", [&](const rapidjson::Value& value) {
+        if (!value.IsString())
+            return false;
+        target.assign(value.GetString());
+        return true;
+    });
 }
 
 bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidjson::Value& object)
 {
-    const char* pText = StringMember(key, object);
-    if (!pText)
-        return false;
-    target = WidenBytes(pText);
-    return true;
+    return CheckedRead(key, object, L"a string", [&](const rapidjson::Value& value) {
+        if (!value.IsString())
+            return false;
+        target = WidenBytes(value.GetString());
+        return true;
+    });
 }
 
 bool JsonReadParticleSettings(ParticleSettings& target, std::string_view key, const rapidjson::Value& object)
 {
-    const rapidjson::Value* pValue = JsonFindMember(object, key);
-    if (!pValue)
-        return false;
-    if (!pValue->IsObject())
-    {
-        WarnWrongType(key, L"an object");
-        return false;
-    }
-    const rapidjson::Value& settings = *pValue;
-    JsonReadFloat(target.MinSize, "minSize", settings);
-    JsonReadFloat(target.MaxSize, "maxSize", settings);
-    JsonReadFloat(target.MinEnergy, "MinEnergy", settings);
-    JsonReadFloat(target.MaxEnergy, "MaxEnergy", settings);
-    JsonReadFloat3(target.MinVelocity, "MinVelocity", settings);
-    JsonReadFloat3(target.MaxVelocity, "MaxVelocity", settings);
-    JsonReadFloat(target.MinEmitterRange, "MinER", settings);
-    JsonReadFloat(target.MaxEmitterRange, "MaxER", settings);
-    JsonReadFloat(target.MinGrow, "MinGrow", settings);
-    JsonReadFloat(target.MaxGrow, "MaxGrow", settings);
-    JsonReadFloat4(target.StartColor, "StartColor", settings);
-    JsonReadFloat4(target.EndColor, "EndColor", settings);
-    return true;
+    return CheckedRead(key, object, L"an object", [&](const rapidjson::Value& settings) {
+        if (!settings.IsObject())
+            return false;
+        JsonReadFloat(target.MinSize, "minSize", settings);
+        JsonReadFloat(target.MaxSize, "maxSize", settings);
+        JsonReadFloat(target.MinEnergy, "MinEnergy", settings);
+        JsonReadFloat(target.MaxEnergy, "MaxEnergy", settings);
+        JsonReadFloat3(target.MinVelocity, "MinVelocity", settings);
+        JsonReadFloat3(target.MaxVelocity, "MaxVelocity", settings);
+        JsonReadFloat(target.MinEmitterRange, "MinER", settings);
+        JsonReadFloat(target.MaxEmitterRange, "MaxER", settings);
+        JsonReadFloat(target.MinGrow, "MinGrow", settings);
+        JsonReadFloat(target.MaxGrow, "MaxGrow", settings);
+        JsonReadFloat4(target.StartColor, "StartColor", settings);
+        JsonReadFloat4(target.EndColor, "EndColor", settings);
+        return true;
+    });
 }
 
 void JsonWriteBool(bool value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)

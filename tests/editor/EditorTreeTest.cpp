@@ -7,6 +7,7 @@
 #include "engine/scene/TransformComponent.h"
 #include "game/json/JsonHelpers.h"
 #include "tests/editor/HeadlessImGui.h"
+#include "tests/support/InspectorJson.h"
 
 #include <gtest/gtest.h>
 
@@ -64,14 +65,6 @@ public:
     TransformEditor(const std::string& name, TransformComponent* pTarget) : EditorBase<TransformComponent>(name, pTarget) {}
     void DrawContents() override { ImGui::Text("transform"); }
 };
-
-rapidjson::Document Parse(const std::string& text)
-{
-    rapidjson::Document document;
-    document.Parse(text.c_str());
-    EXPECT_FALSE(document.HasParseError()) << text;
-    return document;
-}
 
 // Reads a {"Spinner": {...}} record the way the scene reader does: create,
 // attach, let the inspector read.
@@ -148,7 +141,7 @@ TEST(EditorTree, RecordWithIdsRekeysAndReferencesFollow)
 {
     // Two spinners that name each other and the first object's transform,
     // read as a prefab instance twice with different offsets.
-    const rapidjson::Document file = Parse(R"({
+    const rapidjson::Document file = ParseTestJson(R"({
         "a": {"id": 10, "editorOnly": false, "Next": 11, "Pivot": 1},
         "b": {"id": 11, "Next": 10, "Pivot": -1, "Speed": 3}})");
     const int offsets[] = {0, 2147483600, -2147483600};
@@ -175,7 +168,7 @@ TEST(EditorTree, RecordWithIdsRekeysAndReferencesFollow)
 TEST(EditorTree, RecordWithoutIdKeepsTheRandomId)
 {
     GameObject object;
-    const rapidjson::Document file = Parse(R"({"Speed": 2, "id": "12"})");
+    const rapidjson::Document file = ParseTestJson(R"({"Speed": 2, "id": "12"})");
     auto* pSpinner = new Spinner();
     const int randomId = pSpinner->GetId();
     object.AddComponent(pSpinner);
@@ -208,7 +201,7 @@ TEST(EditorTree, EditorOnlyComponentsLeaveWithTheirInspector)
         PointerReference<Spinner> reference;
         reference.Set(pSpinner);
         auto pEditor = std::make_unique<SpinnerEditor>("Spinner", pSpinner);
-        pEditor->Deserialize(Parse(row.record));
+        pEditor->Deserialize(ParseTestJson(row.record));
         pEditor.reset();
         EXPECT_EQ(object.GetComponents().size(), row.removed ? 1u : 2u);
         EXPECT_EQ(reference.IsValid(), !row.removed);
@@ -221,7 +214,7 @@ TEST(EditorTree, EditorOnlyTransformStays)
     TransformComponent* pTransform = object.GetTransform();
     {
         TransformEditor editor("Transform", pTransform);
-        editor.Deserialize(Parse(R"({"editorOnly": true})"));
+        editor.Deserialize(ParseTestJson(R"({"editorOnly": true})"));
         EXPECT_TRUE(editor.IsEditorOnly());
     }
     ASSERT_EQ(object.GetComponents().size(), 1u);

@@ -1,27 +1,16 @@
 #include "tests/effects/GlTestContext.h"
 
-#include <epoxy/egl.h>
+#include "tests/support/HeadlessGl.h"
+
 #include <epoxy/gl.h>
 
 GlTestContext::GlTestContext(int width, int height) : m_Width(width), m_Height(height)
 {
-    EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
-        return;
-    m_Display = display;
-    eglBindAPI(EGL_OPENGL_API);
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    eglChooseConfig(display, configAttribs, &config, 1, &count);
-    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    EGLContext context = eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
-                                          contextAttribs);
-    if (context == EGL_NO_CONTEXT)
-        return;
-    m_Context = context;
-    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    HeadlessGl gl;
+    const bool current = MakeHeadlessGl(gl);
+    m_Display = gl.Display;
+    m_Context = gl.Context;
+    if (!current)
         return;
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glFrontFace(GL_CW);
@@ -48,13 +37,8 @@ GlTestContext::~GlTestContext()
         glDeleteTextures(1, &m_Color);
         glDeleteTextures(1, &m_Depth);
     }
-    if (m_Display)
-    {
-        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (m_Context)
-            eglDestroyContext(m_Display, m_Context);
-        eglTerminate(m_Display);
-    }
+    HeadlessGl gl{static_cast<EGLDisplay>(m_Display), static_cast<EGLContext>(m_Context)};
+    ReleaseHeadlessGl(gl);
 }
 
 void GlTestContext::Reset()

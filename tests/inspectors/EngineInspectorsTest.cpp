@@ -7,6 +7,7 @@
 #include "game/editor/TransformComponentEditor.h"
 #include "game/json/JsonHelpers.h"
 #include "game/registry/EditorRegistry.h"
+#include "tests/support/InspectorJson.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -16,33 +17,13 @@
 
 namespace
 {
-rapidjson::Document Parse(const char* pText)
-{
-    rapidjson::Document document;
-    document.Parse(pText);
-    EXPECT_FALSE(document.HasParseError()) << pText;
-    return document;
-}
-
-std::string Written(Editor& editor)
-{
-    rapidjson::Document document;
-    document.SetObject();
-    rapidjson::Value object(rapidjson::kObjectType);
-    if (auto* pSound = dynamic_cast<SoundComponentEditor*>(&editor))
-        pSound->SerializeFields(object, document.GetAllocator());
-    if (auto* pTransform = dynamic_cast<TransformComponentEditor*>(&editor))
-        pTransform->SerializeFields(object, document.GetAllocator());
-    return JsonToString(object);
-}
-
 TEST(SoundComponentEditor, ReadsItsMembersKeepingDefaultsForAbsentOnes)
 {
     GameObject object;
     auto* pSound = new SoundComponent;
     object.AddComponent(pSound);
     SoundComponentEditor editor("Sound", pSound);
-    editor.DeserializeFields(Parse(R"({"SoundAsset": "Resources/Sounds/Ambience.ogg", "Is3D": true,
+    editor.DeserializeFields(ParseTestJson(R"({"SoundAsset": "Resources/Sounds/Ambience.ogg", "Is3D": true,
                                        "Loop": 1, "Volume": 0.5, "MinDist": 2, "MaxDist": 40})"));
     EXPECT_EQ(L"Resources/Sounds/Ambience.ogg", pSound->GetSoundAsset());
     EXPECT_TRUE(pSound->GetIs3D());
@@ -53,7 +34,7 @@ TEST(SoundComponentEditor, ReadsItsMembersKeepingDefaultsForAbsentOnes)
     EXPECT_FLOAT_EQ(40.0f, pSound->GetMaxDistance());
     EXPECT_EQ(R"({"SoundAsset":"Resources/Sounds/Ambience.ogg","Is3D":true,"Loop":false,"autoPlay":true,)"
               R"("Volume":0.5,"MinDist":2.0,"MaxDist":40.0})",
-              Written(editor));
+              WrittenFields(editor));
 }
 
 TEST(SoundComponentEditor, AMemberOfTheWrongTypeIsTreatedAsAbsent)
@@ -63,7 +44,7 @@ TEST(SoundComponentEditor, AMemberOfTheWrongTypeIsTreatedAsAbsent)
     auto* pSound = new SoundComponent;
     object.AddComponent(pSound);
     SoundComponentEditor editor("Sound", pSound);
-    editor.DeserializeFields(Parse(R"({"SoundAsset": 12, "Volume": "loud", "MaxDist": [1]})"));
+    editor.DeserializeFields(ParseTestJson(R"({"SoundAsset": 12, "Volume": "loud", "MaxDist": [1]})"));
     EXPECT_EQ(L"", pSound->GetSoundAsset());
     EXPECT_FLOAT_EQ(1.0f, pSound->GetVolume());
     EXPECT_FLOAT_EQ(30.0f, pSound->GetMaxDistance());
@@ -99,7 +80,7 @@ TEST(TransformComponentEditor, APositionAloneGivesIdentityRotationUnitScaleAndTh
 {
     GameObject object;
     TransformComponentEditor editor("Transform", object.GetTransform());
-    editor.DeserializeFields(Parse(R"({"position": [1, 2, 3]})"));
+    editor.DeserializeFields(ParseTestJson(R"({"position": [1, 2, 3]})"));
     const TransformComponent* pTransform = object.GetTransform();
     EXPECT_FLOAT_EQ(2.0f, pTransform->GetPosition().y);
     EXPECT_FLOAT_EQ(1.0f, pTransform->GetRotation().w);
@@ -132,10 +113,10 @@ TEST(TransformComponentEditor, WritesTheDegreesLastReadNotTheCurrentRotation)
 {
     GameObject object;
     TransformComponentEditor editor("Transform", object.GetTransform());
-    editor.DeserializeFields(Parse(R"({"position": [1, 0, 0], "rotation": [0, 45, 0], "scale": [2, 2, 2]})"));
+    editor.DeserializeFields(ParseTestJson(R"({"position": [1, 0, 0], "rotation": [0, 45, 0], "scale": [2, 2, 2]})"));
     object.GetTransform()->Rotate(0.0f, 90.0f, 0.0f);
     object.GetTransform()->Translate(4.0f, 0.0f, 0.0f);
-    EXPECT_EQ(R"({"position":[4.0,0.0,0.0],"rotation":[0.0,45.0,0.0],"scale":[2.0,2.0,2.0]})", Written(editor));
+    EXPECT_EQ(R"({"position":[4.0,0.0,0.0],"rotation":[0.0,45.0,0.0],"scale":[2.0,2.0,2.0]})", WrittenFields(editor));
 }
 
 TEST(EngineInspectors, AreRegisteredUnderTheirKeys)

@@ -12,6 +12,7 @@
 #include "tests/content/DdsBytes.h"
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/InspectorJson.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,22 +22,6 @@
 
 namespace
 {
-rapidjson::Document Parse(const char* pText)
-{
-    rapidjson::Document document;
-    document.Parse(pText);
-    EXPECT_FALSE(document.HasParseError()) << pText;
-    return document;
-}
-
-std::string Written(ParticleEmitterComponentEditor& editor)
-{
-    rapidjson::Document document;
-    rapidjson::Value object(rapidjson::kObjectType);
-    editor.SerializeFields(object, document.GetAllocator());
-    return JsonToString(object);
-}
-
 struct Inspected
 {
     GameObject Object;
@@ -58,7 +43,7 @@ TEST(ParticleEmitterEditor, RegisteredUnderItsKey)
 TEST(ParticleEmitterEditor, ReadsMembersAndWritesThemBackInOrder)
 {
     Inspected inspected;
-    inspected.Editor.DeserializeFields(Parse(R"({"Settings": {"minSize": 0.5, "MaxER": 4, "MinER": 3,
+    inspected.Editor.DeserializeFields(ParseTestJson(R"({"Settings": {"minSize": 0.5, "MaxER": 4, "MinER": 3,
         "StartColor": [1, 0, 0, 1]}, "ParticleCount": 50, "StartParticles": 10,
         "AssetFile": "Resources/Textures/Smoke.png"})"));
     const ParticleEmitterComponent& emitter = *inspected.pEmitter;
@@ -73,7 +58,7 @@ TEST(ParticleEmitterEditor, ReadsMembersAndWritesThemBackInOrder)
     EXPECT_FALSE(emitter.GetDontReactivate());
     EXPECT_TRUE(emitter.GetParticles().empty()) << "reading only stores: the pool comes with Initialize";
 
-    EXPECT_EQ(Written(inspected.Editor),
+    EXPECT_EQ(WrittenFields(inspected.Editor),
               R"({"Settings":{"minSize":0.5,"maxSize":2.0,"MinEnergy":1.0,"MaxEnergy":2.0,"MinVelocity":[0.0,0.0,0.0],)"
               R"("MaxVelocity":[0.0,0.0,0.0],"MinER":3.0,"MaxER":4.0,"MinGrow":1.0,"MaxGrow":1.0,)"
               R"("StartColor":[1.0,0.0,0.0,1.0],"EndColor":[1.0,1.0,1.0,1.0]},)"
@@ -100,9 +85,9 @@ TEST(ParticleEmitterEditor, ReactivateTrueStopsReemission)
     {
         SCOPED_TRACE(row.json);
         Inspected inspected;
-        inspected.Editor.DeserializeFields(Parse(row.json));
+        inspected.Editor.DeserializeFields(ParseTestJson(row.json));
         EXPECT_EQ(inspected.pEmitter->GetDontReactivate(), row.dontReactivate);
-        const std::string written = Written(inspected.Editor);
+        const std::string written = WrittenFields(inspected.Editor);
         EXPECT_NE(written.find(row.dontReactivate ? R"("Reactivate":true)" : R"("Reactivate":false)"), std::string::npos);
     }
 }
@@ -112,7 +97,7 @@ TEST(ParticleEmitterEditor, MembersOfTheWrongTypeAreIgnored)
 {
     LogCapture log;
     Inspected inspected;
-    inspected.Editor.DeserializeFields(Parse(R"({"Settings": 5, "ParticleCount": "ten", "StartParticles": 2.5,
+    inspected.Editor.DeserializeFields(ParseTestJson(R"({"Settings": 5, "ParticleCount": "ten", "StartParticles": 2.5,
         "AssetFile": 3})"));
     const ParticleEmitterComponent& emitter = *inspected.pEmitter;
     EXPECT_FLOAT_EQ(emitter.GetSettings().MinSize, 0.1f);
@@ -126,7 +111,7 @@ TEST(ParticleEmitterEditor, MembersOfTheWrongTypeAreIgnored)
 
     // A settings member of the wrong type leaves only that member alone.
     Inspected partly;
-    partly.Editor.DeserializeFields(Parse(R"({"Settings": {"minSize": "big", "maxSize": 3, "StartColor": [0, 0]}})"));
+    partly.Editor.DeserializeFields(ParseTestJson(R"({"Settings": {"minSize": "big", "maxSize": 3, "StartColor": [0, 0]}})"));
     EXPECT_FLOAT_EQ(partly.pEmitter->GetSettings().MinSize, 0.1f);
     EXPECT_FLOAT_EQ(partly.pEmitter->GetSettings().MaxSize, 3.0f);
     EXPECT_FLOAT_EQ(partly.pEmitter->GetSettings().StartColor[0], 1.0f);
@@ -153,7 +138,7 @@ TEST(ParticleEmitterEditor, CountsAboveTheLimitAreRefused)
         SCOPED_TRACE(row.json);
         LogCapture log;
         Inspected inspected;
-        inspected.Editor.DeserializeFields(Parse(row.json));
+        inspected.Editor.DeserializeFields(ParseTestJson(row.json));
         EXPECT_EQ(inspected.pEmitter->GetParticleCount(), row.count);
         EXPECT_EQ(inspected.pEmitter->GetStartParticles(), row.start);
         EXPECT_TRUE(log.Boxes().empty());

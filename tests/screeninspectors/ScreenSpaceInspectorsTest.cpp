@@ -9,6 +9,7 @@
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/EditorRegistry.h"
 #include "game/registry/RegistryMap.h"
+#include "tests/support/InspectorJson.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -17,24 +18,6 @@
 
 namespace
 {
-rapidjson::Document Parse(const char* pText)
-{
-    rapidjson::Document document;
-    document.Parse(pText);
-    EXPECT_FALSE(document.HasParseError()) << pText;
-    return document;
-}
-
-template <typename TEditor>
-std::string Written(TEditor& editor)
-{
-    rapidjson::Document document;
-    document.SetObject();
-    rapidjson::Value object(rapidjson::kObjectType);
-    editor.SerializeFields(object, document.GetAllocator());
-    return JsonToString(object);
-}
-
 // The registry's creator and inspector for a key, on an object of its own.
 template <typename T, typename TEditor>
 struct Registered
@@ -59,19 +42,19 @@ TEST(SpriteComponentEditor, AbsentMembersKeepTheCreatorsDefaults)
 {
     Registered<SpriteComponent, SpriteComponentEditor> sprite("Sprite");
     ASSERT_TRUE(sprite.pEditor);
-    sprite.pEditor->DeserializeFields(Parse("{}"));
+    sprite.pEditor->DeserializeFields(ParseTestJson("{}"));
     EXPECT_EQ(L"", sprite.pTarget->GetSpriteAsset());
     EXPECT_EQ(XMFLOAT2(0.5f, 0.5f), sprite.pTarget->GetPivot());
     EXPECT_EQ(XMFLOAT4(1, 1, 1, 1), sprite.pTarget->GetColor());
     EXPECT_FLOAT_EQ(0.0f, sprite.pTarget->GetLayer());
-    EXPECT_EQ(R"({"SpriteAsset":"","Pivot":[0.5,0.5],"Color":[1.0,1.0,1.0,1.0],"Layer":0.0})", Written(*sprite.pEditor));
+    EXPECT_EQ(R"({"SpriteAsset":"","Pivot":[0.5,0.5],"Color":[1.0,1.0,1.0,1.0],"Layer":0.0})", WrittenFields(*sprite.pEditor));
 }
 
 TEST(SpriteComponentEditor, ReadsItsMembersAndLeavesTheLayerUnclamped)
 {
     Registered<SpriteComponent, SpriteComponentEditor> sprite("Sprite");
     ASSERT_TRUE(sprite.pEditor);
-    sprite.pEditor->DeserializeFields(Parse(R"({"SpriteAsset": "Resources/Textures/Button.png", "Pivot": [0, 1],
+    sprite.pEditor->DeserializeFields(ParseTestJson(R"({"SpriteAsset": "Resources/Textures/Button.png", "Pivot": [0, 1],
                                                 "Color": [0.5, 0.25, 1, 0.75], "Layer": 20000})"));
     EXPECT_EQ(L"Resources/Textures/Button.png", sprite.pTarget->GetSpriteAsset());
     EXPECT_EQ(XMFLOAT2(0, 1), sprite.pTarget->GetPivot());
@@ -80,7 +63,7 @@ TEST(SpriteComponentEditor, ReadsItsMembersAndLeavesTheLayerUnclamped)
     EXPECT_FLOAT_EQ(0.0f, sprite.pTarget->GetDepth()); // above the highest layer
     EXPECT_EQ(nullptr, sprite.pTarget->GetTexture());   // loaded when attached
     EXPECT_EQ(R"({"SpriteAsset":"Resources/Textures/Button.png","Pivot":[0.0,1.0],"Color":[0.5,0.25,1.0,0.75],"Layer":20000.0})",
-              Written(*sprite.pEditor));
+              WrittenFields(*sprite.pEditor));
 }
 
 TEST(SpriteComponentEditor, MembersOfTheWrongTypeAreTreatedAsAbsent)
@@ -88,7 +71,7 @@ TEST(SpriteComponentEditor, MembersOfTheWrongTypeAreTreatedAsAbsent)
     LogCapture log;
     Registered<SpriteComponent, SpriteComponentEditor> sprite("Sprite");
     ASSERT_TRUE(sprite.pEditor);
-    sprite.pEditor->DeserializeFields(Parse(R"({"SpriteAsset": 3, "Pivot": [1], "Color": "red", "Layer": [5]})"));
+    sprite.pEditor->DeserializeFields(ParseTestJson(R"({"SpriteAsset": 3, "Pivot": [1], "Color": "red", "Layer": [5]})"));
     EXPECT_EQ(L"", sprite.pTarget->GetSpriteAsset());
     EXPECT_EQ(XMFLOAT2(0.5f, 0.5f), sprite.pTarget->GetPivot());
     EXPECT_EQ(XMFLOAT4(1, 1, 1, 1), sprite.pTarget->GetColor());
@@ -100,7 +83,7 @@ TEST(TextComponentEditor, ReadsItsMembersAndKeepsTheCentredPivotWhenAbsent)
 {
     Registered<TextComponent, TextComponentEditor> text("Text");
     ASSERT_TRUE(text.pEditor);
-    text.pEditor->DeserializeFields(Parse(R"({"FontAsset": "Resources/Fonts/DejaVuSans_24.fnt", "Text": "Points: 0",
+    text.pEditor->DeserializeFields(ParseTestJson(R"({"FontAsset": "Resources/Fonts/DejaVuSans_24.fnt", "Text": "Points: 0",
                                               "Color": [1, 0, 0, 1]})"));
     EXPECT_EQ(L"Resources/Fonts/DejaVuSans_24.fnt", text.pTarget->GetFontAsset());
     EXPECT_EQ(L"Points: 0", text.pTarget->GetText());
@@ -108,7 +91,7 @@ TEST(TextComponentEditor, ReadsItsMembersAndKeepsTheCentredPivotWhenAbsent)
     EXPECT_EQ(XMFLOAT2(0.5f, 0.5f), text.pTarget->GetPivot());
     EXPECT_EQ(nullptr, text.pTarget->GetFont()); // loaded when attached
     EXPECT_EQ(R"({"FontAsset":"Resources/Fonts/DejaVuSans_24.fnt","Text":"Points: 0","Color":[1.0,0.0,0.0,1.0],"Pivot":[0.5,0.5]})",
-              Written(*text.pEditor));
+              WrittenFields(*text.pEditor));
 }
 
 TEST(TextComponentEditor, WrongTypesAreAbsentAndBytesRoundTrip)
@@ -116,11 +99,11 @@ TEST(TextComponentEditor, WrongTypesAreAbsentAndBytesRoundTrip)
     LogCapture log;
     Registered<TextComponent, TextComponentEditor> text("Text");
     ASSERT_TRUE(text.pEditor);
-    text.pEditor->DeserializeFields(Parse(R"({"FontAsset": ["x"], "Text": "caf\u00e9", "Pivot": {"x": 0}})"));
+    text.pEditor->DeserializeFields(ParseTestJson(R"({"FontAsset": ["x"], "Text": "caf\u00e9", "Pivot": {"x": 0}})"));
     EXPECT_EQ(L"", text.pTarget->GetFontAsset());
     EXPECT_EQ(XMFLOAT2(0.5f, 0.5f), text.pTarget->GetPivot());
     // One character per byte of the UTF-8 text, written back byte for byte.
     EXPECT_EQ(5u, text.pTarget->GetText().size());
-    EXPECT_NE(std::string::npos, Written(*text.pEditor).find("\"Text\":\"caf\xC3\xA9\""));
+    EXPECT_NE(std::string::npos, WrittenFields(*text.pEditor).find("\"Text\":\"caf\xC3\xA9\""));
     EXPECT_TRUE(log.Boxes().empty());
 }
