@@ -141,6 +141,8 @@ private:
 // True when a TGA or an uncompressed BMP is too short for the pixels its
 // header claims; the decoder would fill the rest in. An RLE packet covers at
 // most 128 pixels, which bounds an RLE TGA from below.
+// Asked before decoding, so such a file never gets its full-size buffer;
+// the checked reader above catches any other cut while the decoder runs.
 bool CutShort(const Bytes& bytes, Kind kind, std::uint64_t width, std::uint64_t height)
 {
     if (kind == Kind::Tga)
