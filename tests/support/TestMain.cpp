@@ -5,11 +5,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -77,9 +79,35 @@ void UseOwnCacheFolder()
 }
 }
 
+// The leak checker stops every thread of the process at exit to scan their
+// stacks; a thread still tearing itself down at that moment can crash its
+// tracer. Threads that are ending (audio, the GL driver's) are given a short,
+// bounded time to be gone before main returns.
+namespace
+{
+std::size_t CountThreads()
+{
+    std::error_code error;
+    std::size_t count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end; it.increment(error))
+        ++count;
+    return count;
+}
+
+void WaitForOtherThreadsToEnd()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (CountThreads() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+}
+
 int main(int argc, char** argv)
 {
     UseOwnCacheFolder();
+    // The driver's shader cache would live in the program's own, always empty
+    // cache folder: it saves nothing, and costs a thread that outlives main.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     PinGraphicsDrivers();
     ParkPointer();
     // Software GL, silent audio: the same on every machine, no device needed.
@@ -93,5 +121,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     Logger::Release();
+    WaitForOtherThreadsToEnd();
     return result;
 }
