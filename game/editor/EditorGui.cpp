@@ -1,7 +1,7 @@
 #include "game/editor/EditorGui.h"
 
 #include "engine/graphics/ParticleSettings.h"
-#include "game/editor/Editor.h"
+#include "game/registry/Editor.h"
 #include "game/editor/MaterialPayload.h"
 #include "game/json/AssetPaths.h"
 #include "game/scene/MaterialEntry.h"

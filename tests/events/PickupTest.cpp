@@ -4,7 +4,7 @@
 #include "gameplay/components/GameState.h"
 #include "gameplay/components/InitialForceComponent.h"
 #include "gameplay/components/PickupComponent.h"
-#include "gameplay/events/GameRandom.h"
+#include "gameplay/components/GameRandom.h"
 #include "platform/physics/PhysRigidActor.h"
 #include "tests/support/LogCapture.h"
 

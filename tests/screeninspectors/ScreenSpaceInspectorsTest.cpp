@@ -8,7 +8,7 @@
 #include "game/json/JsonHelpers.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/EditorRegistry.h"
-#include "game/registry/RegistryMap.h"
+#include "game/main/RegisterGameTypes.h"
 #include "tests/support/InspectorJson.h"
 #include "tests/support/LogCapture.h"
 
@@ -24,7 +24,7 @@ struct Registered
 {
     explicit Registered(const std::string& key)
     {
-        EnsureTypesRegistered();
+        RegisterGameTypes();
         BaseComponent* pComponent = ComponentRegistry::Create(key);
         pTarget = dynamic_cast<T*>(pComponent);
         EXPECT_NE(nullptr, pTarget) << key;
