@@ -6,11 +6,11 @@
 // mesh files.
 #include "engine/content/ContentManager.h"
 #include "engine/graphics/Material.h"
-#include "game/registry/Editor.h"
 #include "game/json/JsonHelpers.h"
-#include "game/scene/MaterialEntryReader.h"
 #include "game/main/RegisterGameTypes.h"
+#include "game/registry/Editor.h"
 #include "game/scene/MaterialEntry.h"
+#include "game/scene/MaterialEntryReader.h"
 #include "tests/content/DdsBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelDrawFixture.h"

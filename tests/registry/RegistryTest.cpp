@@ -10,8 +10,8 @@
 #include "game/editor/EditorBase.h"
 #include "game/json/JsonHelpers.h"
 #include "game/main/RegisterGameTypes.h"
-#include "game/scene/MaterialEntryReader.h"
 #include "game/scene/MaterialEntry.h"
+#include "game/scene/MaterialEntryReader.h"
 #include "tests/editor/HeadlessImGui.h"
 #include "tests/support/LogCapture.h"
 
