@@ -15,9 +15,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Warnings fail the CI builds.
 bash scripts/build.sh build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON
 bash scripts/build.sh build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF -DTARNWICK_WERROR=ON
-# The engine's and platform's libraries form no cycle (the game and gameplay
-# libraries still do: they are next).
-bash scripts/check-library-graph.sh --only '^(platform|engine)_' build/tests
+# No library or program of the tree depends on itself through others: the
+# whole graph CMake builds (platform, engine, game, gameplay, tools, tests
+# and bench) is checked.
+bash scripts/check-library-graph.sh build/tests
 echo "== fuzz targets (clang): every kept input replayed"
 bash scripts/fuzz-replay.sh build/fuzz
 

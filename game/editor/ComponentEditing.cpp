@@ -4,16 +4,12 @@
 #include "engine/scene/GameObject.h"
 #include "game/json/JsonHelpers.h"
 #include "game/references/PendingReferences.h"
+#include "game/scene/FileScene.h"
 
 #include <algorithm>
 
 namespace ComponentEditing
 {
-namespace
-{
-FileScene* (*g_ActiveSceneQuery)() = nullptr;
-}
-
 bool IsAlive(const BaseComponent* pComponent)
 {
     return pComponent && ReferenceType<BaseComponent>::IsRegistered(pComponent);
@@ -50,7 +46,5 @@ rapidjson::Value WriteRecord(const BaseComponent* pComponent, bool editorOnly, J
     return object;
 }
 
-FileScene* GetActiveFileScene() { return g_ActiveSceneQuery ? g_ActiveSceneQuery() : nullptr; }
-
-void SetActiveFileSceneQuery(FileScene* (*query)()) { g_ActiveSceneQuery = query; }
+FileScene* GetActiveFileScene() { return FileScene::GetCurrent(); }
 }

@@ -18,7 +18,6 @@ void ReadRecord(BaseComponent* pComponent, const rapidjson::Value& value, bool& 
 // The object that starts a component record: "id", then "editorOnly".
 rapidjson::Value WriteRecord(const BaseComponent* pComponent, bool editorOnly, JsonAllocator& allocator);
 
-// The file scene active while a file is read; the file scene installs the query.
+// The file scene being read, else the active scene when it is a file scene.
 FileScene* GetActiveFileScene();
-void SetActiveFileSceneQuery(FileScene* (*query)());
 }

@@ -1,9 +1,9 @@
 #include "game/editor/EditorGui.h"
 
 #include "engine/graphics/ParticleSettings.h"
-#include "game/editor/Editor.h"
 #include "game/editor/MaterialPayload.h"
 #include "game/json/AssetPaths.h"
+#include "game/registry/Editor.h"
 #include "game/scene/MaterialEntry.h"
 #include "platform/strings/WideString.h"
 

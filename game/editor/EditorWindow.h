@@ -1,5 +1,5 @@
 #pragma once
-#include "game/editor/Editor.h"
+#include "game/registry/Editor.h"
 
 #include <string>
 

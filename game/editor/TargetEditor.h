@@ -1,5 +1,5 @@
 #pragma once
-#include "game/editor/Editor.h"
+#include "game/registry/Editor.h"
 
 // An inspector of one object it does not own.
 template <typename T>

@@ -2,6 +2,7 @@
 
 #include "engine/app/SceneManager.h"
 #include "engine/graphics/DebugRenderer.h"
+#include "game/main/RegisterGameTypes.h"
 #include "game/scene/FileScene.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
@@ -10,6 +11,8 @@
 
 void MainGame::Initialize()
 {
+    // Before the first level is read: its objects are made by type name.
+    RegisterGameTypes();
     // Added to an initialised manager, the scene is initialised at once and
     // reads the start-up level; named pending, the first frame's switch
     // activates it, which asks for the level again.

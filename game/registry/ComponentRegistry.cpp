@@ -15,7 +15,6 @@ void ComponentRegistry::Register(const std::string& key, ComponentCreator creato
 
 BaseComponent* ComponentRegistry::Create(const std::string& key)
 {
-    EnsureTypesRegistered();
     const ComponentCreator* pCreator = Map().Find(key);
     if (!pCreator)
         pCreator = Map().Find(key + "Component");
@@ -29,12 +28,10 @@ BaseComponent* ComponentRegistry::Create(const std::string& key)
 
 bool ComponentRegistry::Contains(const std::string& key)
 {
-    EnsureTypesRegistered();
     return Map().Find(key) != nullptr;
 }
 
 std::vector<std::string> ComponentRegistry::Keys()
 {
-    EnsureTypesRegistered();
     return Map().Keys();
 }

@@ -24,7 +24,6 @@ const Entry* FindOfKind(const std::string& key, EditorTarget kind)
 
 Editor* Create(const std::string& key, EditorTarget kind, void* pTarget)
 {
-    EnsureTypesRegistered();
     std::string found = key;
     const Entry* pEntry = FindOfKind(key, kind);
     if (!pEntry)
@@ -65,13 +64,11 @@ Editor* EditorRegistry::CreateEditor(const std::string& key, IPostProcessingMate
 
 bool EditorRegistry::Contains(const std::string& key, EditorTarget kind)
 {
-    EnsureTypesRegistered();
     return FindOfKind(key, kind) != nullptr;
 }
 
 std::vector<std::string> EditorRegistry::Keys(EditorTarget kind)
 {
-    EnsureTypesRegistered();
     std::vector<std::string> keys;
     for (const std::string& key : Map().Keys())
         if (FindOfKind(key, kind))
@@ -81,7 +78,6 @@ std::vector<std::string> EditorRegistry::Keys(EditorTarget kind)
 
 EditorCreator EditorRegistry::FindCreator(const std::string& key)
 {
-    EnsureTypesRegistered();
     const Entry* pEntry = Map().Find(key);
     return pEntry ? pEntry->Creator : nullptr;
 }

@@ -15,7 +15,6 @@ void MaterialRegistry::Register(const std::string& key, MaterialCreator creator)
 
 Material* MaterialRegistry::Create(const std::string& key)
 {
-    EnsureTypesRegistered();
     const MaterialCreator* pCreator = Map().Find(key);
     if (!pCreator)
     {
@@ -27,12 +26,10 @@ Material* MaterialRegistry::Create(const std::string& key)
 
 bool MaterialRegistry::Contains(const std::string& key)
 {
-    EnsureTypesRegistered();
     return Map().Find(key) != nullptr;
 }
 
 std::vector<std::string> MaterialRegistry::Keys()
 {
-    EnsureTypesRegistered();
     return Map().Keys();
 }

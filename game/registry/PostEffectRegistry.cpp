@@ -15,19 +15,16 @@ void PostEffectRegistry::Register(const std::string& key, PostEffectCreator crea
 
 IPostProcessingMaterial* PostEffectRegistry::Create(const std::string& key)
 {
-    EnsureTypesRegistered();
     const PostEffectCreator* pCreator = Map().Find(key);
     return pCreator ? (*pCreator)() : nullptr;
 }
 
 bool PostEffectRegistry::Contains(const std::string& key)
 {
-    EnsureTypesRegistered();
     return Map().Find(key) != nullptr;
 }
 
 std::vector<std::string> PostEffectRegistry::Keys()
 {
-    EnsureTypesRegistered();
     return Map().Keys();
 }

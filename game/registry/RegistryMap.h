@@ -7,6 +7,9 @@
 // Storage shared by the type registries: a map from a narrow key to a
 // creator. Each registry keeps its map as a function-local static, so no
 // registry depends on the order in which translation units are initialised.
+// The registries hold what the modules' registration calls put there (the
+// game makes them at start-up); a key added again replaces its creator, so a
+// registration made twice changes nothing.
 template <typename Creator>
 class RegistryMap
 {
@@ -30,11 +33,6 @@ public:
 private:
     std::unordered_map<std::string, Creator> m_Map;
 };
-
-// Fills every registry once: before main (a static object in the same file
-// asks for it) and, at the latest, at the first lookup. Lookups call it, so
-// the registration code is always linked into a program that looks anything up.
-void EnsureTypesRegistered();
 
 // The warning of an unknown key: "Object of type <key> not serializeable!".
 void WarnNotSerializeable(const std::string& key);

@@ -12,14 +12,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
 #include "engine/sound/SoundManager.h"
-#include "game/editor/ComponentEditing.h"
-#include "game/editor/Editor.h"
 #include "game/json/AssetPaths.h"
 #include "game/json/JsonHelpers.h"
 #include "game/references/PendingReferences.h"
 #include "game/registry/ComponentRegistry.h"
+#include "game/registry/Editor.h"
 #include "game/registry/EditorRegistry.h"
-#include "game/registry/MaterialEntryReader.h"
+#include "game/scene/MaterialEntryReader.h"
 #include "game/scene/SceneDocument.h"
 #include "game/scene/SceneMaterials.h"
 #include "platform/physics/PhysScene.h"
@@ -100,10 +99,7 @@ FileScene* FileScene::GetCurrent()
     return dynamic_cast<FileScene*>(SceneManager::GetInstance()->GetActiveScene());
 }
 
-FileScene::FileScene(const std::wstring& name, const std::string& scenePath) : GameScene(name), m_ScenePath(scenePath)
-{
-    ComponentEditing::SetActiveFileSceneQuery(&FileScene::GetCurrent);
-}
+FileScene::FileScene(const std::wstring& name, const std::string& scenePath) : GameScene(name), m_ScenePath(scenePath) {}
 
 FileScene::~FileScene()
 {

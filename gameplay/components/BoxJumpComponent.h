@@ -2,7 +2,7 @@
 #include "engine/graphics/ModelComponent.h"
 #include "engine/scene/BaseComponent.h"
 #include "game/references/PointerReference.h"
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 // A bounce box: a character that lands on it (or bumps its underside) is
 // launched upward by JumpForce, Event fires and the box glows for

@@ -3,7 +3,7 @@
 #include "engine/graphics/TextComponent.h"
 #include "engine/scene/BaseComponent.h"
 #include "game/references/PointerReference.h"
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 #include "platform/math/XMath.h"
 
 // Turns a sprite into a screen button: while the mouse is over the sprite's

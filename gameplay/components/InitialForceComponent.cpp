@@ -1,6 +1,6 @@
 #include "gameplay/components/InitialForceComponent.h"
 
-#include "gameplay/events/GameRandom.h"
+#include "gameplay/components/GameRandom.h"
 
 void InitialForceComponent::Update(const SceneContext&)
 {

@@ -3,7 +3,7 @@
 #include "engine/core/GameTimer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
-#include "gameplay/events/OwnerScene.h"
+#include "gameplay/components/OwnerScene.h"
 
 void PickupComponent::Update(const SceneContext& context)
 {

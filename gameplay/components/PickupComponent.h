@@ -3,7 +3,7 @@
 #include "engine/scene/TransformComponent.h"
 #include "game/references/PointerReference.h"
 #include "game/scene/PrefabReference.h"
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 #include <cstdint>
 

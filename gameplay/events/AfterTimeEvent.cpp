@@ -2,7 +2,7 @@
 
 #include "engine/core/GameTimer.h"
 #include "engine/scene/SceneContext.h"
-#include "gameplay/events/OwnerScene.h"
+#include "gameplay/components/OwnerScene.h"
 
 void AfterTimeEvent::Update(const SceneContext& context)
 {

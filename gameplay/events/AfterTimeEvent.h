@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/scene/BaseComponent.h"
 #include "game/references/PointerReference.h"
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 // Fires Event once Timer (scene time, starting at the file's "StartTime")
 // reaches EventTime; then either counts on for the next period (Repeat) or

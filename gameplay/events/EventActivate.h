@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/scene/TransformComponent.h"
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 // Switches the object of ActivateObject on or off, then the chain. Without a
 // live ActivateObject nothing happens, the chain included.

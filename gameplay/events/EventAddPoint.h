@@ -1,5 +1,5 @@
 #pragma once
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 // One more point in the current game state (unsigned, wrapping at
 // 2^32); nothing without a current game state. No chain.

@@ -1,5 +1,5 @@
 #pragma once
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 // Capture: the input manager recentres the cursor every update, the cursor
 // jumps to the client centre and is hidden. Release: recentring off, the

@@ -1,6 +1,6 @@
 #include "gameplay/events/EventLoadScene.h"
 
-#include "gameplay/events/OwnerScene.h"
+#include "gameplay/components/OwnerScene.h"
 
 void EventLoadScene::Activate()
 {

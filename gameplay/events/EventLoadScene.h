@@ -1,5 +1,5 @@
 #pragma once
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 #include "platform/math/XMath.h"
 
 // Moves the own object by MoveDistance (local position; refused with the

@@ -1,7 +1,7 @@
 #include "gameplay/events/EventPause.h"
 
 #include "engine/core/GameTimer.h"
-#include "gameplay/events/OwnerScene.h"
+#include "gameplay/components/OwnerScene.h"
 
 void EventPause::Activate()
 {

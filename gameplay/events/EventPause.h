@@ -1,5 +1,5 @@
 #pragma once
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 // Stops (SetPaused) or starts the timer of the owner's scene, then the
 // chain. While the timer stands still every frame's elapsed time is 0.

@@ -1,5 +1,5 @@
 #pragma once
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 // Pauses (PauseMusic) or resumes every sound through the master group, then
 // the chain.

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/sound/SoundComponent.h"
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 // Plays the sound of the Sound component from its start on a new channel
 // (the component's previous channel is stopped first), at the component's

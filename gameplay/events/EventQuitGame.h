@@ -1,5 +1,5 @@
 #pragma once
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 // Tells the main window it is destroyed, which posts the quit message: the
 // main loop ends after this frame. The chain still runs in full first.

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/scene/TransformComponent.h"
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 // Makes RespawnPoint the respawn point of the current game state's player
 // spawner (a checkpoint), then the chain in every case.

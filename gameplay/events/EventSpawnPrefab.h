@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/scene/TransformComponent.h"
 #include "game/scene/PrefabReference.h"
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 // Instantiates Prefab at SpawnPoint's world position and rotation, without a
 // parent (attached by the file scene's next update), then the chain in

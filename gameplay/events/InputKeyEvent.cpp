@@ -2,8 +2,8 @@
 
 #include "engine/core/InputManager.h"
 #include "engine/scene/SceneContext.h"
-#include "gameplay/events/EventComponent.h"
-#include "gameplay/events/GameRandom.h"
+#include "gameplay/components/EventComponent.h"
+#include "gameplay/components/GameRandom.h"
 
 InputKeyEvent::~InputKeyEvent()
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/editor/EditorBase.h"
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 #include "gameplay/events/InputKeyEvent.h"
 
 class InputKeyEventEditor final : public EditorBase<InputKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/scene/BaseComponent.h"
 #include "game/references/PointerReference.h"
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 // Fires Event when the current game state's paused flag turns on
 // (EventOnPause), off (EventOnUnpause), or both.

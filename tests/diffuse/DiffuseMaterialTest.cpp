@@ -4,9 +4,10 @@
 #include "engine/content/TextureData.h"
 #include "engine/graphics/DiffuseMaterial.h"
 #include "game/editor/DiffuseMaterialEditor.h"
+#include "game/editor/RegisterEngineTypes.h"
 #include "game/json/JsonHelpers.h"
-#include "game/registry/MaterialEntryReader.h"
 #include "game/scene/MaterialEntry.h"
+#include "game/scene/MaterialEntryReader.h"
 #include "tests/editor/HeadlessImGui.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelDrawFixture.h"
@@ -24,6 +25,8 @@ class DiffuseMaterialTest : public ModelDrawFixture
 {
 protected:
     DiffuseMaterialTest() : ModelDrawFixture(Size) {}
+
+    static void SetUpTestSuite() { RegisterEngineTypes(); }
 
     void TearDown() override
     {

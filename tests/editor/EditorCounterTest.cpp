@@ -1,4 +1,4 @@
-#include "game/editor/Editor.h"
+#include "game/registry/Editor.h"
 
 #include <gtest/gtest.h>
 

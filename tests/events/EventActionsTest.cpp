@@ -13,7 +13,7 @@
 #include "gameplay/events/EventSetRespawnPoint.h"
 #include "gameplay/events/EventSpawnPrefab.h"
 #include "engine/sound/SoundManager.h"
-#include "game/editor/Editor.h"
+#include "game/registry/Editor.h"
 #include "game/json/JsonHelpers.h"
 #include "game/registry/EditorRegistry.h"
 #include "tests/support/LogCapture.h"

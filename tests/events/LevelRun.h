@@ -8,6 +8,7 @@
 #include "engine/physics/PhysxManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
+#include "game/main/RegisterGameTypes.h"
 #include "game/scene/FileScene.h"
 #include "platform/input/InputState.h"
 
@@ -30,6 +31,7 @@ public:
         InputManager::ResetDeviceState();
         InputClearKeys();
         PhysxManager::GetInstance()->Init();
+        RegisterGameTypes();
         m_pScene = new FileScene(L"FileScene", path);
         SceneManager* pManager = SceneManager::GetInstance();
         pManager->AddGameScene(m_pScene);

@@ -1,10 +1,10 @@
 #include "tests/events/LevelRun.h"
 
 #include "engine/physics/RigidBodyComponent.h"
+#include "gameplay/components/GameRandom.h"
 #include "gameplay/components/GameState.h"
 #include "gameplay/components/InitialForceComponent.h"
 #include "gameplay/components/PickupComponent.h"
-#include "gameplay/events/GameRandom.h"
 #include "platform/physics/PhysRigidActor.h"
 #include "tests/support/LogCapture.h"
 

@@ -3,7 +3,7 @@
 #include "engine/graphics/DiffuseMaterial.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/ModelComponent.h"
-#include "game/editor/Editor.h"
+#include "game/registry/Editor.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

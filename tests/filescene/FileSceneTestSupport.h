@@ -10,6 +10,7 @@
 #include "engine/scene/TransformComponent.h"
 #include "game/editor/EditorBase.h"
 #include "game/json/JsonHelpers.h"
+#include "game/main/RegisterGameTypes.h"
 #include "game/references/PointerReference.h"
 #include "game/registry/TypeRegistration.h"
 #include "game/scene/FileScene.h"
@@ -112,8 +113,10 @@ private:
     XMFLOAT3 m_Scale{1, 1, 1};
 };
 
+// The game's types, then the tests' own.
 inline void RegisterTestTypes()
 {
+    RegisterGameTypes();
     if (!EditorRegistry::Contains("Transform", EditorTarget::Component))
         EditorRegistry::Register("Transform", EditorTarget::Component,
                                  &TypeRegistration::CreateEditor<TransformComponent, BaseComponent, StandInTransformEditor>);

@@ -3,6 +3,7 @@
 #include "engine/scene/TransformComponent.h"
 #include "engine/sound/SoundComponent.h"
 #include "engine/sound/SoundManager.h"
+#include "game/editor/RegisterEngineTypes.h"
 #include "game/editor/SoundComponentEditor.h"
 #include "game/editor/TransformComponentEditor.h"
 #include "game/json/JsonHelpers.h"
@@ -121,6 +122,7 @@ TEST(TransformComponentEditor, WritesTheDegreesLastReadNotTheCurrentRotation)
 
 TEST(EngineInspectors, AreRegisteredUnderTheirKeys)
 {
+    RegisterEngineTypes();
     for (const char* pKey : {"Transform", "Camera", "Sound"})
         EXPECT_TRUE(EditorRegistry::Contains(pKey, EditorTarget::Component)) << pKey;
     GameObject object;

@@ -1,6 +1,7 @@
 // Every type the game registers (but the two test types) is used by some
 // shipped level or prefab, and every type the files name is registered: a
 // new type that no level uses, or a misspelt key, is noticed here first.
+#include "game/main/RegisterGameTypes.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/MaterialRegistry.h"
 #include "game/registry/PostEffectRegistry.h"
@@ -108,6 +109,7 @@ void ExpectSameTypes(const char* kind, std::vector<std::string> registered, cons
 
 TEST(ShippedLevels, UseEveryRegisteredType)
 {
+    RegisterGameTypes();
     const Usage usage = CollectShipped();
     ASSERT_TRUE(usage.files.count("Resources/Scenes/Startup.json"));
     EXPECT_GE(usage.files.size(), 4u) << "the start level, two more and their prefabs";

@@ -6,11 +6,11 @@
 // mesh files.
 #include "engine/content/ContentManager.h"
 #include "engine/graphics/Material.h"
-#include "game/editor/Editor.h"
 #include "game/json/JsonHelpers.h"
-#include "game/registry/MaterialEntryReader.h"
-#include "game/registry/RegistryMap.h"
+#include "game/main/RegisterGameTypes.h"
+#include "game/registry/Editor.h"
 #include "game/scene/MaterialEntry.h"
+#include "game/scene/MaterialEntryReader.h"
 #include "tests/content/DdsBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelDrawFixture.h"
@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         ModelDrawFixture::SetUp();
-        EnsureTypesRegistered();
+        RegisterGameTypes();
         m_Folder = std::filesystem::temp_directory_path() /
                    ("tarnwick_materials_" + std::to_string(::getpid()) + "_" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());

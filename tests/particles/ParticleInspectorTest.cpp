@@ -6,9 +6,9 @@
 #include "engine/graphics/Particle.h"
 #include "engine/graphics/ParticleEmitterComponent.h"
 #include "game/editor/ParticleEmitterComponentEditor.h"
+#include "game/main/RegisterGameTypes.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/EditorRegistry.h"
-#include "game/registry/RegistryMap.h"
 #include "tests/content/DdsBytes.h"
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/gpu/GpuTestDevice.h"
@@ -33,7 +33,7 @@ struct Inspected
 
 TEST(ParticleEmitterEditor, RegisteredUnderItsKey)
 {
-    EnsureTypesRegistered();
+    RegisterGameTypes();
     EXPECT_TRUE(ComponentRegistry::Contains("ParticleEmitter"));
     EXPECT_TRUE(EditorRegistry::Contains("ParticleEmitter", EditorTarget::Component));
     std::unique_ptr<BaseComponent> pComponent(ComponentRegistry::Create("ParticleEmitter"));
@@ -178,7 +178,6 @@ TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
               "ParticleCount": 5, "StartParticles": 5, "Reactivate": true, "AssetFile": ")" + texture + R"("}}}})"));
 
     filescenetest::RegisterTestTypes();
-    EnsureTypesRegistered();
     const GameScene::TimerSourceOverride timer(&filescenetest::Now, 1000);
     auto* pScene = new FileScene(L"FileScene", level);
     SceneManager* pManager = SceneManager::GetInstance();

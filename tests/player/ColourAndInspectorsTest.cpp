@@ -3,9 +3,9 @@
 // the mesh half of a model swap is seen only in the sample level's run.
 #include "tests/player/PlayerTestSupport.h"
 
-#include "game/editor/Editor.h"
 #include "game/json/JsonHelpers.h"
 #include "game/registry/ComponentRegistry.h"
+#include "game/registry/Editor.h"
 #include "game/registry/EditorRegistry.h"
 #include "gameplay/components/ColorChangeComponent.h"
 #include "gameplay/components/ColorCollisionComponent.h"
@@ -123,7 +123,7 @@ TEST(ColourSwitch, AMaterialIdTheSceneLacksBecomesTheDefaultMaterial)
 
 TEST(GameplayInspectors, ReadAndWriteTheirMembersInOrder)
 {
-    EnsureTypesRegistered();
+    RegisterGameTypes();
     struct Case
     {
         const char* key;

@@ -1,7 +1,7 @@
 #include "tests/filescene/FileSceneTestSupport.h"
 
 #include "engine/core/GameTimer.h"
-#include "game/registry/RegistryMap.h"
+#include "game/main/RegisterGameTypes.h"
 #include "gameplay/components/GameState.h"
 #include "tests/support/LogCapture.h"
 
@@ -24,7 +24,7 @@ GameState* StateOf(const SceneRun& run, const wchar_t* name)
 
 TEST(GameState, FirstAttachedIsCurrentUntilItIsDestroyed)
 {
-    EnsureTypesRegistered();
+    RegisterGameTypes();
     LogCapture log;
     SceneRun run(TwoStatesPath);
     GameState* pFirst = StateOf(run, L"First");
@@ -53,7 +53,7 @@ TEST(GameState, FirstAttachedIsCurrentUntilItIsDestroyed)
 
 TEST(GameState, PausedExactlyWhileTheSceneTimerStandsStill)
 {
-    EnsureTypesRegistered();
+    RegisterGameTypes();
     SceneRun run(TwoStatesPath);
     GameState* pState = GameState::GetCurrent();
     ASSERT_NE(pState, nullptr);
@@ -71,7 +71,7 @@ TEST(GameState, PausedExactlyWhileTheSceneTimerStandsStill)
 
 TEST(GameState, ReloadResetsPointsAndLivesFromTheFile)
 {
-    EnsureTypesRegistered();
+    RegisterGameTypes();
     SceneRun run(TwoStatesPath);
     GameState* pOld = GameState::GetCurrent();
     ASSERT_NE(pOld, nullptr);

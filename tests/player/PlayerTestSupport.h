@@ -5,7 +5,7 @@
 #include "tests/filescene/FileSceneTestSupport.h"
 
 #include "engine/physics/PhysxManager.h"
-#include "game/registry/RegistryMap.h"
+#include "game/main/RegisterGameTypes.h"
 #include "platform/input/InputState.h"
 
 #include <string>
@@ -45,7 +45,7 @@ public:
 private:
     static void Prepare()
     {
-        EnsureTypesRegistered();
+        RegisterGameTypes();
         PhysxManager::GetInstance()->Init();
         InputClearKeys();
     }

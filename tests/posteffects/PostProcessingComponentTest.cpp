@@ -10,6 +10,7 @@
 #include "gameplay/posteffects/PostProcessingComponent.h"
 #include "gameplay/posteffects/PostProcessingComponentEditor.h"
 #include "gameplay/posteffects/PostScanline.h"
+#include "gameplay/posteffects/RegisterGameplayPostEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,11 @@ namespace
 class Processing : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_pScene = MakeRunningScene(); }
+    void SetUp() override
+    {
+        RegisterGameplayPostEffects();
+        m_pScene = MakeRunningScene();
+    }
     void TearDown() override
     {
         delete m_pEditor;

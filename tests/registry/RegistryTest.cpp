@@ -9,8 +9,9 @@
 #include "engine/scene/GameObject.h"
 #include "game/editor/EditorBase.h"
 #include "game/json/JsonHelpers.h"
-#include "game/registry/MaterialEntryReader.h"
+#include "game/main/RegisterGameTypes.h"
 #include "game/scene/MaterialEntry.h"
+#include "game/scene/MaterialEntryReader.h"
 #include "tests/editor/HeadlessImGui.h"
 #include "tests/support/LogCapture.h"
 
@@ -35,6 +36,7 @@ class Registries : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        RegisterGameTypes();
         // Stands for a type whose key ends in "Component", to reach the retry.
         TypeRegistration::Component<Probe, ProbeEditor>("ProbeComponent");
     }

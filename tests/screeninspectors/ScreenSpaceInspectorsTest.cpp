@@ -3,12 +3,12 @@
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/TextComponent.h"
 #include "engine/scene/GameObject.h"
+#include "game/editor/RegisterEngineTypes.h"
 #include "game/editor/SpriteComponentEditor.h"
 #include "game/editor/TextComponentEditor.h"
 #include "game/json/JsonHelpers.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/EditorRegistry.h"
-#include "game/registry/RegistryMap.h"
 #include "tests/support/InspectorJson.h"
 #include "tests/support/LogCapture.h"
 
@@ -24,7 +24,7 @@ struct Registered
 {
     explicit Registered(const std::string& key)
     {
-        EnsureTypesRegistered();
+        RegisterEngineTypes();
         BaseComponent* pComponent = ComponentRegistry::Create(key);
         pTarget = dynamic_cast<T*>(pComponent);
         EXPECT_NE(nullptr, pTarget) << key;

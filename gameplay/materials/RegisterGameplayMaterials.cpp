@@ -1,4 +1,5 @@
-#include "game/registry/RegisterTypes.h"
+#include "gameplay/materials/RegisterGameplayMaterials.h"
+
 #include "game/registry/TypeRegistration.h"
 #include "gameplay/materials/ColorMultiplierMaterial.h"
 #include "gameplay/materials/ColorMultiplierMaterialEditor.h"
@@ -24,8 +25,7 @@ Editor* CreateColorMultiplierEditor(void*& target, const std::string&)
 }
 }
 
-// The game's own materials with their inspectors.
-void RegisterMaterialTypes()
+void RegisterGameplayMaterials()
 {
     MaterialRegistry::Register("ColorMultiplierMaterial", &TypeRegistration::CreateDefault<ColorMultiplierMaterial, Material>);
     EditorRegistry::Register("ColorMultiplierMaterial", EditorTarget::Material, &CreateColorMultiplierEditor);

@@ -1,9 +1,8 @@
-#include "game/registry/MaterialEntryReader.h"
-
-#include "game/json/JsonHelpers.h"
+#include "game/scene/MaterialEntryReader.h"
 
 #include "engine/core/Logger.h"
-#include "game/editor/Editor.h"
+#include "game/json/JsonHelpers.h"
+#include "game/registry/Editor.h"
 #include "game/registry/EditorRegistry.h"
 #include "game/registry/MaterialRegistry.h"
 #include "game/scene/MaterialEntry.h"

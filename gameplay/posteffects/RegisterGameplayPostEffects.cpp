@@ -1,4 +1,5 @@
-#include "game/registry/RegisterTypes.h"
+#include "gameplay/posteffects/RegisterGameplayPostEffects.h"
+
 #include "game/registry/TypeRegistration.h"
 #include "gameplay/posteffects/PostBloom.h"
 #include "gameplay/posteffects/PostBloomEditor.h"
@@ -9,8 +10,7 @@
 #include "gameplay/posteffects/PostVHSAberation.h"
 #include "gameplay/posteffects/PostVHSAberationEditor.h"
 
-// The game's post effects and the component through which levels use them.
-void RegisterPostEffectTypes()
+void RegisterGameplayPostEffects()
 {
     TypeRegistration::PostEffect<PostBloom, PostBloomEditor>("Bloom");
     TypeRegistration::PostEffect<PostScanline, PostScanlineEditor>("Scanline");

@@ -1,4 +1,4 @@
-#include "gameplay/events/EventComponent.h"
+#include "gameplay/components/EventComponent.h"
 
 void EventComponent::RunChain(const PointerReference<EventComponent>& chain)
 {

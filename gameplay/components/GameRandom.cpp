@@ -1,4 +1,4 @@
-#include "gameplay/events/GameRandom.h"
+#include "gameplay/components/GameRandom.h"
 
 #include <cstdlib>
 

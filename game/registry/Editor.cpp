@@ -1,4 +1,4 @@
-#include "game/editor/Editor.h"
+#include "game/registry/Editor.h"
 
 Editor::Editor(const std::string& name)
     : m_Name(name), m_UniqueId(EditorCounter)

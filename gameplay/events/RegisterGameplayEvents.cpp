@@ -1,4 +1,5 @@
-#include "game/registry/RegisterTypes.h"
+#include "gameplay/events/RegisterGameplayEvents.h"
+
 #include "game/registry/TypeRegistration.h"
 #include "gameplay/events/AfterTimeEventEditor.h"
 #include "gameplay/events/EventActivateEditor.h"
@@ -16,8 +17,7 @@
 #include "gameplay/events/InputKeyEventEditor.h"
 #include "gameplay/events/OnPauseEventEditor.h"
 
-// The event actions and the event sources with their inspectors.
-void RegisterEventTypes()
+void RegisterGameplayEvents()
 {
     TypeRegistration::Component<EventActivate, EventActivateEditor>("EventActivate");
     TypeRegistration::Component<EventAddLive, EventAddLiveEditor>("EventAddLive");
