@@ -12,13 +12,21 @@ struct GlslStage
     const char* Source;
 };
 
+// Appends what the driver logged for a shader or program that failed.
+template <typename GetInfoLog>
+void AppendGlslLog(std::string& log, const char* what, GLuint object, GetInfoLog getInfoLog)
+{
+    char text[2048] = {};
+    getInfoLog(object, sizeof text, nullptr, text);
+    log += std::string(what) + ": " + text + "\n";
+}
+
 // A linked program of the stages (a stage without source is left out); log
-// gets the compile and link messages of
-// whatever failed (empty when it linked).
+// gets the compile and link messages of whatever failed (empty when it
+// linked).
 inline GLuint LinkGlslProgram(std::initializer_list<GlslStage> stages, std::string& log)
 {
     log.clear();
-    const auto append = [&log](const char* what, const char* text) { log += std::string(what) + ": " + text + "\n"; };
     GLuint program = glCreateProgram();
     for (const GlslStage& stage : stages)
     {
@@ -30,11 +38,7 @@ inline GLuint LinkGlslProgram(std::initializer_list<GlslStage> stages, std::stri
         GLint ok = 0;
         glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
         if (!ok)
-        {
-            char text[2048] = {};
-            glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-            append("compile", text);
-        }
+            AppendGlslLog(log, "compile", shader, glGetShaderInfoLog);
         glAttachShader(program, shader);
         // Flagged only: it goes with the program.
         glDeleteShader(shader);
@@ -43,10 +47,6 @@ inline GLuint LinkGlslProgram(std::initializer_list<GlslStage> stages, std::stri
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked)
-    {
-        char text[2048] = {};
-        glGetProgramInfoLog(program, sizeof text, nullptr, text);
-        append("link", text);
-    }
+        AppendGlslLog(log, "link", program, glGetProgramInfoLog);
     return program;
 }
