@@ -101,6 +101,7 @@ GpuSamplerDesc ToGpu(const FxSamplerDesc& d)
     g.MaxLOD = d.MaxLOD;
     return g;
 }
+
 // A device's state object for every desc; a desc it refuses has none, and
 // the pass that names it gets the default state.
 template <typename Desc, typename State>

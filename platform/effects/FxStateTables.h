@@ -26,8 +26,12 @@ public:
     // Applies "key[index] = value" to the description (the key in any case;
     // index 0..7 is the render target of a blend state). False with the
     // reason in error.
-    static bool ApplyRasterizer(FxRasterizerDesc& d, const std::string& key, int index, const FxStateValue& v, FxStateError& error);
-    static bool ApplyBlend(FxBlendDesc& d, const std::string& key, int index, const FxStateValue& v, FxStateError& error);
-    static bool ApplyDepthStencil(FxDepthStencilDesc& d, const std::string& key, int index, const FxStateValue& v, FxStateError& error);
-    static bool ApplySampler(FxSamplerDesc& d, const std::string& key, int index, const FxStateValue& v, FxStateError& error);
+    static bool ApplyRasterizer(FxRasterizerDesc& d, const std::string& key, int index, const FxStateValue& v,
+                                FxStateError& error);
+    static bool ApplyBlend(FxBlendDesc& d, const std::string& key, int index, const FxStateValue& v,
+                           FxStateError& error);
+    static bool ApplyDepthStencil(FxDepthStencilDesc& d, const std::string& key, int index, const FxStateValue& v,
+                                  FxStateError& error);
+    static bool ApplySampler(FxSamplerDesc& d, const std::string& key, int index, const FxStateValue& v,
+                             FxStateError& error);
 };

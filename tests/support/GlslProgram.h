@@ -2,7 +2,6 @@
 // Compiling and linking GLSL for the tests and benchmarks that draw with GL
 // directly. The GL context must be current.
 #include <epoxy/gl.h>
-
 #include <initializer_list>
 #include <string>
 
