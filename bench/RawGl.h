@@ -2,11 +2,10 @@
 // What the benchmarks that compare the engine against raw GL share: the
 // shading of PosNormTex3D.fx written for GL directly.
 #include "platform/math/XMath.h"
-
-#include <epoxy/gl.h>
+#include "tests/support/GlslProgram.h"
 
 #include <cstdio>
-#include <utility>
+#include <string>
 
 inline GLuint RawProgram()
 {
@@ -20,24 +19,10 @@ in vec3 vNormal; in vec2 vUv; out vec4 color;
 uniform vec3 uLight; layout(binding = 0) uniform sampler2D uTex;
 void main() { vec4 d = texture(uTex, vUv); float s = clamp(dot(normalize(vNormal), -uLight) * 0.5 + 0.5, 0, 1);
               color = vec4(d.rgb * s, d.a); })";
-    GLuint program = glCreateProgram();
-    for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}})
-    {
-        GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &text, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked)
-    {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        std::printf("raw program: %s\n", log);
-    }
+    std::string log;
+    const GLuint program = LinkGlslProgram({{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}, log);
+    if (!log.empty())
+        std::printf("raw program: %s", log.c_str());
     return program;
 }
 

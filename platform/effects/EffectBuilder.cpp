@@ -78,6 +78,163 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
     return Build(compiled, name, pDevice, errors);
 }
 
+namespace
+{
+// The state objects a pass names, as descriptions (no device) and as the
+// device's objects; a state it does not name stays null: the default.
+void SetPassStates(const FxPass& p, const EffectStateObjects& states, EffectPassRecord& pass)
+{
+    pass.Rasterizer = p.Rasterizer.empty() ? nullptr : states.Rasterizer(p.Rasterizer);
+    pass.Blend = p.Blend.empty() ? nullptr : states.Blend(p.Blend);
+    pass.DepthStencil = p.DepthStencil.empty() ? nullptr : states.DepthStencil(p.DepthStencil);
+    pass.GpuRasterizer = states.GpuRasterizer(p.Rasterizer);
+    pass.GpuBlend = states.GpuBlend(p.Blend);
+    pass.GpuDepthStencil = states.GpuDepthStencil(p.DepthStencil);
+    for (int i = 0; i < 4; ++i)
+        pass.BlendFactor[i] = p.BlendFactor[i];
+    pass.SampleMask = p.SampleMask;
+    pass.StencilRef = p.StencilRef;
+}
+
+// The vertex shader's input signature, in declaration order, with the
+// attribute location each input was given.
+void SetInputSignature(const std::vector<CompiledInput>& inputs, const std::vector<int>& locations, EffectPassRecord& pass)
+{
+    pass.HasVertexShader = true;
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+    {
+        const CompiledInput& in = inputs[i];
+        pass.SemanticNames.push_back(in.SemanticName);
+        EffectSignatureElement e;
+        e.SemanticIndex = in.SemanticIndex;
+        e.Register = static_cast<std::uint32_t>(i);
+        e.Mask = in.Mask;
+        e.ComponentType = in.ComponentType;
+        pass.Signature.push_back(e);
+    }
+    // Names point into SemanticNames, which no longer grows.
+    for (std::size_t i = 0; i < pass.Signature.size(); ++i)
+    {
+        EffectSignatureElement& e = pass.Signature[i];
+        e.SemanticName = pass.SemanticNames[i].c_str();
+        GpuSignatureParameter g;
+        g.SemanticName = pass.SemanticNames[i];
+        g.SemanticIndex = e.SemanticIndex;
+        g.Register = e.Register;
+        g.Mask = e.Mask;
+        g.ComponentType = static_cast<GpuRegisterComponentType>(e.ComponentType);
+        g.Location = locations[i];
+        pass.InputSignature.Parameters.push_back(g);
+    }
+}
+
+// Builds the techniques of one effect. Passes with the same stages share
+// one program. After the first failure the passes that follow are only
+// checked for messages.
+class EffectAssembly
+{
+public:
+    EffectAssembly(const CompiledEffect& compiled, const std::string& name, bool linkPrograms, EffectData& effect,
+                   std::string& errors)
+        : m_Compiled(compiled), m_Name(name), m_LinkPrograms(linkPrograms), m_Effect(effect), m_Errors(errors)
+    {
+    }
+
+    bool Ok() const { return m_Ok; }
+
+    void AddTechnique(std::size_t ti)
+    {
+        const FxTechnique& t = m_Compiled.Document.Techniques[ti];
+        auto tech = std::make_unique<EffectTechniqueRecord>();
+        tech->Name = t.Name;
+        for (std::size_t pi = 0; pi < t.Passes.size(); ++pi)
+            if (auto pass = BuildPass(t, t.Passes[pi], m_Compiled.Passes[ti][pi]))
+                tech->Passes.push_back(std::move(pass));
+        m_Effect.TechniqueRecords.push_back(std::move(tech));
+    }
+
+private:
+    std::unique_ptr<EffectPassRecord> BuildPass(const FxTechnique& t, const FxPass& p, const CompiledPass& cp)
+    {
+        auto pass = std::make_unique<EffectPassRecord>(m_Effect);
+        pass->Name = p.Name;
+        SetPassStates(p, *m_Effect.States, *pass);
+
+        const SpirvStage* stages[3] = {nullptr, nullptr, nullptr};
+        std::string programKey;
+        const bool any = GatherStages(p, cp, stages, programKey);
+        if (!p.Shaders[0].Set && any)
+        {
+            m_Errors += m_Name + ": error: pass '" + p.Name + "' of technique '" + t.Name + "' has no vertex shader\n";
+            m_Ok = false;
+        }
+        if (!m_Ok)
+            return nullptr;
+
+        std::vector<int> locations;
+        PlaceInputs(cp.Inputs, locations);
+        if (any && !m_LinkPrograms)
+            pass->DrawsNothing = true;
+        else if (any)
+        {
+            pass->Program = ProgramFor(programKey, stages, cp, locations);
+            if (!pass->Program)
+            {
+                m_Ok = false;
+                return nullptr;
+            }
+        }
+        if (p.Shaders[0].Set)
+            SetInputSignature(cp.Inputs, locations, *pass);
+        return pass;
+    }
+
+    // The compiled stages the pass sets and the key of their program; true
+    // when it sets any. A stage that did not compile fails the effect.
+    bool GatherStages(const FxPass& p, const CompiledPass& cp, const SpirvStage* (&stages)[3], std::string& programKey)
+    {
+        bool any = false;
+        for (int s = 0; s < 3; ++s)
+        {
+            programKey += std::to_string(p.Shaders[s].Set ? cp.Stages[s] : -1) + '|';
+            if (!p.Shaders[s].Set)
+                continue;
+            any = true;
+            if (cp.Stages[s] < 0)
+                m_Ok = false;
+            else
+                stages[s] = &m_Compiled.Stages[static_cast<std::size_t>(cp.Stages[s])];
+        }
+        return any;
+    }
+
+    // The program of the stages, linked the first time they are asked for;
+    // null when it does not link.
+    EffectProgram* ProgramFor(const std::string& key, const SpirvStage* (&stages)[3], const CompiledPass& cp,
+                              const std::vector<int>& locations)
+    {
+        if (auto it = m_Programs.find(key); it != m_Programs.end())
+            return it->second;
+        auto program = std::make_unique<EffectProgram>();
+        if (!program->Link(stages, cp.Inputs, locations, m_Name, m_Errors))
+            return nullptr;
+        program->Bind(m_Effect, stages);
+        EffectProgram* pProgram = program.get();
+        m_Programs.emplace(key, pProgram);
+        m_Effect.Programs.push_back(std::move(program));
+        return pProgram;
+    }
+
+    const CompiledEffect& m_Compiled;
+    const std::string& m_Name;
+    const bool m_LinkPrograms;
+    EffectData& m_Effect;
+    std::string& m_Errors;
+    std::map<std::string, EffectProgram*> m_Programs;
+    bool m_Ok = true;
+};
+}
+
 std::unique_ptr<EffectData> EffectBuilder::Build(const CompiledEffect& compiled, const std::string& name,
                                                  GpuDevice* pDevice, std::string& errors)
 {
@@ -88,111 +245,14 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const CompiledEffect& compiled,
     effect->HasDevice = pDevice != nullptr;
     if (pDevice)
         effect->Token = GpuInternal::Token(*pDevice);
-    const bool linkPrograms = !pDevice || GpuInternal::DrawsPixels(*pDevice);
     for (const FxGlobal& g : doc.Globals)
         effect->Variables.push_back(std::make_unique<EffectVariableRecord>(*effect, g));
 
-    std::map<std::string, EffectProgram*> programs;
-    bool ok = true;
+    const bool linkPrograms = !pDevice || GpuInternal::DrawsPixels(*pDevice);
+    EffectAssembly assembly(compiled, name, linkPrograms, *effect, errors);
     for (std::size_t ti = 0; ti < doc.Techniques.size(); ++ti)
-    {
-        const FxTechnique& t = doc.Techniques[ti];
-        auto tech = std::make_unique<EffectTechniqueRecord>();
-        tech->Name = t.Name;
-        for (std::size_t pi = 0; pi < t.Passes.size(); ++pi)
-        {
-            const FxPass& p = t.Passes[pi];
-            const CompiledPass& cp = compiled.Passes[ti][pi];
-            auto pass = std::make_unique<EffectPassRecord>(*effect);
-            pass->Name = p.Name;
-            pass->Rasterizer = p.Rasterizer.empty() ? nullptr : effect->States->Rasterizer(p.Rasterizer);
-            pass->Blend = p.Blend.empty() ? nullptr : effect->States->Blend(p.Blend);
-            pass->DepthStencil = p.DepthStencil.empty() ? nullptr : effect->States->DepthStencil(p.DepthStencil);
-            pass->GpuRasterizer = effect->States->GpuRasterizer(p.Rasterizer);
-            pass->GpuBlend = effect->States->GpuBlend(p.Blend);
-            pass->GpuDepthStencil = effect->States->GpuDepthStencil(p.DepthStencil);
-            for (int i = 0; i < 4; ++i)
-                pass->BlendFactor[i] = p.BlendFactor[i];
-            pass->SampleMask = p.SampleMask;
-            pass->StencilRef = p.StencilRef;
-
-            const SpirvStage* stages[3] = {nullptr, nullptr, nullptr};
-            std::string programKey;
-            bool any = false;
-            for (int s = 0; s < 3; ++s)
-            {
-                programKey += std::to_string(p.Shaders[s].Set ? cp.Stages[s] : -1) + '|';
-                if (!p.Shaders[s].Set)
-                    continue;
-                any = true;
-                if (cp.Stages[s] < 0)
-                    ok = false;
-                else
-                    stages[s] = &compiled.Stages[static_cast<std::size_t>(cp.Stages[s])];
-            }
-            if (!p.Shaders[0].Set && any)
-            {
-                errors += name + ": error: pass '" + p.Name + "' of technique '" + t.Name +
-                          "' has no vertex shader\n";
-                ok = false;
-            }
-            if (!ok)
-                continue;
-
-            std::vector<int> locations;
-            PlaceInputs(cp.Inputs, locations);
-            if (any && !linkPrograms)
-                pass->DrawsNothing = true;
-            else if (any)
-            {
-                auto it = programs.find(programKey);
-                if (it == programs.end())
-                {
-                    auto program = std::make_unique<EffectProgram>();
-                    if (!program->Link(stages, cp.Inputs, locations, name, errors))
-                    {
-                        ok = false;
-                        continue;
-                    }
-                    program->Bind(*effect, stages);
-                    it = programs.emplace(programKey, program.get()).first;
-                    effect->Programs.push_back(std::move(program));
-                }
-                pass->Program = it->second;
-            }
-            if (p.Shaders[0].Set)
-            {
-                pass->HasVertexShader = true;
-                for (std::size_t i = 0; i < cp.Inputs.size(); ++i)
-                {
-                    const CompiledInput& in = cp.Inputs[i];
-                    pass->SemanticNames.push_back(in.SemanticName);
-                    EffectSignatureElement e;
-                    e.SemanticIndex = in.SemanticIndex;
-                    e.Register = static_cast<std::uint32_t>(i);
-                    e.Mask = in.Mask;
-                    e.ComponentType = in.ComponentType;
-                    pass->Signature.push_back(e);
-                }
-                for (std::size_t i = 0; i < pass->Signature.size(); ++i)
-                {
-                    EffectSignatureElement& e = pass->Signature[i];
-                    e.SemanticName = pass->SemanticNames[i].c_str();
-                    GpuSignatureParameter g;
-                    g.SemanticName = pass->SemanticNames[i];
-                    g.SemanticIndex = e.SemanticIndex;
-                    g.Register = e.Register;
-                    g.Mask = e.Mask;
-                    g.ComponentType = static_cast<GpuRegisterComponentType>(e.ComponentType);
-                    g.Location = locations[i];
-                    pass->InputSignature.Parameters.push_back(g);
-                }
-            }
-            tech->Passes.push_back(std::move(pass));
-        }
-        effect->TechniqueRecords.push_back(std::move(tech));
-    }
-    if (!ok)
+        assembly.AddTechnique(ti);
+    if (!assembly.Ok())
         return nullptr;
     for (const auto& t : effect->TechniqueRecords)
         effect->Techniques.push_back(std::make_unique<EffectTechnique>(t.get()));

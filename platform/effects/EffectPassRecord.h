@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/effects/EffectPass.h"
-#include "platform/effects/FxStateDescs.h"
 #include "platform/gpu/GpuInputSignature.h"
+#include "platform/gpu/GpuTypes.h"
 
 #include <string>
 #include <vector>
@@ -26,9 +26,9 @@ public:
     // is linked, and applying the pass sets only its states.
     bool DrawsNothing = false;
     // Null: the pass names no such state, so the default applies.
-    const FxRasterizerDesc* Rasterizer = nullptr;
-    const FxBlendDesc* Blend = nullptr;
-    const FxDepthStencilDesc* DepthStencil = nullptr;
+    const GpuRasterizerDesc* Rasterizer = nullptr;
+    const GpuBlendDesc* Blend = nullptr;
+    const GpuDepthStencilDesc* DepthStencil = nullptr;
     // The same as the GPU layer's objects, when the effect has a device.
     GpuRasterizerState* GpuRasterizer = nullptr;
     GpuBlendState* GpuBlend = nullptr;

@@ -2,79 +2,11 @@
 
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuInternal.h"
+#include "platform/gpu/gl/GlPipeline.h"
 #include "platform/gpu/gl/GlStateMaps.h"
-
-#include <epoxy/gl.h>
 
 namespace
 {
-GLenum BlendFactor(std::uint32_t f)
-{
-    switch (f)
-    {
-    case 1: return GL_ZERO;
-    case 2: return GL_ONE;
-    case 3: return GL_SRC_COLOR;
-    case 4: return GL_ONE_MINUS_SRC_COLOR;
-    case 5: return GL_SRC_ALPHA;
-    case 6: return GL_ONE_MINUS_SRC_ALPHA;
-    case 7: return GL_DST_ALPHA;
-    case 8: return GL_ONE_MINUS_DST_ALPHA;
-    case 9: return GL_DST_COLOR;
-    case 10: return GL_ONE_MINUS_DST_COLOR;
-    case 11: return GL_SRC_ALPHA_SATURATE;
-    case 14: return GL_CONSTANT_COLOR;
-    case 15: return GL_ONE_MINUS_CONSTANT_COLOR;
-    case 16: return GL_SRC1_COLOR;
-    case 17: return GL_ONE_MINUS_SRC1_COLOR;
-    case 18: return GL_SRC1_ALPHA;
-    case 19: return GL_ONE_MINUS_SRC1_ALPHA;
-    default: return GL_ONE;
-    }
-}
-
-GLenum BlendOp(std::uint32_t op)
-{
-    switch (op)
-    {
-    case 2: return GL_FUNC_SUBTRACT;
-    case 3: return GL_FUNC_REVERSE_SUBTRACT;
-    case 4: return GL_MIN;
-    case 5: return GL_MAX;
-    default: return GL_FUNC_ADD;
-    }
-}
-
-GLenum Comparison(std::uint32_t f)
-{
-    switch (f)
-    {
-    case 1: return GL_NEVER;
-    case 2: return GL_LESS;
-    case 3: return GL_EQUAL;
-    case 4: return GL_LEQUAL;
-    case 5: return GL_GREATER;
-    case 6: return GL_NOTEQUAL;
-    case 7: return GL_GEQUAL;
-    default: return GL_ALWAYS;
-    }
-}
-
-GLenum StencilOp(std::uint32_t op)
-{
-    switch (op)
-    {
-    case 2: return GL_ZERO;
-    case 3: return GL_REPLACE;
-    case 4: return GL_INCR;
-    case 5: return GL_DECR;
-    case 6: return GL_INVERT;
-    case 7: return GL_INCR_WRAP;
-    case 8: return GL_DECR_WRAP;
-    default: return GL_KEEP;
-    }
-}
-
 template <typename T>
 const T* Find(const std::map<std::string, T>& map, const std::string& name)
 {
@@ -90,6 +22,8 @@ T* FindObject(const std::map<std::string, T*>& map, const std::string& name)
 }
 
 // The file's descs use the GPU layer's numbering, so fields map one to one.
+// Values out of range stay so: the device refuses them, GL maps them to its
+// defaults.
 GpuRasterizerDesc ToGpu(const FxRasterizerDesc& d)
 {
     GpuRasterizerDesc g;
@@ -167,47 +101,56 @@ GpuSamplerDesc ToGpu(const FxSamplerDesc& d)
     g.MaxLOD = d.MaxLOD;
     return g;
 }
+
+// A device's state object for every desc; a desc it refuses has none, and
+// the pass that names it gets the default state.
+template <typename Desc, typename State>
+void CreateStates(const std::map<std::string, Desc>& descs, std::map<std::string, State*>& states,
+                  HRESULT (GpuDevice::*create)(const Desc*, State**), GpuDevice& device)
+{
+    for (const auto& [name, desc] : descs)
+    {
+        State* p = nullptr;
+        if (SUCCEEDED((device.*create)(&desc, &p)))
+            states[name] = p;
+    }
+}
+
+template <typename Desc, typename FxDesc>
+std::map<std::string, Desc> ToGpu(const std::map<std::string, FxDesc>& descs)
+{
+    std::map<std::string, Desc> out;
+    for (const auto& [name, desc] : descs)
+        out.emplace(name, ToGpu(desc));
+    return out;
+}
+
+template <typename T>
+void ReleaseAll(std::map<std::string, T*>& objects)
+{
+    for (auto& [name, p] : objects)
+        p->Release();
+}
 }
 
 EffectStateObjects::EffectStateObjects(const FxDocument& document, GpuDevice* pDevice)
-    : m_Rasterizers(document.Rasterizers), m_Blends(document.Blends), m_DepthStencils(document.DepthStencils),
-      m_SamplerDescs(document.Samplers), m_pDevice(pDevice)
+    : m_Rasterizers(ToGpu<GpuRasterizerDesc>(document.Rasterizers)), m_Blends(ToGpu<GpuBlendDesc>(document.Blends)),
+      m_DepthStencils(ToGpu<GpuDepthStencilDesc>(document.DepthStencils)),
+      m_SamplerDescs(ToGpu<GpuSamplerDesc>(document.Samplers)), m_pDevice(pDevice)
 {
     if (!pDevice)
         return;
-    for (const auto& [name, desc] : m_Rasterizers)
-    {
-        GpuRasterizerDesc d = ToGpu(desc);
-        GpuRasterizerState* p = nullptr;
-        if (SUCCEEDED(pDevice->CreateRasterizerState(&d, &p)))
-            m_GpuRasterizers[name] = p;
-    }
-    for (const auto& [name, desc] : m_Blends)
-    {
-        GpuBlendDesc d = ToGpu(desc);
-        GpuBlendState* p = nullptr;
-        if (SUCCEEDED(pDevice->CreateBlendState(&d, &p)))
-            m_GpuBlends[name] = p;
-    }
-    for (const auto& [name, desc] : m_DepthStencils)
-    {
-        GpuDepthStencilDesc d = ToGpu(desc);
-        GpuDepthStencilState* p = nullptr;
-        if (SUCCEEDED(pDevice->CreateDepthStencilState(&d, &p)))
-            m_GpuDepthStencils[name] = p;
-    }
+    CreateStates(m_Rasterizers, m_GpuRasterizers, &GpuDevice::CreateRasterizerState, *pDevice);
+    CreateStates(m_Blends, m_GpuBlends, &GpuDevice::CreateBlendState, *pDevice);
+    CreateStates(m_DepthStencils, m_GpuDepthStencils, &GpuDevice::CreateDepthStencilState, *pDevice);
 }
 
 EffectStateObjects::~EffectStateObjects()
 {
-    for (auto& [name, p] : m_GpuRasterizers)
-        p->Release();
-    for (auto& [name, p] : m_GpuBlends)
-        p->Release();
-    for (auto& [name, p] : m_GpuDepthStencils)
-        p->Release();
-    for (auto& [name, p] : m_GpuSamplers)
-        p->Release();
+    ReleaseAll(m_GpuRasterizers);
+    ReleaseAll(m_GpuBlends);
+    ReleaseAll(m_GpuDepthStencils);
+    ReleaseAll(m_GpuSamplers);
     if (!m_pDevice)
         for (auto& [name, sampler] : m_Samplers)
             glDeleteSamplers(1, &sampler);
@@ -223,12 +166,12 @@ GpuDepthStencilState* EffectStateObjects::GpuDepthStencil(const std::string& nam
     return FindObject(m_GpuDepthStencils, name);
 }
 
-const FxRasterizerDesc* EffectStateObjects::Rasterizer(const std::string& name) const
+const GpuRasterizerDesc* EffectStateObjects::Rasterizer(const std::string& name) const
 {
     return Find(m_Rasterizers, name);
 }
-const FxBlendDesc* EffectStateObjects::Blend(const std::string& name) const { return Find(m_Blends, name); }
-const FxDepthStencilDesc* EffectStateObjects::DepthStencil(const std::string& name) const
+const GpuBlendDesc* EffectStateObjects::Blend(const std::string& name) const { return Find(m_Blends, name); }
+const GpuDepthStencilDesc* EffectStateObjects::DepthStencil(const std::string& name) const
 {
     return Find(m_DepthStencils, name);
 }
@@ -240,124 +183,30 @@ unsigned EffectStateObjects::Sampler(const std::string& name)
     auto it = m_Samplers.find(name);
     if (it != m_Samplers.end())
         return it->second;
-    const FxSamplerDesc* desc = Find(m_SamplerDescs, name);
-    const FxSamplerDesc d = desc ? *desc : FxSamplerDesc();
+    const GpuSamplerDesc* pDesc = Find(m_SamplerDescs, name);
+    const GpuSamplerDesc desc = pDesc ? *pDesc : ToGpu(FxSamplerDesc());
     unsigned sampler = 0;
     if (m_pDevice)
     {
-        GpuSamplerDesc g = ToGpu(d);
         GpuSamplerState* p = nullptr;
-        if (SUCCEEDED(m_pDevice->CreateSamplerState(&g, &p)))
+        if (SUCCEEDED(m_pDevice->CreateSamplerState(&desc, &p)))
         {
             m_GpuSamplers[name] = p;
             sampler = GpuInternal::NativeOf(p);
         }
     }
     else
-        sampler = CreateSampler(d);
+        sampler = GlCreateSampler(desc);
     m_Samplers[name] = sampler;
     return sampler;
 }
 
-unsigned EffectStateObjects::CreateSampler(const FxSamplerDesc& d)
+void EffectStateObjects::Apply(const GpuRasterizerDesc* pRasterizer, const GpuBlendDesc* pBlend, const float blendFactor[4],
+                               std::uint32_t sampleMask, const GpuDepthStencilDesc* pDepthStencil, std::uint32_t stencilRef)
 {
-    GLuint s = 0;
-    glCreateSamplers(1, &s);
-    GlConfigureSampler(s, ToGpu(d));
-    return s;
-}
-
-void EffectStateObjects::Apply(const FxRasterizerDesc* rasterizer, const FxBlendDesc* blend,
-                               const float blendFactor[4], std::uint32_t sampleMask,
-                               const FxDepthStencilDesc* depthStencil, std::uint32_t stencilRef)
-{
-    static const FxRasterizerDesc defaultRasterizer;
-    static const FxBlendDesc defaultBlend;
-    static const FxDepthStencilDesc defaultDepthStencil;
-    const FxRasterizerDesc& r = rasterizer ? *rasterizer : defaultRasterizer;
-    const FxBlendDesc& b = blend ? *blend : defaultBlend;
-    const FxDepthStencilDesc& d = depthStencil ? *depthStencil : defaultDepthStencil;
-
-    glPolygonMode(GL_FRONT_AND_BACK, r.FillMode == 2 ? GL_LINE : GL_FILL);
-    if (r.CullMode == 1)
-        glDisable(GL_CULL_FACE);
-    else
-    {
-        glEnable(GL_CULL_FACE);
-        glCullFace(r.CullMode == 2 ? GL_FRONT : GL_BACK);
-    }
-    // With the upper-left clip origin the rendering uses, clockwise is GL_CW.
-    glFrontFace(r.FrontCounterClockwise ? GL_CCW : GL_CW);
-    if (r.DepthBias != 0 || r.SlopeScaledDepthBias != 0.0f)
-    {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(r.SlopeScaledDepthBias, static_cast<float>(r.DepthBias));
-    }
-    else
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    if (r.DepthClipEnable)
-        glDisable(GL_DEPTH_CLAMP);
-    else
-        glEnable(GL_DEPTH_CLAMP);
-    if (r.ScissorEnable)
-        glEnable(GL_SCISSOR_TEST);
-    else
-        glDisable(GL_SCISSOR_TEST);
-
-    if (b.AlphaToCoverageEnable)
-        glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    else
-        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    for (GLuint i = 0; i < 8; ++i)
-    {
-        const FxRenderTargetBlendDesc& rt = b.RenderTarget[b.IndependentBlendEnable ? i : 0];
-        if (rt.BlendEnable)
-        {
-            glEnablei(GL_BLEND, i);
-            glBlendFuncSeparatei(i, BlendFactor(rt.SrcBlend), BlendFactor(rt.DestBlend), BlendFactor(rt.SrcBlendAlpha),
-                                 BlendFactor(rt.DestBlendAlpha));
-            glBlendEquationSeparatei(i, BlendOp(rt.BlendOp), BlendOp(rt.BlendOpAlpha));
-        }
-        else
-            glDisablei(GL_BLEND, i);
-        glColorMaski(i, (rt.RenderTargetWriteMask & 1) != 0, (rt.RenderTargetWriteMask & 2) != 0,
-                     (rt.RenderTargetWriteMask & 4) != 0, (rt.RenderTargetWriteMask & 8) != 0);
-    }
     static const float zero[4] = {0, 0, 0, 0};
-    const float* f = blend ? blendFactor : zero;
-    glBlendColor(f[0], f[1], f[2], f[3]);
-    if (sampleMask != 0xFFFFFFFFu)
-    {
-        glEnable(GL_SAMPLE_MASK);
-        glSampleMaski(0, sampleMask);
-    }
-    else
-        glDisable(GL_SAMPLE_MASK);
-
-    if (d.DepthEnable)
-    {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(Comparison(d.DepthFunc));
-        glDepthMask(d.DepthWriteMask != 0 ? GL_TRUE : GL_FALSE);
-    }
-    else
-    {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE); // no writes without the test; keeps depth clears working
-    }
-    if (d.StencilEnable)
-    {
-        glEnable(GL_STENCIL_TEST);
-        glStencilFuncSeparate(GL_FRONT, Comparison(d.FrontFace.StencilFunc), static_cast<GLint>(stencilRef),
-                              d.StencilReadMask);
-        glStencilFuncSeparate(GL_BACK, Comparison(d.BackFace.StencilFunc), static_cast<GLint>(stencilRef),
-                              d.StencilReadMask);
-        glStencilOpSeparate(GL_FRONT, StencilOp(d.FrontFace.StencilFailOp), StencilOp(d.FrontFace.StencilDepthFailOp),
-                            StencilOp(d.FrontFace.StencilPassOp));
-        glStencilOpSeparate(GL_BACK, StencilOp(d.BackFace.StencilFailOp), StencilOp(d.BackFace.StencilDepthFailOp),
-                            StencilOp(d.BackFace.StencilPassOp));
-        glStencilMask(d.StencilWriteMask);
-    }
-    else
-        glDisable(GL_STENCIL_TEST);
+    // Only the scissor test is switched: the rectangles are the caller's.
+    GlPipeline::ApplyRasterizerState(pRasterizer ? *pRasterizer : GpuRasterizerDesc());
+    GlPipeline::ApplyBlend(pBlend ? *pBlend : GpuBlendDesc(), pBlend ? blendFactor : zero, sampleMask);
+    GlPipeline::ApplyDepthStencil(pDepthStencil ? *pDepthStencil : GpuDepthStencilDesc(), stencilRef);
 }

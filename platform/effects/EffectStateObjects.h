@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/effects/FxDocument.h"
+#include "platform/gpu/GpuTypes.h"
 
 #include <map>
 #include <string>
@@ -10,9 +11,10 @@ class GpuDevice;
 class GpuRasterizerState;
 class GpuSamplerState;
 
-// The effect's state objects. With a device they are the GPU layer's state
-// objects (applied through its context); without one the effect sets GL
-// state itself. Samplers come from the sampler states of the file.
+// The effect's state objects, in the GPU layer's descriptions. With a device
+// they are also its state objects (applied through its context); without one
+// Apply sets them with the GL back end's own state calls. Samplers come from
+// the sampler states of the file.
 class EffectStateObjects
 {
 public:
@@ -21,9 +23,9 @@ public:
     EffectStateObjects(const EffectStateObjects&) = delete;
     EffectStateObjects& operator=(const EffectStateObjects&) = delete;
 
-    const FxRasterizerDesc* Rasterizer(const std::string& name) const;
-    const FxBlendDesc* Blend(const std::string& name) const;
-    const FxDepthStencilDesc* DepthStencil(const std::string& name) const;
+    const GpuRasterizerDesc* Rasterizer(const std::string& name) const;
+    const GpuBlendDesc* Blend(const std::string& name) const;
+    const GpuDepthStencilDesc* DepthStencil(const std::string& name) const;
     GpuRasterizerState* GpuRasterizer(const std::string& name) const;
     GpuBlendState* GpuBlend(const std::string& name) const;
     GpuDepthStencilState* GpuDepthStencil(const std::string& name) const;
@@ -32,15 +34,14 @@ public:
     unsigned Sampler(const std::string& name);
 
     // Sets the GL state of a pass; null descs mean the defaults.
-    static void Apply(const FxRasterizerDesc* rasterizer, const FxBlendDesc* blend, const float blendFactor[4],
-                      std::uint32_t sampleMask, const FxDepthStencilDesc* depthStencil, std::uint32_t stencilRef);
-    static unsigned CreateSampler(const FxSamplerDesc& desc);
+    static void Apply(const GpuRasterizerDesc* pRasterizer, const GpuBlendDesc* pBlend, const float blendFactor[4],
+                      std::uint32_t sampleMask, const GpuDepthStencilDesc* pDepthStencil, std::uint32_t stencilRef);
 
 private:
-    std::map<std::string, FxRasterizerDesc> m_Rasterizers;
-    std::map<std::string, FxBlendDesc> m_Blends;
-    std::map<std::string, FxDepthStencilDesc> m_DepthStencils;
-    std::map<std::string, FxSamplerDesc> m_SamplerDescs;
+    std::map<std::string, GpuRasterizerDesc> m_Rasterizers;
+    std::map<std::string, GpuBlendDesc> m_Blends;
+    std::map<std::string, GpuDepthStencilDesc> m_DepthStencils;
+    std::map<std::string, GpuSamplerDesc> m_SamplerDescs;
     std::map<std::string, unsigned> m_Samplers; // GL names (of m_GpuSamplers when there is a device)
     GpuDevice* m_pDevice;
     std::map<std::string, GpuRasterizerState*> m_GpuRasterizers;

@@ -85,7 +85,8 @@ public:
     virtual void ApplyViewports(const GpuViewport* pViewports, std::uint32_t count) = 0;
     // Viewports without a scissor rectangle get an empty one.
     virtual void ApplyRasterizer(const GpuRasterizerDesc& desc, const GpuRect* pScissors, std::uint32_t numScissors, std::uint32_t numViewports) = 0;
-    virtual void ApplyBlend(const GpuBlendDesc& desc, const float blendFactor[4]) = 0;
+    // sampleMask: the coverage bits kept (all set: no mask).
+    virtual void ApplyBlend(const GpuBlendDesc& desc, const float blendFactor[4], std::uint32_t sampleMask) = 0;
     virtual void ApplyDepthStencil(const GpuDepthStencilDesc& desc, std::uint32_t stencilRef) = 0;
     // Arrays of GPU_MAX_VERTEX_BUFFER_SLOTS; pLayout null: no vertex input.
     virtual void ApplyVertexInput(const GpuInputLayout* pLayout, const GpuBuffer* const* ppBuffers, const std::uint32_t* pStrides,

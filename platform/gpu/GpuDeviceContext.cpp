@@ -291,7 +291,7 @@ void GpuDeviceContext::ApplyPipelineState()
     }
     if (m_BlendDirty)
     {
-        m_BackEnd.ApplyBlend(m_pBlendState ? m_pBlendState->Desc() : kDefaultBlend, m_BlendFactor);
+        m_BackEnd.ApplyBlend(m_pBlendState ? m_pBlendState->Desc() : kDefaultBlend, m_BlendFactor, m_SampleMask);
         m_BlendDirty = false;
     }
     if (m_DepthStencilDirty)

@@ -223,12 +223,20 @@ std::uint32_t ImageFormatBytes(std::uint32_t format, bool* pBlockCompressed)
     return bytes;
 }
 
-HRESULT LoadDdsFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image)
+namespace
 {
-    image = ImageData();
-    if (!pData || size < 4 + HeaderSize || ReadU32(pData) != DdsMagic)
-        return InvalidData;
-    const std::uint8_t* h = pData + 4;
+// Where the texels start, what they are and how many slices there are.
+struct DdsLayout
+{
+    SourceFormat Source;
+    std::size_t DataOffset = 4 + HeaderSize;
+    std::uint32_t ArraySize = 1;
+    bool IsCube = false;
+};
+
+// The header after the magic number; size covers it.
+Header ReadHeader(const std::uint8_t* h)
+{
     Header header{};
     header.Size = ReadU32(h);
     header.Flags = ReadU32(h + 4);
@@ -241,79 +249,76 @@ HRESULT LoadDdsFromMemory(const std::uint8_t* pData, std::size_t size, ImageData
                      ReadU32(p + 16), ReadU32(p + 20), ReadU32(p + 24), ReadU32(p + 28)};
     header.Caps = ReadU32(h + 104);
     header.Caps2 = ReadU32(h + 108);
-    if (header.Size != HeaderSize || header.Format.Size != PixelFormatSize)
+    return header;
+}
+
+// The DX10 extension header: format, dimension and array size. A 1D texture
+// takes a height of 1.
+HRESULT ReadDx10Layout(const std::uint8_t* pData, std::size_t size, Header& header, DdsLayout& layout)
+{
+    if (size < layout.DataOffset + Dx10HeaderSize)
         return InvalidData;
-
-    std::size_t dataOffset = 4 + HeaderSize;
-    SourceFormat source;
-    std::uint32_t arraySize = 1;
-    bool isCube = false;
-    if ((header.Format.Flags & PfFourCC) && header.Format.FourCC == FourCC('D', 'X', '1', '0'))
-    {
-        if (size < dataOffset + Dx10HeaderSize)
-            return InvalidData;
-        const std::uint8_t* x = pData + dataOffset;
-        source.Format = ReadU32(x);
-        const std::uint32_t dimension = ReadU32(x + 4);
-        const std::uint32_t misc = ReadU32(x + 8);
-        arraySize = ReadU32(x + 12);
-        dataOffset += Dx10HeaderSize;
-        if (dimension == Dimension3D)
-            return NotSupported;
-        if (dimension != Dimension1D && dimension != Dimension2D)
-            return InvalidData;
-        if (dimension == Dimension1D)
-            header.Height = 1;
-        if (arraySize == 0)
-            return InvalidData;
-        if (misc & Dx10MiscCube)
-        {
-            if (dimension != Dimension2D || arraySize > ImageLimits::MaxArraySize / 6)
-                return InvalidData;
-            isCube = true;
-            arraySize *= 6;
-        }
-        // Our own conversions, for DX10 files that store BGR layouts.
-        if (source.Format == 87)
-            source = {FormatRgba8, 4, Conversion::Bgra8};
-        else if (source.Format == 88)
-            source = {FormatRgba8, 4, Conversion::Bgrx8};
-    }
-    else
-    {
-        if (header.Caps2 & Caps2Volume)
-            return NotSupported;
-        if (!LegacyFormat(header.Format, source))
-            return NotSupported;
-        if (header.Caps2 & Caps2Cubemap)
-        {
-            // Partial cube maps have no texture form.
-            if ((header.Caps2 & Caps2AllFaces) != Caps2AllFaces)
-                return NotSupported;
-            isCube = true;
-            arraySize = 6;
-        }
-    }
-
-    bool block = false;
-    const std::uint32_t bytes = ImageFormatBytes(source.Format, &block);
-    if (bytes == 0)
+    const std::uint8_t* x = pData + layout.DataOffset;
+    layout.Source.Format = ReadU32(x);
+    const std::uint32_t dimension = ReadU32(x + 4);
+    const std::uint32_t misc = ReadU32(x + 8);
+    layout.ArraySize = ReadU32(x + 12);
+    layout.DataOffset += Dx10HeaderSize;
+    if (dimension == Dimension3D)
         return NotSupported;
-    if (header.Width == 0 || header.Height == 0 || header.Width > ImageLimits::MaxDimension ||
-        header.Height > ImageLimits::MaxDimension || arraySize > ImageLimits::MaxArraySize)
+    if (dimension != Dimension1D && dimension != Dimension2D)
         return InvalidData;
-    if (isCube && header.Width != header.Height)
+    if (dimension == Dimension1D)
+        header.Height = 1;
+    if (layout.ArraySize == 0)
         return InvalidData;
-    std::uint32_t mipLevels = (header.Flags & FlagMipCount) && header.MipCount > 0 ? header.MipCount : 1;
-    if (mipLevels > MaxMipLevels(header.Width, header.Height))
-        return InvalidData;
+    if (misc & Dx10MiscCube)
+    {
+        if (dimension != Dimension2D || layout.ArraySize > ImageLimits::MaxArraySize / 6)
+            return InvalidData;
+        layout.IsCube = true;
+        layout.ArraySize *= 6;
+    }
+    // Our own conversions, for DX10 files that store BGR layouts.
+    if (layout.Source.Format == 87)
+        layout.Source = {FormatRgba8, 4, Conversion::Bgra8};
+    else if (layout.Source.Format == 88)
+        layout.Source = {FormatRgba8, 4, Conversion::Bgrx8};
+    return S_OK;
+}
 
-    // Lay out every subresource first; only then is anything allocated.
-    const std::uint32_t fileTexelBytes = source.Convert == Conversion::None ? bytes : source.SourceBytes;
+// A file without the DX10 header: the format from its pixel format, a cube
+// from its caps.
+HRESULT ReadLegacyLayout(const Header& header, DdsLayout& layout)
+{
+    if (header.Caps2 & Caps2Volume)
+        return NotSupported;
+    if (!LegacyFormat(header.Format, layout.Source))
+        return NotSupported;
+    if (header.Caps2 & Caps2Cubemap)
+    {
+        // Partial cube maps have no texture form.
+        if ((header.Caps2 & Caps2AllFaces) != Caps2AllFaces)
+            return NotSupported;
+        layout.IsCube = true;
+        layout.ArraySize = 6;
+    }
+    return S_OK;
+}
+
+// Every subresource laid out, slice by slice and mip by mip, before anything
+// is allocated; InvalidData when the image would pass the limit or the file
+// is too short for it. imageBytes: what the image holds in all.
+HRESULT LayOutSubresources(const Header& header, const DdsLayout& layout, std::uint32_t mipLevels, std::size_t size,
+                           ImageData& image, std::uint64_t& imageBytes)
+{
+    bool block = false;
+    const std::uint32_t bytes = ImageFormatBytes(layout.Source.Format, &block);
+    const std::uint32_t fileTexelBytes = layout.Source.Convert == Conversion::None ? bytes : layout.Source.SourceBytes;
     std::uint64_t fileBytes = 0;
-    std::uint64_t imageBytes = 0;
-    image.Subresources.reserve(static_cast<std::size_t>(arraySize) * mipLevels);
-    for (std::uint32_t slice = 0; slice < arraySize; ++slice)
+    imageBytes = 0;
+    image.Subresources.reserve(static_cast<std::size_t>(layout.ArraySize) * mipLevels);
+    for (std::uint32_t slice = 0; slice < layout.ArraySize; ++slice)
     {
         std::uint32_t width = header.Width;
         std::uint32_t height = header.Height;
@@ -336,29 +341,23 @@ HRESULT LoadDdsFromMemory(const std::uint8_t* pData, std::size_t size, ImageData
             sub.Offset = static_cast<std::size_t>(imageBytes);
             imageBytes += sub.SlicePitch;
             fileBytes += block ? sub.SlicePitch : static_cast<std::uint64_t>(width) * fileTexelBytes * height;
-            if (imageBytes > ImageLimits::MaxBytes || fileBytes > size - dataOffset)
-            {
-                image = ImageData();
+            if (imageBytes > ImageLimits::MaxBytes || fileBytes > size - layout.DataOffset)
                 return InvalidData;
-            }
             image.Subresources.push_back(sub);
             width = width > 1 ? width / 2 : 1;
             height = height > 1 ? height / 2 : 1;
         }
     }
+    return S_OK;
+}
 
-    image.Format = source.Format;
-    image.Width = header.Width;
-    image.Height = header.Height;
-    image.ArraySize = arraySize;
-    image.MipLevels = mipLevels;
-    image.IsCube = isCube;
-    image.Pixels.resize(static_cast<std::size_t>(imageBytes));
-    const std::uint8_t* pSource = pData + dataOffset;
+// The texels into the image's pixels, as they are or widened to RGBA8.
+void CopyTexels(const std::uint8_t* pSource, const SourceFormat& source, ImageData& image)
+{
     if (source.Convert == Conversion::None)
     {
-        std::memcpy(image.Pixels.data(), pSource, static_cast<std::size_t>(imageBytes));
-        return S_OK;
+        std::memcpy(image.Pixels.data(), pSource, image.Pixels.size());
+        return;
     }
     std::uint8_t* pTarget = image.Pixels.data();
     for (const ImageSubresource& sub : image.Subresources)
@@ -367,6 +366,48 @@ HRESULT LoadDdsFromMemory(const std::uint8_t* pData, std::size_t size, ImageData
         for (std::size_t t = 0; t < texels; ++t, pSource += source.SourceBytes, pTarget += 4)
             ConvertTexel(source.Convert, pSource, pTarget);
     }
+}
+}
+
+HRESULT LoadDdsFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image)
+{
+    image = ImageData();
+    if (!pData || size < 4 + HeaderSize || ReadU32(pData) != DdsMagic)
+        return InvalidData;
+    Header header = ReadHeader(pData + 4);
+    if (header.Size != HeaderSize || header.Format.Size != PixelFormatSize)
+        return InvalidData;
+
+    DdsLayout layout;
+    const bool dx10 = (header.Format.Flags & PfFourCC) && header.Format.FourCC == FourCC('D', 'X', '1', '0');
+    if (const HRESULT hr = dx10 ? ReadDx10Layout(pData, size, header, layout) : ReadLegacyLayout(header, layout); FAILED(hr))
+        return hr;
+
+    if (ImageFormatBytes(layout.Source.Format, nullptr) == 0)
+        return NotSupported;
+    if (header.Width == 0 || header.Height == 0 || header.Width > ImageLimits::MaxDimension ||
+        header.Height > ImageLimits::MaxDimension || layout.ArraySize > ImageLimits::MaxArraySize)
+        return InvalidData;
+    if (layout.IsCube && header.Width != header.Height)
+        return InvalidData;
+    const std::uint32_t mipLevels = (header.Flags & FlagMipCount) && header.MipCount > 0 ? header.MipCount : 1;
+    if (mipLevels > MaxMipLevels(header.Width, header.Height))
+        return InvalidData;
+
+    std::uint64_t imageBytes = 0;
+    if (FAILED(LayOutSubresources(header, layout, mipLevels, size, image, imageBytes)))
+    {
+        image = ImageData();
+        return InvalidData;
+    }
+    image.Format = layout.Source.Format;
+    image.Width = header.Width;
+    image.Height = header.Height;
+    image.ArraySize = layout.ArraySize;
+    image.MipLevels = mipLevels;
+    image.IsCube = layout.IsCube;
+    image.Pixels.resize(static_cast<std::size_t>(imageBytes));
+    CopyTexels(pData + layout.DataOffset, layout.Source, image);
     return S_OK;
 }
 

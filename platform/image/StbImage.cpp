@@ -230,13 +230,16 @@ bool HuffmanTablesFit(const Bytes& bytes)
     return true;
 }
 
-HRESULT Decode(const std::uint8_t* pData, std::size_t size, ImageData& image, std::string* pReason)
+// What stb's memory reader can take: some bytes, their count an int.
+bool Readable(const std::uint8_t* pData, std::size_t size)
 {
-    image = ImageData();
-    if (!pData || size == 0 || size > static_cast<std::size_t>(INT_MAX))
-        return Refuse(InvalidData, pReason, "the file is empty or too large");
+    return pData && size > 0 && size <= static_cast<std::size_t>(INT_MAX);
+}
+
+// Bytes that are Readable, taken by the decoder for a picture of this kind.
+HRESULT Decode(const std::uint8_t* pData, std::size_t size, Kind kind, ImageData& image, std::string* pReason)
+{
     // Reading a JPEG's header already builds its Huffman tables.
-    const Kind kind = KindOf(pData, size);
     const Bytes bytes(pData, size);
     if (kind == Kind::Jpeg && !HuffmanTablesFit(bytes))
         return Refuse(InvalidData, pReason, "a Huffman table of the JPEG claims more than 256 symbols");
@@ -313,19 +316,21 @@ HRESULT FromFile(const std::string& path, ImageData& image, std::string* pReason
 HRESULT LoadTgaFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image, std::string* pReason)
 {
     image = ImageData();
-    if (!pData || size == 0 || size > static_cast<std::size_t>(INT_MAX) || !IsTga(pData, size))
+    if (!Readable(pData, size) || !IsTga(pData, size))
         return Refuse(InvalidData, pReason, "the file holds no TGA picture");
-    return Decode(pData, size, image, pReason);
+    return Decode(pData, size, KindOf(pData, size), image, pReason);
 }
 
 HRESULT LoadPictureFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image, std::string* pReason)
 {
     image = ImageData();
+    if (!Readable(pData, size))
+        return Refuse(InvalidData, pReason, "the file is empty or too large");
+    const Kind kind = KindOf(pData, size);
     // TGA has no signature; it is only read when asked for by name.
-    if (pData && size > 0 && size <= static_cast<std::size_t>(INT_MAX) && IsTga(pData, size) &&
-        KindOf(pData, size) == Kind::Tga)
+    if (kind == Kind::Tga && IsTga(pData, size))
         return Refuse(NotSupported, pReason, "the picture's format is not known by its signature");
-    return Decode(pData, size, image, pReason);
+    return Decode(pData, size, kind, image, pReason);
 }
 
 HRESULT LoadTgaFromFile(const std::string& path, ImageData& image, std::string* pReason)

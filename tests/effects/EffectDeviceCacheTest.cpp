@@ -42,6 +42,7 @@ technique11 T
     pass Added { QUAD(ColorPS()); SetBlendState(Additive, float4(0, 0, 0, 0), 0xFFFFFFFF); }
     pass Red { QUAD(ColorPS()); SetBlendState(RedOnly, float4(0, 0, 0, 0), 0xFFFFFFFF); }
     pass Textured { QUAD(TexturePS()); }
+    pass Masked { QUAD(ColorPS()); SetBlendState(Additive, float4(0.25, 0.5, 0.75, 1), 0x5); }
 }
 )";
 
@@ -211,5 +212,23 @@ TEST_F(EffectDeviceCacheTest, AnEffectReleasedAndReplacedDrawsWithItsOwnProgram)
     SetColor(0, 0, 1, 1);
     Draw("Plain");
     EXPECT_EQ(At(), (Pixel{0, 0, 255, 255}));
+}
+
+// The blend state's extra values reach GL with the draw, and a pass that
+// names none puts the defaults back.
+TEST_F(EffectDeviceCacheTest, APassSampleMaskAndBlendFactorReachGlAndGoWithTheNextPass)
+{
+    Draw("Masked");
+    GLint mask = 0;
+    glGetIntegeri_v(GL_SAMPLE_MASK_VALUE, 0, &mask);
+    EXPECT_TRUE(glIsEnabled(GL_SAMPLE_MASK));
+    EXPECT_EQ(mask, 0x5);
+    float factor[4] = {};
+    glGetFloatv(GL_BLEND_COLOR, factor);
+    EXPECT_FLOAT_EQ(factor[0], 0.25f);
+    EXPECT_FLOAT_EQ(factor[2], 0.75f);
+
+    Draw("Plain");
+    EXPECT_FALSE(glIsEnabled(GL_SAMPLE_MASK));
 }
 }

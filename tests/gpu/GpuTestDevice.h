@@ -6,6 +6,7 @@
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuReadBack.h"
+#include "tests/support/GlslProgram.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -81,40 +82,10 @@ struct GpuTestTarget
 // Links a GLSL 4.50 program; fails the test with the log when it doesn't link.
 inline GLuint GpuTestProgram(const char* vertexSource, const char* fragmentSource, const char* geometrySource = nullptr)
 {
-    const auto compile = [](GLenum stage, const char* source) {
-        GLuint shader = glCreateShader(stage);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        GLint ok = 0;
-        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        if (!ok)
-        {
-            char log[2048] = {};
-            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-            ADD_FAILURE() << log;
-        }
-        return shader;
-    };
-    GLuint program = glCreateProgram();
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
-    GLuint gs = geometrySource ? compile(GL_GEOMETRY_SHADER, geometrySource) : 0;
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    if (gs)
-        glAttachShader(program, gs);
-    glLinkProgram(program);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok)
-    {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    std::string log;
+    const GLuint program =
+        LinkGlslProgram({{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}, {GL_GEOMETRY_SHADER, geometrySource}}, log);
+    if (!log.empty())
         ADD_FAILURE() << log;
-    }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    if (gs)
-        glDeleteShader(gs);
     return program;
 }

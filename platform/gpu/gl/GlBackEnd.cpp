@@ -270,13 +270,7 @@ void GlBackEnd::DestroyInputLayout(const GpuInputLayout& layout)
     glDeleteVertexArrays(1, &vao);
 }
 
-GpuNative GlBackEnd::CreateSampler(const GpuSamplerDesc& desc)
-{
-    GLuint name = 0;
-    glCreateSamplers(1, &name);
-    GlConfigureSampler(name, desc);
-    return name;
-}
+GpuNative GlBackEnd::CreateSampler(const GpuSamplerDesc& desc) { return GlCreateSampler(desc); }
 
 void GlBackEnd::DestroySampler(const GpuSamplerState& sampler)
 {

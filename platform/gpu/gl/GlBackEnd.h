@@ -48,8 +48,11 @@ public:
     {
         m_Pipeline.ApplyRasterizer(desc, pScissors, numScissors, numViewports);
     }
-    void ApplyBlend(const GpuBlendDesc& desc, const float blendFactor[4]) override { m_Pipeline.ApplyBlend(desc, blendFactor); }
-    void ApplyDepthStencil(const GpuDepthStencilDesc& desc, std::uint32_t stencilRef) override { m_Pipeline.ApplyDepthStencil(desc, stencilRef); }
+    void ApplyBlend(const GpuBlendDesc& desc, const float blendFactor[4], std::uint32_t sampleMask) override
+    {
+        GlPipeline::ApplyBlend(desc, blendFactor, sampleMask);
+    }
+    void ApplyDepthStencil(const GpuDepthStencilDesc& desc, std::uint32_t stencilRef) override { GlPipeline::ApplyDepthStencil(desc, stencilRef); }
     void ApplyVertexInput(const GpuInputLayout* pLayout, const GpuBuffer* const* ppBuffers, const std::uint32_t* pStrides,
                           const std::uint32_t* pOffsets, const GpuBuffer* pIndexBuffer) override
     {

@@ -120,6 +120,19 @@ void GlPipeline::ApplyViewports(const GpuViewport* pViewports, std::uint32_t cou
 
 void GlPipeline::ApplyRasterizer(const GpuRasterizerDesc& desc, const GpuRect* pScissors, std::uint32_t numScissors, std::uint32_t numViewports)
 {
+    ApplyRasterizerState(desc);
+    if (!desc.ScissorEnable)
+        return;
+    // Viewports without a rectangle get an empty one: nothing passes.
+    for (std::uint32_t i = 0; i < std::max(1u, numViewports); ++i)
+    {
+        const GpuRect rect = i < numScissors ? pScissors[i] : GpuRect{};
+        glScissorIndexed(i, rect.left, rect.top, std::max(0, rect.right - rect.left), std::max(0, rect.bottom - rect.top));
+    }
+}
+
+void GlPipeline::ApplyRasterizerState(const GpuRasterizerDesc& desc)
+{
     glPolygonMode(GL_FRONT_AND_BACK, desc.FillMode == GpuFillMode::Wireframe ? GL_LINE : GL_FILL);
     if (desc.CullMode == GpuCullMode::None)
         glDisable(GL_CULL_FACE);
@@ -150,20 +163,12 @@ void GlPipeline::ApplyRasterizer(const GpuRasterizerDesc& desc, const GpuRect* p
     else
         glEnable(GL_DEPTH_CLAMP);
     if (desc.ScissorEnable)
-    {
         glEnable(GL_SCISSOR_TEST);
-        // Viewports without a rectangle get an empty one: nothing passes.
-        for (std::uint32_t i = 0; i < std::max(1u, numViewports); ++i)
-        {
-            const GpuRect rect = i < numScissors ? pScissors[i] : GpuRect{};
-            glScissorIndexed(i, rect.left, rect.top, std::max(0, rect.right - rect.left), std::max(0, rect.bottom - rect.top));
-        }
-    }
     else
         glDisable(GL_SCISSOR_TEST);
 }
 
-void GlPipeline::ApplyBlend(const GpuBlendDesc& desc, const float blendFactor[4])
+void GlPipeline::ApplyBlend(const GpuBlendDesc& desc, const float blendFactor[4], std::uint32_t sampleMask)
 {
     if (desc.AlphaToCoverageEnable)
         glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
@@ -185,6 +190,13 @@ void GlPipeline::ApplyBlend(const GpuBlendDesc& desc, const float blendFactor[4]
         glColorMaski(i, (mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
     }
     glBlendColor(blendFactor[0], blendFactor[1], blendFactor[2], blendFactor[3]);
+    if (sampleMask != 0xFFFFFFFFu)
+    {
+        glEnable(GL_SAMPLE_MASK);
+        glSampleMaski(0, sampleMask);
+    }
+    else
+        glDisable(GL_SAMPLE_MASK);
 }
 
 void GlPipeline::ApplyDepthStencil(const GpuDepthStencilDesc& desc, std::uint32_t stencilRef)
@@ -197,8 +209,10 @@ void GlPipeline::ApplyDepthStencil(const GpuDepthStencilDesc& desc, std::uint32_
     }
     else
     {
+        // Without the test GL writes no depth; the mask then only governs
+        // clears, so it stays open for a caller that clears depth itself.
         glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
+        glDepthMask(GL_TRUE);
     }
     if (desc.StencilEnable)
     {

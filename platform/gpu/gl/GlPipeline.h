@@ -21,8 +21,12 @@ public:
     void ForgetView(std::uint64_t viewId);
     void ApplyViewports(const GpuViewport* pViewports, std::uint32_t count);
     void ApplyRasterizer(const GpuRasterizerDesc& desc, const GpuRect* pScissors, std::uint32_t numScissors, std::uint32_t numViewports);
-    void ApplyBlend(const GpuBlendDesc& desc, const float blendFactor[4]);
-    void ApplyDepthStencil(const GpuDepthStencilDesc& desc, std::uint32_t stencilRef);
+    // The GL calls of each state object, shared with the effects layer when
+    // it sets GL state itself (no device). They use no tracked state.
+    // The rasterizer's state without its scissor rectangles.
+    static void ApplyRasterizerState(const GpuRasterizerDesc& desc);
+    static void ApplyBlend(const GpuBlendDesc& desc, const float blendFactor[4], std::uint32_t sampleMask);
+    static void ApplyDepthStencil(const GpuDepthStencilDesc& desc, std::uint32_t stencilRef);
     void ApplyVertexInput(const GpuInputLayout* pLayout, const GpuBuffer* const* ppBuffers, const std::uint32_t* pStrides,
                           const std::uint32_t* pOffsets, const GpuBuffer* pIndexBuffer);
 

@@ -102,8 +102,10 @@ GLenum GlDrawMode(GpuPrimitiveTopology topology)
     }
 }
 
-void GlConfigureSampler(GLuint sampler, const GpuSamplerDesc& desc)
+GLuint GlCreateSampler(const GpuSamplerDesc& desc)
 {
+    GLuint sampler = 0;
+    glCreateSamplers(1, &sampler);
     const auto filter = static_cast<std::uint32_t>(desc.Filter);
     const bool anisotropic = (filter & 0x40u) != 0;
     const bool minLinear = anisotropic || (filter & 0x10u);
@@ -133,6 +135,7 @@ void GlConfigureSampler(GLuint sampler, const GpuSamplerDesc& desc)
         glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(GlCompareFunc(desc.ComparisonFunc)));
     }
+    return sampler;
 }
 
 GLbitfield GlBufferMapAccess(const GpuBufferDesc& desc, GpuMap mapType)

@@ -13,8 +13,8 @@ GLenum GlStencilOp(GpuStencilOp op);
 // GL_POINTS is 0, so "no mode" needs a value of its own.
 constexpr GLenum GlNoDrawMode = 0xFFFFFFFFu;
 GLenum GlDrawMode(GpuPrimitiveTopology topology);
-// Sets a GL sampler object's parameters from a sampler description.
-void GlConfigureSampler(GLuint sampler, const GpuSamplerDesc& desc);
+// A GL sampler object with the parameters of a sampler description.
+GLuint GlCreateSampler(const GpuSamplerDesc& desc);
 // The map access bits a Map of a buffer of this description uses in this
 // mode; 0 when the mode is not allowed for it. WriteDiscard orphans the
 // storage, so draws still pending keep reading the old contents;

@@ -42,7 +42,7 @@ public:
     void ApplyTargets(const GpuRenderTargetView* const*, std::uint32_t, const GpuDepthStencilView*) override {}
     void ApplyViewports(const GpuViewport*, std::uint32_t) override {}
     void ApplyRasterizer(const GpuRasterizerDesc&, const GpuRect*, std::uint32_t, std::uint32_t) override {}
-    void ApplyBlend(const GpuBlendDesc&, const float[4]) override {}
+    void ApplyBlend(const GpuBlendDesc&, const float[4], std::uint32_t) override {}
     void ApplyDepthStencil(const GpuDepthStencilDesc&, std::uint32_t) override {}
     void ApplyVertexInput(const GpuInputLayout*, const GpuBuffer* const*, const std::uint32_t*, const std::uint32_t*, const GpuBuffer*) override {}
     void Draw(GpuPrimitiveTopology, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {}
