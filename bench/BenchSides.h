@@ -67,13 +67,24 @@ inline double Min(const std::vector<double>& values)
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
-// Rounds from the command line ("--rounds N"), else the given default.
-inline int Rounds(int argc, char** argv, int fallback)
+// A count from the command line ("<name> N", at least least), else the
+// given default.
+inline int CountOption(int argc, char** argv, const char* name, int fallback, int least)
 {
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--rounds") == 0)
-            return std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], name) == 0)
+            return std::max(least, std::atoi(argv[i + 1]));
     return fallback;
+}
+
+// Rounds from the command line ("--rounds N"), else the given default.
+inline int Rounds(int argc, char** argv, int fallback) { return CountOption(argc, argv, "--rounds", fallback, 1); }
+
+// Frames per run or window from the command line ("--frames K"), else the
+// given default.
+inline int Frames(int argc, char** argv, int fallback, int least)
+{
+    return CountOption(argc, argv, "--frames", fallback, least);
 }
 
 // True when "--quick" was given: smaller sizes, for a smoke run.

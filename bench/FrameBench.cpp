@@ -46,14 +46,6 @@ namespace
 {
 void IgnoreBox(const std::wstring&, const std::wstring&) {}
 
-int Frames(int argc, char** argv, int fallback)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--frames") == 0)
-            return std::max(1, std::atoi(argv[i + 1]));
-    return fallback;
-}
-
 // The level's GL work without the engine: built from the objects the engine
 // loaded (the same buffers, texture and targets).
 class RawFrame
@@ -258,7 +250,7 @@ int main(int argc, char** argv)
     Logger::SetMessageBoxPresenter(&IgnoreBox);
     const bool quick = bench::Quick(argc, argv);
     const int rounds = bench::Rounds(argc, argv, quick ? 2 : 7);
-    const int frames = Frames(argc, argv, quick ? 5 : 20);
+    const int frames = bench::Frames(argc, argv, quick ? 5 : 20, 1);
     {
         bench::TempFolder folder;
         bench::BenchHost host(folder);

@@ -27,21 +27,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <vector>
 
 namespace
 {
 void IgnoreBox(const std::wstring&, const std::wstring&) {}
-
-int Frames(int argc, char** argv, int fallback)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--frames") == 0)
-            return std::max(2, std::atoi(argv[i + 1]));
-    return fallback;
-}
 
 double ResidentMegabytes()
 {
@@ -158,7 +149,7 @@ int main(int argc, char** argv)
     Logger::Initialize();
     Logger::SetMessageBoxPresenter(&IgnoreBox);
     const bool quick = bench::Quick(argc, argv);
-    const int frames = Frames(argc, argv, quick ? 5 : 30);
+    const int frames = bench::Frames(argc, argv, quick ? 5 : 30, 2);
     {
         bench::TempFolder folder;
         bench::BenchHost host(folder);

@@ -67,6 +67,7 @@ TarnwickGame::~TarnwickGame()
 
     PhysxManager::DestroyInstance();
     SoundManager::DestroyInstance();
+    SoundManager::ReleaseEarlyDevice();
 
     Logger::Release();
 
@@ -98,6 +99,8 @@ HRESULT TarnwickGame::Run(HINSTANCE hInstance)
     m_Instance = hInstance;
     AppSettings settings;
     OnGamePreparing(settings);
+    // The audio device opens while the window and the GL context are made.
+    SoundManager::OpenDeviceEarly();
 
     VideoNoteFailure({});
     HRESULT hr = InitializeAdapterAndOutput();

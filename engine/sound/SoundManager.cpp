@@ -1,6 +1,7 @@
 #include "engine/sound/SoundManager.h"
 
 #include "engine/core/Logger.h"
+#include "platform/audio/AudioDeviceOpener.h"
 
 #include <string>
 
@@ -23,6 +24,14 @@ void SoundManager::DestroyInstance()
     delete m_pInstance;
     m_pInstance = nullptr;
 }
+
+void SoundManager::OpenDeviceEarly()
+{
+    if (!m_pInstance)
+        AudioDeviceOpener::Start();
+}
+
+void SoundManager::ReleaseEarlyDevice() { AudioDeviceOpener::Discard(); }
 
 SoundManager::~SoundManager()
 {

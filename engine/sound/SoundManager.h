@@ -15,6 +15,11 @@ public:
     // nothing when the manager already exists.
     static SoundManager* CreateInstance(SoundOutput output);
     static void DestroyInstance();
+    // Start-up: opens the default device in the background for the first
+    // GetInstance to take (nothing when the manager exists already).
+    // ReleaseEarlyDevice closes it when no manager took it.
+    static void OpenDeviceEarly();
+    static void ReleaseEarlyDevice();
     static bool HasInstance() { return m_pInstance != nullptr; }
 
     SoundSystem* GetSystem() const { return m_pSystem; }

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioCore.h"
 
+#include "platform/audio/AudioDeviceOpener.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundDecoder.h"
 #include "platform/audio/SoundLoader.h"
@@ -54,6 +55,8 @@ AudioCore::~AudioCore()
 
 int AudioCore::CountDevices()
 {
+    // Never beside a background open of the same library.
+    AudioDeviceOpener::Finish();
     const bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
     const ALCchar* pList = alcGetString(nullptr, all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
     int count = 0;
@@ -73,15 +76,16 @@ SoundResult AudioCore::Open(SoundOutput output, int voices, bool* pFellBack)
     *pFellBack = false;
     if (output == SoundOutput::Auto)
     {
-        m_pDevice = alcOpenDevice(nullptr);
-        if (m_pDevice)
+        // Start-up may have opened the default device in the background.
+        if (!AudioDeviceOpener::Take(m_pDevice, m_pContext))
         {
-            m_pContext = alcCreateContext(m_pDevice, nullptr);
-            if (!m_pContext)
-            {
-                alcCloseDevice(m_pDevice);
-                m_pDevice = nullptr;
-            }
+            m_pDevice = alcOpenDevice(nullptr);
+            m_pContext = m_pDevice ? alcCreateContext(m_pDevice, nullptr) : nullptr;
+        }
+        if (m_pDevice && !m_pContext)
+        {
+            alcCloseDevice(m_pDevice);
+            m_pDevice = nullptr;
         }
         if (!m_pContext)
         {

@@ -30,8 +30,6 @@ SoundResult SoundDecoder::Open(const char* pPath, bool forceMono)
         sf_close(pFile);
         return SOUND_ERR_FILE_BAD;
     }
-    // Float sources are scaled into the 16-bit range rather than wrapped.
-    sf_command(pFile, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
     m_pFile = pFile;
     m_FileChannels = format.channels;
     m_OutChannels = (forceMono || format.channels == 1) ? 1 : 2;
@@ -44,6 +42,14 @@ long long SoundDecoder::Read(std::vector<std::int16_t>& out, long long maxFrames
 {
     if (!m_pFile || maxFrames <= 0)
         return 0;
+    if (!m_Scaled)
+    {
+        // Float sources are scaled into the 16-bit range rather than wrapped.
+        // That measures the file's peak, a decode of the whole file, so it
+        // waits for the first read: a long sound reads on the loader's thread.
+        sf_command(static_cast<SNDFILE*>(m_pFile), SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+        m_Scaled = true;
+    }
     constexpr long long kChunk = 4096;
     long long total = 0;
     while (total < maxFrames)

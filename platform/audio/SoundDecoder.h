@@ -31,5 +31,6 @@ private:
     int m_OutChannels = 0;
     int m_SampleRate = 0;
     long long m_Frames = 0;
+    bool m_Scaled = false; // float-to-16-bit scaling set up (at the first read)
     std::vector<std::int16_t> m_Scratch;
 };

@@ -1,3 +1,4 @@
+#include "platform/audio/AudioDeviceOpener.h"
 #include "platform/audio/SoundSystem.h"
 
 #include <gtest/gtest.h>
@@ -33,4 +34,20 @@ TEST(NoDevice, TheSystemFallsBackToASilentOutputThatKeepsTime)
     EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, channel.IsPlaying(&playing));
     pSound->Release();
     pSystem->Release();
+}
+
+// Opened early in the background (as start-up does), a device that cannot
+// open must lead to the same silent fallback as an open on the spot.
+TEST(NoDevice, AnEarlyOpenThatFailsFallsBackTheSameWay)
+{
+    AudioDeviceOpener::Start();
+    SoundSystem* pSystem = nullptr;
+    ASSERT_EQ(SOUND_OK, SoundSystem::Create(&pSystem));
+    ASSERT_EQ(SOUND_OK, pSystem->Init(32, SOUND_INIT_NORMAL));
+    EXPECT_TRUE(pSystem->FellBackToNoSound());
+    pSystem->Release();
+    // Taken by the open: nothing is left to close.
+    ALCdevice* pDevice = nullptr;
+    ALCcontext* pContext = nullptr;
+    EXPECT_FALSE(AudioDeviceOpener::Take(pDevice, pContext));
 }

@@ -5,6 +5,9 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -36,8 +39,26 @@ bool IsDepthInternalFormat(GLenum internalFormat)
 GLenum InternalFormatOf(const GpuTexture2D& texture) { return GlTextureFormat(texture.Desc().Format, texture.Desc().BindFlags).InternalFormat; }
 }
 
+void GlBackEnd::KeepFrameMemory()
+{
+#if defined(__GLIBC__)
+    // A software rasteriser (llvmpipe) copies each draw's state into memory
+    // it frees at the end of the frame and allocates again in the next one.
+    // With the allocator's default, self-adjusting limits the freed memory
+    // either stays (fast) or goes back to the system at every frame, and
+    // then each draw's copy faults its pages in anew: about ten times the
+    // frame time for 1,000 draws, depending on what the process happened to
+    // allocate before. Fixed at the highest values the allocator would
+    // reach by itself, the memory stays and the frame time is the same from
+    // run to run.
+    static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) == 1;
+    (void)kept;
+#endif
+}
+
 HRESULT GlBackEnd::Initialize(GpuFeatureLevel& level)
 {
+    KeepFrameMemory();
     if (!VideoAcquire())
         return DXGI_ERROR_UNSUPPORTED;
     m_VideoInitialized = true;

@@ -83,6 +83,9 @@ public:
     void Flush() override;
 
 private:
+    // Keeps the memory freed at the end of a frame for the next one.
+    static void KeepFrameMemory();
+
     void* m_pHiddenWindow = nullptr;  // SDL_Window*
     void* m_pCurrentWindow = nullptr; // SDL_Window* the context is current on
     void* m_pGLContext = nullptr;     // SDL_GLContext
