@@ -63,8 +63,10 @@ void ModelComponentEditor::Update(const SceneContext& context)
 void ModelComponentEditor::DeserializeFields(const rapidjson::Value& object)
 {
     ModelComponent* pModel = GetTarget();
-    m_EditPath = pModel->GetAssetFile();
-    JsonReadWideString(m_EditPath, "AssetFile", object);
+    // The model's own file only when the record names none (one copy less
+    // per model of a level).
+    if (!JsonReadWideString(m_EditPath, "AssetFile", object))
+        m_EditPath = pModel->GetAssetFile();
 
     int materialId = pModel->GetMaterialId();
     if (JsonReadInt(materialId, "MaterialId", object))

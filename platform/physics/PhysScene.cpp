@@ -209,10 +209,10 @@ void PhysScene::FlushPendingActors()
             r |= ((i >> b) & 1u) << (bits - 1 - b);
         if (r >= pending.size())
             continue;
-        // Released meanwhile (the address may even be a newer actor's, which
-        // is then queued itself): only actors still waiting here go in.
+        // Every entry is alive: RemoveActor takes a released actor out of
+        // the queue. One that left the scene otherwise stays out.
         PhysRigidActor* pActor = pending[r];
-        if (m_Actors.count(pActor) && pActor->GetScene() == this)
+        if (pActor->GetScene() == this)
             pActor->InsertIntoWorld();
     }
 }
@@ -232,6 +232,10 @@ void PhysScene::RemoveActor(PhysRigidActor& actor, bool wakeOnLostTouch)
         else if (touch.count > 0 && key.second == &actor)
             touching.push_back(key.first);
     }
+    // Still waiting for its batch: the queue must not keep the address (the
+    // actor is freed next, and a newer one may get it).
+    if (!actor.IsInWorld())
+        std::erase(m_PendingActors, &actor);
     actor.RemoveFromWorld();
     m_Actors.erase(&actor);
     m_StepListDirty = true;
