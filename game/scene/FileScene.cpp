@@ -497,6 +497,9 @@ void FileScene::LoadSceneText(const std::string& text, const std::wstring& wideP
     }
     else
     {
+        // Every object read below gets an inspector list: a thousand-box
+        // level would otherwise rehash the map a dozen times.
+        m_InspectorLists.reserve(m_InspectorLists.size() + pObjects->MemberCount());
         for (auto it = pObjects->MemberBegin(); it != pObjects->MemberEnd(); ++it)
             if (it->value.IsObject())
                 LoadGameObject(it->value, nullptr, false);
