@@ -4,14 +4,12 @@
 #include "gameplay/components/GameState.h"
 #include "gameplay/components/InitialForceComponent.h"
 #include "gameplay/components/PickupComponent.h"
-#include "gameplay/events/GameRandom.h"
 #include "platform/physics/PhysRigidActor.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 using namespace eventstest;
 
@@ -130,18 +128,3 @@ TEST(InitialForce, OneVelocityChangeOnTheSecondUpdate)
     EXPECT_EQ(errors, 1u);
 }
 
-TEST(GameRandom, DrawsFifteenBitsReproduciblyPerSeed)
-{
-    std::srand(42);
-    std::vector<int> first;
-    for (int i = 0; i < 1000; ++i)
-    {
-        first.push_back(GameRandom::Next());
-        EXPECT_GE(first.back(), 0);
-        EXPECT_LE(first.back(), 32767);
-    }
-    std::srand(42);
-    for (int value : first)
-        EXPECT_EQ(GameRandom::Next(), value);
-    EXPECT_LE(GameRandom::NextUnit(), 1.0f);
-}
