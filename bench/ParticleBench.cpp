@@ -2,6 +2,7 @@
 // upload against a plain loop doing the same ageing and copy, and a drawn
 // frame of them at 1280x720. Run under Xvfb from the repository root.
 #include "engine/content/ContentManager.h"
+#include "engine/core/GameRandom.h"
 #include "engine/core/GameTimer.h"
 #include "engine/graphics/ParticleEmitterComponent.h"
 #include "engine/graphics/ParticleVertex.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/TransformComponent.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuDeviceContext.h"
-#include "platform/math/Random.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -84,7 +84,7 @@ struct Rig
         Camera.RootUpdate(Context);
         Context.pCamera = pCamera;
 
-        SeedRandom(1);
+        GameRandom::Seed(1);
         pEmitterObject = std::make_unique<GameObject>();
         pEmitter = new ParticleEmitterComponent();
         pEmitter->SetParticleCount(count);
@@ -141,11 +141,11 @@ void BM_RawParticleLoop(benchmark::State& state)
     std::vector<Raw> particles(count);
     for (Raw& p : particles)
     {
-        p.Total = 1.0e6f * (1.0f + RandomUnit());
+        p.Total = 1.0e6f * (1.0f + GameRandom::NextUnit());
         p.Current = p.Total;
         p.Grow = 1.0f;
         p.Initial = 0.4f;
-        p.Velocity[1] = RandomUnit() * 2.0f;
+        p.Velocity[1] = GameRandom::NextUnit() * 2.0f;
     }
     GLuint buffer = 0;
     glCreateBuffers(1, &buffer);

@@ -1,3 +1,5 @@
+include(GoogleTest)
+
 set(TARNWICK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-unused-parameter)
 # CI builds turn every warning into an error; local builds only warn.
 option(TARNWICK_WERROR "Treat compiler warnings as errors" OFF)
@@ -36,12 +38,34 @@ function(tarnwick_library name)
 endfunction()
 
 # tarnwick_test(<name> SOURCES files... DEPS targets...)
-# One GoogleTest executable registered with CTest as a single test.
+# One GoogleTest executable, registered with CTest twice over: as the whole
+# program (label "program", what CI runs), and as one test per case
+# (Suite.Case, label "case"), so `ctest -R Suite.Case` runs a case alone.
 function(tarnwick_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tests_support GTest::gtest)
   tarnwick_common(${name})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900 LABELS program)
+  # At the end of the folder, so the cases take the properties (an
+  # environment) the folder gives the program after this call.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL tarnwick_test_cases [[${name}]])")
+endfunction()
+
+# The cases of a test program, listed by the program itself when CTest
+# starts (no program runs at build time, which a sanitizer build would slow).
+function(tarnwick_test_cases name)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                       PROPERTIES LABELS case TIMEOUT 900)
+  # The program's environment, a list, would be split on its way through
+  # the listing; a script read after the list sets it on every case whole.
+  get_test_property(${name} ENVIRONMENT environment)
+  if(environment)
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_case_environment.cmake")
+    file(WRITE "${script}" "foreach(case IN LISTS ${name}_TESTS)\n"
+                           "  set_tests_properties(\"\${case}\" PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+                           "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  endif()
 endfunction()

@@ -23,9 +23,12 @@ echo "== fuzz targets (clang): every kept input replayed"
 bash scripts/fuzz-replay.sh build/fuzz
 
 # One test at a time: the windowed tests share one virtual display and would
-# take focus from each other. A test that fails once fails the suite.
+# take focus from each other. A test that fails once fails the suite. Whole
+# programs only: each case is also a test of its own (label "case"), for
+# running one alone; all of them, one process each, take about 1.7 times as
+# long in the plain build and about 10 times in the sanitizer build.
 run_suite() {
-  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure -LE case
 }
 echo "== tests (plain build)"
 run_suite build/tests

@@ -1,14 +1,14 @@
 #include "engine/graphics/Particle.h"
 
+#include "engine/core/GameRandom.h"
 #include "engine/core/GameTimer.h"
 #include "engine/graphics/ParticleSettings.h"
 #include "engine/scene/SceneContext.h"
-#include "platform/math/Random.h"
 
 namespace
 {
 // A value between min and max; the draw order of these calls is the data's.
-float Between(float min, float max) { return RandomUnit() * (max - min) + min; }
+float Between(float min, float max) { return GameRandom::NextUnit() * (max - min) + min; }
 }
 
 void Particle::Init(XMFLOAT3 emitterPosition)
@@ -19,9 +19,9 @@ void Particle::Init(XMFLOAT3 emitterPosition)
     // Born at a random point of its life, so a burst does not die at once.
     m_CurrentEnergy = Between(settings.MinEnergy, m_TotalEnergy);
 
-    const float roll = RandomUnit() * XM_2PI - XM_PI;
-    const float yaw = RandomUnit() * XM_2PI - XM_PI;
-    const float pitch = RandomUnit() * XM_2PI - XM_PI;
+    const float roll = GameRandom::NextUnit() * XM_2PI - XM_PI;
+    const float yaw = GameRandom::NextUnit() * XM_2PI - XM_PI;
+    const float pitch = GameRandom::NextUnit() * XM_2PI - XM_PI;
     const XMVECTOR direction =
         XMVector3Rotate(XMVectorSet(1.0f, 0.0f, 0.0f, 0.0f), XMQuaternionRotationRollPitchYaw(pitch, yaw, roll));
     const float distance = Between(settings.MinEmitterRange, settings.MaxEmitterRange);
@@ -35,7 +35,7 @@ void Particle::Init(XMFLOAT3 emitterPosition)
     m_InitSize = Between(settings.MinSize, settings.MaxSize);
     m_VertexInfo.Size = m_InitSize;
     m_SizeGrow = Between(settings.MinGrow, settings.MaxGrow);
-    m_VertexInfo.Rotation = RandomUnit() * XM_2PI - XM_PI;
+    m_VertexInfo.Rotation = GameRandom::NextUnit() * XM_2PI - XM_PI;
 }
 
 void Particle::Update(const SceneContext& sceneContext)

@@ -9,15 +9,12 @@
 #include "gameplay/components/GameState.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/VirtualKeys.h"
+#include "platform/physics/PhysControllerTypes.h"
 
 #include <cmath>
 
 namespace
 {
-// Controller collision flags of a move.
-constexpr std::uint8_t CollisionUp = 2;
-constexpr std::uint8_t CollisionDown = 4;
-
 float Length(const XMFLOAT2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 }
 
@@ -55,9 +52,9 @@ void CharacterComponent::Update(const SceneContext& context)
     PendingImpulse = 0.0f;
 
     const std::uint8_t flags = Controller->GetCollisionFlags();
-    if (flags & CollisionUp)
+    if (flags & PhysControllerCollisionFlag::Up)
         VerticalVelocity = 0.0f;
-    IsGrounded = (flags & CollisionDown) != 0;
+    IsGrounded = (flags & PhysControllerCollisionFlag::Down) != 0;
     if (!IsGrounded)
         VerticalVelocity -= dt * Gravity;
     else
@@ -95,7 +92,7 @@ void CharacterComponent::OnCollisionEnter(GameObject* pOther, const PhysContactP
 {
     // The flags are those of the move that raised this call: a landing stops
     // the fall within the same update.
-    if (Controller.IsValid() && (Controller->GetCollisionFlags() & CollisionDown))
+    if (Controller.IsValid() && (Controller->GetCollisionFlags() & PhysControllerCollisionFlag::Down))
         VerticalVelocity = 0.0f;
 }
 

@@ -1,6 +1,6 @@
 #include "gameplay/components/InitialForceComponent.h"
 
-#include "gameplay/components/GameRandom.h"
+#include "engine/core/GameRandom.h"
 
 void InitialForceComponent::Update(const SceneContext&)
 {

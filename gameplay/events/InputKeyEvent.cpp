@@ -1,9 +1,9 @@
 #include "gameplay/events/InputKeyEvent.h"
 
+#include "engine/core/GameRandom.h"
 #include "engine/core/InputManager.h"
 #include "engine/scene/SceneContext.h"
 #include "gameplay/components/EventComponent.h"
-#include "gameplay/components/GameRandom.h"
 
 InputKeyEvent::~InputKeyEvent()
 {

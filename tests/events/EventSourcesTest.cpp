@@ -1,5 +1,6 @@
 #include "tests/events/LevelRun.h"
 
+#include "engine/core/GameRandom.h"
 #include "gameplay/components/GameState.h"
 #include "gameplay/events/AfterTimeEvent.h"
 #include "gameplay/events/InputKeyEvent.h"
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -75,7 +75,7 @@ TEST(InputKeyEvent, ItsActionGoesWithIt)
 // (0..5) and ids already registered are never shared.
 TEST(InputKeyEvent, EveryComponentGetsAnActionOfItsOwn)
 {
-    std::srand(7);
+    GameRandom::Seed(7);
     LevelRun run("tests/data/events/sources.json");
     InputManager& input = *run.Scene().GetSceneContext().pInput;
     // The player's ids, taken with other bindings.

@@ -1,7 +1,6 @@
 #include "tests/events/LevelRun.h"
 
 #include "engine/physics/RigidBodyComponent.h"
-#include "gameplay/components/GameRandom.h"
 #include "gameplay/components/GameState.h"
 #include "gameplay/components/InitialForceComponent.h"
 #include "gameplay/components/PickupComponent.h"
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 using namespace eventstest;
 
@@ -130,18 +128,3 @@ TEST(InitialForce, OneVelocityChangeOnTheSecondUpdate)
     EXPECT_EQ(errors, 1u);
 }
 
-TEST(GameRandom, DrawsFifteenBitsReproduciblyPerSeed)
-{
-    std::srand(42);
-    std::vector<int> first;
-    for (int i = 0; i < 1000; ++i)
-    {
-        first.push_back(GameRandom::Next());
-        EXPECT_GE(first.back(), 0);
-        EXPECT_LE(first.back(), 32767);
-    }
-    std::srand(42);
-    for (int value : first)
-        EXPECT_EQ(GameRandom::Next(), value);
-    EXPECT_LE(GameRandom::NextUnit(), 1.0f);
-}

@@ -11,6 +11,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/QueuedInput.h"
 
+#include "engine/core/GameRandom.h"
 #include "engine/core/InputManager.h"
 #include "engine/graphics/IPostProcessingMaterial.h"
 #include "engine/graphics/RenderTarget.h"
@@ -31,7 +32,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -330,6 +330,30 @@ Step GoTo(Playthrough& p, float x, float z, float tolerance = 0.5f)
     return {name, 300, [&p, x, z, tolerance] { return p.Playing() && p.SteerTo(x, z, tolerance); }};
 }
 
+// Walks through the points in order.
+void Visit(Playthrough& p, std::vector<Step>& steps, std::initializer_list<XMFLOAT2> points)
+{
+    for (const XMFLOAT2& point : points)
+        steps.push_back(GoTo(p, point.x, point.y));
+}
+
+// Lasts the given number of frames with no key held; each (when given) runs
+// every one of them.
+Step Frames(Playthrough& p, std::string name, int frames, std::function<void()> each = {})
+{
+    return WaitUntil(p, std::move(name), frames + 3, [each, n = std::make_shared<int>(0), frames] {
+        if (each)
+            each();
+        return ++*n >= frames;
+    });
+}
+
+// Back on the ground after a jump or a bounce.
+Step Land(Playthrough& p, std::string where, int budget)
+{
+    return WaitUntil(p, "land " + std::move(where), budget, [&p] { return p.Grounded(); });
+}
+
 // Runs forward (+z) along the line x = lane until z reaches stop; jumps once
 // when z passes jumpAt; switches colour to the wanted one (red?) at each mark.
 struct Run
@@ -399,6 +423,14 @@ Step BlockedBy(Playthrough& p, float wallZ)
             }};
 }
 
+// Stops in front of the wall of the player's colour at wallZ, then takes
+// the colour (red?) that passes it.
+void SwitchAtWall(Playthrough& p, std::vector<Step>& steps, float wallZ, bool red)
+{
+    steps.push_back(BlockedBy(p, wallZ));
+    steps.push_back(SwitchTo(p, red));
+}
+
 // Captures the next frame's image, then checks it.
 Step Look(Playthrough& p, std::string name, std::function<void()> check)
 {
@@ -446,6 +478,21 @@ void ExpectEffects(Playthrough& p, int blooms, int scanlines, int aberrations)
     p.Expect(found[0] == blooms && found[1] == scanlines && found[2] == aberrations, "the level's post effects");
 }
 
+// A new level with its lives, seen once its player stands on the start:
+// the heads-up display, the post effects its file turns on, and what else
+// the view shows (look).
+void Enter(Playthrough& p, std::vector<Step>& steps, const char* level, const char* view, int blooms, int scanlines,
+           int aberrations, std::function<void()> look = {})
+{
+    steps.push_back(Arrive(p, level, 3));
+    steps.push_back(Look(p, view, [&p, blooms, scanlines, aberrations, look] {
+        ExpectHud(p);
+        ExpectEffects(p, blooms, scanlines, aberrations);
+        if (look)
+            look();
+    }));
+}
+
 // Buttons are light rounded bars.
 void ExpectButton(Playthrough& p, int x, int y, const char* what)
 {
@@ -478,10 +525,7 @@ void Click(Playthrough& p, std::vector<Step>& steps, std::string name, int x, in
 {
     // The cursor goes there first; the button tests the hover in the frame
     // the press arrives.
-    steps.push_back({"point at " + name, 8, [&p, x, y, n = std::make_shared<int>(0)] {
-                         PushMouse(x, y, 0);
-                         return ++*n >= 6;
-                     }});
+    steps.push_back(Frames(p, "point at " + name, 6, [x, y] { PushMouse(x, y, 0); }));
     steps.push_back(Action("press " + name, [x, y] { PushMouse(x, y, 1); }));
     steps.push_back(Action("release " + name, [x, y] { PushMouse(x, y, -1); }));
 }
@@ -491,6 +535,30 @@ float PlayerSpawnPointZ(const Playthrough& p)
     if (!p.pState || !p.pState->PlayerSpawner.IsValid() || !p.pState->PlayerSpawner->RespawnPoint.IsValid())
         return -1e9f;
     return p.pState->PlayerSpawner->RespawnPoint->GetWorldPosition().z;
+}
+
+bool RespawnsAt(const Playthrough& p, float z) { return std::fabs(PlayerSpawnPointZ(p) - z) < 0.1f; }
+
+void ExpectRespawnAtStart(Playthrough& p, float startZ)
+{
+    p.Expect(RespawnsAt(p, startZ), "the respawn point stays at the start before the flag");
+}
+
+// Walks to the flag at (x, z), which moves the respawn point there.
+void Checkpoint(Playthrough& p, std::vector<Step>& steps, float x, float z)
+{
+    steps.push_back(GoTo(p, x, z));
+    steps.push_back(WaitUntil(p, "the checkpoint", 10, [&p, z] { return RespawnsAt(p, z); }));
+}
+
+// Runs to the edge of the start deck, steps up to the hazard at waitZ, waits
+// until it lets the player through (wait), then runs past it to stopZ.
+void RunPast(Playthrough& p, std::vector<Step>& steps, float deckZ, float waitZ, Step wait, float stopZ)
+{
+    steps.push_back(RunAlong(p, 0.0f, deckZ));
+    steps.push_back(GoTo(p, 0.0f, waitZ, 0.3f));
+    steps.push_back(std::move(wait));
+    steps.push_back(RunAlong(p, 0.0f, stopZ));
 }
 
 const GameObject* Root(const Playthrough& p, const wchar_t* name) { return FindRoot(*p.pScene, name); }
@@ -525,12 +593,26 @@ Step WaitForGate(Playthrough& p)
     });
 }
 
+// The laser blinks: go the moment it goes off.
+Step WaitForLaserOff(Playthrough& p)
+{
+    return WaitUntil(p, "the laser goes off", 150, [&p, wasOn = std::make_shared<bool>(false)] {
+        const GameObject* pLaser = Root(p, L"BlinkLaser");
+        if (!pLaser)
+            return false;
+        const bool on = pLaser->GetTransform()->GetWorldPosition().y > 0.0f;
+        const bool wentOff = *wasOn && !on;
+        *wasOn = on;
+        return wentOff;
+    });
+}
+
 // The run-up, the jump onto a bounce box and the landing on the ledge
 // (its top at ledgeTop) that the bounce throws the player up to.
 void BounceUp(Playthrough& p, std::vector<Step>& steps, float jumpAt, float stop, float ledgeTop)
 {
     steps.push_back(RunAlong(p, 0.0f, stop, jumpAt));
-    steps.push_back(WaitUntil(p, "land on the ledge", 90, [&p] { return p.Grounded(); }));
+    steps.push_back(Land(p, "on the ledge", 90));
     steps.push_back(Action("bounced", [&p, ledgeTop] {
         p.Expect(p.highest > ledgeTop + 2.5f, "the bounce box threw the player higher than a jump");
         p.Expect(p.position.y > ledgeTop + 0.5f, "the player stands on the ledge");
@@ -547,26 +629,21 @@ void Collect(Playthrough& p, std::vector<Step>& steps, float x, float z, unsigne
 std::vector<Step> Meadow(Playthrough& p)
 {
     std::vector<Step> s;
-    s.push_back(Arrive(p, kLevel1, 3));
-    s.push_back(Look(p, "the meadow", [&p] {
-        ExpectHud(p);
-        ExpectEffects(p, 0, 0, 0);
-        p.Expect(RowContrast() < 0.01f, "no scanlines on the first level");
-    }));
+    Enter(p, s, kLevel1, "the meadow", 0, 0, 0,
+          [&p] { p.Expect(RowContrast() < 0.01f, "no scanlines on the first level"); });
     // The coins on the start field, then the jump over the gap (with the
     // coin above it).
     s.push_back(RunAlong(p, 0.0f, 9.0f));
     s.push_back(Action("three coins", [&p] { p.Expect(p.pState->Points == 3, "three coins give three points"); }));
     s.push_back(RunAlong(p, 0.0f, 15.0f, 9.0f));
-    s.push_back(WaitUntil(p, "land across the gap", 60, [&p] { return p.Grounded(); }));
+    s.push_back(Land(p, "across the gap", 60));
     s.push_back(Action("coin over the gap", [&p] {
         p.Expect(p.position.z > 13.0f && p.position.y < 1.2f, "the jump crossed the gap");
         p.Expect(p.pState->Points == 4, "the coin over the gap is taken in the jump");
-        p.Expect(std::fabs(PlayerSpawnPointZ(p) + 7.0f) < 0.1f, "the respawn point stays at the start before the flag");
+        ExpectRespawnAtStart(p, -7.0f);
     }));
     // The checkpoint moves the respawn point; then a fall off the side.
-    s.push_back(GoTo(p, 2.5f, 16.0f));
-    s.push_back(WaitUntil(p, "the checkpoint", 10, [&p] { return std::fabs(PlayerSpawnPointZ(p) - 16.0f) < 0.1f; }));
+    Checkpoint(p, s, 2.5f, 16.0f);
     s.push_back({"walk off the edge", 200, [&p] {
                      p.Hold(false, false, false, true);
                      return p.deaths == 1;
@@ -579,9 +656,7 @@ std::vector<Step> Meadow(Playthrough& p)
                  "the player comes back at the checkpoint");
     }));
     // Two coins and the gem off the path.
-    s.push_back(GoTo(p, 0.0f, 19.0f));
-    s.push_back(GoTo(p, 3.0f, 22.0f));
-    s.push_back(GoTo(p, 0.0f, 24.0f));
+    Visit(p, s, {{0.0f, 19.0f}, {3.0f, 22.0f}, {0.0f, 24.0f}});
     s.push_back(Action("gem and coins", [&p] {
         p.Expect(p.pState->Lives == 3, "the gem gives the life back");
         p.Expect(p.pState->Points == 6, "two more coins");
@@ -590,8 +665,7 @@ std::vector<Step> Meadow(Playthrough& p)
     s.push_back(WaitForGate(p));
     // The blue wall stops a blue player and lets a red one through; the red
     // bridge holds a red player.
-    s.push_back(BlockedBy(p, 28.7f));
-    s.push_back(SwitchTo(p, true));
+    SwitchAtWall(p, s, 28.7f, true);
     s.push_back(Look(p, "red", [&p] { ExpectHud(p); }));
     s.push_back(RunAlong(p, 0.0f, 43.5f));
     s.push_back(Action("across the red bridge", [&p] {
@@ -600,8 +674,7 @@ std::vector<Step> Meadow(Playthrough& p)
         p.Expect(p.pState->Points == 8, "the bridge's two coins");
     }));
     // The red wall sends the player back to blue; then the bounce box.
-    s.push_back(BlockedBy(p, 45.7f));
-    s.push_back(SwitchTo(p, false));
+    SwitchAtWall(p, s, 45.7f, false);
     BounceUp(p, s, 47.4f, 58.0f, 5.0f);
     Collect(p, s, 0.0f, 60.0f, 9);
     ReachGoal(p, s, 67.0f, kLevel2);
@@ -611,23 +684,15 @@ std::vector<Step> Meadow(Playthrough& p)
 std::vector<Step> NightLab(Playthrough& p)
 {
     std::vector<Step> s;
-    s.push_back(Arrive(p, kLevel2, 3));
-    s.push_back(Look(p, "the night lab", [&p] {
-        ExpectHud(p);
-        ExpectEffects(p, 1, 0, 0);
-    }));
-    s.push_back(RunAlong(p, 0.0f, 9.0f));
-    s.push_back(GoTo(p, 0.0f, 14.5f, 0.3f));
-    s.push_back(WaitForGate(p));
-    s.push_back(RunAlong(p, 0.0f, 21.0f));
+    Enter(p, s, kLevel2, "the night lab", 1, 0, 0);
+    RunPast(p, s, 9.0f, 14.5f, WaitForGate(p), 21.0f);
     s.push_back(Action("past the gate", [&p] {
         p.Expect(p.deaths == 0, "the gate was passed alive");
-        p.Expect(std::fabs(PlayerSpawnPointZ(p) + 3.0f) < 0.1f, "the respawn point stays at the start before the flag");
+        ExpectRespawnAtStart(p, -3.0f);
         p.Expect(p.pState->Points == 2, "the two coins on the start deck");
     }));
     s.push_back(GoTo(p, 0.0f, 27.0f));
-    s.push_back(GoTo(p, -3.0f, 28.0f));
-    s.push_back(WaitUntil(p, "the checkpoint", 10, [&p] { return std::fabs(PlayerSpawnPointZ(p) - 28.0f) < 0.1f; }));
+    Checkpoint(p, s, -3.0f, 28.0f);
     s.push_back(GoTo(p, 3.0f, 32.0f));
     s.push_back(WaitUntil(p, "the door opens", 10, [&p] {
         const GameObject* pDoor = Root(p, L"Door");
@@ -652,34 +717,15 @@ std::vector<Step> NightLab(Playthrough& p)
 std::vector<Step> Arcade(Playthrough& p)
 {
     std::vector<Step> s;
-    s.push_back(Arrive(p, kLevel3, 3));
-    s.push_back(Look(p, "the arcade", [&p] {
-        ExpectHud(p);
-        ExpectEffects(p, 0, 1, 1);
-        p.Expect(RowContrast() > 0.04f, "scanlines over the arcade");
-    }));
-    s.push_back(RunAlong(p, 0.0f, 8.0f));
-    s.push_back(GoTo(p, 0.0f, 11.0f, 0.3f));
-    // The laser blinks: go the moment it goes off.
-    s.push_back(WaitUntil(p, "the laser goes off", 150, [&p, wasOn = std::make_shared<bool>(false)] {
-        const GameObject* pLaser = Root(p, L"BlinkLaser");
-        if (!pLaser)
-            return false;
-        const bool on = pLaser->GetTransform()->GetWorldPosition().y > 0.0f;
-        const bool wentOff = *wasOn && !on;
-        *wasOn = on;
-        return wentOff;
-    }));
-    s.push_back(RunAlong(p, 0.0f, 21.0f));
+    Enter(p, s, kLevel3, "the arcade", 0, 1, 1,
+          [&p] { p.Expect(RowContrast() > 0.04f, "scanlines over the arcade"); });
+    RunPast(p, s, 8.0f, 11.0f, WaitForLaserOff(p), 21.0f);
     s.push_back(Action("past the laser", [&p] {
         p.Expect(p.deaths == 0, "the laser was passed while off");
-        p.Expect(std::fabs(PlayerSpawnPointZ(p) + 3.0f) < 0.1f, "the respawn point stays at the start before the flag");
+        ExpectRespawnAtStart(p, -3.0f);
     }));
-    s.push_back(GoTo(p, -3.0f, 22.0f));
-    s.push_back(WaitUntil(p, "the checkpoint", 10, [&p] { return std::fabs(PlayerSpawnPointZ(p) - 22.0f) < 0.1f; }));
-    s.push_back(GoTo(p, 0.0f, 25.0f));
-    s.push_back(GoTo(p, 3.0f, 27.0f));
-    s.push_back(GoTo(p, 0.0f, 29.0f));
+    Checkpoint(p, s, -3.0f, 22.0f);
+    Visit(p, s, {{0.0f, 25.0f}, {3.0f, 27.0f}, {0.0f, 29.0f}});
     s.push_back(Action("hall", [&p] {
         p.Expect(p.pState->Lives == 4, "the gem adds a life");
         p.Expect(p.pState->Points == 4, "four coins so far");
@@ -687,13 +733,12 @@ std::vector<Step> Arcade(Playthrough& p)
     // Red bridge, a jump, blue bridge: the switch is made in the air.
     s.push_back(GoTo(p, 0.0f, 30.0f, 0.3f));
     s.push_back(RunAlong(p, 0.0f, 46.0f, 39.2f, {{31.5f, true}, {40.3f, false}}));
-    s.push_back(WaitUntil(p, "land on the blue bridge", 60, [&p] { return p.Grounded(); }));
+    s.push_back(Land(p, "on the blue bridge", 60));
     s.push_back(Action("switched in the air", [&p] {
         p.Expect(!p.IsRed() && p.position.z > 43.0f && p.position.y > 0.8f, "the blue bridge holds the blue player");
         p.Expect(p.pState->Points == 5, "the coin over the gap");
     }));
-    s.push_back(BlockedBy(p, 53.7f));
-    s.push_back(SwitchTo(p, true));
+    SwitchAtWall(p, s, 53.7f, true);
     BounceUp(p, s, 54.6f, 64.0f, 5.0f);
     Collect(p, s, 0.0f, 67.0f, 6);
     ReachGoal(p, s, 73.0f, nullptr);
@@ -731,15 +776,13 @@ std::vector<Step> PauseAndQuit(Playthrough& p)
         ExpectButton(p, 640, 320, "Resume");
         ExpectButton(p, 640, 400, "Quit");
     }));
-    s.push_back(WaitUntil(p, "a moment", 10, [&p, n = std::make_shared<int>(0)] { return ++*n > 6; }));
+    s.push_back(Frames(p, "a moment", 7));
     s.push_back(Action("Esc again", [&p] { p.Tap(SDL_SCANCODE_ESCAPE); }));
     s.push_back(WaitUntil(p, "going on", 10, [&p] {
         return !p.pState->IsPaused && !FindActiveRoot(*p.pScene, L"PauseMenu");
     }));
-    s.push_back(WaitUntil(p, "still going", 12, [&p, n = std::make_shared<int>(0)] {
-        p.Expect(!p.pState->IsPaused, "the resuming press does not pause again");
-        return ++*n > 10;
-    }));
+    s.push_back(Frames(p, "still going", 11,
+                       [&p] { p.Expect(!p.pState->IsPaused, "the resuming press does not pause again"); }));
     s.push_back(Action("Esc to pause", [&p] { p.Tap(SDL_SCANCODE_ESCAPE); }));
     s.push_back(WaitUntil(p, "paused again", 10, [&p] { return FindActiveRoot(*p.pScene, L"PauseMenu") != nullptr; }));
     Click(p, s, "Quit", 640, 400);
@@ -756,7 +799,7 @@ TEST(Playthrough, FromTheFirstLevelToTheEndingAndQuit)
     LogCapture log;
     RegisterBootScript(kLevel1, [&p](int frame) { p.Tick(frame); });
     const GameScene::TimerSourceOverride timer(&Clock, 1000000);
-    std::srand(1);
+    GameRandom::Seed(1);
     MainGame* pGame = new MainGame(BootLevel);
     EXPECT_EQ(gamerun::RunScripted(*pGame, 9200), 0);
     ScriptComponent::Script = nullptr;

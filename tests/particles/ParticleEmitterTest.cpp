@@ -2,6 +2,7 @@
 // the re-emission rate, dying out without re-emission, the particles on the
 // screen, and the bad-data cases (no pool, no texture, no effect).
 #include "engine/content/ContentManager.h"
+#include "engine/core/GameRandom.h"
 #include "engine/core/GameTimer.h"
 #include "engine/graphics/Particle.h"
 #include "engine/graphics/ParticleEmitterComponent.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
 #include "engine/scene/TransformComponent.h"
-#include "platform/math/Random.h"
 #include "tests/content/DdsBytes.h"
 #include "tests/gpu/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
@@ -63,7 +63,7 @@ protected:
         m_pCameraObject->RootInitialize(m_Context);
         m_pCameraObject->RootUpdate(m_Context);
         m_Context.pCamera = pCamera;
-        SeedRandom(2024);
+        GameRandom::Seed(2024);
     }
     void TearDown() override
     {

@@ -1,36 +1,40 @@
 // Particles on their own: seeded births on the emitter's shell, ageing with
 // exact time steps, the colour and size rules of their life.
+#include "engine/core/GameRandom.h"
 #include "engine/graphics/Particle.h"
 #include "engine/graphics/ParticleSettings.h"
-#include "platform/math/Random.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
-TEST(Random, KeepsTheRuntimeRangeAndReplaysASeed)
+// The one generator behind every 0..32767 draw of the game.
+TEST(GameRandom, KeepsTheRuntimeRangeAndReplaysASeed)
 {
-    SeedRandom(1);
+    GameRandom::Seed(1);
     // The runtime's first draws after a seed of 1.
-    EXPECT_EQ(Random(), 41);
-    EXPECT_EQ(Random(), 18467);
-    EXPECT_EQ(Random(), 6334);
-    SeedRandom(12345);
+    EXPECT_EQ(GameRandom::Next(), 41);
+    EXPECT_EQ(GameRandom::Next(), 18467);
+    EXPECT_EQ(GameRandom::Next(), 6334);
+    GameRandom::Seed(12345);
     int first[8];
     for (int& value : first)
-        value = Random();
-    SeedRandom(12345);
+        value = GameRandom::Next();
+    GameRandom::Seed(12345);
     for (int value : first)
-        EXPECT_EQ(Random(), value);
+        EXPECT_EQ(GameRandom::Next(), value);
     int highest = 0;
     for (int i = 0; i < 100000; ++i)
     {
-        const int value = Random();
+        const int value = GameRandom::Next();
         ASSERT_GE(value, 0);
-        ASSERT_LE(value, RANDOM_MAX);
+        ASSERT_LE(value, GameRandom::Max);
         highest = std::max(highest, value);
     }
     EXPECT_GT(highest, 32000);
+    GameRandom::Seed(1);
+    EXPECT_FLOAT_EQ(GameRandom::NextUnit(), 41.0f / 32767.0f);
 }
 
 TEST(Particle, BornOnTheShellWithinTheSettingsRanges)
@@ -40,7 +44,7 @@ TEST(Particle, BornOnTheShellWithinTheSettingsRanges)
     settings.MaxVelocity[0] = 1.0f;
     settings.MinVelocity[1] = 2.0f;
     settings.MaxVelocity[1] = 3.0f;
-    SeedRandom(7);
+    GameRandom::Seed(7);
     const XMFLOAT3 emitter(3.0f, 4.0f, 5.0f);
     for (int i = 0; i < 500; ++i)
     {
@@ -79,7 +83,7 @@ TEST(Particle, ColourAndSizeFollowItsLife)
     const float end[4] = {0.0f, 0.0f, 1.0f, 0.2f};
     std::copy(start, start + 4, settings.StartColor);
     std::copy(end, end + 4, settings.EndColor);
-    SeedRandom(3);
+    GameRandom::Seed(3);
     Particle particle(&settings);
     particle.Init(XMFLOAT3(0, 0, 0));
     EXPECT_EQ(particle.GetTotalEnergy(), 2.0f);
@@ -110,7 +114,7 @@ TEST(Particle, ColourAndSizeFollowItsLife)
 TEST(Particle, DefaultGrowKeepsTheSize)
 {
     ParticleSettings settings;
-    SeedRandom(11);
+    GameRandom::Seed(11);
     Particle particle(&settings);
     particle.Init(XMFLOAT3(0, 0, 0));
     const float size = particle.GetInitialSize();

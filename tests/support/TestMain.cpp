@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace
@@ -82,9 +83,23 @@ void UseOwnCacheFolder()
 // The leak checker stops every thread of the process at exit to scan their
 // stacks; a thread still tearing itself down at that moment can crash its
 // tracer. Threads that are ending (audio, the GL driver's) are given a short,
-// bounded time to be gone before main returns.
+// bounded time to be gone before main returns. Only a build with the leak
+// checker waits: the driver's rasteriser threads live until the process
+// ends, so elsewhere every program would wait the whole time for nothing.
 namespace
 {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakCheckAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakCheckAtExit = true;
+#else
+constexpr bool kLeakCheckAtExit = false;
+#endif
+#else
+constexpr bool kLeakCheckAtExit = false;
+#endif
+
 std::size_t CountThreads()
 {
     std::error_code error;
@@ -96,14 +111,31 @@ std::size_t CountThreads()
 
 void WaitForOtherThreadsToEnd()
 {
+    if (!kLeakCheckAtExit)
+        return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (CountThreads() > 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// CTest asks every program for its cases each time it starts: a listing
+// needs no display, driver or cache folder.
+bool OnlyListsTests(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--gtest_list_tests")
+            return true;
+    return false;
 }
 }
 
 int main(int argc, char** argv)
 {
+    if (OnlyListsTests(argc, argv))
+    {
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
     UseOwnCacheFolder();
     // The driver's shader cache would live in the program's own, always empty
     // cache folder: it saves nothing, and costs a thread that outlives main.

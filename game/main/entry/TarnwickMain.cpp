@@ -1,7 +1,7 @@
+#include "engine/core/GameRandom.h"
 #include "engine/core/Logger.h"
 #include "engine/core/StdErrSink.h"
 #include "game/main/MainGame.h"
-#include "platform/math/Random.h"
 #include "platform/window/Window.h"
 
 #include <cstdlib>
@@ -13,11 +13,9 @@ int main(int, char**)
     // Standard error is this platform's debugger channel: every line the
     // engine logs, from the first, is readable there.
     Logger::SetSink(0, new StdErrSink);
-    // The game draws random numbers (spawn offsets, particles); both
-    // generators are seeded once with the time.
-    const auto seed = static_cast<unsigned int>(std::time(nullptr));
-    std::srand(seed);
-    SeedRandom(seed);
+    // Every random draw of the game (particles, spawn forces, action ids)
+    // comes from one generator, seeded once with the time.
+    GameRandom::Seed(static_cast<unsigned int>(std::time(nullptr)));
     // A player must see the game: without a display, start-up fails.
     VideoRequireVisibleDisplay(true);
     MainGame* pGame = new MainGame();
