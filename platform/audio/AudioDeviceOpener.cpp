@@ -1,6 +1,6 @@
 #include "platform/audio/AudioDeviceOpener.h"
 
-std::thread AudioDeviceOpener::m_Thread;
+std::jthread AudioDeviceOpener::m_Thread;
 bool AudioDeviceOpener::m_Prepared = false;
 ALCdevice* AudioDeviceOpener::m_pDevice = nullptr;
 ALCcontext* AudioDeviceOpener::m_pContext = nullptr;
@@ -11,7 +11,7 @@ void AudioDeviceOpener::Start()
         return;
     m_Prepared = true;
     // The thread alone writes the pair until it is joined.
-    m_Thread = std::thread([] {
+    m_Thread = std::jthread([] {
         m_pDevice = alcOpenDevice(nullptr);
         m_pContext = m_pDevice ? alcCreateContext(m_pDevice, nullptr) : nullptr;
     });

@@ -23,7 +23,9 @@ public:
     static void Finish();
 
 private:
-    static std::thread m_Thread;
+    // Joins on destruction: a program that ends without closing the game
+    // still waits for the open rather than terminating.
+    static std::jthread m_Thread;
     static bool m_Prepared;
     static ALCdevice* m_pDevice;
     static ALCcontext* m_pContext;
