@@ -12,7 +12,7 @@ const std::wstring kForcedColor = L"RenderTarget::IsValid() > Forced 'EnableColo
 class RenderTargetTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_Gpu); }
+    void SetUp() override { ASSERT_TRUE(m_Gpu) << m_Gpu.Failure(); }
     RenderTargetDesc Sized(int w, int h)
     {
         RenderTargetDesc desc;

@@ -95,12 +95,12 @@ protected:
 TEST_F(TarnwickGameTest, OpensCentredWindowAndClearsEveryFrame)
 {
     RECT desktop;
-    ASSERT_TRUE(GetDisplayBounds(0, &desktop));
+    ASSERT_TRUE(GetDisplayBounds(0, &desktop)) << VideoFailureReason();
     HRESULT hr = RunScripted([](ScriptedScene&, int frame) {
         if (frame == 2)
             PostQuitMessage(0);
     });
-    ASSERT_EQ(hr, S_OK);
+    ASSERT_EQ(hr, S_OK) << VideoFailureReason();
     HWND hwnd = m_pGame->GetWindowHandle();
     ASSERT_TRUE(Window::IsWindow(hwnd));
     EXPECT_EQ(hwnd->Title(), L"Tarnwick Engine (DX11)");
@@ -168,7 +168,7 @@ TEST_F(TarnwickGameTest, MinimiseStopsTheSceneTimerAndRestoreStartsIt)
             if (frame == 3)
                 PostQuitMessage(0);
         });
-        ASSERT_EQ(hr, S_OK);
+        ASSERT_EQ(hr, S_OK) << VideoFailureReason();
         EXPECT_EQ(running, (std::vector<bool>{true, false, true, true})) << "restore kind " << restore;
         EXPECT_EQ(active, (std::vector<bool>{true, false, true, true})) << "restore kind " << restore;
         // The key while inactive never reached the hook; the one after did.
@@ -226,7 +226,7 @@ TEST_F(TarnwickGameTest, WindowProcedureTable)
         SendMessageW(hwnd, WM_CLOSE, 0, 0);
         EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
     });
-    EXPECT_EQ(hr, S_OK);
+    ASSERT_EQ(hr, S_OK) << VideoFailureReason();
     EXPECT_EQ(m_pScene->Frames, 2) << "the close quit after one more frame";
 }
 
@@ -263,7 +263,7 @@ TEST_F(TarnwickGameTest, AFrameLimitEndsTheLoop)
         SceneManager::GetInstance()->AddGameScene(m_pScene);
         SceneManager::GetInstance()->SetActiveGameScene(L"Scripted");
     };
-    EXPECT_EQ(gamerun::RunForFrames(*m_pGame, 7), S_OK);
+    ASSERT_EQ(gamerun::RunForFrames(*m_pGame, 7), S_OK) << VideoFailureReason();
     EXPECT_EQ(m_pGame->GetFrameCount(), 7);
     EXPECT_EQ(m_pScene->Frames, 7);
 }
@@ -273,7 +273,7 @@ TEST_F(TarnwickGameTest, SuppliedOutputIsKeptAndCentresTheWindow)
     GpuOutput* pOutput = nullptr;
     ASSERT_EQ(GpuCreateOutput({100, 60, 1500, 900}, &pOutput), S_OK);
     m_pGame->Preparing = [pOutput](AppSettings& settings) { settings.Output = pOutput; };
-    RunScripted([](ScriptedScene&, int) { PostQuitMessage(0); });
+    ASSERT_EQ(RunScripted([](ScriptedScene&, int) { PostQuitMessage(0); }), S_OK) << VideoFailureReason();
     EXPECT_EQ(AppSettings::Output, pOutput);
     std::int32_t x = 0, y = 0;
     m_pGame->GetWindowHandle()->GetPosition(&x, &y);
@@ -312,7 +312,7 @@ TEST_F(TarnwickGameTest, FeatureLevelTenWarnsAndGoesOn)
 {
     LogCapture capture;
     const GpuFeatureLevelOverride level(GpuFeatureLevel::Level_10_1);
-    EXPECT_EQ(RunScripted([](ScriptedScene&, int) { PostQuitMessage(0); }), S_OK);
+    EXPECT_EQ(RunScripted([](ScriptedScene&, int) { PostQuitMessage(0); }), S_OK) << VideoFailureReason();
     EXPECT_TRUE(capture.Contains(L"Feature level 10.1, some DirectX11 specific features won't be available on this device!"));
     EXPECT_TRUE(capture.Contains(L"Viewport ownership, tarnwickgame"));
 }

@@ -58,7 +58,7 @@ class DebugRendererTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Gpu);
+        ASSERT_TRUE(m_Gpu) << m_Gpu.Failure();
         m_pTarget = std::make_unique<GpuTestTarget>(m_Gpu.pDevice, Size, Size, true);
         ContentManager::Initialize(m_Gpu.pDevice);
         DebugRenderer::SetEnabled(true);

@@ -53,7 +53,7 @@ class EffectDeviceCacheTest : public ::testing::Test
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Gpu) << "no GPU device";
+        ASSERT_TRUE(m_Gpu) << m_Gpu.Failure();
         Effect* pEffect = nullptr;
         std::string errors;
         ASSERT_EQ(S_OK, Effect::CreateFromMemory(kSource, "cache.fx", m_Gpu.pDevice, &pEffect, &errors)) << errors;

@@ -15,7 +15,7 @@ namespace
 class EffectHelperTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_Gpu) << "no GPU device"; }
+    void SetUp() override { ASSERT_TRUE(m_Gpu) << m_Gpu.Failure(); }
 
     std::unique_ptr<Effect> Compile(const std::string& source)
     {
@@ -151,7 +151,7 @@ TEST(EffectLifetimeTest, AnEffectOutlivingItsDeviceIsDeletedSafely)
     std::unique_ptr<Effect> effect;
     {
         GpuTestDevice gpu;
-        ASSERT_TRUE(gpu);
+        ASSERT_TRUE(gpu) << gpu.Failure();
         Effect* raw = nullptr;
         ASSERT_EQ(S_OK, Effect::CreateFromFile(L"Resources/Effects/PosNormTex3D.fx", gpu.pDevice, &raw, nullptr));
         effect.reset(raw);

@@ -99,7 +99,7 @@ class EffectIdiomsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Gpu) << "no GPU device";
+        ASSERT_TRUE(m_Gpu) << m_Gpu.Failure();
         m_pTarget = std::make_unique<GpuTestTarget>(m_Gpu.pDevice, 8, 8);
         GpuDeviceContext* ctx = m_Gpu.pContext;
         ctx->OMSetRenderTargets(1, &m_pTarget->pView, nullptr);

@@ -26,7 +26,7 @@ TEST(EffectNullDevice, AnEffectFileBuildsAndItsPassesApplyAsStateOnly)
 {
     const GpuScopedMessageHandler handler(&Record);
     GpuTestDevice gpu(GpuDriverType::Null);
-    ASSERT_TRUE(gpu);
+    ASSERT_TRUE(gpu) << gpu.Failure();
     Effect* pRaw = nullptr;
     std::string errors;
     ASSERT_EQ(Effect::CreateFromFile(L"Resources/Effects/PosNormTex3D.fx", gpu.pDevice, &pRaw, &errors), S_OK) << errors;
@@ -63,7 +63,7 @@ TEST(EffectNullDevice, AnEffectFileBuildsAndItsPassesApplyAsStateOnly)
 TEST(EffectNullDevice, AnEffectThatDoesNotCompileStillFails)
 {
     GpuTestDevice gpu(GpuDriverType::Null);
-    ASSERT_TRUE(gpu);
+    ASSERT_TRUE(gpu) << gpu.Failure();
     Effect* pEffect = nullptr;
     std::string errors;
     const char* source = "float4 PS() : SV_TARGET { return undeclared; }\n"

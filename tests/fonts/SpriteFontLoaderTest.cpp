@@ -228,7 +228,7 @@ class SpriteFontFiles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Gpu);
+        ASSERT_TRUE(m_Gpu) << m_Gpu.Failure();
         ContentManager::Initialize(m_Gpu.pDevice);
     }
     void TearDown() override { ContentManager::Release(); }

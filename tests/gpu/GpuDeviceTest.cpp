@@ -7,7 +7,7 @@ namespace
 class GpuDeviceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_Gpu) << std::hex << m_Gpu.Result; }
+    void SetUp() override { ASSERT_TRUE(m_Gpu) << m_Gpu.Failure(); }
     GpuTestDevice m_Gpu;
 };
 

@@ -26,7 +26,7 @@ class GpuDrawTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Gpu);
+        ASSERT_TRUE(m_Gpu) << m_Gpu.Failure();
         m_Program = GpuTestProgram(kColourVS, kColourFS);
         const GpuInputElementDesc elements[] = {
             {"POSITION", 0, GpuFormat::R32G32B32_FLOAT, 0, 0, GpuInputClassification::PerVertexData, 0},
@@ -39,7 +39,9 @@ protected:
     void TearDown() override
     {
         GpuSafeRelease(m_pLayout);
-        glDeleteProgram(m_Program);
+        // Without a device there is no GL context to delete in.
+        if (m_Program)
+            glDeleteProgram(m_Program);
     }
 
     GpuBuffer* MakeBuffer(const void* data, std::uint32_t bytes, std::uint32_t bind, GpuUsage usage = GpuUsage::Immutable)

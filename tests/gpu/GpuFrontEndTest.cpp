@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         Said().clear();
-        ASSERT_TRUE(m_Gpu) << std::hex << m_Gpu.Result;
+        ASSERT_TRUE(m_Gpu) << m_Gpu.Failure();
         ASSERT_EQ(m_Gpu.pDevice->GetDriverType(), GpuDriverType::Null);
     }
 

@@ -26,7 +26,7 @@ class GpuPipelineTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Gpu);
+        ASSERT_TRUE(m_Gpu) << m_Gpu.Failure();
         const GpuInputElementDesc element{"POSITION", 0, GpuFormat::R32G32_FLOAT, 0, 0, GpuInputClassification::PerVertexData, 0};
         ASSERT_EQ(m_Gpu.pDevice->CreateInputLayout(&element, 1, nullptr, &m_pLayout), S_OK);
     }

@@ -6,12 +6,14 @@
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuReadBack.h"
+#include "platform/window/Window.h"
 #include "tests/support/GlslProgram.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 struct GpuTestDevice
@@ -32,6 +34,15 @@ struct GpuTestDevice
     GpuTestDevice(const GpuTestDevice&) = delete;
     GpuTestDevice& operator=(const GpuTestDevice&) = delete;
     explicit operator bool() const { return SUCCEEDED(Result); }
+    // For a failed check: the result and the platform's reason (no display,
+    // no GL 4.5 context), so a run without a display says why.
+    std::string Failure() const
+    {
+        char code[32];
+        std::snprintf(code, sizeof code, "no GPU device (0x%08x)", static_cast<unsigned>(Result));
+        const std::string& reason = VideoFailureReason();
+        return reason.empty() ? code : code + (": " + reason);
+    }
 };
 
 // A colour texture (RGBA8, render target + shader resource) with its view.

@@ -8,6 +8,7 @@
 #include "engine/scene/CameraComponent.h"
 #include "game/main/MainGame.h"
 #include "platform/gpu/GpuReadBack.h"
+#include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <unistd.h>
 
 using namespace filescenetest;
@@ -67,8 +69,9 @@ TEST(MaterialLevel, EveryMaterialTypeLoadsAndDrawsItsModel)
     });
 
     LogCapture log;
-    MainGame* pGame = new MainGame(path);
-    EXPECT_EQ(pGame->Run(nullptr), 0);
+    // Deleted on every way out of the test, a failed check included.
+    const std::unique_ptr<MainGame> pGame = std::make_unique<MainGame>(path);
+    ASSERT_EQ(pGame->Run(nullptr), 0) << VideoFailureReason();
     for (const std::wstring& line : log.Lines())
     {
         EXPECT_EQ(line.find(L"not serializeable!"), std::wstring::npos) << line;
@@ -105,5 +108,4 @@ TEST(MaterialLevel, EveryMaterialTypeLoadsAndDrawsItsModel)
         EXPECT_TRUE(look(colour)) << colour[0] << ", " << colour[1] << ", " << colour[2];
     }
     ScriptComponent::Script = nullptr;
-    delete pGame;
 }

@@ -44,7 +44,7 @@ class ParticleEmitterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Gpu);
+        ASSERT_TRUE(m_Gpu) << m_Gpu.Failure();
         m_pTarget = std::make_unique<GpuTestTarget>(m_Gpu.pDevice, Size, Size, true);
         ContentManager::Initialize(m_Gpu.pDevice);
         m_Texture = WriteWhiteTexture(m_Folder);

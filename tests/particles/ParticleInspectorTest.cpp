@@ -159,7 +159,7 @@ TEST(ParticleEmitterEditor, CountsAboveTheLimitAreRefused)
 TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
 {
     GpuTestDevice gpu(GpuDriverType::Null);
-    ASSERT_TRUE(gpu);
+    ASSERT_TRUE(gpu) << gpu.Failure();
     ContentManager::Initialize(gpu.pDevice);
     TempFolder folder;
     const std::string texture = folder.File("white.dds");

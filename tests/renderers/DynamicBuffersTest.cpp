@@ -28,6 +28,8 @@ protected:
     void SetUp() override
     {
         SpriteTestBase::SetUp();
+        if (HasFatalFailure())
+            return;
         SpriteRenderer::GetInstance()->Initialize(m_Gpu.pDevice);
         TextRenderer::GetInstance()->Initialize(m_Gpu.pDevice);
         DebugRenderer::SetEnabled(true);
@@ -47,7 +49,8 @@ protected:
     }
     void TearDown() override
     {
-        m_Gpu.pContext->SetOverwriteCheck(false);
+        if (m_Gpu.pContext)
+            m_Gpu.pContext->SetOverwriteCheck(false);
         m_pEmitterObject.reset();
         m_pCameraObject.reset();
         DebugRenderer::Release();

@@ -48,7 +48,7 @@ public:
 TEST(ShadowMap, MaterialHasBothTechniquesLayoutsAndVariables)
 {
     GpuTestDevice gpu;
-    ASSERT_TRUE(gpu);
+    ASSERT_TRUE(gpu) << gpu.Failure();
     ContentManager::Initialize(gpu.pDevice);
     {
         LogCapture log;
@@ -94,7 +94,7 @@ TEST(ShadowMap, MaterialHasBothTechniquesLayoutsAndVariables)
 TEST(ShadowMap, DepthIsClearedEveryFrameBeforeTheShadowDraws)
 {
     GpuTestDevice gpu;
-    ASSERT_TRUE(gpu);
+    ASSERT_TRUE(gpu) << gpu.Failure();
     ContentManager::Initialize(gpu.pDevice);
     {
         EmptyScene scene;
@@ -124,7 +124,7 @@ TEST(ShadowMap, DepthIsClearedEveryFrameBeforeTheShadowDraws)
 TEST(ShadowMap, MissingEffectWarnsAndTheSceneStillRuns)
 {
     GpuTestDevice gpu;
-    ASSERT_TRUE(gpu);
+    ASSERT_TRUE(gpu) << gpu.Failure();
     const std::filesystem::path home = std::filesystem::current_path();
     const TempFolder empty;
     std::filesystem::current_path(empty.Path());

@@ -32,6 +32,8 @@ protected:
     void SetUp() override
     {
         SpriteTestBase::SetUp();
+        if (HasFatalFailure())
+            return;
         SpriteRenderer::GetInstance()->Initialize(m_Gpu.pDevice);
     }
     void TearDown() override

@@ -19,6 +19,8 @@ protected:
     void SetUp() override
     {
         SpriteTestBase::SetUp();
+        if (HasFatalFailure())
+            return;
         SpriteRenderer::GetInstance()->Initialize(m_Gpu.pDevice);
         ASSERT_TRUE(SpriteRenderer::GetInstance()->CanDraw());
     }
@@ -194,7 +196,7 @@ TEST_F(SpriteRendererTest, WithoutAContextTheQueueIsStillSpent)
 TEST(SpriteRendererNoEffect, MissingEffectDrawsNothingAndSpendsTheQueue)
 {
     GpuTestDevice gpu;
-    ASSERT_TRUE(gpu);
+    ASSERT_TRUE(gpu) << gpu.Failure();
     LogCapture log;
     // From a folder without Resources the effect cannot be found.
     const auto saved = std::filesystem::current_path();

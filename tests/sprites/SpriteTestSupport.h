@@ -22,9 +22,11 @@ protected:
     static constexpr std::uint32_t Height = 96;
     static constexpr float Clear[4] = {0.0f, 0.0f, 0.25f, 1.0f};
 
+    // A failed check ends only this SetUp: a derived SetUp returns at once
+    // when HasFatalFailure(), and its TearDown expects no device.
     void SetUp() override
     {
-        ASSERT_TRUE(m_Gpu) << "no GL device";
+        ASSERT_TRUE(m_Gpu) << m_Gpu.Failure();
         m_SavedWidth = AppSettings::Width;
         m_SavedHeight = AppSettings::Height;
         AppSettings::Width = static_cast<int>(Width);

@@ -30,6 +30,8 @@ protected:
     void SetUp() override
     {
         SpriteTestBase::SetUp();
+        if (HasFatalFailure())
+            return;
         PhysxManager::GetInstance()->Init();
         SpriteRenderer::GetInstance()->Initialize(m_Gpu.pDevice);
         TextRenderer::GetInstance()->Initialize(m_Gpu.pDevice);

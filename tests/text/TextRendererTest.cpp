@@ -65,6 +65,8 @@ protected:
     void SetUp() override
     {
         SpriteTestBase::SetUp();
+        if (HasFatalFailure())
+            return;
         TextRenderer::GetInstance()->Initialize(m_Gpu.pDevice);
         ASSERT_TRUE(TextRenderer::GetInstance()->CanDraw());
         TextRenderer::GetInstance()->SetKeepVertices(true);
@@ -289,7 +291,7 @@ TEST_F(TextRendererTest, TheSampleFontDrawsReadableGlyphs)
 TEST(TextRendererNoEffect, MissingEffectDrawsNothingAndSpendsTheQueue)
 {
     GpuTestDevice gpu;
-    ASSERT_TRUE(gpu);
+    ASSERT_TRUE(gpu) << gpu.Failure();
     LogCapture log;
     const auto saved = fs::current_path();
     const TempFolder empty;
