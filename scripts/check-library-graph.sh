@@ -2,9 +2,12 @@
 # check-library-graph.sh <build-dir>: fails when the libraries and programs
 # the build defines depend on each other in a cycle. Reads the dependency
 # graph CMake writes for a configured build and orders it with tsort, which
-# names the targets of a loop. With --only REGEX, only dependencies between
-# targets whose names match are checked. With --print, lists each library of
-# the tree with the libraries of the tree it links.
+# names the targets of a loop. Header includes count too: a file of one
+# library that includes a header of another makes the first depend on the
+# second, linked or not, so an include that reaches up the link graph is a
+# cycle as well. With --only REGEX, only dependencies between targets whose
+# names match are checked. With --print, lists each library of the tree with
+# the libraries of the tree it links.
 set -euo pipefail
 print=0
 only=.
@@ -29,8 +32,56 @@ if ! printf '%s\n' "$edges" | tsort > /dev/null 2> "$out/tsort.log"; then
   cat "$out/tsort.log" >&2
   exit 1
 fi
+
+# Each folder of platform/, engine/, game/ and gameplay/ is one module (its
+# subfolders included), named like its library: engine/scene is
+# engine_scene. Includes are written from the repository root, so the first
+# two parts of an included path name the module it belongs to.
+modules=$(find platform engine game gameplay -mindepth 2 -maxdepth 2 -name CMakeLists.txt -printf '%h\n' | sort)
+module_of() { awk -v list="$modules" 'BEGIN { n = split(list, m, "\n"); for (i = 1; i <= n; i++) known[m[i]] = 1 }
+  { split($0, p, "/"); key = p[1] "/" p[2]; if (key in known) { sub(/\//, "_", key); print key } else print "" }'; }
+# "file:line:included/path" for every quoted include of the modules' files.
+grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' --include='*.h' --include='*.hpp' --include='*.inl' \
+  --include='*.cpp' $modules | sed -E 's/#[[:space:]]*include[[:space:]]*"([^"]+)"/\1/; s/:[[:space:]]+/:/' > "$out/includes.txt" || true
+paste -d' ' <(cut -d: -f1 "$out/includes.txt" | module_of) <(cut -d: -f3 "$out/includes.txt" | module_of) \
+  "$out/includes.txt" | awk '$2 != "" && $1 != $2' > "$out/include-edges.txt"
+# Link edges between modules: a library named after its module, or after it
+# with a suffix (platform_effects_compiler is of platform_effects). Programs
+# are left out here; the check above has them.
+module_names=$(printf '%s\n' "$modules" | tr / _)
+link_module_edges=$(printf '%s\n' "$edges" | awk -v list="$module_names" '
+  BEGIN { n = split(list, m, "\n") }
+  function module(t,   i) { for (i = 1; i <= n; i++) if (t == m[i] || index(t, m[i] "_") == 1) return m[i]; return "" }
+  { a = module($1); b = module($2); if (a != "" && b != "" && a != b) print a, b }')
+combined=$( (printf '%s\n' "$link_module_edges"; awk '{ print $1, $2 }' "$out/include-edges.txt") |
+  awk -v only="$only" 'NF == 2 && $1 ~ only && $2 ~ only')
+if ! printf '%s\n' "$combined" | tsort > /dev/null 2> "$out/tsort-includes.log"; then
+  on_loop=$(sed -n 's/^tsort: \([^ :]*\)$/\1/p' "$out/tsort-includes.log" | awk '!seen[$0]++' | tr '\n' ' ')
+  echo "The modules' links and header includes form a cycle through: $on_loop" >&2
+  # The includes that reach up: from a module to one that links it,
+  # directly or through others.
+  up=$(printf '%s\n' "$link_module_edges" | awk -v loop=" $on_loop" '
+    FNR == NR { if (NF == 2) next_of[$1] = next_of[$1] " " $2; next }
+    function reaches(from, to,   seen, stack, top, node, parts, i, count) {
+      top = 1; stack[1] = from; seen[from] = 1
+      while (top > 0) {
+        node = stack[top--]
+        if (node == to) return 1
+        count = split(next_of[node], parts, " ")
+        for (i = 1; i <= count; i++) if (!(parts[i] in seen)) { seen[parts[i]] = 1; stack[++top] = parts[i] }
+      }
+      return 0
+    }
+    index(loop, " " $1 " ") && index(loop, " " $2 " ") && reaches($2, $1) { print "  reaches up: " $3 }
+  ' - "$out/include-edges.txt")
+  # With none, the includes alone make the loop: all of them are shown.
+  [ -n "$up" ] || up=$(awk -v loop=" $on_loop" 'index(loop, " " $1 " ") && index(loop, " " $2 " ") { print "  " $3 }' \
+    "$out/include-edges.txt")
+  printf '%s\n' "$up" >&2
+  exit 1
+fi
 if [ "$print" = 1 ]; then
   printf '%s\n' "$edges" | awk '$1 ~ /^(platform|engine|game|gameplay)_/ && $2 ~ /^(platform|engine|game|gameplay)_/' |
     sort | awk '{ deps[$1] = deps[$1] " " $2 } END { for (t in deps) print t ":" deps[t] }' | sort
 fi
-echo "library graph: no cycle"
+echo "library graph: no cycle (links and header includes)"

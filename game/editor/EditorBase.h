@@ -2,6 +2,7 @@
 #include "engine/scene/BaseComponent.h"
 #include "game/editor/ComponentEditing.h"
 #include "game/editor/EditorGui.h"
+#include "game/editor/PointerReferenceField.h"
 #include "game/editor/TargetEditor.h"
 #include "game/json/JsonHelpers.h"
 #include "game/references/GenericPointerRef.h"

@@ -1,12 +1,9 @@
 #pragma once
 #include "engine/scene/BaseComponent.h"
-#include "engine/scene/GameObject.h"
 #include "game/references/GenericPointerRef.h"
 #include "game/references/ReferenceClassName.h"
-#include "game/editor/ReferencePicker.h"
 
 #include <string>
-#include <typeinfo>
 
 // A weak reference to a component of type T (or a subclass), embedded by
 // value in its holder. The target is never cleared when it dies: test
@@ -42,36 +39,10 @@ public:
     void ClearCache() override {}
     int GetSerializedId() const override { return IsValid() ? m_TargetId : -1; }
 
-    // The picker of an inspector panel; always returns false.
-    static bool DrawField(PointerReference* pReference, const std::string& label)
-    {
-        const BaseComponent* pTarget = pReference ? pReference->m_pTarget : nullptr;
-        const bool valid = pReference && pReference->IsValid();
-        const std::string shown = ReferencePicker::ShownText(pTarget, valid, ReferenceClassName<T>::Value);
-        void* pDropped = nullptr;
-        std::string accepted;
-        if (!ReferencePicker::DrawDropField(shown, label, pDropped, accepted) || !pReference)
-            return false;
-        if (accepted.empty())
-            pReference->Set(nullptr);
-        else if (accepted == "component")
-        {
-            if (T* pComponent = dynamic_cast<T*>(ReferencePicker::LiveComponent(pDropped)))
-                pReference->Set(pComponent);
-        }
-        else if (const GameObject* pObject = ReferencePicker::LiveGameObject(pDropped))
-        {
-            for (BaseComponent* pComponent : pObject->GetComponents())
-            {
-                if (pComponent && typeid(*pComponent) == typeid(T))
-                {
-                    pReference->Set(static_cast<T*>(pComponent));
-                    break;
-                }
-            }
-        }
-        return false;
-    }
+    // The picker of an inspector panel; always returns false. Drawing is the
+    // editor's: it is defined in game/editor/PointerReferenceField.h, which
+    // every component inspector has through its base.
+    static bool DrawField(PointerReference* pReference, const std::string& label);
 
 private:
     T* m_pTarget = nullptr;

@@ -1,7 +1,7 @@
 #include "game/editor/EditorBase.h"
 #include "game/editor/MaterialEditor.h"
+#include "game/editor/PointerReferenceField.h"
 #include "game/references/PendingReferences.h"
-#include "game/references/PointerReference.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"

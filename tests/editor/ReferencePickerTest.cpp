@@ -1,5 +1,5 @@
 #include "game/editor/ReferencePicker.h"
-#include "game/references/PointerReference.h"
+#include "game/editor/PointerReferenceField.h"
 
 #include "engine/app/GameScene.h"
 #include "engine/app/SceneManager.h"
