@@ -9,6 +9,7 @@
 #include "platform/gpu/VertexInputLocations.h"
 #include "platform/math/XMath.h"
 #include "tests/effects/GlTestContext.h"
+#include "tests/effects/MatrixUploadCases.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -67,13 +68,6 @@ void ExpectColor(std::uint32_t pixel, Rgba expected, int tolerance, const char* 
     EXPECT_NEAR(p.A, expected.A, tolerance) << what;
 }
 
-XMFLOAT4X4 Store(const XMMATRIX& m)
-{
-    XMFLOAT4X4 f;
-    XMStoreFloat4x4(&f, m);
-    return f;
-}
-
 // Shared by the quad-drawing effects below: a rectangle in clip space at a
 // depth, generated from the vertex id.
 const char* kQuadSource = R"(
@@ -128,7 +122,7 @@ TEST_F(EffectDrawTest, PosNormTex3DTriangleLandsWhereTheMathSays)
     XMMATRIX world = XMMatrixRotationY(0.3f) * XMMatrixTranslation(0.5f, -0.25f, 1.0f);
     XMMATRIX view = XMMatrixLookAtLH(XMVectorSet(0, 0, -4, 1), XMVectorSet(0, 0, 0, 1), XMVectorSet(0, 1, 0, 0));
     XMMATRIX projection = XMMatrixPerspectiveFovLH(0.9f, 1.0f, 0.5f, 20.0f);
-    XMFLOAT4X4 w = Store(world), wvp = Store(world * view * projection);
+    XMFLOAT4X4 w = matrixupload::Store(world), wvp = matrixupload::Store(world * view * projection);
     // The material's lookups: by semantic, in any letter case.
     EXPECT_EQ(S_OK, effect->GetVariableBySemantic("World")->AsMatrix()->SetMatrix(&w.m[0][0]));
     EXPECT_EQ(S_OK, effect->GetVariableBySemantic("WorldViewProjection")->AsMatrix()->SetMatrix(&wvp.m[0][0]));
@@ -411,29 +405,9 @@ technique11 T { pass P { SetRasterizerState(NoCull); SetVertexShader(CompileShad
     effect->GetVariableByName("gFlag")->AsScalar()->SetBool(true);
     effect->GetVariableByName("gMode")->AsScalar()->SetInt(-3);
     effect->GetVariableByName("gCount")->AsScalar()->SetFloat(7.0f);
-    XMFLOAT4X4 bones[4] = {Store(XMMatrixIdentity()), Store(XMMatrixIdentity()),
-                           Store(XMMatrixTranslation(0.5f, 0.5f, 0)), Store(XMMatrixIdentity())};
-    XMFLOAT4X4 bones43[2] = {Store(XMMatrixIdentity()), Store(XMMatrixTranslation(-0.5f, 0.5f, 0))};
-    XMFLOAT4X4 rowMajor = Store(XMMatrixTranslation(-0.5f, -0.5f, 0));
-    // Rotation by 90 degrees about z takes (0.5, 0) to (0, 0.5) with row vectors.
-    XMFLOAT4X4 rotation = Store(XMMatrixRotationZ(1.5707963f));
-    effect->GetVariableByName("gBones")->AsMatrix()->SetMatrixArray(&bones[0].m[0][0], 0, 4);
-    effect->GetVariableByName("gBone43")->AsMatrix()->SetMatrixArray(&bones43[0].m[0][0], 0, 2);
-    effect->GetVariableByName("gRowMajor")->AsMatrix()->SetMatrix(&rowMajor.m[0][0]);
-    effect->GetVariableByName("gRotation")->AsMatrix()->SetMatrix(&rotation.m[0][0]);
-    const struct
-    {
-        float Select;
-        int X, Y;
-        const char* What;
-    } cases[] = {
-        {0, 48, 16, "float4x4 array element 2"},
-        {1, 16, 16, "float4x3 array element 1"},
-        {2, 16, 48, "row_major float4x4"},
-        {3, 32, 16, "float3x3"},
-    };
+    matrixupload::SetMatrices(*effect);
     EffectPass* pass = effect->GetTechniqueByIndex(0)->GetPassByIndex(0);
-    for (const auto& c : cases)
+    for (const matrixupload::Case& c : matrixupload::kCases)
     {
         Gl().Clear(0, 0, 0, 0);
         effect->GetVariableByName("gSelect")->AsScalar()->SetFloat(c.Select);

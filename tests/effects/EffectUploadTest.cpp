@@ -9,6 +9,7 @@
 #include "platform/effects/EffectVectorVariable.h"
 #include "platform/math/XMath.h"
 #include "tests/effects/GlTestContext.h"
+#include "tests/effects/MatrixUploadCases.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -31,13 +32,6 @@ std::array<int, 4> Rgba(std::uint32_t p)
 {
     return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
             static_cast<int>(p & 0xFF)};
-}
-
-XMFLOAT4X4 Store(const XMMATRIX& m)
-{
-    XMFLOAT4X4 f;
-    XMStoreFloat4x4(&f, m);
-    return f;
 }
 
 // gOffset is read by the vertex stage only, gTint by the pixel stage only,
@@ -185,28 +179,9 @@ technique11 T { pass P { SetRasterizerState(NoCull); SetVertexShader(CompileShad
         SCOPED_TRACE(variant.What);
         auto effect = Compile(variant.Globals + body.substr(0, split) + variant.Ps + body.substr(split));
         ASSERT_TRUE(effect);
-        XMFLOAT4X4 bones[4] = {Store(XMMatrixIdentity()), Store(XMMatrixIdentity()),
-                               Store(XMMatrixTranslation(0.5f, 0.5f, 0)), Store(XMMatrixIdentity())};
-        XMFLOAT4X4 bones43[2] = {Store(XMMatrixIdentity()), Store(XMMatrixTranslation(-0.5f, 0.5f, 0))};
-        XMFLOAT4X4 rowMajor = Store(XMMatrixTranslation(-0.5f, -0.5f, 0));
-        XMFLOAT4X4 rotation = Store(XMMatrixRotationZ(1.5707963f));
-        effect->GetVariableByName("gBones")->AsMatrix()->SetMatrixArray(&bones[0].m[0][0], 0, 4);
-        effect->GetVariableByName("gBone43")->AsMatrix()->SetMatrixArray(&bones43[0].m[0][0], 0, 2);
-        effect->GetVariableByName("gRowMajor")->AsMatrix()->SetMatrix(&rowMajor.m[0][0]);
-        effect->GetVariableByName("gRotation")->AsMatrix()->SetMatrix(&rotation.m[0][0]);
-        const struct
-        {
-            float Select;
-            int X, Y;
-            const char* What;
-        } cases[] = {
-            {0, 48, 16, "float4x4 array element 2"},
-            {1, 16, 16, "float4x3 array element 1"},
-            {2, 16, 48, "row_major float4x4"},
-            {3, 32, 16, "float3x3"},
-        };
+        matrixupload::SetMatrices(*effect);
         EffectPass* pass = effect->GetTechniqueByIndex(0)->GetPassByIndex(0);
-        for (const auto& c : cases)
+        for (const matrixupload::Case& c : matrixupload::kCases)
         {
             TestGl().Clear(0, 0, 0, 0);
             effect->GetVariableByName("gSelect")->AsScalar()->SetFloat(c.Select);

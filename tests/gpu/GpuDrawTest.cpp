@@ -44,19 +44,6 @@ protected:
             glDeleteProgram(m_Program);
     }
 
-    GpuBuffer* MakeBuffer(const void* data, std::uint32_t bytes, std::uint32_t bind, GpuUsage usage = GpuUsage::Immutable)
-    {
-        GpuBufferDesc desc;
-        desc.ByteWidth = bytes;
-        desc.BindFlags = bind;
-        desc.Usage = usage;
-        desc.CPUAccessFlags = usage == GpuUsage::Dynamic ? GPU_CPU_ACCESS_WRITE : 0;
-        GpuSubresourceData init{data, 0, 0};
-        GpuBuffer* pBuffer = nullptr;
-        EXPECT_EQ(m_Gpu.pDevice->CreateBuffer(&desc, data ? &init : nullptr, &pBuffer), S_OK);
-        return pBuffer;
-    }
-
     // Binds a 16x16 target, clears it black and sets the vertex input.
     void Begin(GpuTestTarget& target, GpuBuffer* pVertices, GpuPrimitiveTopology topology)
     {
@@ -92,7 +79,7 @@ const Vertex kUpperLeftCW[] = {
 TEST_F(GpuDrawTest, ClockwiseTriangleKeepsRowZeroAtTheTop)
 {
     GpuTestTarget target(m_Gpu.pDevice, 16, 16);
-    GpuBuffer* pVertices = MakeBuffer(kUpperLeftCW, sizeof kUpperLeftCW, GPU_BIND_VERTEX_BUFFER);
+    GpuBuffer* pVertices = m_Gpu.Buffer(kUpperLeftCW, sizeof kUpperLeftCW, GPU_BIND_VERTEX_BUFFER);
     Begin(target, pVertices, GpuPrimitiveTopology::TriangleList);
     m_Gpu.pContext->Draw(3, 0);
     EXPECT_EQ(target.Pixel(m_Gpu.pContext, 1, 1), (Px{255, 0, 0, 255})) << "top-left is covered";
@@ -104,7 +91,7 @@ TEST_F(GpuDrawTest, DefaultStateCullsCounterClockwiseFaces)
 {
     const Vertex ccw[] = {kUpperLeftCW[0], kUpperLeftCW[2], kUpperLeftCW[1]};
     GpuTestTarget target(m_Gpu.pDevice, 16, 16);
-    GpuBuffer* pVertices = MakeBuffer(ccw, sizeof ccw, GPU_BIND_VERTEX_BUFFER);
+    GpuBuffer* pVertices = m_Gpu.Buffer(ccw, sizeof ccw, GPU_BIND_VERTEX_BUFFER);
     Begin(target, pVertices, GpuPrimitiveTopology::TriangleList);
     m_Gpu.pContext->Draw(3, 0);
     EXPECT_EQ(target.Pixel(m_Gpu.pContext, 1, 1), (Px{0, 0, 0, 255}));

@@ -32,19 +32,6 @@ protected:
     }
     void TearDown() override { GpuSafeRelease(m_pLayout); }
 
-    GpuBuffer* Buffer(const void* data, std::uint32_t bytes, std::uint32_t bind, GpuUsage usage = GpuUsage::Immutable)
-    {
-        GpuBufferDesc desc;
-        desc.ByteWidth = bytes;
-        desc.BindFlags = bind;
-        desc.Usage = usage;
-        desc.CPUAccessFlags = usage == GpuUsage::Dynamic ? GPU_CPU_ACCESS_WRITE : 0;
-        GpuSubresourceData init{data, 0, 0};
-        GpuBuffer* pBuffer = nullptr;
-        EXPECT_EQ(m_Gpu.pDevice->CreateBuffer(&desc, data ? &init : nullptr, &pBuffer), S_OK);
-        return pBuffer;
-    }
-
     void Bind(GpuTestTarget& target, GpuBuffer* pVertices, GpuPrimitiveTopology topology, std::uint32_t size = 16)
     {
         const float black[4] = {0, 0, 0, 1};
@@ -68,8 +55,8 @@ TEST_F(GpuPipelineTest, IndexedDrawUsesStartIndexAndBaseVertex)
     // Two quads' corners; the indices pick the right-hand one through the base vertex.
     const float vertices[] = {-1, 1, 0, 1, -1, -1, 0, -1, /* right */ 0, 1, 1, 1, 0, -1, 1, -1};
     const std::uint16_t indices[] = {9, 9, 9, 0, 1, 2, 2, 1, 3};
-    GpuBuffer* pVertices = Buffer(vertices, sizeof vertices, GPU_BIND_VERTEX_BUFFER);
-    GpuBuffer* pIndices = Buffer(indices, sizeof indices, GPU_BIND_INDEX_BUFFER);
+    GpuBuffer* pVertices = m_Gpu.Buffer(vertices, sizeof vertices, GPU_BIND_VERTEX_BUFFER);
+    GpuBuffer* pIndices = m_Gpu.Buffer(indices, sizeof indices, GPU_BIND_INDEX_BUFFER);
     GpuTestTarget target(m_Gpu.pDevice, 16, 16);
     Bind(target, pVertices, GpuPrimitiveTopology::TriangleList);
     m_Gpu.pContext->IASetIndexBuffer(pIndices, GpuFormat::R16_UINT, 0);
@@ -86,7 +73,7 @@ TEST_F(GpuPipelineTest, IndexedDrawUsesStartIndexAndBaseVertex)
 TEST_F(GpuPipelineTest, DynamicBufferDiscardAndNoOverwrite)
 {
     GLuint program = GpuTestProgram(kPositionVS, kUniformFS);
-    GpuBuffer* pVertices = Buffer(nullptr, sizeof kQuadStrip * 2, GPU_BIND_VERTEX_BUFFER, GpuUsage::Dynamic);
+    GpuBuffer* pVertices = m_Gpu.Buffer(nullptr, sizeof kQuadStrip * 2, GPU_BIND_VERTEX_BUFFER, GpuUsage::Dynamic);
     GpuTestTarget target(m_Gpu.pDevice, 16, 16);
     Bind(target, pVertices, GpuPrimitiveTopology::TriangleStrip);
     glUseProgram(program);
@@ -151,7 +138,7 @@ TEST(GpuBufferMap, AccessBitsOfEachMode)
 TEST_F(GpuPipelineTest, OverwriteCheckCountsChangedBytesThatPendingDrawsRead)
 {
     GLuint program = GpuTestProgram(kPositionVS, kUniformFS);
-    GpuBuffer* pVertices = Buffer(nullptr, sizeof kQuadStrip * 2, GPU_BIND_VERTEX_BUFFER, GpuUsage::Dynamic);
+    GpuBuffer* pVertices = m_Gpu.Buffer(nullptr, sizeof kQuadStrip * 2, GPU_BIND_VERTEX_BUFFER, GpuUsage::Dynamic);
     GpuTestTarget target(m_Gpu.pDevice, 16, 16);
     Bind(target, pVertices, GpuPrimitiveTopology::TriangleStrip);
     glUseProgram(program);
@@ -186,7 +173,7 @@ TEST_F(GpuPipelineTest, OverwriteCheckCountsChangedBytesThatPendingDrawsRead)
 TEST_F(GpuPipelineTest, BlendScissorAndDepthStates)
 {
     GLuint program = GpuTestProgram(kPositionVS, kUniformFS);
-    GpuBuffer* pVertices = Buffer(kQuadStrip, sizeof kQuadStrip, GPU_BIND_VERTEX_BUFFER);
+    GpuBuffer* pVertices = m_Gpu.Buffer(kQuadStrip, sizeof kQuadStrip, GPU_BIND_VERTEX_BUFFER);
     GpuTestTarget target(m_Gpu.pDevice, 16, 16, true);
     Bind(target, pVertices, GpuPrimitiveTopology::TriangleStrip);
     m_Gpu.pContext->ClearDepthStencilView(target.pDepthView, GPU_CLEAR_DEPTH, 1.0f, 0);
@@ -272,7 +259,7 @@ protected:
     Px Sample(const char* fragment, GpuShaderResourceView* pView, const float* coord, int components, GpuSamplerState* pSampler = nullptr)
     {
         GLuint program = GpuTestProgram(kPositionVS, fragment);
-        GpuBuffer* pVertices = Buffer(kQuadStrip, sizeof kQuadStrip, GPU_BIND_VERTEX_BUFFER);
+        GpuBuffer* pVertices = m_Gpu.Buffer(kQuadStrip, sizeof kQuadStrip, GPU_BIND_VERTEX_BUFFER);
         GpuTestTarget target(m_Gpu.pDevice, 4, 4);
         Bind(target, pVertices, GpuPrimitiveTopology::TriangleStrip, 4);
         GpuSamplerState* pPoint = nullptr;

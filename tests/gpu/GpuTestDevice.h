@@ -34,6 +34,20 @@ struct GpuTestDevice
     GpuTestDevice(const GpuTestDevice&) = delete;
     GpuTestDevice& operator=(const GpuTestDevice&) = delete;
     explicit operator bool() const { return SUCCEEDED(Result); }
+    // A buffer of the device, filled from data when there is any; a dynamic
+    // one is writable by the CPU.
+    GpuBuffer* Buffer(const void* data, std::uint32_t bytes, std::uint32_t bind, GpuUsage usage = GpuUsage::Immutable)
+    {
+        GpuBufferDesc desc;
+        desc.ByteWidth = bytes;
+        desc.BindFlags = bind;
+        desc.Usage = usage;
+        desc.CPUAccessFlags = usage == GpuUsage::Dynamic ? GPU_CPU_ACCESS_WRITE : 0;
+        GpuSubresourceData init{data, 0, 0};
+        GpuBuffer* pBuffer = nullptr;
+        EXPECT_EQ(pDevice->CreateBuffer(&desc, data ? &init : nullptr, &pBuffer), S_OK);
+        return pBuffer;
+    }
     // For a failed check: the result and the platform's reason (no display,
     // no GL 4.5 context), so a run without a display says why.
     std::string Failure() const

@@ -25,11 +25,8 @@ std::int64_t Ticks() { return g_Ticks; }
 class DynamicBuffersTest : public SpriteTestBase
 {
 protected:
-    void SetUp() override
+    void SetUpOnDevice() override
     {
-        SpriteTestBase::SetUp();
-        if (HasFatalFailure())
-            return;
         SpriteRenderer::GetInstance()->Initialize(m_Gpu.pDevice);
         TextRenderer::GetInstance()->Initialize(m_Gpu.pDevice);
         DebugRenderer::SetEnabled(true);

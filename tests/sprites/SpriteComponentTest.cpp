@@ -29,11 +29,8 @@ std::wstring WriteSolidDds(const char* name, std::uint32_t width, std::uint32_t 
 class SpriteComponentTest : public SpriteTestBase
 {
 protected:
-    void SetUp() override
+    void SetUpOnDevice() override
     {
-        SpriteTestBase::SetUp();
-        if (HasFatalFailure())
-            return;
         SpriteRenderer::GetInstance()->Initialize(m_Gpu.pDevice);
     }
     void TearDown() override

@@ -16,11 +16,8 @@ constexpr float Pi = 3.14159265358979f;
 class SpriteRendererTest : public SpriteTestBase
 {
 protected:
-    void SetUp() override
+    void SetUpOnDevice() override
     {
-        SpriteTestBase::SetUp();
-        if (HasFatalFailure())
-            return;
         SpriteRenderer::GetInstance()->Initialize(m_Gpu.pDevice);
         ASSERT_TRUE(SpriteRenderer::GetInstance()->CanDraw());
     }

@@ -22,20 +22,21 @@ protected:
     static constexpr std::uint32_t Height = 96;
     static constexpr float Clear[4] = {0.0f, 0.0f, 0.25f, 1.0f};
 
-    // A failed check ends only this SetUp: a derived SetUp returns at once
-    // when HasFatalFailure(), and its TearDown expects no device.
+    // What a derived fixture makes on the device goes in SetUpOnDevice:
+    // after a failed device check it never runs (a derived TearDown still
+    // does, and must expect no device).
     void SetUp() override
     {
         ASSERT_TRUE(m_Gpu) << m_Gpu.Failure();
-        m_SavedWidth = AppSettings::Width;
-        m_SavedHeight = AppSettings::Height;
         AppSettings::Width = static_cast<int>(Width);
         AppSettings::Height = static_cast<int>(Height);
         m_pTarget = std::make_unique<GpuTestTarget>(m_Gpu.pDevice, Width, Height, true);
         ContentManager::Initialize(m_Gpu.pDevice);
         m_Context.pDevice = m_Gpu.pDevice;
         m_Context.pDeviceContext = m_Gpu.pContext;
+        SetUpOnDevice();
     }
+    virtual void SetUpOnDevice() {}
 
     void TearDown() override
     {
@@ -104,6 +105,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<TextureData>> m_Textures;
-    int m_SavedWidth = 0;
-    int m_SavedHeight = 0;
+    // Taken with the fixture, so a TearDown after a failed SetUp restores them too.
+    int m_SavedWidth = AppSettings::Width;
+    int m_SavedHeight = AppSettings::Height;
 };

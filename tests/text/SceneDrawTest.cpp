@@ -27,11 +27,8 @@ public:
 class SceneDrawTest : public SpriteTestBase
 {
 protected:
-    void SetUp() override
+    void SetUpOnDevice() override
     {
-        SpriteTestBase::SetUp();
-        if (HasFatalFailure())
-            return;
         PhysxManager::GetInstance()->Init();
         SpriteRenderer::GetInstance()->Initialize(m_Gpu.pDevice);
         TextRenderer::GetInstance()->Initialize(m_Gpu.pDevice);

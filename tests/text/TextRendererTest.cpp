@@ -62,11 +62,8 @@ fs::path WriteTestFont(const std::string& name, const std::string& fontName = "T
 class TextRendererTest : public SpriteTestBase
 {
 protected:
-    void SetUp() override
+    void SetUpOnDevice() override
     {
-        SpriteTestBase::SetUp();
-        if (HasFatalFailure())
-            return;
         TextRenderer::GetInstance()->Initialize(m_Gpu.pDevice);
         ASSERT_TRUE(TextRenderer::GetInstance()->CanDraw());
         TextRenderer::GetInstance()->SetKeepVertices(true);
