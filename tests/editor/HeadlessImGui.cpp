@@ -40,16 +40,20 @@ ImGuiID HeadlessImGui::IdInWindow(const char* label, const DrawFunction& scope)
     // A frame without input effects: the mouse is parked off screen.
     const ImVec2 saved = ImGui::GetIO().MousePos;
     MoveMouse(ImVec2(-1.0f, -1.0f));
-    Frame([&] {
-        ImGuiWindow* pWindow = ImGui::GetCurrentWindow();
-        const int depth = pWindow->IDStack.Size;
-        if (scope)
-            scope();
-        id = ImGui::GetID(label);
-        while (pWindow->IDStack.Size > depth)
-            ImGui::PopID();
-    });
+    Frame([&] { id = IdInCurrentWindow(label, scope); });
     MoveMouse(saved);
+    return id;
+}
+
+ImGuiID HeadlessImGui::IdInCurrentWindow(const char* label, const DrawFunction& scope)
+{
+    ImGuiWindow* pWindow = ImGui::GetCurrentWindow();
+    const int depth = pWindow->IDStack.Size;
+    if (scope)
+        scope();
+    const ImGuiID id = ImGui::GetID(label);
+    while (pWindow->IDStack.Size > depth)
+        ImGui::PopID();
     return id;
 }
 

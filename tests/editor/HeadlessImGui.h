@@ -25,6 +25,9 @@ public:
 
     // The id of label in the Test window's own scope (set up by scope first).
     ImGuiID IdInWindow(const char* label, const DrawFunction& scope = {});
+    // The same inside a frame, in the current window; the ids scope pushes
+    // are popped again.
+    static ImGuiID IdInCurrentWindow(const char* label, const DrawFunction& scope);
 
     // A point where the item with this id is hovered, found by sweeping the
     // mouse over the screen; none when the item is not drawn.

@@ -83,13 +83,7 @@ protected:
         m_Gui.Frame([&] {
             DrawInView(window);
             ImGui::Begin(window.GetWindowTitle().c_str());
-            ImGuiWindow* pWindow = ImGui::GetCurrentWindow();
-            const int depth = pWindow->IDStack.Size;
-            if (scope)
-                scope();
-            id = ImGui::GetID(label);
-            while (pWindow->IDStack.Size > depth)
-                ImGui::PopID();
+            id = HeadlessImGui::IdInCurrentWindow(label, scope);
             ImGui::End();
         });
         return id;

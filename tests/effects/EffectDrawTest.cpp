@@ -373,34 +373,9 @@ technique11 States
 
 TEST_F(EffectDrawTest, MatricesAndScalarsReachTheShaderInEveryLayout)
 {
-    auto effect = Compile(R"(
-float4x4 gBones[4];
-float4x3 gBone43[2];
-row_major float4x4 gRowMajor;
-float3x3 gRotation;
-bool gFlag;
-int gMode;
-uint gCount;
-float gSelect;
-struct VOut { float4 pos : SV_POSITION; };
-VOut VS(uint id : SV_VertexID)
-{
-    float2 corner = float2((id & 1) ? 1.0 : -1.0, (id & 2) ? -1.0 : 1.0) * 0.1;
-    float4 p = float4(0, 0, 0, 1);
-    float3 q;
-    if (gSelect < 0.5) q = mul(p, gBones[2]).xyz;
-    else if (gSelect < 1.5) q = mul(p, gBone43[1]);
-    else if (gSelect < 2.5) q = mul(p, gRowMajor).xyz;
-    else q = mul(float3(0.5, 0, 0), gRotation);
-    VOut o;
-    o.pos = float4(q.xy + corner, 0.5, 1);
-    return o;
-}
-float4 PS(VOut i) : SV_TARGET { return float4(gFlag ? 1 : 0, gMode == -3 ? 1 : 0, gCount == 7 ? 1 : 0, 1); }
-RasterizerState NoCull { CullMode = NONE; };
-technique11 T { pass P { SetRasterizerState(NoCull); SetVertexShader(CompileShader(vs_4_0, VS()));
-                         SetGeometryShader(NULL); SetPixelShader(CompileShader(ps_4_0, PS())); } }
-)");
+    auto effect = Compile(matrixupload::Source("bool gFlag;\nint gMode;\nuint gCount;\n",
+                                               "float4 PS(VOut i) : SV_TARGET { return float4(gFlag ? 1 : 0, gMode == -3 ? 1 : 0, "
+                                               "gCount == 7 ? 1 : 0, 1); }"));
     ASSERT_TRUE(effect);
     effect->GetVariableByName("gFlag")->AsScalar()->SetBool(true);
     effect->GetVariableByName("gMode")->AsScalar()->SetInt(-3);

@@ -140,44 +140,19 @@ TEST_F(EffectUploadTest, AnotherPassSeesValuesSetWhileTheFirstWasCurrent)
 // and, with an int among them, through the uniform buffer.
 TEST_F(EffectUploadTest, MatrixLayoutsMatchWithAndWithoutTheBuffer)
 {
-    const std::string body = R"(
-float4x4 gBones[4];
-float4x3 gBone43[2];
-row_major float4x4 gRowMajor;
-float3x3 gRotation;
-float gSelect;
-struct VOut { float4 pos : SV_POSITION; };
-VOut VS(uint id : SV_VertexID)
-{
-    float2 corner = float2((id & 1) ? 1.0 : -1.0, (id & 2) ? -1.0 : 1.0) * 0.1;
-    float4 p = float4(0, 0, 0, 1);
-    float3 q;
-    if (gSelect < 0.5) q = mul(p, gBones[2]).xyz;
-    else if (gSelect < 1.5) q = mul(p, gBone43[1]);
-    else if (gSelect < 2.5) q = mul(p, gRowMajor).xyz;
-    else q = mul(float3(0.5, 0, 0), gRotation);
-    VOut o;
-    o.pos = float4(q.xy + corner, 0.5, 1);
-    return o;
-}
-RasterizerState NoCull { CullMode = NONE; };
-technique11 T { pass P { SetRasterizerState(NoCull); SetVertexShader(CompileShader(vs_4_0, VS()));
-                         SetGeometryShader(NULL); SetPixelShader(CompileShader(ps_4_0, PS())); } }
-)";
     const struct
     {
         const char* Globals;
         const char* Ps;
         const char* What;
     } variants[] = {
-        {"", "float4 PS(VOut i) : SV_TARGET { return float4(1, 1, 1, 1); }\n", "floats only"},
-        {"int gOne = 1;\n", "float4 PS(VOut i) : SV_TARGET { return float4(gOne, 1, 1, 1); }\n", "with an int"},
+        {"", "float4 PS(VOut i) : SV_TARGET { return float4(1, 1, 1, 1); }", "floats only"},
+        {"int gOne = 1;\n", "float4 PS(VOut i) : SV_TARGET { return float4(gOne, 1, 1, 1); }", "with an int"},
     };
-    const std::size_t split = body.find("RasterizerState");
     for (const auto& variant : variants)
     {
         SCOPED_TRACE(variant.What);
-        auto effect = Compile(variant.Globals + body.substr(0, split) + variant.Ps + body.substr(split));
+        auto effect = Compile(variant.Globals + matrixupload::Source("", variant.Ps));
         ASSERT_TRUE(effect);
         matrixupload::SetMatrices(*effect);
         EffectPass* pass = effect->GetTechniqueByIndex(0)->GetPassByIndex(0);

@@ -59,29 +59,20 @@ TEST_F(GpuDeviceTest, RejectsInvalidBuffers)
 
 TEST_F(GpuDeviceTest, RejectsInvalidTextures)
 {
-    const auto make = [](std::uint32_t w, std::uint32_t h, GpuFormat format, std::uint32_t bind, std::uint32_t misc = 0) {
-        GpuTexture2DDesc desc;
-        desc.Width = w;
-        desc.Height = h;
-        desc.Format = format;
-        desc.BindFlags = bind;
-        desc.MiscFlags = misc;
-        return desc;
-    };
     struct Case
     {
         const char* Name;
         GpuTexture2DDesc Desc;
     };
     const Case cases[] = {
-        {"width -1 as unsigned", make(static_cast<std::uint32_t>(-1), 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET)},
-        {"zero height", make(16, 0, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET)},
-        {"unknown format", make(16, 16, GpuFormat::UNKNOWN, GPU_BIND_RENDER_TARGET)},
-        {"sampled non-typeless depth", make(16, 16, GpuFormat::D32_FLOAT, GPU_BIND_DEPTH_STENCIL | GPU_BIND_SHADER_RESOURCE)},
-        {"mips generated without a shader view", make(16, 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET, GPU_RESOURCE_MISC_GENERATE_MIPS)},
-        {"compressed render target", make(16, 16, GpuFormat::BC1_UNORM, GPU_BIND_RENDER_TARGET)},
-        {"colour format as depth", make(16, 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_DEPTH_STENCIL)},
-        {"cube without six faces", make(16, 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_SHADER_RESOURCE, GPU_RESOURCE_MISC_TEXTURECUBE)},
+        {"width -1 as unsigned", GpuTestTextureDesc(static_cast<std::uint32_t>(-1), 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET)},
+        {"zero height", GpuTestTextureDesc(16, 0, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET)},
+        {"unknown format", GpuTestTextureDesc(16, 16, GpuFormat::UNKNOWN, GPU_BIND_RENDER_TARGET)},
+        {"sampled non-typeless depth", GpuTestTextureDesc(16, 16, GpuFormat::D32_FLOAT, GPU_BIND_DEPTH_STENCIL | GPU_BIND_SHADER_RESOURCE)},
+        {"mips generated without a shader view", GpuTestTextureDesc(16, 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET, GPU_RESOURCE_MISC_GENERATE_MIPS)},
+        {"compressed render target", GpuTestTextureDesc(16, 16, GpuFormat::BC1_UNORM, GPU_BIND_RENDER_TARGET)},
+        {"colour format as depth", GpuTestTextureDesc(16, 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_DEPTH_STENCIL)},
+        {"cube without six faces", GpuTestTextureDesc(16, 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_SHADER_RESOURCE, GPU_RESOURCE_MISC_TEXTURECUBE)},
     };
     for (const Case& c : cases)
     {

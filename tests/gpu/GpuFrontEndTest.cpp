@@ -66,17 +66,6 @@ protected:
     std::vector<GpuObject*> m_Keep;
 };
 
-GpuTexture2DDesc TextureDesc(std::uint32_t w, std::uint32_t h, GpuFormat format, std::uint32_t bind, std::uint32_t misc = 0)
-{
-    GpuTexture2DDesc desc;
-    desc.Width = w;
-    desc.Height = h;
-    desc.Format = format;
-    desc.BindFlags = bind;
-    desc.MiscFlags = misc;
-    return desc;
-}
-
 constexpr std::uint32_t kColour = GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE;
 constexpr std::uint32_t kDepth = GPU_BIND_DEPTH_STENCIL | GPU_BIND_SHADER_RESOURCE;
 
@@ -84,10 +73,10 @@ TEST_F(GpuFrontEnd, EachBrokenRuleIsRefusedWithItsReasonOnce)
 {
     GpuDevice* pDevice = m_Gpu.pDevice;
     GpuDeviceContext* pContext = m_Gpu.pContext;
-    GpuTexture2D* pColour = Texture(TextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, kColour));
-    GpuTexture2D* pDepthTexture = Texture(TextureDesc(4, 4, GpuFormat::R32_TYPELESS, kDepth));
-    GpuTexture2D* pPlain = Texture(TextureDesc(4, 4, GpuFormat::R32_FLOAT, GPU_BIND_SHADER_RESOURCE));
-    GpuTexture2D* pUnsampled = Texture(TextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET));
+    GpuTexture2D* pColour = Texture(GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, kColour));
+    GpuTexture2D* pDepthTexture = Texture(GpuTestTextureDesc(4, 4, GpuFormat::R32_TYPELESS, kDepth));
+    GpuTexture2D* pPlain = Texture(GpuTestTextureDesc(4, 4, GpuFormat::R32_FLOAT, GPU_BIND_SHADER_RESOURCE));
+    GpuTexture2D* pUnsampled = Texture(GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET));
     GpuBuffer* pDefault = Buffer(64, GpuUsage::Default, GPU_BIND_VERTEX_BUFFER);
     GpuBuffer* pDynamic = Buffer(64, GpuUsage::Dynamic, GPU_BIND_VERTEX_BUFFER, GPU_CPU_ACCESS_WRITE);
     const std::uint32_t texels[16] = {};
@@ -143,15 +132,15 @@ TEST_F(GpuFrontEnd, EachBrokenRuleIsRefusedWithItsReasonOnce)
     };
     GpuBufferDesc constant{12, GpuUsage::Default, GPU_BIND_CONSTANT_BUFFER, 0, 0, 0};
     GpuBufferDesc staging{16, GpuUsage::Staging, GPU_BIND_VERTEX_BUFFER, GPU_CPU_ACCESS_READ, 0, 0};
-    GpuTexture2DDesc multisampled = TextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, kColour);
+    GpuTexture2DDesc multisampled = GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, kColour);
     multisampled.SampleDesc.Count = 4;
-    GpuTexture2DDesc tooManyMips = TextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, kColour);
+    GpuTexture2DDesc tooManyMips = GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, kColour);
     tooManyMips.MipLevels = 4;
-    GpuTexture2DDesc immutable = TextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_SHADER_RESOURCE);
+    GpuTexture2DDesc immutable = GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_SHADER_RESOURCE);
     immutable.Usage = GpuUsage::Immutable;
     GpuTexture2DDesc twoMips = immutable;
     twoMips.MipLevels = 2;
-    GpuTexture2DDesc dynamic = TextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_SHADER_RESOURCE);
+    GpuTexture2DDesc dynamic = GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_SHADER_RESOURCE);
     dynamic.Usage = GpuUsage::Dynamic;
     dynamic.CPUAccessFlags = GPU_CPU_ACCESS_WRITE;
     dynamic.MipLevels = 2;
@@ -205,23 +194,23 @@ TEST_F(GpuFrontEnd, EachBrokenRuleIsRefusedWithItsReasonOnce)
         {"dynamic buffer without CPU write", buffer({16, GpuUsage::Dynamic, GPU_BIND_VERTEX_BUFFER, 0, 0, 0}, false), E_INVALIDARG,
          GpuRefusal::BufferDynamicWithoutWrite},
         {"staging buffer with a bind flag", buffer(staging, false), E_INVALIDARG, GpuRefusal::BufferStagingAccess},
-        {"texture wider than 16384", texture(TextureDesc(16385, 4, GpuFormat::R8G8B8A8_UNORM, kColour)), E_INVALIDARG, GpuRefusal::TextureSize},
+        {"texture wider than 16384", texture(GpuTestTextureDesc(16385, 4, GpuFormat::R8G8B8A8_UNORM, kColour)), E_INVALIDARG, GpuRefusal::TextureSize},
         {"multisampled texture", texture(multisampled), E_INVALIDARG, GpuRefusal::TextureMultisampled},
-        {"texture of a view-only format", texture(TextureDesc(4, 4, GpuFormat::R24_UNORM_X8_TYPELESS, GPU_BIND_SHADER_RESOURCE)), E_INVALIDARG,
+        {"texture of a view-only format", texture(GpuTestTextureDesc(4, 4, GpuFormat::R24_UNORM_X8_TYPELESS, GPU_BIND_SHADER_RESOURCE)), E_INVALIDARG,
          GpuRefusal::TextureFormat},
         {"more mips than the chain", texture(tooManyMips), E_INVALIDARG, GpuRefusal::TextureMipLevels},
-        {"depth and colour target at once", texture(TextureDesc(4, 4, GpuFormat::R32_TYPELESS, GPU_BIND_DEPTH_STENCIL | GPU_BIND_RENDER_TARGET)),
+        {"depth and colour target at once", texture(GpuTestTextureDesc(4, 4, GpuFormat::R32_TYPELESS, GPU_BIND_DEPTH_STENCIL | GPU_BIND_RENDER_TARGET)),
          E_INVALIDARG, GpuRefusal::TextureDepthAndColour},
-        {"colour format as depth", texture(TextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_DEPTH_STENCIL)), E_INVALIDARG,
+        {"colour format as depth", texture(GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_DEPTH_STENCIL)), E_INVALIDARG,
          GpuRefusal::TextureDepthBindFormat},
-        {"sampled depth format", texture(TextureDesc(4, 4, GpuFormat::D32_FLOAT, kDepth)), E_INVALIDARG, GpuRefusal::TextureSampledDepth},
-        {"depth format without its bind flag", texture(TextureDesc(4, 4, GpuFormat::D16_UNORM, GPU_BIND_RENDER_TARGET)), E_INVALIDARG,
+        {"sampled depth format", texture(GpuTestTextureDesc(4, 4, GpuFormat::D32_FLOAT, kDepth)), E_INVALIDARG, GpuRefusal::TextureSampledDepth},
+        {"depth format without its bind flag", texture(GpuTestTextureDesc(4, 4, GpuFormat::D16_UNORM, GPU_BIND_RENDER_TARGET)), E_INVALIDARG,
          GpuRefusal::TextureDepthWithoutBind},
-        {"compressed render target", texture(TextureDesc(4, 4, GpuFormat::BC1_UNORM, GPU_BIND_RENDER_TARGET)), E_INVALIDARG,
+        {"compressed render target", texture(GpuTestTextureDesc(4, 4, GpuFormat::BC1_UNORM, GPU_BIND_RENDER_TARGET)), E_INVALIDARG,
          GpuRefusal::TextureCompressedTarget},
-        {"generated mips without a shader view", texture(TextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET, GPU_RESOURCE_MISC_GENERATE_MIPS)),
+        {"generated mips without a shader view", texture(GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET, GPU_RESOURCE_MISC_GENERATE_MIPS)),
          E_INVALIDARG, GpuRefusal::TextureGenerateMips},
-        {"cube of one slice", texture(TextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_SHADER_RESOURCE, GPU_RESOURCE_MISC_TEXTURECUBE)),
+        {"cube of one slice", texture(GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_SHADER_RESOURCE, GPU_RESOURCE_MISC_TEXTURECUBE)),
          E_INVALIDARG, GpuRefusal::TextureCube},
         {"immutable texture without data", texture(immutable), E_INVALIDARG, GpuRefusal::TextureImmutableWithoutData},
         {"dynamic texture of two mips", texture(dynamic), E_INVALIDARG, GpuRefusal::TextureDynamic},
@@ -317,12 +306,12 @@ TEST_F(GpuFrontEnd, TheNullBackEndAcceptsEveryValidCallAndDrawsNothing)
     GpuDevice* pDevice = m_Gpu.pDevice;
     GpuDeviceContext* pContext = m_Gpu.pContext;
     EXPECT_EQ(pDevice->GetFeatureLevel(), GpuFeatureLevel::Level_11_0);
-    GpuTexture2D* pColour = Texture(TextureDesc(8, 8, GpuFormat::R8G8B8A8_UNORM, kColour));
-    GpuTexture2D* pDepth = Texture(TextureDesc(8, 8, GpuFormat::R24G8_TYPELESS, kDepth));
-    GpuTexture2DDesc cubeDesc = TextureDesc(4, 4, GpuFormat::BC1_UNORM, GPU_BIND_SHADER_RESOURCE, GPU_RESOURCE_MISC_TEXTURECUBE);
+    GpuTexture2D* pColour = Texture(GpuTestTextureDesc(8, 8, GpuFormat::R8G8B8A8_UNORM, kColour));
+    GpuTexture2D* pDepth = Texture(GpuTestTextureDesc(8, 8, GpuFormat::R24G8_TYPELESS, kDepth));
+    GpuTexture2DDesc cubeDesc = GpuTestTextureDesc(4, 4, GpuFormat::BC1_UNORM, GPU_BIND_SHADER_RESOURCE, GPU_RESOURCE_MISC_TEXTURECUBE);
     cubeDesc.ArraySize = 6;
     GpuTexture2D* pCube = Texture(cubeDesc);
-    GpuTexture2DDesc stagingDesc = TextureDesc(8, 8, GpuFormat::R8G8B8A8_UNORM, 0);
+    GpuTexture2DDesc stagingDesc = GpuTestTextureDesc(8, 8, GpuFormat::R8G8B8A8_UNORM, 0);
     stagingDesc.Usage = GpuUsage::Staging;
     stagingDesc.CPUAccessFlags = GPU_CPU_ACCESS_READ;
     GpuTexture2D* pStaging = Texture(stagingDesc);
@@ -399,7 +388,7 @@ TEST_F(GpuFrontEnd, TheNullBackEndAcceptsEveryValidCallAndDrawsNothing)
 
 TEST_F(GpuFrontEnd, TheContextHoldsWhatIsBoundUntilReplacedOrCleared)
 {
-    GpuTexture2D* pColour = Texture(TextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, kColour));
+    GpuTexture2D* pColour = Texture(GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, kColour));
     GpuRenderTargetView* pTarget = nullptr;
     ASSERT_EQ(m_Gpu.pDevice->CreateRenderTargetView(pColour, nullptr, &pTarget), S_OK);
     EXPECT_EQ(pColour->GetRefCount(), 2u) << "the view holds its texture";
@@ -432,7 +421,7 @@ TEST_F(GpuFrontEnd, TheContextHoldsWhatIsBoundUntilReplacedOrCleared)
 
 TEST_F(GpuFrontEnd, ObjectsMayOutliveTheirDevice)
 {
-    GpuTexture2D* pColour = Texture(TextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, kColour));
+    GpuTexture2D* pColour = Texture(GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, kColour));
     GpuShaderResourceView* pView = nullptr;
     ASSERT_EQ(m_Gpu.pDevice->CreateShaderResourceView(pColour, nullptr, &pView), S_OK);
     m_Gpu.pContext->PSSetShaderResources(0, 1, &pView);

@@ -59,6 +59,19 @@ struct GpuTestDevice
     }
 };
 
+// A texture description of one mip level: size, format, binding and flags.
+inline GpuTexture2DDesc GpuTestTextureDesc(std::uint32_t w, std::uint32_t h, GpuFormat format, std::uint32_t bind,
+                                           std::uint32_t misc = 0)
+{
+    GpuTexture2DDesc desc;
+    desc.Width = w;
+    desc.Height = h;
+    desc.Format = format;
+    desc.BindFlags = bind;
+    desc.MiscFlags = misc;
+    return desc;
+}
+
 // A colour texture (RGBA8, render target + shader resource) with its view.
 struct GpuTestTarget
 {
