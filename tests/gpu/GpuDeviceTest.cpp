@@ -84,10 +84,7 @@ TEST_F(GpuDeviceTest, RejectsInvalidTextures)
 
 TEST_F(GpuDeviceTest, ViewsKeepTheirTextureAlive)
 {
-    GpuTexture2DDesc desc;
-    desc.Width = desc.Height = 4;
-    desc.Format = GpuFormat::R8G8B8A8_UNORM;
-    desc.BindFlags = GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE;
+    const GpuTexture2DDesc desc = GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE);
     GpuTexture2D* pTexture = nullptr;
     ASSERT_EQ(m_Gpu.pDevice->CreateTexture2D(&desc, nullptr, &pTexture), S_OK);
     GpuShaderResourceView* pSrv = nullptr;
@@ -103,10 +100,7 @@ TEST_F(GpuDeviceTest, ViewsKeepTheirTextureAlive)
 
 TEST_F(GpuDeviceTest, DepthViewNeedsAMatchingFormat)
 {
-    GpuTexture2DDesc desc;
-    desc.Width = desc.Height = 4;
-    desc.Format = GpuFormat::R32_TYPELESS;
-    desc.BindFlags = GPU_BIND_DEPTH_STENCIL | GPU_BIND_SHADER_RESOURCE;
+    const GpuTexture2DDesc desc = GpuTestTextureDesc(4, 4, GpuFormat::R32_TYPELESS, GPU_BIND_DEPTH_STENCIL | GPU_BIND_SHADER_RESOURCE);
     GpuTexture2D* pTexture = nullptr;
     ASSERT_EQ(m_Gpu.pDevice->CreateTexture2D(&desc, nullptr, &pTexture), S_OK);
     GpuDepthStencilView* pDsv = nullptr;
