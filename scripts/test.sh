@@ -17,7 +17,7 @@ bash scripts/build.sh build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_W
 bash scripts/build.sh build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF -DTARNWICK_WERROR=ON
 # No library or program of the tree depends on itself through others: the
 # whole graph CMake builds (platform, engine, game, gameplay, tools, tests
-# and bench) is checked.
+# and bench) is checked, and the libraries' header includes with it.
 bash scripts/check-library-graph.sh build/tests
 echo "== fuzz targets (clang): every kept input replayed"
 bash scripts/fuzz-replay.sh build/fuzz
