@@ -1,32 +1,56 @@
 #include "platform/gpu/gl/GlDriverPreload.h"
 
-#include <dlfcn.h>
+#include "platform/gpu/gl/GlBackEnd.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace
 {
-// Joined at exit too, so a program that never made a device ends cleanly.
-struct Loader
+// About what the sample level's device, targets and textures take before
+// its first frame, in blocks under the allocator's mapping threshold (see
+// GlBackEnd::KeepFrameMemory) so they come from the heap and go back to it.
+constexpr std::size_t WarmBlockSize = 8u << 20;
+constexpr int WarmBlocks = 6;
+
+struct Preload
 {
     std::mutex Mutex;
-    std::thread Thread;
+    std::thread Loader;
+    std::thread Toucher;
+    std::vector<char*> Blocks;
+    std::atomic<bool> StopTouching{false};
     bool Started = false;
-    ~Loader()
+
+    void JoinAll()
     {
-        if (Thread.joinable())
-            Thread.join();
+        if (Loader.joinable())
+            Loader.join();
+        StopTouching = true;
+        if (Toucher.joinable())
+            Toucher.join();
+        // Last allocated first: the blocks merge into one free chunk.
+        for (auto it = Blocks.rbegin(); it != Blocks.rend(); ++it)
+            std::free(*it);
+        Blocks.clear();
     }
+    // A program that never made a device still ends cleanly.
+    ~Preload() { JoinAll(); }
 };
 
-Loader& TheLoader()
+Preload& ThePreload()
 {
-    static Loader loader;
-    return loader;
+    static Preload preload;
+    return preload;
 }
 
 // Mesa looks in LIBGL_DRIVERS_PATH first, else in "dri" beside its GLX
@@ -48,36 +72,55 @@ std::string DriverPath(void* pGlxMesa)
 // Handles are kept for the process: closing them would unload what the real
 // loads are about to use. Bound now (RTLD_NOW), so the real loads, which bind
 // everything at once too, find nothing left to do.
-void LoadAll()
+void LoadLibraries()
 {
     dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
     void* pGlxMesa = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
     if (const std::string driver = DriverPath(pGlxMesa); !driver.empty())
         dlopen(driver.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
+
+void TouchPages(Preload& preload)
+{
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const std::size_t step = pageSize > 0 ? static_cast<std::size_t>(pageSize) : 4096u;
+    for (char* pBlock : preload.Blocks)
+        for (std::size_t offset = 0; offset < WarmBlockSize; offset += step)
+        {
+            if (preload.StopTouching.load(std::memory_order_relaxed))
+                return;
+            pBlock[offset] = 0;
+        }
+}
 }
 
 void GlDriverPreload::Start()
 {
-    Loader& loader = TheLoader();
-    const std::lock_guard lock(loader.Mutex);
-    if (loader.Started)
+    Preload& preload = ThePreload();
+    const std::lock_guard lock(preload.Mutex);
+    if (preload.Started)
         return;
-    loader.Started = true;
+    preload.Started = true;
     try
     {
-        loader.Thread = std::thread(&LoadAll);
+        preload.Loader = std::thread(&LoadLibraries);
+        // The blocks come from this thread's (the main) heap, which the
+        // device allocates from later.
+        GlBackEnd::KeepFrameMemory();
+        for (int i = 0; i < WarmBlocks; ++i)
+            if (auto* pBlock = static_cast<char*>(std::malloc(WarmBlockSize)))
+                preload.Blocks.push_back(pBlock);
+        preload.Toucher = std::thread(&TouchPages, std::ref(preload));
     }
-    catch (const std::system_error&)
+    catch (const std::exception&)
     {
-        // No thread to spare: the real loads run as before.
+        // No thread or memory to spare: the work happens where it always did.
     }
 }
 
 void GlDriverPreload::Wait()
 {
-    Loader& loader = TheLoader();
-    const std::lock_guard lock(loader.Mutex);
-    if (loader.Thread.joinable())
-        loader.Thread.join();
+    Preload& preload = ThePreload();
+    const std::lock_guard lock(preload.Mutex);
+    preload.JoinAll();
 }
