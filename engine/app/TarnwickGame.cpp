@@ -99,7 +99,9 @@ HRESULT TarnwickGame::Run(HINSTANCE hInstance)
     m_Instance = hInstance;
     AppSettings settings;
     OnGamePreparing(settings);
-    // The audio device opens while the window and the GL context are made.
+    // The driver loads and the audio device opens while the display, the
+    // window and the GL context are made.
+    GpuPrepareDriver();
     SoundManager::OpenDeviceEarly();
 
     VideoNoteFailure({});

@@ -2,6 +2,7 @@
 
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuRefusal.h"
+#include "platform/gpu/gl/GlDriverPreload.h"
 
 HRESULT GpuCreateFactory(GpuFactory** ppFactory)
 {
@@ -10,6 +11,8 @@ HRESULT GpuCreateFactory(GpuFactory** ppFactory)
     *ppFactory = new GpuFactory;
     return S_OK;
 }
+
+void GpuPrepareDriver() { GlDriverPreload::Start(); }
 
 HRESULT GpuFactory::EnumAdapters(std::uint32_t index, GpuAdapter** ppAdapter)
 {

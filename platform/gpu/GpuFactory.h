@@ -13,8 +13,16 @@ public:
 
 private:
     friend HRESULT GpuCreateFactory(GpuFactory** ppFactory);
+
+// Starts loading the graphics driver in the background, so the window and
+// the device made next find it loaded. Optional; once per process.
+void GpuPrepareDriver();
     GpuFactory() = default;
     ~GpuFactory() override = default;
 };
 
 HRESULT GpuCreateFactory(GpuFactory** ppFactory);
+
+// Starts loading the graphics driver in the background, so the window and
+// the device made next find it loaded. Optional; once per process.
+void GpuPrepareDriver();

@@ -1,5 +1,6 @@
 #include "platform/gpu/gl/GlBackEnd.h"
 
+#include "platform/gpu/gl/GlDriverPreload.h"
 #include "platform/gpu/gl/GlFormat.h"
 #include "platform/gpu/gl/GlStateMaps.h"
 #include "platform/window/Window.h"
@@ -59,6 +60,7 @@ void GlBackEnd::KeepFrameMemory()
 HRESULT GlBackEnd::Initialize(GpuFeatureLevel& level)
 {
     KeepFrameMemory();
+    GlDriverPreload::Wait();
     if (!VideoAcquire())
         return DXGI_ERROR_UNSUPPORTED;
     m_VideoInitialized = true;

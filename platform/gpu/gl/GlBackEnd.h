@@ -82,9 +82,10 @@ public:
     HRESULT ReadTexture(const GpuTexture2D& texture, const GpuTextureRegion& region, GpuReadLayout layout, void* pBytes, std::size_t size) override;
     void Flush() override;
 
-private:
     // Keeps the memory freed at the end of a frame for the next one.
     static void KeepFrameMemory();
+
+private:
 
     void* m_pHiddenWindow = nullptr;  // SDL_Window*
     void* m_pCurrentWindow = nullptr; // SDL_Window* the context is current on

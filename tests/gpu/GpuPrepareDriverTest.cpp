@@ -1,0 +1,39 @@
+#include "platform/gpu/GpuFactory.h"
+#include "tests/gpu/GpuTestDevice.h"
+
+#include <cstdlib>
+
+namespace
+{
+// The driver loaded and the heap warmed in the background must leave the
+// device that follows as it would have been: it comes up and its first
+// targets hold what is drawn into them.
+TEST(GpuPrepareDriver, DeviceMadeAfterItDrawsAndReadsBack)
+{
+    GpuPrepareDriver();
+    GpuPrepareDriver(); // once per process: the second call does nothing
+    GpuTestDevice gpu;
+    ASSERT_TRUE(gpu) << std::hex << gpu.Result;
+    EXPECT_EQ(gpu.pDevice->GetFeatureLevel(), GpuFeatureLevel::Level_11_0);
+    // Larger than a warmed block, so it spans the memory handed back.
+    GpuTestTarget target(gpu.pDevice, 2048, 1536, true);
+    const float colour[4] = {10 / 255.0f, 200 / 255.0f, 30 / 255.0f, 1.0f};
+    gpu.pContext->ClearRenderTargetView(target.pView, colour);
+    EXPECT_EQ(target.Pixel(gpu.pContext, 0, 0), (std::array<int, 4>{10, 200, 30, 255}));
+    EXPECT_EQ(target.Pixel(gpu.pContext, 2047, 1535), (std::array<int, 4>{10, 200, 30, 255}));
+}
+
+// A program that prepares the driver and ends before it makes a device (a
+// start-up that failed, a tool) must end normally: the loading and
+// touching threads are stopped and joined on the way out.
+TEST(GpuPrepareDriver, ProgramEndingBeforeADeviceExitsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            GpuPrepareDriver();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+}
