@@ -190,6 +190,15 @@ void PhysScene::EndAddBatch()
     m_pParts->broadphase.m_deferedcollide = false;
 }
 
+void PhysScene::QueueForWorld(PhysRigidActor* pActor)
+{
+    const std::size_t slot = pActor->PendingSlot();
+    if (slot < m_PendingActors.size() && m_PendingActors[slot] == pActor)
+        return;
+    pActor->SetPendingSlot(m_PendingActors.size());
+    m_PendingActors.push_back(pActor);
+}
+
 void PhysScene::FlushPendingActors()
 {
     if (m_PendingActors.empty())
@@ -209,9 +218,12 @@ void PhysScene::FlushPendingActors()
             r |= ((i >> b) & 1u) << (bits - 1 - b);
         if (r >= pending.size())
             continue;
-        // Every entry is alive: RemoveActor takes a released actor out of
-        // the queue. One that left the scene otherwise stays out.
+        // Every entry is alive or null: RemoveActor empties the slot of a
+        // released actor. One that left the scene otherwise stays out.
         PhysRigidActor* pActor = pending[r];
+        if (!pActor)
+            continue;
+        pActor->SetPendingSlot(static_cast<std::size_t>(-1));
         if (pActor->GetScene() == this)
             pActor->InsertIntoWorld();
     }
@@ -234,8 +246,8 @@ void PhysScene::RemoveActor(PhysRigidActor& actor, bool wakeOnLostTouch)
     }
     // Still waiting for its batch: the queue must not keep the address (the
     // actor is freed next, and a newer one may get it).
-    if (!actor.IsInWorld())
-        std::erase(m_PendingActors, &actor);
+    if (const std::size_t slot = actor.PendingSlot(); slot < m_PendingActors.size() && m_PendingActors[slot] == &actor)
+        m_PendingActors[slot] = nullptr;
     actor.RemoveFromWorld();
     m_Actors.erase(&actor);
     m_StepListDirty = true;
