@@ -4,6 +4,7 @@
 
 #include "tests/physics/PhysTestWorld.h"
 
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -428,6 +429,38 @@ TEST(PhysScene, ActorsAddedInABatchJoinTheWorldWithTheirPairs)
     for (PhysRigidActor* pBox : boxes)
         EXPECT_NEAR(pBox->GetGlobalPose().p.y, 0.5f, 0.02f);
     EXPECT_EQ(w.callback.Count(PhysContactPairFlag::ActorPairHasFirstTouch), static_cast<int>(boxes.size()));
+}
+
+// Many waiting actors go while the batch is open (each clears its own slot
+// of the queue), new ones may be made at their freed addresses, and one
+// rebuilt twice while it waits keeps a single place: the world then holds
+// each survivor once, and no released actor.
+TEST(PhysScene, ActorsReleasedWhileWaitingForTheirBatchNeverEnterTheWorld)
+{
+    PhysTestWorld w;
+    w.scene->BeginAddBatch();
+    std::vector<PhysRigidActor*> kept;
+    for (int i = 0; i < 400; ++i)
+    {
+        PhysRigidActor* pBox = w.Box(i % 2 == 0, PhysVec3{(i % 20) * 2.0f, 0.5f, (i / 20) * 2.0f}, PhysVec3{0.5f, 0.5f, 0.5f});
+        if (i % 3 == 0)
+            w.Release(pBox);
+        else
+            kept.push_back(pBox);
+    }
+    for (int i = 0; i < 100; ++i)
+        kept.push_back(w.Box(false, PhysVec3{i * 2.0f, 5.0f, -10.0f}, PhysVec3{0.5f, 0.5f, 0.5f}));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(kept[7]->CreateShape(PhysGeometry::Sphere(0.2f), w.material), nullptr);
+    for (const PhysRigidActor* pBox : kept)
+        EXPECT_FALSE(pBox->IsInWorld());
+    w.scene->EndAddBatch();
+
+    EXPECT_EQ(w.scene->GetNbActors(), kept.size());
+    EXPECT_EQ(w.scene->World()->getNumCollisionObjects(), static_cast<int>(kept.size()));
+    for (const PhysRigidActor* pBox : kept)
+        EXPECT_TRUE(pBox->IsInWorld());
+    w.Step(2);
 }
 
 // A step works out the boxes of moving bodies only: a static body put
