@@ -52,6 +52,58 @@ bool ShouldPair(const btCollisionObject* pA, const btCollisionObject* pB)
     return PhysFilterPair(triggerA, dataA, triggerB, dataB) != PhysPairKind::Suppressed;
 }
 
+// Bullet's world searches its list of moving bodies from the front for each
+// body it removes: emptying a level of thousands of crates took a pass over
+// the list per crate. This one keeps each body's place in the list (in its
+// third user index, which nothing else here uses) and removes it the way
+// Bullet does, swapping the last body into its place, so the list's order
+// stays Bullet's own.
+class PhysDynamicsWorld final : public btDiscreteDynamicsWorld
+{
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void addRigidBody(btRigidBody* pBody) override
+    {
+        btDiscreteDynamicsWorld::addRigidBody(pBody);
+        NoteSlot(pBody);
+    }
+    void addRigidBody(btRigidBody* pBody, int group, int mask) override
+    {
+        btDiscreteDynamicsWorld::addRigidBody(pBody, group, mask);
+        NoteSlot(pBody);
+    }
+    void removeRigidBody(btRigidBody* pBody) override
+    {
+        const int slot = pBody->getUserIndex3();
+        const int last = m_nonStaticRigidBodies.size() - 1;
+        if (slot < 0)
+        {
+            // Never listed (a static body, or one without a shape when added).
+            btCollisionWorld::removeCollisionObject(pBody);
+            return;
+        }
+        if (slot > last || m_nonStaticRigidBodies[slot] != pBody)
+        {
+            btDiscreteDynamicsWorld::removeRigidBody(pBody); // not where noted: Bullet's own search
+            pBody->setUserIndex3(-1);
+            return;
+        }
+        m_nonStaticRigidBodies.swap(slot, last);
+        m_nonStaticRigidBodies[slot]->setUserIndex3(slot);
+        m_nonStaticRigidBodies.pop_back();
+        pBody->setUserIndex3(-1);
+        btCollisionWorld::removeCollisionObject(pBody);
+    }
+
+private:
+    void NoteSlot(btRigidBody* pBody)
+    {
+        const int last = m_nonStaticRigidBodies.size() - 1;
+        pBody->setUserIndex3(last >= 0 && m_nonStaticRigidBodies[last] == pBody ? last : -1);
+    }
+};
+
 struct PairFilter final : btOverlapFilterCallback
 {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
@@ -121,7 +173,7 @@ struct PhysWorldParts
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PhysDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
 };
 

@@ -7,6 +7,7 @@
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -461,6 +462,39 @@ TEST(PhysScene, ActorsReleasedWhileWaitingForTheirBatchNeverEnterTheWorld)
     for (const PhysRigidActor* pBox : kept)
         EXPECT_TRUE(pBox->IsInWorld());
     w.Step(2);
+}
+
+// The world's list of moving bodies, after bodies of both kinds left it in
+// the order a level is emptied (first made, first gone) and in others: it
+// holds exactly the moving bodies still there, and those go on falling.
+TEST(PhysScene, RemovedBodiesLeaveTheWorldsListOfMovingBodies)
+{
+    PhysTestWorld w;
+    w.Ground();
+    std::vector<PhysRigidActor*> boxes;
+    for (int i = 0; i < 300; ++i)
+        boxes.push_back(w.Box(i % 3 == 0, PhysVec3{(i % 20) * 2.0f, 3.0f, (i / 20) * 2.0f}, PhysVec3{0.5f, 0.5f, 0.5f}));
+    std::vector<PhysRigidActor*> kept;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+    {
+        if (i < 100 || i % 7 == 0 || i + 20 > boxes.size())
+            w.Release(boxes[i]);
+        else
+            kept.push_back(boxes[i]);
+    }
+    std::vector<const btRigidBody*> expected;
+    for (const PhysRigidActor* pBox : kept)
+        if (pBox->IsDynamic())
+            expected.push_back(pBox->Body());
+    const btAlignedObjectArray<btRigidBody*>& moving = w.scene->World()->getNonStaticRigidBodies();
+    std::vector<const btRigidBody*> listed(&moving[0], &moving[0] + moving.size());
+    std::sort(expected.begin(), expected.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, expected);
+
+    w.Step(120);
+    for (const PhysRigidActor* pBox : kept)
+        EXPECT_NEAR(pBox->GetGlobalPose().p.y, pBox->IsDynamic() ? 0.5f : 3.0f, 0.02f);
 }
 
 // A step works out the boxes of moving bodies only: a static body put
