@@ -65,6 +65,8 @@ public:
 
     const std::vector<MaterialEntry>& GetMaterials() const { return m_Materials; }
     const std::unordered_set<unsigned int>& GetMaterialIds() const { return m_MaterialIds; }
+    // Those kept per object. While a play load runs, its inspectors wait in
+    // a list of that load instead (they go at its end).
     const std::unordered_map<GameObject*, InspectorList>& GetInspectorLists() const { return m_InspectorLists; }
     const std::vector<LateAttachment>& GetLateAttachments() const { return m_LateAttachments; }
     const std::string& GetScenePath() const { return m_ScenePath; }
