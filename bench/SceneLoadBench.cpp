@@ -2,7 +2,8 @@
 // collider; half of them with a ColorModel and its reference) in the real
 // game, against rapidjson reading and parsing the same file with the flags
 // the scene reader uses: the ratio is the cost of turning the document into
-// the scene. Each load run unloads the previous level first (not timed).
+// the scene. Each load run unloads the previous level first (not timed in
+// the ratio; printed on its own).
 // Goal: the load within 3x the parse.
 //
 //   build/tests/bench/bench_file_scene [--rounds N] [--sizes 1000,10000] [--quick]
@@ -16,6 +17,7 @@
 #include "platform/strings/WideString.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -25,8 +27,11 @@ void CompareLoad(bench::BenchHost& host, const std::string& path, int boxes, int
 {
     FileScene* pScene = bench::BenchHost::Scene();
     bench::Comparison comparison("scene load, " + std::to_string(boxes) + " boxes", rounds);
+    std::vector<double> unloads; // ms, the untimed unload before each load
     comparison.Side("load (file scene)", [&](bench::Stopwatch& watch) {
+        const bench::Times before = bench::Now();
         pScene->Unload();
+        unloads.push_back(1000.0 * (bench::Now().Wall - before.Wall));
         watch.Start();
         pScene->LoadSceneNow(WidenBytes(path));
         watch.Stop();
@@ -43,6 +48,11 @@ void CompareLoad(bench::BenchHost& host, const std::string& path, int boxes, int
     comparison.Run();
     comparison.Print();
     std::printf("  roots after the last load: %zu\n", pScene->GetRoots().size());
+    // Its cost per box stays flat from size to size (no pass over the roots
+    // per root).
+    unloads.erase(unloads.begin()); // the first unloads the start level
+    std::printf("  unload before each load: min %.3f ms, median %.3f ms (%.3f us per box)\n", bench::Min(unloads),
+                bench::Median(unloads), 1000.0 * bench::Median(unloads) / boxes);
     pScene->Unload();
 }
 }

@@ -38,3 +38,15 @@ void SceneGraph::RemoveRoot(GameObject* pObject)
     if (it != m_pRoots.end()) m_pRoots.erase(it);
     if (pObject && pObject->m_pScene == this) pObject->m_pScene = nullptr;
 }
+
+std::vector<GameObject*> SceneGraph::TakeRoots(bool (*take)(const GameObject*))
+{
+    std::vector<GameObject*> taken;
+    const auto kept = std::stable_partition(m_pRoots.begin(), m_pRoots.end(),
+                                            [take](const GameObject* pObject) { return !take(pObject); });
+    taken.assign(kept, m_pRoots.end());
+    m_pRoots.erase(kept, m_pRoots.end());
+    for (GameObject* pObject : taken)
+        if (pObject->m_pScene == this) pObject->m_pScene = nullptr;
+    return taken;
+}

@@ -43,6 +43,9 @@ protected:
     // For scenes that delete roots themselves (unloading a level): out of the
     // roots, not deleted. Scene and queue bookkeeping stay consistent.
     void RemoveRoot(GameObject* pObject);
+    // The same for every root take() picks, in one pass (not one search and
+    // erase each): handed back in their order, the other roots keep theirs.
+    std::vector<GameObject*> TakeRoots(bool (*take)(const GameObject*));
     std::vector<GameObject*>& GetRootList() { return m_pRoots; }
 
     std::vector<GameObject*> m_pRoots;

@@ -272,10 +272,10 @@ void FileScene::Unload()
     DeleteInspectors(true);
     DeleteLateAttachments();
 
-    const std::vector<GameObject*> roots = GetRoots();
-    for (GameObject* pRoot : roots)
-        if (!pRoot->GetName().empty())
-            DeleteGameObject(pRoot);
+    // The level's roots leave the list together: one by one, each would
+    // shift all the roots behind it.
+    for (GameObject* pRoot : TakeRoots([](const GameObject* pObject) { return !pObject->GetName().empty(); }))
+        DeleteGameObject(pRoot);
 
     ClearMaterials(true);
     // The next file's processing component brings its effects back.
@@ -294,6 +294,7 @@ void FileScene::DeleteGameObject(GameObject* pObject)
         DeleteList(it->second);
         m_InspectorLists.erase(pObject);
     }
+    ForgetLoadInspectors(pObject);
     ForgetLateAttachment(pObject);
     pObject->Detach();
     delete pObject;
@@ -304,11 +305,11 @@ GameObject* FileScene::CreateGameObject(bool addToScene, const std::string& name
     GameObject* pObject = new GameObject();
     pObject->SetName(WidenBytes(name));
     // The transform's inspector comes first in every list.
-    InspectorList& inspectors = m_InspectorLists[pObject];
-    inspectors.reserve(8); // the transform's and those of a few components
+    if (!m_CollectLoadInspectors)
+        m_InspectorLists[pObject].reserve(8); // the transform's and those of a few components
     if (EditorRegistry::Contains("Transform", EditorTarget::Component))
         if (Editor* pInspector = EditorRegistry::CreateEditor("Transform", pObject->GetTransform()))
-            inspectors.push_back(pInspector);
+            KeepInspector(pObject, pInspector);
     if (addToScene)
         AddChild(pObject);
     return pObject;
@@ -325,12 +326,28 @@ Editor* FileScene::AddComponentByName(GameObject* pObject, const std::string& ke
     pObject->AddComponent(pComponent);
     if (!pInspector)
         return nullptr;
-    m_InspectorLists[pObject].push_back(pInspector);
+    KeepInspector(pObject, pInspector);
     return pInspector;
 }
 
-void FileScene::ReadComponent(GameObject* pObject, InspectorList& inspectors, const std::string& key,
-                              const rapidjson::Value& value)
+void FileScene::KeepInspector(GameObject* pObject, Editor* pInspector)
+{
+    if (m_CollectLoadInspectors)
+        m_LoadInspectors.emplace_back(pObject, pInspector);
+    else
+        m_InspectorLists[pObject].push_back(pInspector);
+}
+
+Editor* FileScene::TransformInspectorOf(const GameObject* pObject) const
+{
+    if (m_CollectLoadInspectors)
+        return !m_LoadInspectors.empty() && m_LoadInspectors.back().first == pObject ? m_LoadInspectors.back().second
+                                                                                      : nullptr;
+    const auto it = m_InspectorLists.find(const_cast<GameObject*>(pObject));
+    return it != m_InspectorLists.end() && !it->second.empty() ? it->second.front() : nullptr;
+}
+
+void FileScene::ReadComponent(GameObject* pObject, const std::string& key, const rapidjson::Value& value)
 {
     // The component enters the id map once, under the id its record gives.
     ReferenceType<BaseComponent>::BeginDeferredId();
@@ -344,7 +361,7 @@ void FileScene::ReadComponent(GameObject* pObject, InspectorList& inspectors, co
     pObject->AddComponent(pComponent);
     if (pInspector)
     {
-        inspectors.push_back(pInspector);
+        KeepInspector(pObject, pInspector);
         pInspector->Deserialize(value);
     }
     if (pDeferred == pComponent && ReferenceType<BaseComponent>::IsRegistered(pComponent))
@@ -423,6 +440,7 @@ void FileScene::ClearMaterials(bool keepDefault)
 
 void FileScene::DeleteInspectors(bool onlyNamed)
 {
+    DeleteLoadInspectors(onlyNamed);
     if (!onlyNamed)
     {
         // All of them (the end of every load): the lists leave the map first,
@@ -449,6 +467,40 @@ void FileScene::DeleteInspectors(bool onlyNamed)
         m_InspectorLists.erase(it);
         DeleteList(inspectors);
     }
+}
+
+void FileScene::DeleteLoadInspectors(bool onlyNamed)
+{
+    if (m_LoadInspectors.empty())
+        return;
+    // Out of the member first, as the lists of the map are.
+    std::vector<std::pair<GameObject*, Editor*>> inspectors;
+    inspectors.swap(m_LoadInspectors);
+    if (onlyNamed)
+    {
+        const auto unnamed = std::stable_partition(inspectors.begin(), inspectors.end(),
+                                                   [](const auto& entry) { return !entry.first->GetName().empty(); });
+        m_LoadInspectors.assign(unnamed, inspectors.end());
+        inspectors.erase(unnamed, inspectors.end());
+    }
+    for (const auto& entry : inspectors)
+        delete entry.second;
+}
+
+void FileScene::ForgetLoadInspectors(const GameObject* pObject)
+{
+    // An object deleted while its level is read (rare): a scan of the load's list.
+    if (m_LoadInspectors.empty())
+        return;
+    std::vector<Editor*> doomed;
+    std::erase_if(m_LoadInspectors, [&](const auto& entry) {
+        if (entry.first != pObject)
+            return false;
+        doomed.push_back(entry.second);
+        return true;
+    });
+    for (Editor* pInspector : doomed)
+        delete pInspector;
 }
 
 void FileScene::DeleteLateAttachments()
@@ -480,6 +532,9 @@ void FileScene::LoadScene()
 void FileScene::LoadSceneText(const std::string& text, const std::wstring& widePath)
 {
     ReadingScope reading(this);
+    // Nested in a load that collects already, the outer one drops them.
+    const bool collecting = m_CollectLoadInspectors;
+    m_CollectLoadInspectors = m_DropInspectorsAfterLoad;
     const FileCheckScope fileChecks;
     rapidjson::Document document;
     SceneDocument::Parse(text, document, widePath);
@@ -497,9 +552,13 @@ void FileScene::LoadSceneText(const std::string& text, const std::wstring& wideP
     }
     else
     {
-        // Every object read below gets an inspector list: a thousand-box
-        // level would otherwise rehash the map a dozen times.
-        m_InspectorLists.reserve(m_InspectorLists.size() + pObjects->MemberCount());
+        // Every object read below gets an inspector list, or about five
+        // inspectors in the load's list: a thousand-box level would
+        // otherwise grow either a dozen times.
+        if (m_CollectLoadInspectors)
+            m_LoadInspectors.reserve(m_LoadInspectors.size() + 5 * std::size_t{pObjects->MemberCount()});
+        else
+            m_InspectorLists.reserve(m_InspectorLists.size() + pObjects->MemberCount());
         for (auto it = pObjects->MemberBegin(); it != pObjects->MemberEnd(); ++it)
             if (it->value.IsObject())
                 LoadGameObject(it->value, nullptr, false);
@@ -518,6 +577,7 @@ void FileScene::LoadSceneText(const std::string& text, const std::wstring& wideP
 
     if (m_DropInspectorsAfterLoad)
         DeleteInspectors(false);
+    m_CollectLoadInspectors = collecting;
 }
 
 void FileScene::LoadMaterials(const rapidjson::Value& document)
@@ -579,7 +639,7 @@ GameObject* FileScene::ReadGameObject(const rapidjson::Value& value, GameObject*
     JsonReadInt(tag, "Tag", object);
     pObject->SetTag(tag);
 
-    InspectorList& inspectors = m_InspectorLists[pObject];
+    Editor* pTransformInspector = TransformInspectorOf(pObject);
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it)
     {
         if (!it->value.IsObject())
@@ -599,12 +659,12 @@ GameObject* FileScene::ReadGameObject(const rapidjson::Value& value, GameObject*
         }
         else if (key == "TransformComponent" || key == "Transform")
         {
-            if (!inspectors.empty())
-                inspectors.front()->Deserialize(it->value);
+            if (pTransformInspector)
+                pTransformInspector->Deserialize(it->value);
         }
         else
         {
-            ReadComponent(pObject, inspectors, key, it->value);
+            ReadComponent(pObject, key, it->value);
         }
     }
 

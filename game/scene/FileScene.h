@@ -65,6 +65,8 @@ public:
 
     const std::vector<MaterialEntry>& GetMaterials() const { return m_Materials; }
     const std::unordered_set<unsigned int>& GetMaterialIds() const { return m_MaterialIds; }
+    // Those kept per object. While a play load runs, its inspectors wait in
+    // a list of that load instead (they go at its end).
     const std::unordered_map<GameObject*, InspectorList>& GetInspectorLists() const { return m_InspectorLists; }
     const std::vector<LateAttachment>& GetLateAttachments() const { return m_LateAttachments; }
     const std::string& GetScenePath() const { return m_ScenePath; }
@@ -98,13 +100,25 @@ protected:
 private:
     GameObject* ReadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors, int depth);
     // One component member of an object: created by its key, read by its inspector.
-    void ReadComponent(GameObject* pObject, InspectorList& inspectors, const std::string& key, const rapidjson::Value& value);
+    void ReadComponent(GameObject* pObject, const std::string& key, const rapidjson::Value& value);
+    // Into the object's list, or, during a load whose inspectors are dropped
+    // at its end, into the one flat list of that load.
+    void KeepInspector(GameObject* pObject, Editor* pInspector);
+    // Right after CreateGameObject: the inspector of the new object's transform, or null.
+    Editor* TransformInspectorOf(const GameObject* pObject) const;
+    void DeleteLoadInspectors(bool onlyNamed);
+    void ForgetLoadInspectors(const GameObject* pObject);
     void AttachLateObjects();
     void PostInitializeTree(GameObject* pObject);
     void DeleteLateAttachments();
     void ForgetLateAttachment(const GameObject* pObject);
 
     std::unordered_map<GameObject*, InspectorList> m_InspectorLists;
+    // A play load reads every object through inspectors and drops them all
+    // once the level is initialised: they wait here, in the order they were
+    // made, without a map entry and a list of their own per object.
+    std::vector<std::pair<GameObject*, Editor*>> m_LoadInspectors;
+    bool m_CollectLoadInspectors = false;
     std::vector<LateAttachment> m_LateAttachments;
     std::vector<MaterialEntry> m_Materials;
     std::unordered_set<unsigned int> m_MaterialIds;

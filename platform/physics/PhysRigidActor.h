@@ -4,6 +4,7 @@
 #include "platform/physics/PhysObjectTag.h"
 #include "platform/physics/PhysTypes.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ public:
     void AddToWorld(PhysScene* pScene);
     void InsertIntoWorld();
     bool IsInWorld() const { return m_InWorld; }
+    // Where the actor waits in its scene's add queue (a stale value when it
+    // does not wait: the scene checks the entry).
+    std::size_t PendingSlot() const { return m_PendingSlot; }
+    void SetPendingSlot(std::size_t slot) { m_PendingSlot = slot; }
     void RemoveFromWorld();
     void SyncShapeObjects(const PhysTransform& pose);
     // Whether BeginStep and EndStep do anything: a kinematic body records
@@ -127,5 +132,6 @@ private:
     PhysTransform m_PrevPose{};
     PhysTransform m_StepDelta{};
     unsigned long long m_DeltaStep = 0;
+    std::size_t m_PendingSlot = static_cast<std::size_t>(-1);
     std::string m_Name;
 };

@@ -52,6 +52,58 @@ bool ShouldPair(const btCollisionObject* pA, const btCollisionObject* pB)
     return PhysFilterPair(triggerA, dataA, triggerB, dataB) != PhysPairKind::Suppressed;
 }
 
+// Bullet's world searches its list of moving bodies from the front for each
+// body it removes: emptying a level of thousands of crates took a pass over
+// the list per crate. This one keeps each body's place in the list (in its
+// third user index, which nothing else here uses) and removes it the way
+// Bullet does, swapping the last body into its place, so the list's order
+// stays Bullet's own.
+class PhysDynamicsWorld final : public btDiscreteDynamicsWorld
+{
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void addRigidBody(btRigidBody* pBody) override
+    {
+        btDiscreteDynamicsWorld::addRigidBody(pBody);
+        NoteSlot(pBody);
+    }
+    void addRigidBody(btRigidBody* pBody, int group, int mask) override
+    {
+        btDiscreteDynamicsWorld::addRigidBody(pBody, group, mask);
+        NoteSlot(pBody);
+    }
+    void removeRigidBody(btRigidBody* pBody) override
+    {
+        const int slot = pBody->getUserIndex3();
+        const int last = m_nonStaticRigidBodies.size() - 1;
+        if (slot < 0)
+        {
+            // Never listed (a static body, or one without a shape when added).
+            btCollisionWorld::removeCollisionObject(pBody);
+            return;
+        }
+        if (slot > last || m_nonStaticRigidBodies[slot] != pBody)
+        {
+            btDiscreteDynamicsWorld::removeRigidBody(pBody); // not where noted: Bullet's own search
+            pBody->setUserIndex3(-1);
+            return;
+        }
+        m_nonStaticRigidBodies.swap(slot, last);
+        m_nonStaticRigidBodies[slot]->setUserIndex3(slot);
+        m_nonStaticRigidBodies.pop_back();
+        pBody->setUserIndex3(-1);
+        btCollisionWorld::removeCollisionObject(pBody);
+    }
+
+private:
+    void NoteSlot(btRigidBody* pBody)
+    {
+        const int last = m_nonStaticRigidBodies.size() - 1;
+        pBody->setUserIndex3(last >= 0 && m_nonStaticRigidBodies[last] == pBody ? last : -1);
+    }
+};
+
 struct PairFilter final : btOverlapFilterCallback
 {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
@@ -121,7 +173,7 @@ struct PhysWorldParts
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PhysDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
 };
 
@@ -190,6 +242,15 @@ void PhysScene::EndAddBatch()
     m_pParts->broadphase.m_deferedcollide = false;
 }
 
+void PhysScene::QueueForWorld(PhysRigidActor* pActor)
+{
+    const std::size_t slot = pActor->PendingSlot();
+    if (slot < m_PendingActors.size() && m_PendingActors[slot] == pActor)
+        return;
+    pActor->SetPendingSlot(m_PendingActors.size());
+    m_PendingActors.push_back(pActor);
+}
+
 void PhysScene::FlushPendingActors()
 {
     if (m_PendingActors.empty())
@@ -209,9 +270,12 @@ void PhysScene::FlushPendingActors()
             r |= ((i >> b) & 1u) << (bits - 1 - b);
         if (r >= pending.size())
             continue;
-        // Every entry is alive: RemoveActor takes a released actor out of
-        // the queue. One that left the scene otherwise stays out.
+        // Every entry is alive or null: RemoveActor empties the slot of a
+        // released actor. One that left the scene otherwise stays out.
         PhysRigidActor* pActor = pending[r];
+        if (!pActor)
+            continue;
+        pActor->SetPendingSlot(static_cast<std::size_t>(-1));
         if (pActor->GetScene() == this)
             pActor->InsertIntoWorld();
     }
@@ -234,8 +298,8 @@ void PhysScene::RemoveActor(PhysRigidActor& actor, bool wakeOnLostTouch)
     }
     // Still waiting for its batch: the queue must not keep the address (the
     // actor is freed next, and a newer one may get it).
-    if (!actor.IsInWorld())
-        std::erase(m_PendingActors, &actor);
+    if (const std::size_t slot = actor.PendingSlot(); slot < m_PendingActors.size() && m_PendingActors[slot] == &actor)
+        m_PendingActors[slot] = nullptr;
     actor.RemoveFromWorld();
     m_Actors.erase(&actor);
     m_StepListDirty = true;

@@ -85,8 +85,9 @@ public:
     void RemoveObject(btCollisionObject* pObject);
     // Re-applies the pair rule to an object's existing and possible pairs.
     void Refilter(btCollisionObject* pObject);
-    // An actor of the scene waiting for the add batch to close.
-    void QueueForWorld(PhysRigidActor* pActor) { m_PendingActors.push_back(pActor); }
+    // An actor of the scene waiting for the add batch to close (once: one
+    // rebuilt while it waits keeps its place).
+    void QueueForWorld(PhysRigidActor* pActor);
     // The waiting actors into the world (before a step or a query).
     void FlushPendingActors();
     // An actor entered or left the world, or changed what it does around a
@@ -142,6 +143,7 @@ private:
     float m_Visualization[6] = {0, 0, 0, 0, 0, 0};
     unsigned long long m_StepIndex = 0;
     int m_AddBatches = 0;
+    // Null where a waiting actor was removed (each knows its slot).
     std::vector<PhysRigidActor*> m_PendingActors;
     // The kinematic actors and those with shapes of their own (triggers):
     // the rest (most of a level's bodies) need nothing before or after a step.

@@ -4,8 +4,10 @@
 
 #include "tests/physics/PhysTestWorld.h"
 
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -428,6 +430,71 @@ TEST(PhysScene, ActorsAddedInABatchJoinTheWorldWithTheirPairs)
     for (PhysRigidActor* pBox : boxes)
         EXPECT_NEAR(pBox->GetGlobalPose().p.y, 0.5f, 0.02f);
     EXPECT_EQ(w.callback.Count(PhysContactPairFlag::ActorPairHasFirstTouch), static_cast<int>(boxes.size()));
+}
+
+// Many waiting actors go while the batch is open (each clears its own slot
+// of the queue), new ones may be made at their freed addresses, and one
+// rebuilt twice while it waits keeps a single place: the world then holds
+// each survivor once, and no released actor.
+TEST(PhysScene, ActorsReleasedWhileWaitingForTheirBatchNeverEnterTheWorld)
+{
+    PhysTestWorld w;
+    w.scene->BeginAddBatch();
+    std::vector<PhysRigidActor*> kept;
+    for (int i = 0; i < 400; ++i)
+    {
+        PhysRigidActor* pBox = w.Box(i % 2 == 0, PhysVec3{(i % 20) * 2.0f, 0.5f, (i / 20) * 2.0f}, PhysVec3{0.5f, 0.5f, 0.5f});
+        if (i % 3 == 0)
+            w.Release(pBox);
+        else
+            kept.push_back(pBox);
+    }
+    for (int i = 0; i < 100; ++i)
+        kept.push_back(w.Box(false, PhysVec3{i * 2.0f, 5.0f, -10.0f}, PhysVec3{0.5f, 0.5f, 0.5f}));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(kept[7]->CreateShape(PhysGeometry::Sphere(0.2f), w.material), nullptr);
+    for (const PhysRigidActor* pBox : kept)
+        EXPECT_FALSE(pBox->IsInWorld());
+    w.scene->EndAddBatch();
+
+    EXPECT_EQ(w.scene->GetNbActors(), kept.size());
+    EXPECT_EQ(w.scene->World()->getNumCollisionObjects(), static_cast<int>(kept.size()));
+    for (const PhysRigidActor* pBox : kept)
+        EXPECT_TRUE(pBox->IsInWorld());
+    w.Step(2);
+}
+
+// The world's list of moving bodies, after bodies of both kinds left it in
+// the order a level is emptied (first made, first gone) and in others: it
+// holds exactly the moving bodies still there, and those go on falling.
+TEST(PhysScene, RemovedBodiesLeaveTheWorldsListOfMovingBodies)
+{
+    PhysTestWorld w;
+    w.Ground();
+    std::vector<PhysRigidActor*> boxes;
+    for (int i = 0; i < 300; ++i)
+        boxes.push_back(w.Box(i % 3 == 0, PhysVec3{(i % 20) * 2.0f, 3.0f, (i / 20) * 2.0f}, PhysVec3{0.5f, 0.5f, 0.5f}));
+    std::vector<PhysRigidActor*> kept;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+    {
+        if (i < 100 || i % 7 == 0 || i + 20 > boxes.size())
+            w.Release(boxes[i]);
+        else
+            kept.push_back(boxes[i]);
+    }
+    std::vector<const btRigidBody*> expected;
+    for (const PhysRigidActor* pBox : kept)
+        if (pBox->IsDynamic())
+            expected.push_back(pBox->Body());
+    const btAlignedObjectArray<btRigidBody*>& moving = w.scene->World()->getNonStaticRigidBodies();
+    std::vector<const btRigidBody*> listed(&moving[0], &moving[0] + moving.size());
+    std::sort(expected.begin(), expected.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, expected);
+
+    w.Step(120);
+    for (const PhysRigidActor* pBox : kept)
+        EXPECT_NEAR(pBox->GetGlobalPose().p.y, pBox->IsDynamic() ? 0.5f : 3.0f, 0.02f);
 }
 
 // A step works out the boxes of moving bodies only: a static body put
