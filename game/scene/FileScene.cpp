@@ -485,6 +485,10 @@ void FileScene::DeleteLoadInspectors(bool onlyNamed)
     }
     for (const auto& entry : inspectors)
         delete entry.second;
+    // The list keeps its room for the next load.
+    inspectors.clear();
+    if (m_LoadInspectors.empty())
+        m_LoadInspectors.swap(inspectors);
 }
 
 void FileScene::ForgetLoadInspectors(const GameObject* pObject)

@@ -279,6 +279,10 @@ void PhysScene::FlushPendingActors()
         if (pActor->GetScene() == this)
             pActor->InsertIntoWorld();
     }
+    // The queue keeps its room for the next level's batch.
+    pending.clear();
+    if (m_PendingActors.empty())
+        m_PendingActors.swap(pending);
 }
 
 void PhysScene::RemoveActor(PhysRigidActor& actor, bool wakeOnLostTouch)
