@@ -102,6 +102,12 @@ HRESULT TarnwickGame::Run(HINSTANCE hInstance)
     // The driver loads and the audio device opens while the display, the
     // window and the GL context are made.
     GpuPrepareDriver();
+    // Every way out of Run, a failed start-up included, waits for the
+    // driver's load: the process may exit right after.
+    struct DriverLoadWait
+    {
+        ~DriverLoadWait() { GpuFinishDriverPreparation(); }
+    } driverLoadWait;
     SoundManager::OpenDeviceEarly();
 
     VideoNoteFailure({});

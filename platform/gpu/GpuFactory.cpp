@@ -13,6 +13,7 @@ HRESULT GpuCreateFactory(GpuFactory** ppFactory)
 }
 
 void GpuPrepareDriver() { GlDriverPreload::Start(); }
+void GpuFinishDriverPreparation() { GlDriverPreload::Wait(); }
 
 HRESULT GpuFactory::EnumAdapters(std::uint32_t index, GpuAdapter** ppAdapter)
 {

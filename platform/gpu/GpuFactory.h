@@ -13,10 +13,6 @@ public:
 
 private:
     friend HRESULT GpuCreateFactory(GpuFactory** ppFactory);
-
-// Starts loading the graphics driver in the background, so the window and
-// the device made next find it loaded. Optional; once per process.
-void GpuPrepareDriver();
     GpuFactory() = default;
     ~GpuFactory() override = default;
 };
@@ -26,3 +22,7 @@ HRESULT GpuCreateFactory(GpuFactory** ppFactory);
 // Starts loading the graphics driver in the background, so the window and
 // the device made next find it loaded. Optional; once per process.
 void GpuPrepareDriver();
+// Waits until that loading is over. A program that prepared the driver calls
+// this before it exits: libraries still loading while the exit handlers run
+// can see their own statics torn down under them.
+void GpuFinishDriverPreparation();

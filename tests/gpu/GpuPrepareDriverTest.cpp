@@ -24,14 +24,16 @@ TEST(GpuPrepareDriver, DeviceMadeAfterItDrawsAndReadsBack)
 }
 
 // A program that prepares the driver and ends before it makes a device (a
-// start-up that failed, a tool) must end normally: the loading and
-// touching threads are stopped and joined on the way out.
+// start-up that failed, a tool) must end normally: it waits for the load,
+// which stops and joins the loading and touching threads, and then exits.
 TEST(GpuPrepareDriver, ProgramEndingBeforeADeviceExitsCleanly)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             GpuPrepareDriver();
+            GpuFinishDriverPreparation();
+            GpuFinishDriverPreparation(); // a second wait finds nothing left
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
