@@ -44,6 +44,10 @@ public:
     virtual HRESULT CreateBuffer(const GpuBufferDesc& desc, const void* pData, GpuNative& buffer) = 0;
     virtual void DestroyBuffer(const GpuBuffer& buffer, bool mapped) = 0;
     virtual HRESULT CreateTexture(const GpuTexture2DDesc& desc, GpuNative& texture) = 0;
+    // A swap chain's buffer: a back end may lay it out as the window's
+    // pixels are, so Present copies instead of converting; it behaves as any
+    // texture of the description.
+    virtual HRESULT CreatePresentBuffer(const GpuTexture2DDesc& desc, GpuNative& texture) { return CreateTexture(desc, texture); }
     // Tightly packed rows of the region (block rows for compressed formats).
     virtual HRESULT UploadTexture(const GpuTexture2D& texture, const GpuTextureRegion& region, const void* pData) = 0;
     virtual void DestroyTexture(const GpuTexture2D& texture) = 0;

@@ -275,6 +275,17 @@ HRESULT GpuDevice::CreateBuffer(const GpuBufferDesc* pDesc, const GpuSubresource
 
 HRESULT GpuDevice::CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubresourceData* pInitialData, GpuTexture2D** ppTexture)
 {
+    return CreateTexture2D(pDesc, pInitialData, ppTexture, false);
+}
+
+HRESULT GpuInternal::CreatePresentBuffer(GpuDevice& device, const GpuTexture2DDesc& desc, GpuTexture2D** ppTexture)
+{
+    return device.CreateTexture2D(&desc, nullptr, ppTexture, true);
+}
+
+HRESULT GpuDevice::CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubresourceData* pInitialData, GpuTexture2D** ppTexture,
+                                   bool presentBuffer)
+{
     GpuRefusalLog& refusals = m_Token->Refusals;
     if (!pDesc || !ppTexture)
         return refusals.Refuse(R::TextureArgument);
@@ -298,7 +309,7 @@ HRESULT GpuDevice::CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubre
         return refusals.Refuse(*broken);
 
     auto* pTexture = new GpuTexture2D(m_Token, desc);
-    HRESULT hr = m_pBackEnd->CreateTexture(desc, pTexture->m_Native);
+    HRESULT hr = presentBuffer ? m_pBackEnd->CreatePresentBuffer(desc, pTexture->m_Native) : m_pBackEnd->CreateTexture(desc, pTexture->m_Native);
     if (SUCCEEDED(hr) && pInitialData)
         hr = UploadInitialData(pTexture, pInitialData);
     if (FAILED(hr))

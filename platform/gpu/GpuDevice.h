@@ -63,6 +63,7 @@ private:
     ~GpuDevice() override;
     HRESULT Initialize();
     HRESULT UploadInitialData(GpuTexture2D* pTexture, const GpuSubresourceData* pInitialData);
+    HRESULT CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubresourceData* pInitialData, GpuTexture2D** ppTexture, bool presentBuffer);
 
     std::unique_ptr<GpuBackEnd> m_pBackEnd;
     GpuDeviceContext* m_pImmediateContext = nullptr;

@@ -40,6 +40,8 @@ struct GpuInternal
     static GpuBackEnd& BackEnd(const GpuDevice& device) { return *device.m_pBackEnd; }
     // False on the null back end: nothing is drawn, so nothing needs linking.
     static bool DrawsPixels(const GpuDevice& device);
+    // A swap chain's buffer (see GpuBackEnd::CreatePresentBuffer).
+    static HRESULT CreatePresentBuffer(GpuDevice& device, const GpuTexture2DDesc& desc, GpuTexture2D** ppTexture);
 
     // Pushes the context's pending framebuffer, viewport, rasterizer, blend,
     // depth-stencil and vertex-input state to the back end before the caller

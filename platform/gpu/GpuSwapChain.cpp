@@ -39,7 +39,7 @@ HRESULT GpuSwapChain::Initialize()
     desc.Height = m_Desc.BufferDesc.Height;
     desc.Format = format;
     desc.BindFlags = GPU_BIND_RENDER_TARGET | ((m_Desc.BufferUsage & GPU_USAGE_SHADER_INPUT) ? GPU_BIND_SHADER_RESOURCE : 0);
-    HRESULT hr = m_pDevice->CreateTexture2D(&desc, nullptr, &m_pBuffer);
+    HRESULT hr = GpuInternal::CreatePresentBuffer(*m_pDevice, desc, &m_pBuffer);
     if (FAILED(hr))
         return hr;
     m_PresentSource = backEnd.CreatePresentSource(*m_pBuffer);

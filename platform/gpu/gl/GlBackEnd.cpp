@@ -173,6 +173,81 @@ HRESULT GlBackEnd::CreateTexture(const GpuTexture2DDesc& desc, GpuNative& textur
     return glGetError() == GL_NO_ERROR ? S_OK : E_OUTOFMEMORY;
 }
 
+HRESULT GlBackEnd::CreatePresentBuffer(const GpuTexture2DDesc& desc, GpuNative& texture)
+{
+    // The window's pixels are BGRA bytes. A buffer stored as RGBA is
+    // converted on each Present, and the first conversion builds the
+    // driver's conversion program on the main thread (Mesa's software
+    // rasteriser: 35-65 ms of the first frame). Stored in the window's order
+    // the flipped blit to the window is a plain copy at the driver's level.
+    // Only unsized formats take their storage from the pixel data's order,
+    // and such storage is not fixed, which copies and views need: those
+    // give it fixed storage first (MakeStorageFixed).
+    const GlFormat gl = GlTextureFormat(desc.Format, desc.BindFlags);
+    if (gl.InternalFormat != GL_RGBA8 || desc.MipLevels != 1 || GlTextureTarget(desc) != GL_TEXTURE_2D)
+        return CreateTexture(desc, texture);
+    GLuint name = 0;
+    glCreateTextures(GL_TEXTURE_2D, 1, &name);
+    ClearGLErrors();
+    GLint bound = 0;
+    GLint unpackBuffer = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(desc.Width), static_cast<GLsizei>(desc.Height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, static_cast<GLuint>(unpackBuffer));
+    glTextureParameteri(name, GL_TEXTURE_MAX_LEVEL, 0);
+    // An unsized format lets a driver choose fewer bits: then the buffer
+    // is made as any other texture.
+    GLint bits[4] = {};
+    const GLenum channels[4] = {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE};
+    for (int i = 0; i < 4; ++i)
+        glGetTextureLevelParameteriv(name, 0, channels[i], &bits[i]);
+    if (glGetError() != GL_NO_ERROR || bits[0] != 8 || bits[1] != 8 || bits[2] != 8 || bits[3] != 8)
+    {
+        glDeleteTextures(1, &name);
+        return CreateTexture(desc, texture);
+    }
+    texture = name;
+    m_WindowLayoutBuffers.insert(name);
+    return S_OK;
+}
+
+void GlBackEnd::MakeStorageFixed(const GpuTexture2D& texture)
+{
+    const GLuint name = GpuInternal::NativeOf(&texture);
+    if (m_WindowLayoutBuffers.erase(name) == 0)
+        return;
+    const GpuTexture2DDesc& desc = texture.Desc();
+    const auto w = static_cast<GLint>(desc.Width);
+    const auto h = static_cast<GLint>(desc.Height);
+    // The pixels go to a fixed RGBA texture by a blit (a copy between the
+    // two layouts is refused), the buffer's own name gets fixed storage (its
+    // views, targets and present source keep the name), and they come back.
+    GLuint kept = 0;
+    glCreateTextures(GL_TEXTURE_2D, 1, &kept);
+    glTextureStorage2D(kept, 1, GL_RGBA8, w, h);
+    GLuint framebuffers[2] = {};
+    glCreateFramebuffers(2, framebuffers);
+    glNamedFramebufferTexture(framebuffers[0], GL_COLOR_ATTACHMENT0, name, 0);
+    glNamedFramebufferReadBuffer(framebuffers[0], GL_COLOR_ATTACHMENT0);
+    glNamedFramebufferTexture(framebuffers[1], GL_COLOR_ATTACHMENT0, kept, 0);
+    glNamedFramebufferDrawBuffer(framebuffers[1], GL_COLOR_ATTACHMENT0);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    glBlitNamedFramebuffer(framebuffers[0], framebuffers[1], 0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glEnable(GL_FRAMEBUFFER_SRGB);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    glDeleteFramebuffers(2, framebuffers);
+    glTextureStorage2D(name, 1, GL_RGBA8, w, h);
+    glCopyImageSubData(kept, GL_TEXTURE_2D, 0, 0, 0, 0, name, GL_TEXTURE_2D, 0, 0, 0, 0, w, h, 1);
+    glDeleteTextures(1, &kept);
+}
+
 HRESULT GlBackEnd::UploadTexture(const GpuTexture2D& texture, const GpuTextureRegion& region, const void* pData)
 {
     const GpuTexture2DDesc& desc = texture.Desc();
@@ -202,6 +277,7 @@ void GlBackEnd::DestroyTexture(const GpuTexture2D& texture)
 {
     const GLuint name = GpuInternal::NativeOf(&texture);
     m_Pipeline.ForgetTexture(name);
+    m_WindowLayoutBuffers.erase(name);
     glDeleteTextures(1, &name);
 }
 
@@ -224,6 +300,7 @@ HRESULT GlBackEnd::CreateShaderResourceView(const GpuTexture2D& texture, const G
     view = GpuInternal::NativeOf(&texture);
     if (whole && target == GlTextureTarget(tex) && viewFormat == textureFormat)
         return S_OK;
+    MakeStorageFixed(texture);
     GLuint name = 0;
     glGenTextures(1, &name);
     ClearGLErrors();
@@ -414,6 +491,8 @@ void GlBackEnd::CopyBuffer(const GpuBuffer& destination, const GpuBuffer& source
 
 void GlBackEnd::CopyTexture(const GpuTexture2D& destination, const GpuTexture2D& source)
 {
+    MakeStorageFixed(destination);
+    MakeStorageFixed(source);
     const GpuTexture2DDesc& s = source.Desc();
     for (std::uint32_t mip = 0; mip < s.MipLevels; ++mip)
         glCopyImageSubData(GpuInternal::NativeOf(&source), GlTextureTarget(s), static_cast<GLint>(mip), 0, 0, 0, GpuInternal::NativeOf(&destination),

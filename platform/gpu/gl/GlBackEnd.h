@@ -4,6 +4,8 @@
 #include "platform/gpu/GpuBackEnd.h"
 #include "platform/gpu/gl/GlPipeline.h"
 
+#include <unordered_set>
+
 class GlBackEnd final : public GpuBackEnd
 {
 public:
@@ -17,6 +19,7 @@ public:
     HRESULT CreateBuffer(const GpuBufferDesc& desc, const void* pData, GpuNative& buffer) override;
     void DestroyBuffer(const GpuBuffer& buffer, bool mapped) override;
     HRESULT CreateTexture(const GpuTexture2DDesc& desc, GpuNative& texture) override;
+    HRESULT CreatePresentBuffer(const GpuTexture2DDesc& desc, GpuNative& texture) override;
     HRESULT UploadTexture(const GpuTexture2D& texture, const GpuTextureRegion& region, const void* pData) override;
     void DestroyTexture(const GpuTexture2D& texture) override;
     HRESULT CreateShaderResourceView(const GpuTexture2D& texture, const GpuShaderResourceViewDesc& desc, std::uint32_t firstLayer,
@@ -86,10 +89,14 @@ public:
     static void KeepFrameMemory();
 
 private:
+    // Gives a present buffer laid out as the window the fixed storage of any
+    // other texture, its pixels kept, before a copy or a view that needs it.
+    void MakeStorageFixed(const GpuTexture2D& texture);
 
     void* m_pHiddenWindow = nullptr;  // SDL_Window*
     void* m_pCurrentWindow = nullptr; // SDL_Window* the context is current on
     void* m_pGLContext = nullptr;     // SDL_GLContext
     bool m_VideoInitialized = false;
     GlPipeline m_Pipeline;
+    std::unordered_set<GpuNative> m_WindowLayoutBuffers; // present buffers stored as the window's pixels
 };
