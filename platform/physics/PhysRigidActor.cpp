@@ -324,6 +324,13 @@ void PhysRigidActor::RebuildBody()
         AddToWorld(pScene);
 }
 
+void PhysRigidActor::PrefetchForInsert() const
+{
+    const char* pBlock = reinterpret_cast<const char*>(this);
+    for (std::size_t offset = 0; offset < kShapeOffset; offset += 64)
+        __builtin_prefetch(pBlock + offset);
+}
+
 void PhysRigidActor::AddToWorld(PhysScene* pScene)
 {
     m_pScene = pScene;

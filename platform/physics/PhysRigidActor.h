@@ -92,6 +92,9 @@ public:
     // does not wait: the scene checks the entry).
     std::size_t PendingSlot() const { return m_PendingSlot; }
     void SetPendingSlot(std::size_t slot) { m_PendingSlot = slot; }
+    // Asks for the memory that entering the world reads (a batch of
+    // thousands is otherwise one cache miss after another).
+    void PrefetchForInsert() const;
     void RemoveFromWorld();
     void SyncShapeObjects(const PhysTransform& pose);
     // Whether BeginStep and EndStep do anything: a kinematic body records

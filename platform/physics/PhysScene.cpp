@@ -263,18 +263,25 @@ void PhysScene::FlushPendingActors()
     unsigned bits = 0;
     while ((std::size_t{1} << bits) < pending.size())
         ++bits;
+    m_FlushOrder.clear();
     for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i)
     {
         std::size_t r = 0;
         for (unsigned b = 0; b < bits; ++b)
             r |= ((i >> b) & 1u) << (bits - 1 - b);
-        if (r >= pending.size())
-            continue;
+        if (r < pending.size() && pending[r])
+            m_FlushOrder.push_back(r);
+    }
+    // That order jumps across the actors' memory: the next ones are fetched
+    // while one enters the world.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < m_FlushOrder.size(); ++k)
+    {
+        if (k + kAhead < m_FlushOrder.size())
+            pending[m_FlushOrder[k + kAhead]]->PrefetchForInsert();
         // Every entry is alive or null: RemoveActor empties the slot of a
         // released actor. One that left the scene otherwise stays out.
-        PhysRigidActor* pActor = pending[r];
-        if (!pActor)
-            continue;
+        PhysRigidActor* pActor = pending[m_FlushOrder[k]];
         pActor->SetPendingSlot(static_cast<std::size_t>(-1));
         if (pActor->GetScene() == this)
             pActor->InsertIntoWorld();

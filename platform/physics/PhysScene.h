@@ -145,6 +145,7 @@ private:
     int m_AddBatches = 0;
     // Null where a waiting actor was removed (each knows its slot).
     std::vector<PhysRigidActor*> m_PendingActors;
+    std::vector<std::size_t> m_FlushOrder; // slots of the queue, kept for the next batch
     // The kinematic actors and those with shapes of their own (triggers):
     // the rest (most of a level's bodies) need nothing before or after a step.
     std::vector<PhysRigidActor*> m_StepActors;
