@@ -62,7 +62,15 @@ constexpr std::align_val_t kBlockAlignment{
 PhysRigidActor* PhysRigidActor::Create(bool isStatic, const PhysTransform& pose)
 {
     void* pBlock = ::operator new(kBlockSize, kBlockAlignment);
-    return new (pBlock) PhysRigidActor(isStatic, pose);
+    try
+    {
+        return new (pBlock) PhysRigidActor(isStatic, pose);
+    }
+    catch (...)
+    {
+        ::operator delete(pBlock, kBlockAlignment);
+        throw;
+    }
 }
 
 PhysRigidActor* PhysRigidActor::CreateStatic(const PhysTransform& pose) { return Create(true, pose); }
