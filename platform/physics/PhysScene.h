@@ -127,6 +127,8 @@ private:
     };
 
     static ActorPair KeyOf(PhysRigidActor* a, PhysRigidActor* b) { return a < b ? ActorPair{a, b} : ActorPair{b, a}; }
+    std::vector<ActorPair> TouchKeysOf(PhysRigidActor* pActor) const;
+    void EraseTouch(std::map<ActorPair, Touch>::iterator it);
     void ForgetActor(PhysRigidActor* pActor);
     void DeliverContacts();
     void DeliverTriggers();
@@ -137,6 +139,7 @@ private:
     PhysSimulationEventCallback* m_pCallback = nullptr;
     std::unordered_set<PhysRigidActor*> m_Actors;
     std::map<ActorPair, Touch> m_Touches;
+    std::set<ActorPair> m_TouchesBySecond; // each key of m_Touches, its actors swapped
     std::vector<ActorPair> m_TouchQueue;
     std::set<TriggerKey> m_TriggerInside;
     std::vector<PhysDebugLine> m_Lines;

@@ -607,3 +607,40 @@ TEST(PhysScene, ShapesDetachedAndMadeAgainStayUsable)
     EXPECT_NEAR(pBox->GetGlobalPose().p.y, 0.5f, 0.02f);
     EXPECT_EQ(errors.codes.size(), 1u);
 }
+
+// A released body wakes exactly the bodies it touched, whichever of the two
+// a touch lists first, and its touches leave with it: the boxes that rested
+// on it fall and report their new touch with the ground once.
+TEST(PhysScene, ReleasingABodyWakesWhatRestedOnItAndForgetsItsTouches)
+{
+    PhysTestWorld w;
+    PhysRigidActor* pGround = w.Ground();
+    // Made before and after the plank, so that its touches list it first for
+    // some boxes and second for others.
+    PhysRigidActor* pBefore = w.Box(false, PhysVec3{-1, 1.5f, 0}, PhysVec3{0.5f, 0.5f, 0.5f});
+    PhysRigidActor* pPlank = w.Box(false, PhysVec3{0, 0.5f, 0}, PhysVec3{2.0f, 0.5f, 0.5f});
+    PhysRigidActor* pAfter = w.Box(false, PhysVec3{1, 1.5f, 0}, PhysVec3{0.5f, 0.5f, 0.5f});
+    PhysRigidActor* pAside = w.Box(false, PhysVec3{6, 0.5f, 0}, PhysVec3{0.5f, 0.5f, 0.5f});
+    w.Step(300);
+    ASSERT_TRUE(pBefore->IsSleeping());
+    ASSERT_TRUE(pAfter->IsSleeping());
+    ASSERT_TRUE(pAside->IsSleeping());
+    w.callback.contacts.clear();
+
+    w.Release(pPlank);
+    EXPECT_FALSE(pBefore->IsSleeping());
+    EXPECT_FALSE(pAfter->IsSleeping());
+    EXPECT_TRUE(pAside->IsSleeping());
+    w.Step(120);
+    EXPECT_NEAR(pBefore->GetGlobalPose().p.y, 0.5f, 0.02f);
+    EXPECT_NEAR(pAfter->GetGlobalPose().p.y, 0.5f, 0.02f);
+    int groundTouches = 0;
+    for (const RecordedContact& contact : w.callback.contacts)
+    {
+        EXPECT_NE(contact.a, pPlank);
+        EXPECT_NE(contact.b, pPlank);
+        if ((contact.a == pGround || contact.b == pGround) && (contact.flags & PhysContactPairFlag::ActorPairHasFirstTouch))
+            ++groundTouches;
+    }
+    EXPECT_EQ(groundTouches, 2);
+}
