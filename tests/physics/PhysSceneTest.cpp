@@ -615,11 +615,19 @@ TEST(PhysScene, ReleasingABodyWakesWhatRestedOnItAndForgetsItsTouches)
 {
     PhysTestWorld w;
     PhysRigidActor* pGround = w.Ground();
-    // Made before and after the plank, so that its touches list it first for
-    // some boxes and second for others.
-    PhysRigidActor* pBefore = w.Box(false, PhysVec3{-1, 1.5f, 0}, PhysVec3{0.5f, 0.5f, 0.5f});
-    PhysRigidActor* pPlank = w.Box(false, PhysVec3{0, 0.5f, 0}, PhysVec3{2.0f, 0.5f, 0.5f});
-    PhysRigidActor* pAfter = w.Box(false, PhysVec3{1, 1.5f, 0}, PhysVec3{0.5f, 0.5f, 0.5f});
+    // Touches list the lower address first: the plank is the middle one of
+    // three, so one box on it comes first in its touch and the other second.
+    std::vector<PhysRigidActor*> three;
+    for (int i = 0; i < 3; ++i)
+        three.push_back(w.Box(false, PhysVec3{i * 10.0f, 0.5f, 10}, PhysVec3{0.5f, 0.5f, 0.5f}));
+    std::sort(three.begin(), three.end(), std::less<PhysRigidActor*>());
+    PhysRigidActor* pBefore = three[0];
+    PhysRigidActor* pPlank = three[1];
+    PhysRigidActor* pAfter = three[2];
+    ASSERT_TRUE(pPlank->GetShapes()[0]->SetGeometry(PhysGeometry::Box(PhysVec3{2.0f, 0.5f, 0.5f})));
+    pPlank->SetGlobalPose(PhysTestWorld::At(0, 0.5f, 0));
+    pBefore->SetGlobalPose(PhysTestWorld::At(-1, 1.5f, 0));
+    pAfter->SetGlobalPose(PhysTestWorld::At(1, 1.5f, 0));
     PhysRigidActor* pAside = w.Box(false, PhysVec3{6, 0.5f, 0}, PhysVec3{0.5f, 0.5f, 0.5f});
     w.Step(300);
     ASSERT_TRUE(pBefore->IsSleeping());
