@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <algorithm>
+#include <new>
 
 namespace
 {
@@ -27,7 +28,7 @@ btCollisionShape* EmptyShape()
 }
 }
 
-// One allocation for the parts every actor has (a level makes thousands).
+// The parts every actor has, placed in the actor's block.
 struct PhysActorBody
 {
     PhysActorBody(const btTransform& pose, const btRigidBody::btRigidBodyConstructionInfo& info)
@@ -45,16 +46,66 @@ struct PhysActorBody
     btRigidBody body;
 };
 
-PhysRigidActor* PhysRigidActor::CreateStatic(const PhysTransform& pose) { return new PhysRigidActor(true, pose); }
+namespace
+{
+constexpr std::size_t AlignUp(std::size_t n, std::size_t alignment) { return (n + alignment - 1) / alignment * alignment; }
 
-PhysRigidActor* PhysRigidActor::CreateDynamic(const PhysTransform& pose) { return new PhysRigidActor(false, pose); }
+// The actor, its body and motion state, and room for its first shape share
+// one block: a level makes thousands of actors, nearly all with one shape.
+constexpr std::size_t kPartsOffset = AlignUp(sizeof(PhysRigidActor), alignof(PhysActorBody));
+constexpr std::size_t kShapeOffset = AlignUp(kPartsOffset + sizeof(PhysActorBody), alignof(PhysShape));
+constexpr std::size_t kBlockSize = kShapeOffset + sizeof(PhysShape);
+constexpr std::align_val_t kBlockAlignment{
+    std::max({alignof(PhysRigidActor), alignof(PhysActorBody), alignof(PhysShape)})};
+}
+
+PhysRigidActor* PhysRigidActor::Create(bool isStatic, const PhysTransform& pose)
+{
+    void* pBlock = ::operator new(kBlockSize, kBlockAlignment);
+    try
+    {
+        return new (pBlock) PhysRigidActor(isStatic, pose);
+    }
+    catch (...)
+    {
+        ::operator delete(pBlock, kBlockAlignment);
+        throw;
+    }
+}
+
+PhysRigidActor* PhysRigidActor::CreateStatic(const PhysTransform& pose) { return Create(true, pose); }
+
+PhysRigidActor* PhysRigidActor::CreateDynamic(const PhysTransform& pose) { return Create(false, pose); }
+
+unsigned char* PhysRigidActor::Block() { return reinterpret_cast<unsigned char*>(this); }
+
+PhysShape* PhysRigidActor::NewShape(const PhysMaterial& material, uint32_t flags)
+{
+    if (m_InlineShapeUsed)
+        return new PhysShape(this, material, flags);
+    m_InlineShapeUsed = true;
+    return new (Block() + kShapeOffset) PhysShape(this, material, flags);
+}
+
+void PhysRigidActor::DestroyShape(PhysShape* pShape)
+{
+    delete pShape->m_pOwnObject;
+    pShape->m_pOwnObject = nullptr;
+    if (reinterpret_cast<unsigned char*>(pShape) == Block() + kShapeOffset)
+    {
+        pShape->~PhysShape();
+        m_InlineShapeUsed = false;
+        return;
+    }
+    delete pShape;
+}
 
 PhysRigidActor::PhysRigidActor(bool isStatic, const PhysTransform& pose) : m_Static(isStatic), m_Tag{this, nullptr}
 {
     btRigidBody::btRigidBodyConstructionInfo info(isStatic ? 0.0f : m_Mass, nullptr, EmptyShape(), btVector3(1, 1, 1));
     info.m_linearDamping = 0.0f;
     info.m_angularDamping = 0.05f;
-    m_pParts = new PhysActorBody(ToBt(pose), info);
+    m_pParts = new (Block() + kPartsOffset) PhysActorBody(ToBt(pose), info);
     m_pMotionState = &m_pParts->motionState;
     m_pBody = &m_pParts->body;
     m_pBody->setUserPointer(&m_Tag);
@@ -64,11 +115,8 @@ PhysRigidActor::PhysRigidActor(bool isStatic, const PhysTransform& pose) : m_Sta
 PhysRigidActor::~PhysRigidActor()
 {
     for (PhysShape* pShape : m_Shapes)
-    {
-        delete pShape->m_pOwnObject;
-        delete pShape;
-    }
-    delete m_pParts;
+        DestroyShape(pShape);
+    m_pParts->~PhysActorBody();
     delete m_pCompound;
 }
 
@@ -79,7 +127,9 @@ void PhysRigidActor::Release()
     for (PhysD6Joint* pJoint : std::vector<PhysD6Joint*>(m_Joints))
         pJoint->OnActorReleased();
     m_Joints.clear();
-    delete this;
+    void* pBlock = this;
+    this->~PhysRigidActor();
+    ::operator delete(pBlock, kBlockAlignment);
 }
 
 void PhysRigidActor::SetKinematic(bool kinematic)
@@ -146,10 +196,10 @@ PhysShape* PhysRigidActor::CreateShape(const PhysGeometry& geometry, const PhysM
         PHYS_REPORT(PhysErrorCode::InvalidParameter, "shape: simulation and trigger flags are exclusive");
         return nullptr;
     }
-    auto* pShape = new PhysShape(this, material, flags);
+    PhysShape* pShape = NewShape(material, flags);
     if (!pShape->BuildBulletShape(geometry))
     {
-        delete pShape;
+        DestroyShape(pShape);
         return nullptr;
     }
     m_Shapes.push_back(pShape);
@@ -168,8 +218,7 @@ void PhysRigidActor::DetachShape(PhysShape* pShape)
     m_Shapes.erase(it);
     if (pScene)
         pScene->ForgetShape(pShape);
-    delete pShape->m_pOwnObject;
-    delete pShape;
+    DestroyShape(pShape);
     RebuildBody();
     if (pScene)
         AddToWorld(pScene);
@@ -281,6 +330,13 @@ void PhysRigidActor::RebuildBody()
 
     if (pScene)
         AddToWorld(pScene);
+}
+
+void PhysRigidActor::PrefetchForInsert() const
+{
+    const char* pBlock = reinterpret_cast<const char*>(this);
+    for (std::size_t offset = 0; offset < kShapeOffset; offset += 64)
+        __builtin_prefetch(pBlock + offset);
 }
 
 void PhysRigidActor::AddToWorld(PhysScene* pScene)

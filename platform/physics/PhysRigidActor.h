@@ -92,6 +92,9 @@ public:
     // does not wait: the scene checks the entry).
     std::size_t PendingSlot() const { return m_PendingSlot; }
     void SetPendingSlot(std::size_t slot) { m_PendingSlot = slot; }
+    // Asks for the memory that entering the world reads (a batch of
+    // thousands is otherwise one cache miss after another).
+    void PrefetchForInsert() const;
     void RemoveFromWorld();
     void SyncShapeObjects(const PhysTransform& pose);
     // Whether BeginStep and EndStep do anything: a kinematic body records
@@ -106,6 +109,7 @@ public:
     const PhysShape* BodyShape() const;
 
 private:
+    static PhysRigidActor* Create(bool isStatic, const PhysTransform& pose);
     PhysRigidActor(bool isStatic, const PhysTransform& pose);
     ~PhysRigidActor();
     PhysRigidActor(const PhysRigidActor&) = delete;
@@ -113,6 +117,10 @@ private:
 
     void RebuildBody();
     void ApplyBodyFlags();
+    // Shapes live in the actor's own block while its room is free.
+    unsigned char* Block();
+    PhysShape* NewShape(const PhysMaterial& material, uint32_t flags);
+    void DestroyShape(PhysShape* pShape);
 
     bool m_Static;
     bool m_Kinematic = false;
@@ -121,13 +129,14 @@ private:
     std::vector<PhysShape*> m_Shapes;
     std::vector<PhysD6Joint*> m_Joints;
     PhysObjectTag m_Tag;
-    PhysActorBody* m_pParts = nullptr; // the body and its motion state, made together
+    PhysActorBody* m_pParts = nullptr; // the body and its motion state, in the actor's block
     btRigidBody* m_pBody = nullptr;
     btDefaultMotionState* m_pMotionState = nullptr;
     btCompoundShape* m_pCompound = nullptr;
     bool m_InWorld = false;
     bool m_HasShapeObjects = false; // a trigger or query-only shape has an object of its own
     bool m_HasTarget = false;
+    bool m_InlineShapeUsed = false;
     PhysTransform m_Target{};
     PhysTransform m_PrevPose{};
     PhysTransform m_StepDelta{};

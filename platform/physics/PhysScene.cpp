@@ -263,18 +263,25 @@ void PhysScene::FlushPendingActors()
     unsigned bits = 0;
     while ((std::size_t{1} << bits) < pending.size())
         ++bits;
+    m_FlushOrder.clear();
     for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i)
     {
         std::size_t r = 0;
         for (unsigned b = 0; b < bits; ++b)
             r |= ((i >> b) & 1u) << (bits - 1 - b);
-        if (r >= pending.size())
-            continue;
+        if (r < pending.size() && pending[r])
+            m_FlushOrder.push_back(r);
+    }
+    // That order jumps across the actors' memory: the next ones are fetched
+    // while one enters the world.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < m_FlushOrder.size(); ++k)
+    {
+        if (k + kAhead < m_FlushOrder.size())
+            pending[m_FlushOrder[k + kAhead]]->PrefetchForInsert();
         // Every entry is alive or null: RemoveActor empties the slot of a
         // released actor. One that left the scene otherwise stays out.
-        PhysRigidActor* pActor = pending[r];
-        if (!pActor)
-            continue;
+        PhysRigidActor* pActor = pending[m_FlushOrder[k]];
         pActor->SetPendingSlot(static_cast<std::size_t>(-1));
         if (pActor->GetScene() == this)
             pActor->InsertIntoWorld();
@@ -293,13 +300,9 @@ void PhysScene::RemoveActor(PhysRigidActor& actor, bool wakeOnLostTouch)
         return;
     }
     std::vector<PhysRigidActor*> touching;
-    for (const auto& [key, touch] : m_Touches)
-    {
-        if (touch.count > 0 && key.first == &actor)
-            touching.push_back(key.second);
-        else if (touch.count > 0 && key.second == &actor)
-            touching.push_back(key.first);
-    }
+    for (const ActorPair& key : TouchKeysOf(&actor))
+        if (m_Touches.at(key).count > 0)
+            touching.push_back(key.first == &actor ? key.second : key.first);
     // Still waiting for its batch: the queue must not keep the address (the
     // actor is freed next, and a newer one may get it).
     if (const std::size_t slot = actor.PendingSlot(); slot < m_PendingActors.size() && m_PendingActors[slot] == &actor)
@@ -314,10 +317,31 @@ void PhysScene::RemoveActor(PhysRigidActor& actor, bool wakeOnLostTouch)
                 pOther->WakeUp();
 }
 
+// An actor's touches are the keys that start with it, and those its other
+// index lists: no pass over every touch of the scene (emptying a level of
+// thousands of resting crates made one per crate).
+std::vector<PhysScene::ActorPair> PhysScene::TouchKeysOf(PhysRigidActor* pActor) const
+{
+    std::vector<ActorPair> keys;
+    for (auto it = m_Touches.lower_bound(ActorPair{pActor, nullptr}); it != m_Touches.end() && it->first.first == pActor;
+         ++it)
+        keys.push_back(it->first);
+    for (auto it = m_TouchesBySecond.lower_bound(ActorPair{pActor, nullptr});
+         it != m_TouchesBySecond.end() && it->first == pActor; ++it)
+        keys.push_back(ActorPair{it->second, it->first});
+    return keys;
+}
+
+void PhysScene::EraseTouch(std::map<ActorPair, Touch>::iterator it)
+{
+    m_TouchesBySecond.erase(ActorPair{it->first.second, it->first.first});
+    m_Touches.erase(it);
+}
+
 void PhysScene::ForgetActor(PhysRigidActor* pActor)
 {
-    for (auto it = m_Touches.begin(); it != m_Touches.end();)
-        it = (it->first.first == pActor || it->first.second == pActor) ? m_Touches.erase(it) : std::next(it);
+    for (const ActorPair& key : TouchKeysOf(pActor))
+        EraseTouch(m_Touches.find(key));
     for (auto it = m_TriggerInside.begin(); it != m_TriggerInside.end();)
         it = (it->triggerActor == pActor || it->otherActor == pActor) ? m_TriggerInside.erase(it) : std::next(it);
 }
@@ -381,7 +405,10 @@ void PhysScene::OnManifoldStarted(btPersistentManifold* pManifold)
     PhysRigidActor* pA = TagOf(pManifold->getBody0())->actor;
     PhysRigidActor* pB = TagOf(pManifold->getBody1())->actor;
     const ActorPair key = KeyOf(pA, pB);
-    Touch& touch = m_Touches[key];
+    const auto [it, added] = m_Touches.try_emplace(key);
+    if (added)
+        m_TouchesBySecond.insert(ActorPair{key.second, key.first});
+    Touch& touch = it->second;
     if (!touch.first)
     {
         touch.first = pA;
@@ -512,7 +539,7 @@ void PhysScene::DeliverContacts()
             reports.push_back(std::move(report));
         }
         if (!now)
-            m_Touches.erase(it);
+            EraseTouch(it);
     }
     for (Report& report : reports)
     {

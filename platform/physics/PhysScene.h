@@ -127,6 +127,8 @@ private:
     };
 
     static ActorPair KeyOf(PhysRigidActor* a, PhysRigidActor* b) { return a < b ? ActorPair{a, b} : ActorPair{b, a}; }
+    std::vector<ActorPair> TouchKeysOf(PhysRigidActor* pActor) const;
+    void EraseTouch(std::map<ActorPair, Touch>::iterator it);
     void ForgetActor(PhysRigidActor* pActor);
     void DeliverContacts();
     void DeliverTriggers();
@@ -137,6 +139,7 @@ private:
     PhysSimulationEventCallback* m_pCallback = nullptr;
     std::unordered_set<PhysRigidActor*> m_Actors;
     std::map<ActorPair, Touch> m_Touches;
+    std::set<ActorPair> m_TouchesBySecond; // each key of m_Touches, its actors swapped
     std::vector<ActorPair> m_TouchQueue;
     std::set<TriggerKey> m_TriggerInside;
     std::vector<PhysDebugLine> m_Lines;
@@ -145,6 +148,7 @@ private:
     int m_AddBatches = 0;
     // Null where a waiting actor was removed (each knows its slot).
     std::vector<PhysRigidActor*> m_PendingActors;
+    std::vector<std::size_t> m_FlushOrder; // slots of the queue, kept for the next batch
     // The kinematic actors and those with shapes of their own (triggers):
     // the rest (most of a level's bodies) need nothing before or after a step.
     std::vector<PhysRigidActor*> m_StepActors;

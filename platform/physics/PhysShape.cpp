@@ -1,5 +1,6 @@
 #include "platform/physics/PhysShape.h"
 
+#include "platform/physics/PhysBoxShapeCache.h"
 #include "platform/physics/PhysConvexMesh.h"
 #include "platform/physics/PhysErrors.h"
 #include "platform/physics/PhysInternal.h"
@@ -38,11 +39,12 @@ bool PhysShape::BuildBulletShape(const PhysGeometry& g)
         return false;
     }
     btCollisionShape* pShape = nullptr;
-    bool owned = true;
+    Ownership owned = Ownership::Owned;
     switch (g.type)
     {
     case PhysGeometryType::Box:
-        pShape = new btBoxShape(ToBt(g.halfExtents));
+        pShape = PhysBoxShapeCache::Acquire(g.halfExtents);
+        owned = Ownership::SharedBox;
         break;
     case PhysGeometryType::Sphere:
         pShape = new btSphereShape(g.radius);
@@ -63,7 +65,7 @@ bool PhysShape::BuildBulletShape(const PhysGeometry& g)
         if (g.scale.x == 1.0f && g.scale.y == 1.0f && g.scale.z == 1.0f)
         {
             pShape = g.triangleMesh->GetBulletShape();
-            owned = false;
+            owned = Ownership::Borrowed;
         }
         else
         {
@@ -75,17 +77,19 @@ bool PhysShape::BuildBulletShape(const PhysGeometry& g)
     }
     FreeBulletShape();
     m_pBtShape = pShape;
-    m_OwnsBtShape = owned;
+    m_Ownership = owned;
     m_Geometry = g;
     return true;
 }
 
 void PhysShape::FreeBulletShape()
 {
-    if (m_OwnsBtShape)
+    if (m_Ownership == Ownership::Owned)
         delete m_pBtShape;
+    else if (m_Ownership == Ownership::SharedBox)
+        PhysBoxShapeCache::Release(m_pBtShape);
     m_pBtShape = nullptr;
-    m_OwnsBtShape = false;
+    m_Ownership = Ownership::Borrowed;
 }
 
 bool PhysShape::SetGeometry(const PhysGeometry& geometry)

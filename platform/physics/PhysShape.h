@@ -60,8 +60,16 @@ private:
     uint32_t m_Flags;
     PhysFilterData m_SimulationFilter{};
     PhysFilterData m_QueryFilter{};
+    // Who frees the Bullet shape: this shape, the box cache, or nobody here
+    // (a triangle mesh's own shape).
+    enum class Ownership : uint8_t
+    {
+        Owned,
+        SharedBox,
+        Borrowed,
+    };
     btCollisionShape* m_pBtShape = nullptr;
-    bool m_OwnsBtShape = false;
+    Ownership m_Ownership = Ownership::Borrowed;
     btCollisionObject* m_pOwnObject = nullptr; // trigger / query-only shapes
     PhysObjectTag m_Tag;
 };

@@ -1,3 +1,4 @@
+#include "platform/physics/PhysBoxShapeCache.h"
 #include "platform/physics/PhysDebugDrawer.h"
 #include "platform/physics/PhysErrors.h"
 #include "platform/physics/PhysTriangleMesh.h"
@@ -525,4 +526,129 @@ TEST(PhysScene, BodiesMovedWhileStillAreFoundWhereTheyWerePut)
     PhysRigidActor* pDropped = w.Box(false, PhysVec3{20, 4, 0}, PhysVec3{0.5f, 0.5f, 0.5f});
     w.Step(120);
     EXPECT_NEAR(pDropped->GetGlobalPose().p.y, 3.0f, 0.02f) << "it rests on the platform where it was put";
+}
+
+namespace
+{
+btVector3 AabbSize(const PhysRigidActor* pActor)
+{
+    btVector3 lo, hi;
+    pActor->Body()->getCollisionShape()->getAabb(pActor->Body()->getWorldTransform(), lo, hi);
+    return hi - lo;
+}
+}
+
+// Equal boxes share one Bullet shape; a change to one collider (its size,
+// pose, material or trigger flag) must reach that collider only: the twin
+// keeps its box, rests where it did and keeps its surface values.
+TEST(PhysScene, ChangingOneOfTwoEqualBoxesLeavesTheOtherAlone)
+{
+    PhysTestWorld w;
+    w.Ground();
+    const std::size_t boxesBefore = PhysBoxShapeCache::Count();
+    PhysRigidActor* pA = w.Box(false, PhysVec3{-3, 0.5f, 0}, PhysVec3{0.5f, 0.5f, 0.5f});
+    PhysRigidActor* pB = w.Box(false, PhysVec3{3, 0.5f, 0}, PhysVec3{0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(PhysBoxShapeCache::Count(), boxesBefore + 1);
+    EXPECT_EQ(pA->GetShapes()[0]->BulletShape(), pB->GetShapes()[0]->BulletShape());
+    w.Step(30);
+    const btVector3 sizeB = AabbSize(pB);
+
+    PhysShape* pShapeA = pA->GetShapes()[0];
+    ASSERT_TRUE(pShapeA->SetGeometry(PhysGeometry::Box(PhysVec3{1.0f, 1.0f, 1.0f})));
+    pA->SetGlobalPose(PhysTestWorld::At(-3, 1.0f, 0));
+    pShapeA->SetMaterial(PhysMaterial(0.9f, 0.9f, 0.7f));
+    EXPECT_NE(pShapeA->BulletShape(), pB->GetShapes()[0]->BulletShape());
+    w.Step(60);
+    EXPECT_NEAR(pA->GetGlobalPose().p.y, 1.0f, 0.02f);
+    EXPECT_NEAR(pB->GetGlobalPose().p.y, 0.5f, 0.02f);
+    EXPECT_NEAR(AabbSize(pA).y(), 2.0f, 0.2f);
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(AabbSize(pB)[axis], sizeB[axis], 1e-3f);
+    EXPECT_FLOAT_EQ(pB->Body()->getRestitution(), 0.0f);
+    EXPECT_FLOAT_EQ(pB->Body()->getFriction(), 0.5f);
+
+    // A box taken back to the shared size meets its twin's shape again; a
+    // trigger flag or a local pose still belongs to one shape only.
+    ASSERT_TRUE(pShapeA->SetGeometry(PhysGeometry::Box(PhysVec3{0.5f, 0.5f, 0.5f})));
+    EXPECT_EQ(pShapeA->BulletShape(), pB->GetShapes()[0]->BulletShape());
+    EXPECT_EQ(PhysBoxShapeCache::Count(), boxesBefore + 1);
+    ASSERT_TRUE(pShapeA->SetFlag(PhysShapeFlag::SimulationShape, false));
+    ASSERT_TRUE(pShapeA->SetFlag(PhysShapeFlag::TriggerShape, true));
+    pB->GetShapes()[0]->SetLocalPose(PhysTestWorld::At(0, 0.5f, 0));
+    EXPECT_TRUE(pB->GetShapes()[0]->GetFlags() & PhysShapeFlag::SimulationShape);
+    EXPECT_FALSE(pB->GetShapes()[0]->IsTrigger());
+    w.Step(60);
+    EXPECT_NEAR(pB->GetGlobalPose().p.y, 0.0f, 0.02f); // its box now sits half a unit above the body
+
+    w.Release(pA);
+    w.Release(pB);
+    EXPECT_EQ(PhysBoxShapeCache::Count(), boxesBefore);
+}
+
+// The first shape lives in the actor's own block: shapes detached and made
+// again in any order, and failed ones, leave every shape usable.
+TEST(PhysScene, ShapesDetachedAndMadeAgainStayUsable)
+{
+    PhysTestWorld w;
+    CountingErrors errors;
+    w.Ground();
+    PhysRigidActor* pBox = w.Box(false, PhysVec3{0, 3, 0}, PhysVec3{0.5f, 0.5f, 0.5f});
+    PhysShape* pFirst = pBox->GetShapes()[0];
+    PhysShape* pSecond = pBox->CreateShape(PhysGeometry::Sphere(0.25f), w.material);
+    ASSERT_NE(pSecond, nullptr);
+    pBox->DetachShape(pFirst);
+    EXPECT_EQ(pBox->CreateShape(PhysGeometry::Box(PhysVec3{-1, 1, 1}), w.material), nullptr);
+    PhysShape* pThird = pBox->CreateShape(PhysGeometry::Box(PhysVec3{0.5f, 0.5f, 0.5f}), w.material);
+    ASSERT_NE(pThird, nullptr);
+    pBox->DetachShape(pSecond);
+    pThird->SetSimulationFilterData(PhysFilterData{1, 0, 0, 0});
+    ASSERT_EQ(pBox->GetNbShapes(), 1u);
+    w.Step(180);
+    EXPECT_NEAR(pBox->GetGlobalPose().p.y, 0.5f, 0.02f);
+    EXPECT_EQ(errors.codes.size(), 1u);
+}
+
+// A released body wakes exactly the bodies it touched, whichever of the two
+// a touch lists first, and its touches leave with it: the boxes that rested
+// on it fall and report their new touch with the ground once.
+TEST(PhysScene, ReleasingABodyWakesWhatRestedOnItAndForgetsItsTouches)
+{
+    PhysTestWorld w;
+    PhysRigidActor* pGround = w.Ground();
+    // Touches list the lower address first: the plank is the middle one of
+    // three, so one box on it comes first in its touch and the other second.
+    std::vector<PhysRigidActor*> three;
+    for (int i = 0; i < 3; ++i)
+        three.push_back(w.Box(false, PhysVec3{i * 10.0f, 0.5f, 10}, PhysVec3{0.5f, 0.5f, 0.5f}));
+    std::sort(three.begin(), three.end(), std::less<PhysRigidActor*>());
+    PhysRigidActor* pBefore = three[0];
+    PhysRigidActor* pPlank = three[1];
+    PhysRigidActor* pAfter = three[2];
+    ASSERT_TRUE(pPlank->GetShapes()[0]->SetGeometry(PhysGeometry::Box(PhysVec3{2.0f, 0.5f, 0.5f})));
+    pPlank->SetGlobalPose(PhysTestWorld::At(0, 0.5f, 0));
+    pBefore->SetGlobalPose(PhysTestWorld::At(-1, 1.5f, 0));
+    pAfter->SetGlobalPose(PhysTestWorld::At(1, 1.5f, 0));
+    PhysRigidActor* pAside = w.Box(false, PhysVec3{6, 0.5f, 0}, PhysVec3{0.5f, 0.5f, 0.5f});
+    w.Step(300);
+    ASSERT_TRUE(pBefore->IsSleeping());
+    ASSERT_TRUE(pAfter->IsSleeping());
+    ASSERT_TRUE(pAside->IsSleeping());
+    w.callback.contacts.clear();
+
+    w.Release(pPlank);
+    EXPECT_FALSE(pBefore->IsSleeping());
+    EXPECT_FALSE(pAfter->IsSleeping());
+    EXPECT_TRUE(pAside->IsSleeping());
+    w.Step(120);
+    EXPECT_NEAR(pBefore->GetGlobalPose().p.y, 0.5f, 0.02f);
+    EXPECT_NEAR(pAfter->GetGlobalPose().p.y, 0.5f, 0.02f);
+    int groundTouches = 0;
+    for (const RecordedContact& contact : w.callback.contacts)
+    {
+        EXPECT_NE(contact.a, pPlank);
+        EXPECT_NE(contact.b, pPlank);
+        if ((contact.a == pGround || contact.b == pGround) && (contact.flags & PhysContactPairFlag::ActorPairHasFirstTouch))
+            ++groundTouches;
+    }
+    EXPECT_EQ(groundTouches, 2);
 }
