@@ -2,6 +2,7 @@
 #include "game/json/RapidJson.h"
 
 #include <cstddef>
+#include <new>
 #include <string>
 
 struct SceneContext;
@@ -21,6 +22,9 @@ public:
     // each allocation remembers which, so delete works on either.
     static void* operator new(std::size_t size);
     static void operator delete(void* pMemory);
+    // Over-aligned inspectors: always the heap.
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* pMemory, std::align_val_t alignment);
 
     // Kept for editing hosts; nothing calls it.
     virtual void Init() {}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -88,4 +89,28 @@ TEST(EditorArena, ScopesNestAndANullScopeMeansTheHeap)
     EXPECT_EQ(outer.GetLiveCount(), 1u);
     delete pOuter;
     EXPECT_EQ(deleted, (std::vector<int>{0, 1, 2}));
+}
+
+namespace
+{
+class alignas(64) WideInspector final : public Editor
+{
+public:
+    WideInspector() : Editor("Wide") {}
+    void DrawContents() override {}
+    float m_Lanes[16] = {};
+};
+}
+
+// A type aligned beyond the heap's default keeps its alignment and never
+// takes arena memory.
+TEST(EditorArena, OverAlignedInspectorsComeFromTheHeapAligned)
+{
+    EditorArena arena;
+    const EditorArena::Scope scope(&arena);
+    WideInspector* pWide = new WideInspector();
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pWide) % 64, 0u);
+    EXPECT_EQ(arena.GetLiveCount(), 0u);
+    Editor* pBase = pWide;
+    delete pBase;
 }
