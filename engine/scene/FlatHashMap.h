@@ -8,7 +8,8 @@
 // linear probing in a power-of-two table kept at most half full, erase by
 // shifting the following entries back (no tombstones), so no entry ever
 // costs an allocation of its own. The registries of live components take
-// several inserts per component, thousands per level load.
+// several inserts per component, thousands per level load; the used flag
+// sits in the slot's padding, so a probe touches one cache line, not two.
 template <typename K, typename V>
 class FlatHashMap
 {
@@ -29,13 +30,20 @@ public:
     }
     bool Contains(K key) const { return Locate(key) != npos; }
 
+    // Room for count entries without growing (a level about to be read).
+    void Reserve(std::size_t count)
+    {
+        while (count * 2 > m_Slots.size())
+            Grow();
+    }
+
     // Inserts, or replaces the value of a key already there.
     void Set(K key, const V& value)
     {
         if ((m_Count + 1) * 2 > m_Slots.size())
             Grow();
         std::size_t i = Home(key);
-        while (m_Used[i])
+        while (m_Slots[i].Used)
         {
             if (m_Slots[i].Key == key)
             {
@@ -44,8 +52,7 @@ public:
             }
             i = (i + 1) & m_Mask;
         }
-        m_Used[i] = 1;
-        m_Slots[i] = Slot{key, value};
+        m_Slots[i] = Slot{key, true, value};
         ++m_Count;
     }
 
@@ -54,18 +61,17 @@ public:
         std::size_t hole = Locate(key);
         if (hole == npos)
             return false;
-        m_Used[hole] = 0;
+        m_Slots[hole].Used = false;
         --m_Count;
         // Entries after the hole that would not be found past it move back.
-        for (std::size_t j = (hole + 1) & m_Mask; m_Used[j]; j = (j + 1) & m_Mask)
+        for (std::size_t j = (hole + 1) & m_Mask; m_Slots[j].Used; j = (j + 1) & m_Mask)
         {
             const std::size_t home = Home(m_Slots[j].Key);
             const bool stays = hole < j ? (home > hole && home <= j) : (home > hole || home <= j);
             if (stays)
                 continue;
             m_Slots[hole] = m_Slots[j];
-            m_Used[hole] = 1;
-            m_Used[j] = 0;
+            m_Slots[j].Used = false;
             hole = j;
         }
         return true;
@@ -75,6 +81,7 @@ private:
     struct Slot
     {
         K Key{};
+        bool Used = false; // before the value: in the key's padding
         V Value{};
     };
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -93,7 +100,7 @@ private:
     {
         if (m_Count == 0)
             return npos;
-        for (std::size_t i = Home(key); m_Used[i]; i = (i + 1) & m_Mask)
+        for (std::size_t i = Home(key); m_Slots[i].Used; i = (i + 1) & m_Mask)
             if (m_Slots[i].Key == key)
                 return i;
         return npos;
@@ -102,21 +109,17 @@ private:
     void Grow()
     {
         std::vector<Slot> slots;
-        std::vector<unsigned char> used;
         slots.swap(m_Slots);
-        used.swap(m_Used);
         const std::size_t capacity = slots.empty() ? 64 : slots.size() * 2;
         m_Slots.assign(capacity, Slot{});
-        m_Used.assign(capacity, 0);
         m_Mask = capacity - 1;
         m_Count = 0;
-        for (std::size_t i = 0; i < slots.size(); ++i)
-            if (used[i])
-                Set(slots[i].Key, slots[i].Value);
+        for (const Slot& slot : slots)
+            if (slot.Used)
+                Set(slot.Key, slot.Value);
     }
 
     std::vector<Slot> m_Slots;
-    std::vector<unsigned char> m_Used;
     std::size_t m_Count = 0;
     std::size_t m_Mask = 0;
 };

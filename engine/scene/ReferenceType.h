@@ -2,6 +2,7 @@
 #include "engine/core/RandomId.h"
 #include "engine/scene/FlatHashMap.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Root of every component: a random id, and membership of the live set and
@@ -81,6 +82,14 @@ public:
     // The address may be stale: that is the question being asked, so it is
     // only ever compared as a number, never dereferenced.
     static bool IsRegistered(const void* pObject) { return LiveSet().Contains(Key(pObject)); }
+
+    // Room for count more objects in the live set and the id map, so a level
+    // read next does not rehash them as it grows.
+    static void Reserve(std::size_t count)
+    {
+        LiveSet().Reserve(LiveSet().Size() + count);
+        IdMap().Reserve(IdMap().Size() + count);
+    }
 
     static void Register(ReferenceType* pObject)
     {

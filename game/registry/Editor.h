@@ -1,6 +1,8 @@
 #pragma once
 #include "game/json/RapidJson.h"
 
+#include <cstddef>
+#include <new>
 #include <string>
 
 struct SceneContext;
@@ -15,6 +17,14 @@ public:
     virtual ~Editor() = default;
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
+
+    // From the current EditorArena when a scope names one, else the heap;
+    // each allocation remembers which, so delete works on either.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pMemory);
+    // Over-aligned inspectors: always the heap.
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* pMemory, std::align_val_t alignment);
 
     // Kept for editing hosts; nothing calls it.
     virtual void Init() {}

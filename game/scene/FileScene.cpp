@@ -308,7 +308,7 @@ GameObject* FileScene::CreateGameObject(bool addToScene, const std::string& name
     if (!m_CollectLoadInspectors)
         m_InspectorLists[pObject].reserve(8); // the transform's and those of a few components
     if (EditorRegistry::Contains("Transform", EditorTarget::Component))
-        if (Editor* pInspector = EditorRegistry::CreateEditor("Transform", pObject->GetTransform()))
+        if (Editor* pInspector = CreateInspector("Transform", pObject->GetTransform()))
             KeepInspector(pObject, pInspector);
     if (addToScene)
         AddChild(pObject);
@@ -322,12 +322,19 @@ Editor* FileScene::AddComponentByName(GameObject* pObject, const std::string& ke
     BaseComponent* pComponent = ComponentRegistry::Create(key);
     if (!pComponent)
         return nullptr;
-    Editor* pInspector = EditorRegistry::CreateEditor(key, pComponent);
+    Editor* pInspector = CreateInspector(key, pComponent);
     pObject->AddComponent(pComponent);
     if (!pInspector)
         return nullptr;
     KeepInspector(pObject, pInspector);
     return pInspector;
+}
+
+Editor* FileScene::CreateInspector(const std::string& key, BaseComponent* pComponent)
+{
+    // The load's flat list is deleted as a whole: its inspectors share one arena.
+    const EditorArena::Scope arena(m_CollectLoadInspectors ? &m_LoadArena : nullptr);
+    return EditorRegistry::CreateEditor(key, pComponent);
 }
 
 void FileScene::KeepInspector(GameObject* pObject, Editor* pInspector)
@@ -357,7 +364,7 @@ void FileScene::ReadComponent(GameObject* pObject, const std::string& key, const
         pDeferred->CommitId(); // a creator that made another object first
     if (!pComponent)
         return;
-    Editor* pInspector = EditorRegistry::CreateEditor(key, pComponent);
+    Editor* pInspector = CreateInspector(key, pComponent);
     pObject->AddComponent(pComponent);
     if (pInspector)
     {
@@ -563,6 +570,14 @@ void FileScene::LoadSceneText(const std::string& text, const std::wstring& wideP
             m_LoadInspectors.reserve(m_LoadInspectors.size() + 5 * std::size_t{pObjects->MemberCount()});
         else
             m_InspectorLists.reserve(m_InspectorLists.size() + pObjects->MemberCount());
+        // One component per record (the transform's too): the live set and
+        // the id map take them all without rehashing on the way.
+        std::size_t records = 0;
+        for (auto it = pObjects->MemberBegin(); it != pObjects->MemberEnd(); ++it)
+            if (it->value.IsObject())
+                for (auto member = it->value.MemberBegin(); member != it->value.MemberEnd(); ++member)
+                    records += member->value.IsObject() ? 1 : 0;
+        ReferenceType<BaseComponent>::Reserve(records);
         for (auto it = pObjects->MemberBegin(); it != pObjects->MemberEnd(); ++it)
             if (it->value.IsObject())
                 LoadGameObject(it->value, nullptr, false);

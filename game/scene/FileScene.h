@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/app/GameScene.h"
 #include "game/json/RapidJson.h"
+#include "game/registry/EditorArena.h"
 #include "game/scene/MaterialEntry.h"
 
 #include <string>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class BaseComponent;
 class Editor;
 class GameObject;
 
@@ -101,6 +103,8 @@ private:
     GameObject* ReadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors, int depth);
     // One component member of an object: created by its key, read by its inspector.
     void ReadComponent(GameObject* pObject, const std::string& key, const rapidjson::Value& value);
+    // The component's inspector, from the load's arena when it goes to the load's list.
+    Editor* CreateInspector(const std::string& key, BaseComponent* pComponent);
     // Into the object's list, or, during a load whose inspectors are dropped
     // at its end, into the one flat list of that load.
     void KeepInspector(GameObject* pObject, Editor* pInspector);
@@ -113,6 +117,9 @@ private:
     void DeleteLateAttachments();
     void ForgetLateAttachment(const GameObject* pObject);
 
+    // The memory of the inspectors collected in m_LoadInspectors; first, so
+    // it outlives every inspector list below.
+    EditorArena m_LoadArena;
     std::unordered_map<GameObject*, InspectorList> m_InspectorLists;
     // A play load reads every object through inspectors and drops them all
     // once the level is initialised: they wait here, in the order they were

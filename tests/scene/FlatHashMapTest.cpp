@@ -29,6 +29,8 @@ TEST(FlatHashMap, AgreesWithTheStandardMap)
                 reference[key] = step;
             }
             ASSERT_EQ(flat.Size(), reference.size()) << "range " << keyRange << " step " << step;
+            if (step == 10000)
+                flat.Reserve(3 * static_cast<std::size_t>(keyRange)); // a rehash with entries in place
         }
         for (int key = -keyRange; key < keyRange; ++key)
         {
