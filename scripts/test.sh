@@ -7,7 +7,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+# GCC 12's sanitizer runtime guesses the bounds of a dynamic TLS block (the
+# one of LLVM, which the GL driver loads) from the 16 bytes before it whenever
+# its address sits 16 bytes past a page; under the sanitizer's own allocator
+# those bytes are something else, and the leak checker's tracer crashes
+# scanning the invented range ("Tracer caught signal 11", about one
+# playthrough in five). Without the interception those blocks count as the
+# loader's and stay reachable.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
