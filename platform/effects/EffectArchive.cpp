@@ -112,7 +112,6 @@ namespace
 struct Out
 {
     ArchiveWriter& W;
-    static constexpr bool Reading = false;
     void U32(std::uint32_t& v) { W.U32(v); }
     void I32(std::int32_t& v) { W.I32(v); }
     void U8(std::uint8_t& v) { W.U8(v); }
@@ -146,7 +145,6 @@ struct Out
 struct In
 {
     ArchiveReader& R;
-    static constexpr bool Reading = true;
     void U32(std::uint32_t& v) { v = R.U32(); }
     void I32(std::int32_t& v) { v = R.I32(); }
     void U8(std::uint8_t& v) { v = R.U8(); }

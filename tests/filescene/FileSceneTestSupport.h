@@ -197,7 +197,8 @@ struct ReadObject
         pObject = scene.CreateGameObject(false, "Read");
         if (file.IsObject())
         {
-            for (auto it = file.MemberBegin(); it != file.MemberEnd(); ++it)
+            const rapidjson::Value& members = file; // const iterators: one comparison operator
+            for (auto it = members.MemberBegin(); it != members.MemberEnd(); ++it)
             {
                 Editor* pInspector = scene.AddComponentByName(pObject, it->name.GetString());
                 EXPECT_NE(pInspector, nullptr) << it->name.GetString();
