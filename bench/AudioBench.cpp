@@ -8,7 +8,6 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <vector>
 
@@ -58,9 +57,17 @@ void RawFrame(benchmark::State& state)
 {
     // The same sound decoded by the layer, then handed to raw sources.
     ALCdevice* pDevice = alcLoopbackOpenDeviceSOFT(nullptr);
-    const ALCint attributes[] = {ALC_FREQUENCY,        48000, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_HRTF_SOFT, ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    const ALCint attributes[] = {ALC_FREQUENCY,
+                                 48000,
+                                 ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
     ALCcontext* pContext = alcCreateContext(pDevice, attributes);
     alcMakeContextCurrent(pContext);
     alEnable(AL_SOURCE_DISTANCE_MODEL);

@@ -71,10 +71,10 @@ inline void WriteFile(const std::string& path, const std::string& text)
 struct LevelOptions
 {
     int Boxes = 0;
-    bool Physics = true;    // rigid bodies and colliders on the boxes
+    bool Physics = true;     // rigid bodies and colliders on the boxes
     bool ColorModels = true; // the platforms' ColorModel
-    bool Probe = false;     // the object that ends the first frame
-    float Spacing = 1.6f;   // grid step of the boxes
+    bool Probe = false;      // the object that ends the first frame
+    float Spacing = 1.6f;    // grid step of the boxes
 };
 
 inline std::string BoxLevelText(const LevelOptions& options)

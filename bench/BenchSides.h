@@ -165,7 +165,8 @@ public:
 
     Summary Summarize(std::size_t side) const
     {
-        const auto pick = [&](double Times::*field) {
+        const auto pick = [&](double Times::*field)
+        {
             std::vector<double> out;
             for (const Times& t : m_Sides[side].Samples)
                 out.push_back(t.*field / m_PerRun);
@@ -210,7 +211,8 @@ public:
         {
             const Summary s = Summarize(i);
             const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-            const auto range = [&](double Times::*field) {
+            const auto range = [&](double Times::*field)
+            {
                 const std::vector<double> r = RoundRatios(i, field);
                 return std::pair{r.empty() ? 0 : *std::min_element(r.begin(), r.end()),
                                  r.empty() ? 0 : *std::max_element(r.begin(), r.end())};

@@ -5,7 +5,6 @@
 #include "platform/image/DdsImage.h"
 
 #include <benchmark/benchmark.h>
-
 #include <fstream>
 #include <memory>
 #include <vector>

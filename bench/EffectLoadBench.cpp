@@ -1,20 +1,18 @@
 // Load time of every shipped effect: compiled in this process, compiled in
 // the helper process, and from the disk cache. Prints min and median over
 // runs, in ms. Run from the repository root.
-#include "tests/support/HeadlessGl.h"
-
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectCompilation.h"
-
-#include <epoxy/gl.h>
+#include "tests/support/HeadlessGl.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <epoxy/gl.h>
 #include <filesystem>
 #include <functional>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -78,7 +76,8 @@ int main(int argc, char** argv)
 
     EffectCompileOptions base;
     base.CacheFolder = cache.string();
-    auto use = [&](bool isolated, bool cached) {
+    auto use = [&](bool isolated, bool cached)
+    {
         EffectCompileOptions o = base;
         o.Isolated = isolated;
         o.Cached = cached;

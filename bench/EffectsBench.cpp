@@ -6,8 +6,6 @@
 // sent per stage and only where they changed. bench_effects_device measures
 // the engine's own path (context + input layout + Draw): 1.1x.
 #include "bench/RawGl.h"
-#include "tests/support/HeadlessGl.h"
-
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectMatrixVariable.h"
 #include "platform/effects/EffectPass.h"
@@ -16,15 +14,15 @@
 #include "platform/effects/EffectTextureResolver.h"
 #include "platform/gpu/VertexInputLocations.h"
 #include "platform/math/XMath.h"
+#include "tests/support/HeadlessGl.h"
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <list>
+#include <epoxy/gl.h>
 #include <filesystem>
+#include <list>
 #include <memory>
 
 namespace
@@ -57,9 +55,8 @@ struct GlSetup
         glTextureSubImage2D(Texture, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, white);
 
         // One small triangle, position + normal + uv, at the shared locations.
-        const float vertices[3][8] = {{0, 0.05f, 0, 0, 0, -1, 0.5f, 0},
-                                      {0.05f, -0.05f, 0, 0, 0, -1, 1, 1},
-                                      {-0.05f, -0.05f, 0, 0, 0, -1, 0, 1}};
+        const float vertices[3][8] = {
+            {0, 0.05f, 0, 0, 0, -1, 0.5f, 0}, {0.05f, -0.05f, 0, 0, 0, -1, 1, 1}, {-0.05f, -0.05f, 0, 0, 0, -1, 0, 1}};
         GLuint vbo = 0;
         glCreateBuffers(1, &vbo);
         glNamedBufferData(vbo, sizeof(vertices), vertices, GL_STATIC_DRAW);
@@ -142,15 +139,16 @@ void BM_Frame(benchmark::State& state)
     EffectPass* pass = effect->GetTechniqueByName("Default")->GetPassByIndex(0);
     EffectMatrixVariable* world = effect->GetVariableBySemantic("World")->AsMatrix();
     EffectMatrixVariable* wvp = effect->GetVariableBySemantic("WorldViewProjection")->AsMatrix();
-    effect->GetVariableByName("gDiffuseMap")->AsShaderResource()->SetResource(
-        reinterpret_cast<GpuShaderResourceView*>(static_cast<std::uintptr_t>(Gl().Texture)));
+    effect->GetVariableByName("gDiffuseMap")
+        ->AsShaderResource()
+        ->SetResource(reinterpret_cast<GpuShaderResourceView*>(static_cast<std::uintptr_t>(Gl().Texture)));
     GLuint raw = RawProgram();
     GLint uWorld = glGetUniformLocation(raw, "uWorld"), uWvp = glGetUniformLocation(raw, "uWorldViewProj");
     glProgramUniform3f(raw, glGetUniformLocation(raw, "uLight"), -0.577f, -0.577f, 0.577f);
 
-    XMMATRIX viewProjection = XMMatrixLookAtLH(XMVectorSet(0, 0, -3, 1), XMVectorSet(0, 0, 0, 1),
-                                               XMVectorSet(0, 1, 0, 0)) *
-                              XMMatrixPerspectiveFovLH(0.9f, 1.0f, 0.1f, 10.0f);
+    XMMATRIX viewProjection =
+        XMMatrixLookAtLH(XMVectorSet(0, 0, -3, 1), XMVectorSet(0, 0, 0, 1), XMVectorSet(0, 1, 0, 0)) *
+        XMMatrixPerspectiveFovLH(0.9f, 1.0f, 0.1f, 10.0f);
     std::vector<XMFLOAT4X4> worlds(static_cast<std::size_t>(n)), wvps(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
     {
@@ -161,7 +159,8 @@ void BM_Frame(benchmark::State& state)
     }
     const float clear[4] = {0, 0, 0, 1};
     const float one = 1.0f;
-    auto frameEffect = [&] {
+    auto frameEffect = [&]
+    {
         glClearNamedFramebufferfv(Gl().Fbo, GL_COLOR, 0, clear);
         glClearNamedFramebufferfv(Gl().Fbo, GL_DEPTH, 0, &one);
         for (int i = 0; i < n; ++i)
@@ -173,7 +172,8 @@ void BM_Frame(benchmark::State& state)
         }
         glFinish();
     };
-    auto frameRaw = [&] {
+    auto frameRaw = [&]
+    {
         glClearNamedFramebufferfv(Gl().Fbo, GL_COLOR, 0, clear);
         glClearNamedFramebufferfv(Gl().Fbo, GL_DEPTH, 0, &one);
         glUseProgram(raw);

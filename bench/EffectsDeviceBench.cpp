@@ -6,7 +6,6 @@
 // (under a display: xvfb-run -a build/tests/bench/bench_effects_device)
 #include "bench/BenchSides.h"
 #include "bench/RawGl.h"
-
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectMatrixVariable.h"
 #include "platform/effects/EffectPass.h"
@@ -19,9 +18,8 @@
 #include "platform/gpu/VertexInputLocations.h"
 #include "platform/math/XMath.h"
 
-#include <epoxy/gl.h>
-
 #include <cstdio>
+#include <epoxy/gl.h>
 #include <memory>
 #include <vector>
 
@@ -76,7 +74,8 @@ void DeviceFrame(int n, int rounds)
     effect->GetVariableByName("gDiffuseMap")->AsShaderResource()->SetResource(pWhiteView);
 
     // One small triangle, position + normal + uv.
-    const float vertices[3][8] = {{0, 0.05f, 0, 0, 0, -1, 0.5f, 0}, {0.05f, -0.05f, 0, 0, 0, -1, 1, 1}, {-0.05f, -0.05f, 0, 0, 0, -1, 0, 1}};
+    const float vertices[3][8] = {
+        {0, 0.05f, 0, 0, 0, -1, 0.5f, 0}, {0.05f, -0.05f, 0, 0, 0, -1, 1, 1}, {-0.05f, -0.05f, 0, 0, 0, -1, 0, 1}};
     GpuBufferDesc bd;
     bd.ByteWidth = sizeof(vertices);
     bd.BindFlags = GPU_BIND_VERTEX_BUFFER;
@@ -114,8 +113,9 @@ void DeviceFrame(int n, int rounds)
     }
     glVertexArrayVertexBuffer(vao, 0, GpuInternal::NativeOf(pVertices), 0, 32);
 
-    XMMATRIX viewProjection = XMMatrixLookAtLH(XMVectorSet(0, 0, -3, 1), XMVectorSet(0, 0, 0, 1), XMVectorSet(0, 1, 0, 0)) *
-                              XMMatrixPerspectiveFovLH(0.9f, 1.0f, 0.1f, 10.0f);
+    XMMATRIX viewProjection =
+        XMMatrixLookAtLH(XMVectorSet(0, 0, -3, 1), XMVectorSet(0, 0, 0, 1), XMVectorSet(0, 1, 0, 0)) *
+        XMMatrixPerspectiveFovLH(0.9f, 1.0f, 0.1f, 10.0f);
     std::vector<XMFLOAT4X4> worlds(static_cast<std::size_t>(n)), wvps(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
     {
@@ -127,13 +127,15 @@ void DeviceFrame(int n, int rounds)
     const float clear[4] = {0, 0, 0, 1};
     const GpuViewport viewport{0, 0, static_cast<float>(kSize), static_cast<float>(kSize), 0, 1};
     const std::uint32_t stride = 32, offset = 0;
-    auto begin = [&] {
+    auto begin = [&]
+    {
         ctx->ClearRenderTargetView(pTarget, clear);
         ctx->ClearDepthStencilView(pDepthView, GPU_CLEAR_DEPTH, 1.0f, 0);
         ctx->OMSetRenderTargets(1, &pTarget, pDepthView);
         ctx->RSSetViewports(1, &viewport);
     };
-    auto frameEffect = [&] {
+    auto frameEffect = [&]
+    {
         begin();
         for (int i = 0; i < n; ++i)
         {
@@ -148,7 +150,8 @@ void DeviceFrame(int n, int rounds)
         }
         glFinish();
     };
-    auto frameRaw = [&] {
+    auto frameRaw = [&]
+    {
         begin();
         GpuInternal::ApplyPipelineState(ctx); // framebuffer, viewport and the pass's states
         glUseProgram(raw);
@@ -187,16 +190,20 @@ void DeviceFrame(int n, int rounds)
     std::printf("\n  pictures: %zu of %u pixels drawn through the context, %zu differ from the raw side's\n", drawn,
                 kSize * kSize, differing);
     bench::Comparison comparison(std::to_string(n) + " draws through the device context", rounds);
-    comparison.Side("device context", [&](bench::Stopwatch& watch) {
-        watch.Start();
-        frameEffect();
-        watch.Stop();
-    });
-    comparison.Side("raw GL", [&](bench::Stopwatch& watch) {
-        watch.Start();
-        frameRaw();
-        watch.Stop();
-    });
+    comparison.Side("device context",
+                    [&](bench::Stopwatch& watch)
+                    {
+                        watch.Start();
+                        frameEffect();
+                        watch.Stop();
+                    });
+    comparison.Side("raw GL",
+                    [&](bench::Stopwatch& watch)
+                    {
+                        watch.Start();
+                        frameRaw();
+                        watch.Stop();
+                    });
     comparison.Run();
     comparison.Print();
 

@@ -13,7 +13,6 @@
 #include "bench/BenchLevel.h"
 #include "bench/BenchSides.h"
 #include "bench/RawGl.h"
-
 #include "engine/content/MeshFilter.h"
 #include "engine/content/TextureData.h"
 #include "engine/content/VertexSemantic.h"
@@ -36,10 +35,9 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-
 #include <cstdio>
 #include <cstring>
+#include <epoxy/gl.h>
 #include <vector>
 
 namespace
@@ -83,8 +81,9 @@ public:
         if (context.pShadowMapRenderer && context.pShadowMapRenderer->GetShadowMap())
         {
             glCreateFramebuffers(1, &m_ShadowFbo);
-            glNamedFramebufferTexture(m_ShadowFbo, GL_DEPTH_ATTACHMENT,
-                                      GpuInternal::NativeOf(context.pShadowMapRenderer->GetShadowMap()->GetDepthTexture()), 0);
+            glNamedFramebufferTexture(
+                m_ShadowFbo, GL_DEPTH_ATTACHMENT,
+                GpuInternal::NativeOf(context.pShadowMapRenderer->GetShadowMap()->GetDepthTexture()), 0);
         }
         if (!m_pSample)
             return;
@@ -97,20 +96,22 @@ public:
         std::uint32_t offset = 0;
         for (const InputLayoutElement& element : pMaterial->GetInputLayoutElements())
         {
-            const char* semantic = element.Semantic == VertexSemantic::POSITION ? "POSITION"
-                                   : element.Semantic == VertexSemantic::NORMAL ? "NORMAL"
+            const char* semantic = element.Semantic == VertexSemantic::POSITION   ? "POSITION"
+                                   : element.Semantic == VertexSemantic::NORMAL   ? "NORMAL"
                                    : element.Semantic == VertexSemantic::TEXCOORD ? "TEXCOORD"
                                                                                   : nullptr;
             if (semantic)
             {
                 const auto location = static_cast<GLuint>(GpuVertexInputLocation(semantic, element.SemanticIndex));
                 glEnableVertexArrayAttrib(m_Vao, location);
-                glVertexArrayAttribFormat(m_Vao, location, static_cast<GLint>(element.Size / 4), GL_FLOAT, GL_FALSE, offset);
+                glVertexArrayAttribFormat(m_Vao, location, static_cast<GLint>(element.Size / 4), GL_FLOAT, GL_FALSE,
+                                          offset);
                 glVertexArrayAttribBinding(m_Vao, location, 0);
             }
             offset += element.Size;
         }
-        glVertexArrayVertexBuffer(m_Vao, 0, GpuInternal::NativeOf(info.pVertexBuffer), 0, static_cast<GLsizei>(info.VertexStride));
+        glVertexArrayVertexBuffer(m_Vao, 0, GpuInternal::NativeOf(info.pVertexBuffer), 0,
+                                  static_cast<GLsizei>(info.VertexStride));
         glVertexArrayElementBuffer(m_Vao, GpuInternal::NativeOf(pMesh->GetIndexBuffer()));
         m_IndexCount = static_cast<GLsizei>(pMesh->GetDrawIndexCount());
     }
@@ -222,23 +223,28 @@ void CompareFrames(bench::BenchHost& host, const std::string& level, int boxes, 
     }
     std::printf("\n  pictures: %zu of %zu pixels drawn by the engine, %zu differ from the raw side's\n", covered,
                 enginePixels.size() / 4, differing);
-    bench::Comparison comparison("frame, " + std::to_string(boxes) + " model boxes (" + std::to_string(raw.DrawCount()) +
-                                     " raw draws), " + std::to_string(frames) + " frames per run",
+    bench::Comparison comparison("frame, " + std::to_string(boxes) + " model boxes (" +
+                                     std::to_string(raw.DrawCount()) + " raw draws), " + std::to_string(frames) +
+                                     " frames per run",
                                  rounds, frames, "frame");
-    comparison.Side("engine (GameLoop)", [&](bench::Stopwatch& watch) {
-        watch.Start();
-        for (int i = 0; i < frames; ++i)
-            game.GameLoop();
-        glFinish();
-        watch.Stop();
-    });
-    comparison.Side("raw GL", [&](bench::Stopwatch& watch) {
-        watch.Start();
-        for (int i = 0; i < frames; ++i)
-            raw.Frame();
-        glFinish();
-        watch.Stop();
-    });
+    comparison.Side("engine (GameLoop)",
+                    [&](bench::Stopwatch& watch)
+                    {
+                        watch.Start();
+                        for (int i = 0; i < frames; ++i)
+                            game.GameLoop();
+                        glFinish();
+                        watch.Stop();
+                    });
+    comparison.Side("raw GL",
+                    [&](bench::Stopwatch& watch)
+                    {
+                        watch.Start();
+                        for (int i = 0; i < frames; ++i)
+                            raw.Frame();
+                        glFinish();
+                        watch.Stop();
+                    });
     comparison.Run();
     comparison.Print();
 }

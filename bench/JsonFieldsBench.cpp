@@ -4,7 +4,6 @@
 // (BenchSides.h); the ratio is what the checks cost on the scene-loading road.
 //   build/tests/bench/bench_json [--rounds N]
 #include "bench/BenchSides.h"
-
 #include "game/json/JsonHelpers.h"
 
 #include <cstdio>
@@ -111,18 +110,22 @@ int main(int argc, char** argv)
     Fields checked, raw;
     bench::Comparison comparison("reading one component record, " + std::to_string(kReads) + " reads per run",
                                  bench::Rounds(argc, argv, 15), kReads / 1000.0, "1,000 reads");
-    comparison.Side("checked helpers", [&](bench::Stopwatch& watch) {
-        watch.Start();
-        for (int i = 0; i < kReads; ++i)
-            CheckedHelpers(document, checked);
-        watch.Stop();
-    });
-    comparison.Side("rapidjson, one look-up each", [&](bench::Stopwatch& watch) {
-        watch.Start();
-        for (int i = 0; i < kReads; ++i)
-            RawRapidJson(document, raw);
-        watch.Stop();
-    });
+    comparison.Side("checked helpers",
+                    [&](bench::Stopwatch& watch)
+                    {
+                        watch.Start();
+                        for (int i = 0; i < kReads; ++i)
+                            CheckedHelpers(document, checked);
+                        watch.Stop();
+                    });
+    comparison.Side("rapidjson, one look-up each",
+                    [&](bench::Stopwatch& watch)
+                    {
+                        watch.Start();
+                        for (int i = 0; i < kReads; ++i)
+                            RawRapidJson(document, raw);
+                        watch.Stop();
+                    });
     comparison.Run();
     comparison.Print();
     if (checked.Slope != raw.Slope || checked.Mesh != raw.Mesh || checked.Rotation[3] != raw.Rotation[3])

@@ -7,12 +7,11 @@
 // so every level plays the same frames. Run from the
 // repository root on a display (xvfb-run for none):
 //   build/tests/bench/bench_levels [loads per level] [frames per level]
-#include "tests/support/GameScript.h"
-
 #include "engine/core/InputManager.h"
 #include "engine/core/Logger.h"
 #include "game/main/MainGame.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/support/GameScript.h"
 
 #include <algorithm>
 #include <chrono>
@@ -61,7 +60,8 @@ struct Figures
 class Runner
 {
 public:
-    Runner(std::vector<std::string> levels, int loads, int frames) : m_Levels(std::move(levels)), m_Loads(loads), m_Frames(frames)
+    Runner(std::vector<std::string> levels, int loads, int frames)
+        : m_Levels(std::move(levels)), m_Loads(loads), m_Frames(frames)
     {
         for (int round = 0; round <= m_Loads; ++round)
             for (const std::string& level : m_Levels)
@@ -133,10 +133,11 @@ public:
             std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f\n", level.c_str(), load, load / emptyLoad, frame,
                         1000.0 / frame, emptyFrame / frame);
         }
-        std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f\n", kEmpty, emptyLoad, 1.0, emptyFrame, 1000.0 / emptyFrame,
-                    1.0);
-        std::printf("(medians of %d warm loads and %d frames per level; load x and fps x are ratios to the empty level)\n",
-                    m_Loads, m_Frames);
+        std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f\n", kEmpty, emptyLoad, 1.0, emptyFrame,
+                    1000.0 / emptyFrame, 1.0);
+        std::printf(
+            "(medians of %d warm loads and %d frames per level; load x and fps x are ratios to the empty level)\n",
+            m_Loads, m_Frames);
     }
 
 private:

@@ -14,10 +14,9 @@
 #include "platform/gpu/GpuDeviceContext.h"
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <cstring>
+#include <epoxy/gl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,8 +38,8 @@ std::wstring WhiteTexture()
     words.insert(words.end(), caps, caps + 5);
     words.insert(words.end(), 16, 0xffffffffu);
     const auto path = std::filesystem::temp_directory_path() / "tarnwick_bench_particle.dds";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(words.data()),
-                                                static_cast<std::streamsize>(words.size() * 4));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
     return path.wstring();
 }
 
@@ -153,8 +152,9 @@ void BM_RawParticleLoop(benchmark::State& state)
     const float t = 1.0f / 60.0f;
     for (auto _ : state)
     {
-        auto* pOut = static_cast<ParticleVertex*>(glMapNamedBufferRange(
-            buffer, 0, static_cast<GLsizeiptr>(count * sizeof(ParticleVertex)), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+        auto* pOut = static_cast<ParticleVertex*>(
+            glMapNamedBufferRange(buffer, 0, static_cast<GLsizeiptr>(count * sizeof(ParticleVertex)),
+                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
         std::size_t written = 0;
         for (Raw& p : particles)
         {

@@ -8,7 +8,6 @@
 //
 //   build/tests/bench/bench_physics [--rounds N] [--sizes 100,1000,10000] [--quick]
 #include "bench/BenchSides.h"
-
 #include "platform/physics/PhysCapsuleController.h"
 #include "platform/physics/PhysControllerManager.h"
 #include "platform/physics/PhysRigidActor.h"
@@ -17,7 +16,6 @@
 #include "platform/physics/PhysSimulationEventCallback.h"
 
 #include <btBulletDynamicsCommon.h>
-
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -52,7 +50,8 @@ public:
         scene.reset(PhysScene::Create(desc));
         Add(PhysRigidActor::CreateStatic(PhysTransform{PhysQuat{}, PhysVec3{0, -0.5f, 0}}), PhysVec3{200, 0.5f, 200});
         for (int i = 0; i < n; ++i)
-            Add(PhysRigidActor::CreateDynamic(PhysTransform{PhysQuat{}, BoxPosition(i, n)}), PhysVec3{0.5f, 0.5f, 0.5f});
+            Add(PhysRigidActor::CreateDynamic(PhysTransform{PhysQuat{}, BoxPosition(i, n)}),
+                PhysVec3{0.5f, 0.5f, 0.5f});
     }
     ~LayerWorld()
     {
@@ -153,21 +152,25 @@ void CompareSteps(int bodies, int rounds)
     bench::Comparison comparison("physics step, " + std::to_string(bodies) + " boxes, " + std::to_string(kSteps) +
                                      " steps per run",
                                  rounds, kSteps, "step");
-    comparison.Side("layer", [bodies](bench::Stopwatch& watch) {
-        auto world = std::make_unique<LayerWorld>(bodies);
-        watch.Start();
-        for (int i = 0; i < kSteps; ++i)
-            world->Step();
-        watch.Stop();
-    });
-    comparison.Side("raw Bullet", [bodies](bench::Stopwatch& watch) {
-        WithoutHooks hooks;
-        auto world = std::make_unique<RawWorld>(bodies);
-        watch.Start();
-        for (int i = 0; i < kSteps; ++i)
-            world->Step();
-        watch.Stop();
-    });
+    comparison.Side("layer",
+                    [bodies](bench::Stopwatch& watch)
+                    {
+                        auto world = std::make_unique<LayerWorld>(bodies);
+                        watch.Start();
+                        for (int i = 0; i < kSteps; ++i)
+                            world->Step();
+                        watch.Stop();
+                    });
+    comparison.Side("raw Bullet",
+                    [bodies](bench::Stopwatch& watch)
+                    {
+                        WithoutHooks hooks;
+                        auto world = std::make_unique<RawWorld>(bodies);
+                        watch.Start();
+                        for (int i = 0; i < kSteps; ++i)
+                            world->Step();
+                        watch.Stop();
+                    });
     comparison.Run();
     comparison.Print();
 }
@@ -176,7 +179,8 @@ void ControllerMove(int boxes, int rounds)
 {
     LayerWorld world(0);
     for (int i = 0; i < boxes; ++i)
-        world.Add(PhysRigidActor::CreateStatic(PhysTransform{PhysQuat{}, PhysVec3{(i % 40) * 2.0f - 40.0f, 0.5f, 3.0f + (i / 40) * 2.0f}}),
+        world.Add(PhysRigidActor::CreateStatic(
+                      PhysTransform{PhysQuat{}, PhysVec3{(i % 40) * 2.0f - 40.0f, 0.5f, 3.0f + (i / 40) * 2.0f}}),
                   PhysVec3{0.5f, 0.5f, 0.5f});
     std::unique_ptr<PhysControllerManager> manager(PhysControllerManager::Create(world.scene.get()));
     PhysCapsuleControllerDesc desc;
@@ -223,7 +227,9 @@ int main(int argc, char** argv)
     const bool quick = bench::Quick(argc, argv);
     const int rounds = bench::Rounds(argc, argv, quick ? 2 : 7);
     // The layer leaves its global combiners installed: raw Bullet gets them too.
-    { LayerWorld warm(1); }
+    {
+        LayerWorld warm(1);
+    }
     for (int bodies : bench::Sizes(argc, argv, {100, 1000, 10000}, 1000))
     {
         CompareSteps(bodies, bodies >= 10000 ? std::max(2, rounds / 2) : rounds);

@@ -15,7 +15,6 @@
 // (under a display, or offscreen when DISPLAY is unset)
 #include "bench/BenchLevel.h"
 #include "bench/BenchSides.h"
-
 #include "engine/app/SceneManager.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/RenderTarget.h"
@@ -24,10 +23,9 @@
 #include "platform/gpu/GpuFactory.h"
 #include "platform/strings/WideString.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -83,7 +81,8 @@ FrameSample TimedFrame(MainGame& game, FileScene& scene)
 
 void PrintWindow(const char* name, const std::vector<FrameSample>& frames)
 {
-    auto median = [&](double FrameSample::*field) {
+    auto median = [&](double FrameSample::*field)
+    {
         std::vector<double> v;
         for (const FrameSample& f : frames)
             v.push_back(f.*field);
@@ -166,8 +165,9 @@ int main(int argc, char** argv)
         {
             bench::LevelOptions options;
             options.Boxes = boxes;
-            Measure(host, std::to_string(boxes) + " boxes", bench::WriteBoxLevel(folder, "boxes" + std::to_string(boxes), options),
-                    emptyMegabytes, frames, boxes >= 10000 ? 3 : 5);
+            Measure(host, std::to_string(boxes) + " boxes",
+                    bench::WriteBoxLevel(folder, "boxes" + std::to_string(boxes), options), emptyMegabytes, frames,
+                    boxes >= 10000 ? 3 : 5);
         }
         bench::BenchHost::Scene()->Unload();
     }

@@ -10,13 +10,12 @@
 #include "platform/math/XMath.h"
 
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
 namespace
 {
 constexpr int Roots = 100;
-constexpr int ChildrenPerRoot = 9;  // 1000 objects
+constexpr int ChildrenPerRoot = 9; // 1000 objects
 
 class BenchScene : public GameScene
 {
@@ -47,7 +46,8 @@ void SceneUpdate(benchmark::State& state)
         }
         scene.AddChild(pRoot);
     }
-    for (auto _ : state) scene.RootUpdate();
+    for (auto _ : state)
+        scene.RootUpdate();
     state.SetItemsProcessed(state.iterations() * Roots * (ChildrenPerRoot + 1));
 }
 
@@ -68,7 +68,8 @@ void PlainTransforms(benchmark::State& state)
         Node node{};
         node.position = XMFLOAT3(static_cast<float>(r), 0, 0);
         node.scale = XMFLOAT3(1, 1, 1);
-        XMStoreFloat4(&node.rotation, XMQuaternionRotationRollPitchYaw(0, XMConvertToRadians(static_cast<float>(r)), 0));
+        XMStoreFloat4(&node.rotation,
+                      XMQuaternionRotationRollPitchYaw(0, XMConvertToRadians(static_cast<float>(r)), 0));
         node.parent = -1;
         nodes.push_back(node);
         for (int c = 0; c < ChildrenPerRoot; ++c)
@@ -88,13 +89,15 @@ void PlainTransforms(benchmark::State& state)
             XMMATRIX world = XMMatrixScaling(node.scale.x, node.scale.y, node.scale.z) *
                              XMMatrixRotationQuaternion(XMLoadFloat4(&node.rotation)) *
                              XMMatrixTranslation(node.position.x, node.position.y, node.position.z);
-            if (node.parent >= 0) world = world * XMLoadFloat4x4(&nodes[node.parent].world);
+            if (node.parent >= 0)
+                world = world * XMLoadFloat4x4(&nodes[node.parent].world);
             XMStoreFloat4x4(&node.world, world);
             XMVECTOR s, q, t;
             if (XMMatrixDecompose(&s, &q, &t, world))
             {
                 XMStoreFloat3(&node.worldPosition, t);
-                XMStoreFloat3(&node.forward, XMVector3TransformCoord(XMVectorSet(0, 0, 1, 0), XMMatrixRotationQuaternion(q)));
+                XMStoreFloat3(&node.forward,
+                              XMVector3TransformCoord(XMVectorSet(0, 0, 1, 0), XMMatrixRotationQuaternion(q)));
             }
         }
         benchmark::DoNotOptimize(nodes.data());

@@ -10,7 +10,6 @@
 // (under a display, or offscreen when DISPLAY is unset)
 #include "bench/BenchLevel.h"
 #include "bench/BenchSides.h"
-
 #include "engine/core/Logger.h"
 #include "game/json/RapidJson.h"
 #include "game/scene/SceneDocument.h"
@@ -28,23 +27,27 @@ void CompareLoad(bench::BenchHost& host, const std::string& path, int boxes, int
     FileScene* pScene = bench::BenchHost::Scene();
     bench::Comparison comparison("scene load, " + std::to_string(boxes) + " boxes", rounds);
     std::vector<double> unloads; // ms, the untimed unload before each load
-    comparison.Side("load (file scene)", [&](bench::Stopwatch& watch) {
-        const bench::Times before = bench::Now();
-        pScene->Unload();
-        unloads.push_back(1000.0 * (bench::Now().Wall - before.Wall));
-        watch.Start();
-        pScene->LoadSceneNow(WidenBytes(path));
-        watch.Stop();
-    });
-    comparison.Side("read + rapidjson parse", [&](bench::Stopwatch& watch) {
-        watch.Start();
-        const std::string text = SceneDocument::ReadFile(path);
-        rapidjson::Document document;
-        document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-        watch.Stop();
-        if (!document.IsObject())
-            std::printf("the level does not parse\n");
-    });
+    comparison.Side("load (file scene)",
+                    [&](bench::Stopwatch& watch)
+                    {
+                        const bench::Times before = bench::Now();
+                        pScene->Unload();
+                        unloads.push_back(1000.0 * (bench::Now().Wall - before.Wall));
+                        watch.Start();
+                        pScene->LoadSceneNow(WidenBytes(path));
+                        watch.Stop();
+                    });
+    comparison.Side("read + rapidjson parse",
+                    [&](bench::Stopwatch& watch)
+                    {
+                        watch.Start();
+                        const std::string text = SceneDocument::ReadFile(path);
+                        rapidjson::Document document;
+                        document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+                        watch.Stop();
+                        if (!document.IsObject())
+                            std::printf("the level does not parse\n");
+                    });
     comparison.Run();
     comparison.Print();
     std::printf("  roots after the last load: %zu\n", pScene->GetRoots().size());

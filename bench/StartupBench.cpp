@@ -13,22 +13,20 @@
 // (run from the repository root, under a display or offscreen)
 #include "bench/BenchLevel.h"
 #include "bench/BenchSides.h"
-
 #include "engine/core/Logger.h"
 #include "engine/scene/BaseComponent.h"
 #include "game/scene/SceneDocument.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <epoxy/gl.h>
+#include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <algorithm>
-#include <cstring>
-#include <sstream>
-#include <string>
 #include <vector>
 
 namespace
@@ -87,7 +85,8 @@ int RunBareWindow()
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* pWindow = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, SDL_WINDOW_OPENGL);
+    SDL_Window* pWindow =
+        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, SDL_WINDOW_OPENGL);
     SDL_GLContext context = pWindow ? SDL_GL_CreateContext(pWindow) : nullptr;
     if (!context)
         return 1;
@@ -158,11 +157,12 @@ void Report(const char* name, const std::vector<Marks>& runs)
         frame.push_back(m.Frame - m.Update);
         total.push_back(m.Frame - m.Exec);
     }
-    std::printf("  %-22s exec->main min %7.1f med %7.1f | start-up min %7.1f med %7.1f | first frame min %7.1f med %7.1f"
-                " | exec->first frame min %7.1f med %7.1f max %7.1f ms\n",
-                name, bench::Min(start) * 1e3, bench::Median(start) * 1e3, bench::Min(setup) * 1e3,
-                bench::Median(setup) * 1e3, bench::Min(frame) * 1e3, bench::Median(frame) * 1e3, bench::Min(total) * 1e3,
-                bench::Median(total) * 1e3, (total.empty() ? 0 : *std::max_element(total.begin(), total.end())) * 1e3);
+    std::printf(
+        "  %-22s exec->main min %7.1f med %7.1f | start-up min %7.1f med %7.1f | first frame min %7.1f med %7.1f"
+        " | exec->first frame min %7.1f med %7.1f max %7.1f ms\n",
+        name, bench::Min(start) * 1e3, bench::Median(start) * 1e3, bench::Min(setup) * 1e3, bench::Median(setup) * 1e3,
+        bench::Min(frame) * 1e3, bench::Median(frame) * 1e3, bench::Min(total) * 1e3, bench::Median(total) * 1e3,
+        (total.empty() ? 0 : *std::max_element(total.begin(), total.end())) * 1e3);
 }
 }
 
@@ -230,14 +230,16 @@ int main(int argc, char** argv)
     Report("bare GL window", bare);
     // Beside the bare window: what the machine's load adds to any GL program
     // here is taken out of the difference.
-    const auto totals = [](const std::vector<Marks>& runs) {
+    const auto totals = [](const std::vector<Marks>& runs)
+    {
         std::vector<double> out;
         for (const Marks& m : runs)
             out.push_back(m.Frame - m.Exec);
         return out;
     };
     const std::vector<double> bareTotals = totals(bare);
-    const auto total = [&](const char* name, const std::vector<Marks>& runs) {
+    const auto total = [&](const char* name, const std::vector<Marks>& runs)
+    {
         const std::vector<double> t = totals(runs);
         std::printf("  %s exec->first frame: min %.1f ms, median %.1f ms (goal 500 ms); beyond the bare window: "
                     "min %.1f ms, median %.1f ms\n",

@@ -60,7 +60,8 @@ GameScene::~GameScene()
 
     // Queued objects are still in the tree, which deletes them; they must
     // not reach back into the queue while it goes.
-    for (GameObject* pObject : m_pDeletionQueue) pObject->m_pQueuedIn = nullptr;
+    for (GameObject* pObject : m_pDeletionQueue)
+        pObject->m_pQueuedIn = nullptr;
     m_pDeletionQueue.clear();
     m_pDefaultCamera = nullptr;
     m_pActiveCamera = nullptr;
@@ -86,18 +87,23 @@ void GameScene::SetActiveCamera(CameraComponent* pCamera)
     // The previous camera may have been deleted with its object (a level
     // reload deletes every named root first): ask the registry before
     // touching it.
-    if (m_pActiveCamera && ReferenceType<BaseComponent>::IsRegistered(m_pActiveCamera)) m_pActiveCamera->SetActive(false);
+    if (m_pActiveCamera && ReferenceType<BaseComponent>::IsRegistered(m_pActiveCamera))
+        m_pActiveCamera->SetActive(false);
     // Gameplay may even have removed the free camera.
-    if (m_pDefaultCamera && !ReferenceType<BaseComponent>::IsRegistered(m_pDefaultCamera)) m_pDefaultCamera = nullptr;
-    if (!pCamera) pCamera = m_pDefaultCamera;
+    if (m_pDefaultCamera && !ReferenceType<BaseComponent>::IsRegistered(m_pDefaultCamera))
+        m_pDefaultCamera = nullptr;
+    if (!pCamera)
+        pCamera = m_pDefaultCamera;
     m_pActiveCamera = pCamera;
-    if (m_pActiveCamera) m_pActiveCamera->SetActive(true);
+    if (m_pActiveCamera)
+        m_pActiveCamera->SetActive(true);
     m_SceneContext.pCamera = m_pActiveCamera;
 }
 
 void GameScene::ValidateActiveCamera()
 {
-    if (!m_pActiveCamera || ReferenceType<BaseComponent>::IsRegistered(m_pActiveCamera)) return;
+    if (!m_pActiveCamera || ReferenceType<BaseComponent>::IsRegistered(m_pActiveCamera))
+        return;
     m_pActiveCamera = nullptr;
     m_SceneContext.pCamera = nullptr;
     SetActiveCamera(nullptr);
@@ -105,11 +111,13 @@ void GameScene::ValidateActiveCamera()
 
 void GameScene::RootInitialize(GpuDevice* pDevice, GpuDeviceContext* pDeviceContext)
 {
-    if (m_IsInitialized) return;
+    if (m_IsInitialized)
+        return;
 
     // 1. The default camera, attached before the context has a device.
     FreeCamera* pFreeCamera = new FreeCamera();
-    if (pFreeCamera->GetTransform()->CheckConstraints()) pFreeCamera->GetTransform()->Translate(0, 50, -80);
+    if (pFreeCamera->GetTransform()->CheckConstraints())
+        pFreeCamera->GetTransform()->Translate(0, 50, -80);
     AddChild(pFreeCamera);
     // 2.
     m_pDefaultCamera = pFreeCamera->GetComponent<CameraComponent>();
@@ -147,8 +155,10 @@ void GameScene::RootInitialize(GpuDevice* pDevice, GpuDeviceContext* pDeviceCont
 void GameScene::RootUpdate()
 {
     // 1, 2.
-    if (m_SceneContext.pGameTime) m_SceneContext.pGameTime->Update();
-    if (m_SceneContext.pInput) m_SceneContext.pInput->Update();
+    if (m_SceneContext.pGameTime)
+        m_SceneContext.pGameTime->Update();
+    if (m_SceneContext.pInput)
+        m_SceneContext.pInput->Update();
 
     // 3. Deleting an object also takes its queued descendants out of the
     //    queue (their destructors do), so nothing is deleted twice.
@@ -176,16 +186,17 @@ void GameScene::RootUpdate()
     {
         const FileCheckScope fileChecks;
         for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
-            if (m_pRoots[i]->IsActive()) m_pRoots[i]->RootUpdate(m_SceneContext);
+            if (m_pRoots[i]->IsActive())
+                m_pRoots[i]->RootUpdate(m_SceneContext);
     }
 
     // 8. Unstable on purpose: equal indices have no promised order.
     std::sort(m_pPostProcessingEffects.begin(), m_pPostProcessingEffects.end(),
-              [](const IPostProcessingMaterial* a, const IPostProcessingMaterial* b) {
-                  return a->GetRenderIndex() < b->GetRenderIndex();
-              });
+              [](const IPostProcessingMaterial* a, const IPostProcessingMaterial* b)
+              { return a->GetRenderIndex() < b->GetRenderIndex(); });
     // 9.
-    if (m_pPhysxProxy) m_pPhysxProxy->Update(m_SceneContext);
+    if (m_pPhysxProxy)
+        m_pPhysxProxy->Update(m_SceneContext);
 }
 
 void GameScene::RootDraw()
@@ -211,17 +222,21 @@ void GameScene::RootDraw()
             pShadowMap->Clear(m_SceneContext.pDeviceContext, white);
         }
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
-        if (m_pRoots[i]->IsActive()) m_pRoots[i]->RootDrawShadowMap(m_SceneContext);
+        if (m_pRoots[i]->IsActive())
+            m_pRoots[i]->RootDrawShadowMap(m_SceneContext);
 
     // 3. The application's default target (none in tests without a window).
-    if (pGame) pGame->SetRenderTarget(nullptr);
+    if (pGame)
+        pGame->SetRenderTarget(nullptr);
 
     // 4, 5, 6. All Draw work of the tree precedes all PostDraw work.
     Draw();
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
-        if (m_pRoots[i]->IsActive()) m_pRoots[i]->RootDraw(m_SceneContext);
+        if (m_pRoots[i]->IsActive())
+            m_pRoots[i]->RootDraw(m_SceneContext);
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
-        if (m_pRoots[i]->IsActive()) m_pRoots[i]->RootPostDraw(m_SceneContext);
+        if (m_pRoots[i]->IsActive())
+            m_pRoots[i]->RootPostDraw(m_SceneContext);
 
     // 7. The physics lines; DrawLine tests the enabled flag for each one.
     if (m_pPhysxProxy && m_pPhysxProxy->GetPhysicsDebugDrawing() && DebugRenderer::IsEnabled())

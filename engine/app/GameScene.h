@@ -3,7 +3,6 @@
 #include "engine/scene/SceneGraph.h"
 
 #include <cstdint>
-
 #include <string>
 #include <vector>
 

@@ -49,7 +49,8 @@ TarnwickGame::ExitFunctionOverride::~ExitFunctionOverride() { m_ExitFunction = m
 
 POINT TarnwickGame::CenterOnDesktop(const RECT& desktop, int outerWidth, int outerHeight)
 {
-    return {desktop.left + (desktop.right - desktop.left) / 2 - outerWidth / 2, desktop.top + (desktop.bottom - desktop.top) / 2 - outerHeight / 2};
+    return {desktop.left + (desktop.right - desktop.left) / 2 - outerWidth / 2,
+            desktop.top + (desktop.bottom - desktop.top) / 2 - outerHeight / 2};
 }
 
 TarnwickGame::~TarnwickGame()
@@ -355,9 +356,7 @@ LRESULT TarnwickGame::WindowProcedure(HWND hWnd, UINT message, WPARAM wParam, LP
 
     switch (message)
     {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_SIZE:
         // Any size that is not minimised is active again: a window maximised
         // before it was minimised comes back with SIZE_MAXIMIZED.
@@ -366,9 +365,7 @@ LRESULT TarnwickGame::WindowProcedure(HWND hWnd, UINT message, WPARAM wParam, LP
         else if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED)
             pGame->StateChanged(0, true);
         return 0;
-    case WM_ACTIVATE:
-        InputManager::SetEnabled(wParam == WA_ACTIVE || wParam == WA_CLICKACTIVE);
-        return 0;
+    case WM_ACTIVATE: InputManager::SetEnabled(wParam == WA_ACTIVE || wParam == WA_CLICKACTIVE); return 0;
     case WM_SETFOCUS:
         if (reinterpret_cast<HWND>(wParam) == pGame->m_WindowHandle)
         {
@@ -391,8 +388,7 @@ LRESULT TarnwickGame::WindowProcedure(HWND hWnd, UINT message, WPARAM wParam, LP
         pGame->StateChanged(0, true);
         InputManager::SetEnabled(true);
         break;
-    default:
-        break;
+    default: break;
     }
     if (pGame->m_IsActive && pGame->WindowProcedureHook(hWnd, message, wParam, lParam) == 0)
         return 0;

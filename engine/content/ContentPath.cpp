@@ -2,9 +2,8 @@
 
 #include "platform/strings/WideString.h"
 
-#include <sys/stat.h>
-
 #include <functional>
+#include <sys/stat.h>
 #include <unordered_map>
 
 std::string ToFileSystemPath(std::wstring_view path)
@@ -29,7 +28,9 @@ bool Stat(std::wstring_view path, struct stat& info)
 
 bool PathExists(std::wstring_view path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return Stat(path, info);
 }
 
@@ -52,7 +53,9 @@ std::unordered_map<std::wstring, bool, PathHash, std::equal_to<>>& CheckedFiles(
 
 bool LookIsRegularFile(std::wstring_view path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return Stat(path, info) && !S_ISDIR(info.st_mode);
 }
 }

@@ -21,7 +21,8 @@ Effect* RefuseWithoutTechnique(Effect* pEffect, const std::wstring& path)
     delete pEffect;
     std::error_code error;
     const bool empty = std::filesystem::file_size(ToFileSystemPath(path), error) == 0 && !error;
-    Logger::LogError(std::wstring(empty ? L"EffectLoader: The effect file is empty!" : L"EffectLoader: The effect file has no technique!") +
+    Logger::LogError(std::wstring(empty ? L"EffectLoader: The effect file is empty!"
+                                        : L"EffectLoader: The effect file has no technique!") +
                      L"\nPath: " + path);
     return nullptr;
 }

@@ -108,9 +108,10 @@ bool MeshFilter::BuildVertexData(std::uint32_t layoutSize, const std::vector<Inp
                 if (!present && !(warned & element.Semantic))
                 {
                     warned |= element.Semantic;
-                    Logger::LogFormat(LogLevel::Warning,
-                                      L"MeshFilter::BuildVertexBuffer > Mesh \"%ls\" has no vertex %ls data, using a default value!",
-                                      m_MeshName.c_str(), VertexSemantic::GetName(element.Semantic).c_str());
+                    Logger::LogFormat(
+                        LogLevel::Warning,
+                        L"MeshFilter::BuildVertexBuffer > Mesh \"%ls\" has no vertex %ls data, using a default value!",
+                        m_MeshName.c_str(), VertexSemantic::GetName(element.Semantic).c_str());
                 }
                 const void* pSource = present ? static_cast<const std::uint8_t*>(view.pData) + v * view.ValueSize
                                               : static_cast<const void*>(view.pDefault);
@@ -127,7 +128,6 @@ std::uint32_t MeshFilter::GetDrawIndexCount() const
 {
     return static_cast<std::uint32_t>(std::min<std::size_t>(m_IndexCount, m_Indices.size()));
 }
-
 
 MeshFilter::~MeshFilter()
 {

@@ -19,7 +19,7 @@ struct AnimationKey
 struct AnimationClip
 {
     std::wstring Name;
-    float Duration = 0.0f;      // ticks
+    float Duration = 0.0f; // ticks
     float TicksPerSecond = 0.0f;
     std::vector<AnimationKey> Keys;
 };

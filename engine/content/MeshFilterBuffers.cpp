@@ -1,12 +1,11 @@
 // The GPU side of MeshFilter: vertex buffers per layout and the index buffer.
 #include "engine/content/MeshFilter.h"
-
 #include "engine/core/Logger.h"
 #include "engine/scene/SceneContext.h"
 #include "platform/gpu/GpuDevice.h"
 
-void MeshFilter::BuildVertexBuffer(const SceneContext& sceneContext, std::uint32_t inputLayoutId, std::uint32_t layoutSize,
-                                   const std::vector<InputLayoutElement>& elements)
+void MeshFilter::BuildVertexBuffer(const SceneContext& sceneContext, std::uint32_t inputLayoutId,
+                                   std::uint32_t layoutSize, const std::vector<InputLayoutElement>& elements)
 {
     BuildVertexBuffer(sceneContext.pDevice, inputLayoutId, layoutSize, elements);
 }

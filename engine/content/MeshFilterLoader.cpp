@@ -40,9 +40,10 @@ public:
             return Fail(L"the file ends inside the version bytes");
         if (major != 1 || minor != 1)
         {
-            Logger::LogFormat(LogLevel::Warning,
-                              L"MeshDataLoader::Load() > Wrong TWM version\n\tFile: \"%ls\" \n\tExpected version %i.%i, not %i.%i.",
-                              m_Path.c_str(), 1, 1, major, minor);
+            Logger::LogFormat(
+                LogLevel::Warning,
+                L"MeshDataLoader::Load() > Wrong TWM version\n\tFile: \"%ls\" \n\tExpected version %i.%i, not %i.%i.",
+                m_Path.c_str(), 1, 1, major, minor);
             return nullptr;
         }
         m_pMesh = std::make_unique<MeshFilter>();
@@ -69,8 +70,9 @@ public:
 private:
     MeshFilter* Fail(const wchar_t* reason)
     {
-        Logger::LogFormat(LogLevel::Warning, L"MeshFilterLoader::LoadContent() > Damaged TWM file: %ls.\n\tFile: \"%ls\"",
-                          reason, m_Path.c_str());
+        Logger::LogFormat(LogLevel::Warning,
+                          L"MeshFilterLoader::LoadContent() > Damaged TWM file: %ls.\n\tFile: \"%ls\"", reason,
+                          m_Path.c_str());
         m_pMesh.reset();
         return nullptr;
     }
@@ -118,9 +120,7 @@ private:
         case Binormals: return ReadStream(mesh.m_Binormals, v, VertexSemantic::BINORMAL);
         case Tangents: return ReadStream(mesh.m_Tangents, v, VertexSemantic::TANGENT);
         case Colors: return ReadStream(mesh.m_Colors, v, VertexSemantic::COLOR);
-        case TexCoords:
-            mesh.m_TexCoordCount = 1;
-            return ReadStream(mesh.m_TexCoords, v, VertexSemantic::TEXCOORD);
+        case TexCoords: mesh.m_TexCoordCount = 1; return ReadStream(mesh.m_TexCoords, v, VertexSemantic::TEXCOORD);
         case BlendIndices: return ReadStream(mesh.m_BlendIndices, v, VertexSemantic::BLENDINDICES);
         case BlendWeights: return ReadStream(mesh.m_BlendWeights, v, VertexSemantic::BLENDWEIGHTS);
         case AnimationClips: return ReadClips();

@@ -1,11 +1,10 @@
+#include "engine/content/ContentPath.h"
 #include "engine/content/PxConvexMeshLoader.h"
 #include "engine/content/PxTriangleMeshLoader.h"
-
-#include "engine/content/ContentPath.h"
 #include "platform/physics/PhysConvexMesh.h"
 #include "platform/physics/PhysErrors.h"
-#include "platform/physics/PhysTypes.h"
 #include "platform/physics/PhysTriangleMesh.h"
+#include "platform/physics/PhysTypes.h"
 #include "platform/physics/TwptFile.h"
 #include "platform/strings/WideString.h"
 

@@ -23,10 +23,7 @@ public:
 
     // Characters are compared as unsigned values, so a character of a wide
     // text outside 0..255 (negative ones included) is never in the table.
-    static bool IsInTable(wchar_t character)
-    {
-        return static_cast<std::uint32_t>(character) < CharacterCount;
-    }
+    static bool IsInTable(wchar_t character) { return static_cast<std::uint32_t>(character) < CharacterCount; }
     // An all-zero, invalid metric for characters outside the table.
     const FontMetric& GetMetric(wchar_t character) const;
     bool IsCharValid(wchar_t character) const { return GetMetric(character).IsValid; }

@@ -31,7 +31,8 @@ SpriteFont* Corrupted(const std::wstring& path) { return Refuse(path, L"corrupte
 
 SpriteFont* Damaged(const std::wstring& path, const wchar_t* where)
 {
-    Logger::LogFormat(LogLevel::Error, L"SpriteFontLoader::LoadContent > Damaged .fnt file: the file ends inside %ls.\nPath: '%ls'",
+    Logger::LogFormat(LogLevel::Error,
+                      L"SpriteFontLoader::LoadContent > Damaged .fnt file: the file ends inside %ls.\nPath: '%ls'",
                       where, path.c_str());
     return nullptr;
 }
@@ -59,8 +60,8 @@ SpriteFont* SpriteFontLoader::LoadContent(const std::wstring& path)
     reader.Open(path);
     if (!reader.Exists())
     {
-        Logger::LogFormat(LogLevel::Error, L"SpriteFontLoader::LoadContent > Failed to read the assetFile!\nPath: '%ls'",
-                          path.c_str());
+        Logger::LogFormat(LogLevel::Error,
+                          L"SpriteFontLoader::LoadContent > Failed to read the assetFile!\nPath: '%ls'", path.c_str());
         return nullptr;
     }
     SpriteFont* pFont = ReadFont(reader, path, &LoadPageTexture);
@@ -83,10 +84,11 @@ SpriteFont* SpriteFontLoader::ReadFont(BinaryReader& reader, const std::wstring&
     auto pFont = std::make_unique<SpriteFont>();
     // Each block starts with its type and size; only the chars block's size
     // is used.
-    const auto readBlockType = [&reader](bool unsignedSize, std::uint32_t* pSize) {
+    const auto readBlockType = [&reader](bool unsignedSize, std::uint32_t* pSize)
+    {
         const int type = reader.Read<std::int8_t>();
-        const std::uint32_t size = unsignedSize ? reader.Read<std::uint32_t>()
-                                                : static_cast<std::uint32_t>(reader.Read<std::int32_t>());
+        const std::uint32_t size =
+            unsignedSize ? reader.Read<std::uint32_t>() : static_cast<std::uint32_t>(reader.Read<std::int32_t>());
         if (pSize)
             *pSize = size;
         return type;
@@ -132,7 +134,8 @@ SpriteFont* SpriteFontLoader::ReadFont(BinaryReader& reader, const std::wstring&
         return Refuse(path, L"SpriteFont (.fnt): Invalid Font Sprite [Empty]");
     // The page lies next to the font; only '/' separates folders here.
     const std::size_t slash = path.rfind(L'/');
-    const std::wstring texturePath = (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) + pageName;
+    const std::wstring texturePath =
+        (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) + pageName;
     if (loadPage)
         pFont->m_pTexture = loadPage(texturePath);
 

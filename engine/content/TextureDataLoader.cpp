@@ -13,7 +13,8 @@ namespace
 {
 std::wstring Lower(std::wstring text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return text;
 }
 }
@@ -23,7 +24,8 @@ TextureData* TextureDataLoader::LoadContent(const std::wstring& path)
     const std::size_t dot = path.rfind(L'.');
     if (dot == std::wstring::npos)
     {
-        Logger::LogFormat(LogLevel::Error, L"TextureDataLoader::LoadContent() > Invalid File Extensions!\nPath: %ls", path.c_str());
+        Logger::LogFormat(LogLevel::Error, L"TextureDataLoader::LoadContent() > Invalid File Extensions!\nPath: %ls",
+                          path.c_str());
         return nullptr;
     }
     const std::wstring extension = Lower(path.substr(dot + 1));
@@ -85,7 +87,8 @@ TextureData* TextureDataLoader::CreateTextureData(GpuDevice* pDevice, const Imag
     viewDesc.Format = GpuFormat::UNKNOWN; // the texture's own
     if (image.IsCube)
     {
-        viewDesc.ViewDimension = image.ArraySize > 6 ? GpuViewDimension::TextureCubeArray : GpuViewDimension::TextureCube;
+        viewDesc.ViewDimension =
+            image.ArraySize > 6 ? GpuViewDimension::TextureCubeArray : GpuViewDimension::TextureCube;
         viewDesc.ArraySize = image.ArraySize / 6;
     }
     else

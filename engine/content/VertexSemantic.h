@@ -32,5 +32,5 @@ struct InputLayoutElement
     std::uint32_t Semantic = 0; // VertexSemantic flag, 0 when unsupported
     std::uint32_t Format = 0;   // DXGI format number
     std::uint32_t SemanticIndex = 0;
-    std::uint32_t Size = 0;     // bytes
+    std::uint32_t Size = 0; // bytes
 };

@@ -33,7 +33,10 @@ private:
     std::int64_t Now() const { return m_Source(); }
     // Counter difference to seconds: 64-bit difference to double, to float,
     // then scaled in single precision.
-    float ToSeconds(std::int64_t counts) const { return static_cast<float>(static_cast<double>(counts)) * m_SecondsPerCount; }
+    float ToSeconds(std::int64_t counts) const
+    {
+        return static_cast<float>(static_cast<double>(counts)) * m_SecondsPerCount;
+    }
 
     CounterSource m_Source;
     float m_TotalTime = 0.0f;

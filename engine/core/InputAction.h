@@ -30,9 +30,9 @@ struct InputAction
 
     int ActionID = -1;
     InputTriggerState TriggerState = InputTriggerState::Pressed;
-    int KeyboardCode = -1;           // virtual-key code
-    int MouseButtonCode = -1;        // VK_LBUTTON .. VK_XBUTTON2
-    std::uint16_t GamepadButtonCode = 0;  // XInput button mask; 0 = none
-    int PlayerIndex = 0;             // pad 0..3
-    bool IsTriggered = false;        // result of the last update
+    int KeyboardCode = -1;               // virtual-key code
+    int MouseButtonCode = -1;            // VK_LBUTTON .. VK_XBUTTON2
+    std::uint16_t GamepadButtonCode = 0; // XInput button mask; 0 = none
+    int PlayerIndex = 0;                 // pad 0..3
+    bool IsTriggered = false;            // result of the last update
 };

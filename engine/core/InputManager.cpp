@@ -47,13 +47,15 @@ bool ValidPad(int index) { return index >= 0 && index < PadCount; }
 InputManager::InputManager()
 {
     DeviceState& state = Devices();
-    if (state.isSetUp) return;
+    if (state.isSetUp)
+        return;
     state.isSetUp = true;
     InputGetKeyboardState(state.buffers[0].data());
     InputGetKeyboardState(state.buffers[1].data());
     std::array<std::uint32_t, PadCount> results{};
     XInputGetStates(state.currentPads.data(), results.data());
-    for (int i = 0; i < PadCount; ++i) state.connected[i] = results[i] == ERROR_SUCCESS;
+    for (int i = 0; i < PadCount; ++i)
+        state.connected[i] = results[i] == ERROR_SUCCESS;
 }
 
 InputManager::~InputManager()
@@ -64,10 +66,7 @@ InputManager::~InputManager()
     Devices().pPrevious = nullptr;
 }
 
-bool InputManager::AddInputAction(InputAction action)
-{
-    return m_InputActions.emplace(action.ActionID, action).second;
-}
+bool InputManager::AddInputAction(InputAction action) { return m_InputActions.emplace(action.ActionID, action).second; }
 
 bool InputManager::RemoveInputAction(int actionId) { return m_InputActions.erase(actionId) > 0; }
 
@@ -101,17 +100,23 @@ bool InputManager::IsTriggered(const InputAction& action) const
     switch (action.TriggerState)
     {
     case InputTriggerState::Pressed:
-        if (ValidKey(key) && !KeyDown(pBefore, key) && KeyDown(pNow, key)) return true;
-        if (ValidMouseButton(button) && (!pBefore || !KeyDown(pBefore, button)) && KeyDown(pNow, button)) return true;
+        if (ValidKey(key) && !KeyDown(pBefore, key) && KeyDown(pNow, key))
+            return true;
+        if (ValidMouseButton(button) && (!pBefore || !KeyDown(pBefore, button)) && KeyDown(pNow, button))
+            return true;
         return padUsable && (padBefore & mask) == 0 && (padNow & mask) != 0;
     case InputTriggerState::Released:
-        if (ValidKey(key) && KeyDown(pBefore, key) && !KeyDown(pNow, key)) return true;
-        if (ValidMouseButton(button) && KeyDown(pBefore, button) && (!pNow || !KeyDown(pNow, button))) return true;
+        if (ValidKey(key) && KeyDown(pBefore, key) && !KeyDown(pNow, key))
+            return true;
+        if (ValidMouseButton(button) && KeyDown(pBefore, button) && (!pNow || !KeyDown(pNow, button)))
+            return true;
         // Masks above 0x8000 never fire Released (kept as it always was).
         return padUsable && mask <= 0x8000 && (padBefore & mask) != 0 && (padNow & mask) == 0;
     case InputTriggerState::Down:
-        if (ValidKey(key) && KeyDown(pBefore, key) && KeyDown(pNow, key)) return true;
-        if (ValidMouseButton(button) && KeyDown(pBefore, button) && KeyDown(pNow, button)) return true;
+        if (ValidKey(key) && KeyDown(pBefore, key) && KeyDown(pNow, key))
+            return true;
+        if (ValidMouseButton(button) && KeyDown(pBefore, button) && KeyDown(pNow, button))
+            return true;
         return padUsable && (padBefore & mask) != 0 && (padNow & mask) != 0;
     default: return false;
     }
@@ -140,16 +145,20 @@ void InputManager::Update()
     for (int i = 0; i < PadCount; ++i)
     {
         state.connected[i] = results[i] == ERROR_SUCCESS;
-        if (!state.connected[i]) state.currentPads[i] = XINPUT_STATE{};
+        if (!state.connected[i])
+            state.currentPads[i] = XINPUT_STATE{};
     }
 
-    for (auto& [id, action] : m_InputActions) action.IsTriggered = IsTriggered(action);
+    for (auto& [id, action] : m_InputActions)
+        action.IsTriggered = IsTriggered(action);
 
     state.previousMousePosition = state.mousePosition;
     int x = 0, y = 0;
-    if (InputGetCursorPos(&x, &y)) state.mousePosition = XMINT2(x, y);
+    if (InputGetCursorPos(&x, &y))
+        state.mousePosition = XMINT2(x, y);
     // Where the cursor went while input was off is no movement.
-    if (state.wasDisabled) state.previousMousePosition = state.mousePosition;
+    if (state.wasDisabled)
+        state.previousMousePosition = state.mousePosition;
     state.wasDisabled = false;
     state.mouseMovement = XMINT2(state.mousePosition.x - state.previousMousePosition.x,
                                  state.mousePosition.y - state.previousMousePosition.y);
@@ -177,20 +186,23 @@ void InputManager::ReleaseEverything()
     state.previousPads.fill(XINPUT_STATE{});
     state.mouseMovement = XMINT2(0, 0);
     state.wasDisabled = true;
-    for (auto& [id, action] : m_InputActions) action.IsTriggered = false;
+    for (auto& [id, action] : m_InputActions)
+        action.IsTriggered = false;
 }
 
 bool InputManager::IsKeyboardKeyDown(int key, bool previousFrame) const
 {
     const DeviceState& state = Devices();
-    if (!state.pCurrent || !state.pPrevious || key < 0 || key > 255) return false;
+    if (!state.pCurrent || !state.pPrevious || key < 0 || key > 255)
+        return false;
     return KeyDown(previousFrame ? state.pPrevious : state.pCurrent, key);
 }
 
 bool InputManager::IsMouseButtonDown(int button, bool previousFrame) const
 {
     const DeviceState& state = Devices();
-    if (button < 0 || button > 255) return false;
+    if (button < 0 || button > 255)
+        return false;
     return KeyDown(previousFrame ? state.pPrevious : state.pCurrent, button);
 }
 
@@ -200,7 +212,8 @@ XMINT2 InputManager::GetMouseMovement() const { return Devices().mouseMovement; 
 
 XMFLOAT2 InputManager::GetThumbstickPosition(bool leftThumb, int playerIndex) const
 {
-    if (!ValidPad(playerIndex)) return XMFLOAT2(0, 0);
+    if (!ValidPad(playerIndex))
+        return XMFLOAT2(0, 0);
     const XINPUT_GAMEPAD& pad = Devices().currentPads[playerIndex].Gamepad;
     if (leftThumb)
         return XMFLOAT2(ApplyDeadZone(pad.sThumbLX, XINPUT_GAMEPAD_LEFT_THUMB_DEADZONE),
@@ -216,7 +229,8 @@ bool InputManager::IsGamepadConnected(int playerIndex) const
 
 float InputManager::ApplyDeadZone(int value, int deadZone)
 {
-    if (value > -deadZone && value < deadZone) return 0.0f;
+    if (value > -deadZone && value < deadZone)
+        return 0.0f;
     return value < 0 ? static_cast<float>(value) / 32768.0f : static_cast<float>(value) / 32767.0f;
 }
 

@@ -53,7 +53,10 @@ bool Build(GpuDevice* pDevice, EffectTechnique* pTechnique, GpuInputLayout** ppI
         const auto type = static_cast<std::uint32_t>(signature.ComponentType);
         if (type >= 1 && type <= 3 && components > 0)
         {
-            const std::uint32_t column = signature.Mask == 1 ? 0 : signature.Mask == 3 ? 1 : signature.Mask == 7 ? 2 : 3;
+            const std::uint32_t column = signature.Mask == 1   ? 0
+                                         : signature.Mask == 3 ? 1
+                                         : signature.Mask == 7 ? 2
+                                                               : 3;
             format = kFormats[type - 1][column];
         }
         else

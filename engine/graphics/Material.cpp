@@ -61,7 +61,8 @@ void Material::LoadEffect(const SceneContext& sceneContext)
         EffectHelper::BuildInputLayout(sceneContext.pDevice, m_pTechnique, &m_pInputLayout, m_InputLayoutElements,
                                        m_InputLayoutSize, m_InputLayoutID);
 
-    auto bySemantic = [this](const char* semantic) -> EffectMatrixVariable* {
+    auto bySemantic = [this](const char* semantic) -> EffectMatrixVariable*
+    {
         EffectVariable* pVariable = m_pEffect->GetVariableBySemantic(semantic);
         EffectMatrixVariable* pMatrix = pVariable ? pVariable->AsMatrix() : nullptr;
         return pMatrix && pMatrix->IsValid() ? pMatrix : nullptr;

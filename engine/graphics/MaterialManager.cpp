@@ -14,7 +14,8 @@ bool MaterialManager::AddMaterial(Material* pMaterial, int materialId)
 {
     if (!m_Materials.emplace(materialId, pMaterial).second)
     {
-        Logger::LogFormat(LogLevel::Warning, L"MaterialManager::AddMaterial() > Material with ID %i already exists!", materialId);
+        Logger::LogFormat(LogLevel::Warning, L"MaterialManager::AddMaterial() > Material with ID %i already exists!",
+                          materialId);
         return false;
     }
     return true;
@@ -25,7 +26,8 @@ Material* MaterialManager::GetMaterial(int materialId) const
     const auto found = m_Materials.find(materialId);
     if (found == m_Materials.end())
     {
-        Logger::LogFormat(LogLevel::Error, L"MaterialManager::GetMaterial() > Material with ID %i not found!", materialId);
+        Logger::LogFormat(LogLevel::Error, L"MaterialManager::GetMaterial() > Material with ID %i not found!",
+                          materialId);
         return nullptr;
     }
     return found->second;
@@ -36,7 +38,8 @@ void MaterialManager::RemoveMaterial(int materialId)
     const auto found = m_Materials.find(materialId);
     if (found == m_Materials.end())
     {
-        Logger::LogFormat(LogLevel::Warning, L"MaterialManager::RemoveMaterial() > Material with ID %i not found!", materialId);
+        Logger::LogFormat(LogLevel::Warning, L"MaterialManager::RemoveMaterial() > Material with ID %i not found!",
+                          materialId);
         return;
     }
     delete found->second;

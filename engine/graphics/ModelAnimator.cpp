@@ -65,7 +65,8 @@ void ModelAnimator::Advance(float elapsedSeconds)
     const AnimationClip& clip = m_CurrentClip.Clip;
     const float duration = clip.Duration;
     // fmod by a zero duration would make the tick NaN for good.
-    const float step = duration > 0.0f ? std::fmod(elapsedSeconds * clip.TicksPerSecond * m_AnimationSpeed, duration) : 0.0f;
+    const float step =
+        duration > 0.0f ? std::fmod(elapsedSeconds * clip.TicksPerSecond * m_AnimationSpeed, duration) : 0.0f;
     float& tick = m_CurrentClip.Tick;
     if (m_Reversed)
     {
@@ -97,7 +98,8 @@ void ModelAnimator::Advance(float elapsedSeconds)
     m_Transforms = m_CurrentClip.Transforms;
 }
 
-std::vector<XMFLOAT4X4> ModelAnimator::Blend(const std::vector<XMFLOAT4X4>& a, const std::vector<XMFLOAT4X4>& b, float t)
+std::vector<XMFLOAT4X4> ModelAnimator::Blend(const std::vector<XMFLOAT4X4>& a, const std::vector<XMFLOAT4X4>& b,
+                                             float t)
 {
     std::vector<XMFLOAT4X4> result;
     result.reserve(a.size());

@@ -72,7 +72,8 @@ void ModelComponent::PrepareShadowBuffer(const SceneContext& sceneContext)
     const ShadowMapMaterial* pShadow = sceneContext.pShadowMapRenderer->GetMaterial();
     if (!pShadow)
         return;
-    const bool skinned = m_pMeshFilter->HasElement(VertexSemantic::BLENDINDICES) && m_pMeshFilter->HasElement(VertexSemantic::BLENDWEIGHTS);
+    const bool skinned = m_pMeshFilter->HasElement(VertexSemantic::BLENDINDICES) &&
+                         m_pMeshFilter->HasElement(VertexSemantic::BLENDWEIGHTS);
     const int index = skinned ? ShadowMapMaterial::Skinned : ShadowMapMaterial::Static;
     // Without the shadow effect there is no layout: no buffer either.
     if (pShadow->GetInputLayoutSize(index) == 0)
@@ -86,10 +87,12 @@ void ModelComponent::UpdateMaterial(const SceneContext& sceneContext)
     if (!m_MaterialChanged)
         return;
     m_MaterialChanged = false;
-    Material* pMaterial = sceneContext.pMaterialManager ? sceneContext.pMaterialManager->GetMaterial(m_MaterialId) : nullptr;
+    Material* pMaterial =
+        sceneContext.pMaterialManager ? sceneContext.pMaterialManager->GetMaterial(m_MaterialId) : nullptr;
     if (!pMaterial)
     {
-        Logger::LogFormat(LogLevel::Warning, L"ModelComponent::UpdateMaterial > Material with ID \"%i\" doesn't exist!", m_MaterialId);
+        Logger::LogFormat(LogLevel::Warning, L"ModelComponent::UpdateMaterial > Material with ID \"%i\" doesn't exist!",
+                          m_MaterialId);
         return;
     }
     m_pMaterial = pMaterial;
@@ -146,8 +149,9 @@ void ModelComponent::DrawModel(const SceneContext& sceneContext)
     int index = m_pMeshFilter->GetVertexBufferIndex(layoutId);
     if (index == -1)
     {
-        Logger::LogWarning(L"MeshFilter::GetVertexBufferInformation(...) => No VertexBufferInformation for this material "
-                           L"found! Building matching VertexBufferInformation (Performance Issue).");
+        Logger::LogWarning(
+            L"MeshFilter::GetVertexBufferInformation(...) => No VertexBufferInformation for this material "
+            L"found! Building matching VertexBufferInformation (Performance Issue).");
         m_pMeshFilter->BuildVertexBuffer(sceneContext, layoutId, m_pMaterial->GetInputLayoutSize(),
                                          m_pMaterial->GetInputLayoutElements());
         // The build may have appended nothing (allocation refused).

@@ -56,7 +56,8 @@ void ParticleEmitterComponent::LoadEffect(const SceneContext& sceneContext)
         return;
     }
     m_pTechnique = m_pEffect->GetTechniqueByIndex(0);
-    auto matrix = [this](EffectMatrixVariable*& pVariable, const char* name, const wchar_t* message) {
+    auto matrix = [this](EffectMatrixVariable*& pVariable, const char* name, const wchar_t* message)
+    {
         if (pVariable)
             return;
         EffectMatrixVariable* pFound = m_pEffect->GetVariableByName(name)->AsMatrix();
@@ -65,8 +66,10 @@ void ParticleEmitterComponent::LoadEffect(const SceneContext& sceneContext)
         else
             Logger::LogWarning(message);
     };
-    matrix(m_pWvpVariable, "gWorldViewProj", L"ParticleEmitterComponent::LoadEffect() > 'gWorldViewProj' variable not found!");
-    matrix(m_pViewInverseVariable, "gViewInverse", L"ParticleEmitterComponent::LoadEffect() > 'gViewInverse' variable not found!");
+    matrix(m_pWvpVariable, "gWorldViewProj",
+           L"ParticleEmitterComponent::LoadEffect() > 'gWorldViewProj' variable not found!");
+    matrix(m_pViewInverseVariable, "gViewInverse",
+           L"ParticleEmitterComponent::LoadEffect() > 'gViewInverse' variable not found!");
     if (!m_pTextureVariable)
     {
         EffectShaderResourceVariable* pFound = m_pEffect->GetVariableByName("gParticleTexture")->AsShaderResource();
@@ -116,8 +119,9 @@ void ParticleEmitterComponent::UpdateParticles(const SceneContext& sceneContext,
 {
     if (!m_pParticleTexture)
         return;
-    const XMFLOAT3 origin = m_pGameObject && m_pGameObject->GetTransform() ? m_pGameObject->GetTransform()->GetWorldPosition()
-                                                                            : XMFLOAT3(0.0f, 0.0f, 0.0f);
+    const XMFLOAT3 origin = m_pGameObject && m_pGameObject->GetTransform()
+                                ? m_pGameObject->GetTransform()->GetWorldPosition()
+                                : XMFLOAT3(0.0f, 0.0f, 0.0f);
     if (!m_StartParticlesEmitted)
     {
         m_StartParticlesEmitted = true;
@@ -135,7 +139,8 @@ void ParticleEmitterComponent::UpdateParticles(const SceneContext& sceneContext,
         pVertices = static_cast<ParticleVertex*>(mapped.pData);
 
     m_ActiveParticles = 0;
-    auto write = [&](const Particle* pParticle) {
+    auto write = [&](const Particle* pParticle)
+    {
         if (pVertices && static_cast<std::uint32_t>(m_ActiveParticles) < m_BufferCapacity)
             pVertices[m_ActiveParticles] = pParticle->GetVertexInfo();
         ++m_ActiveParticles;
@@ -159,7 +164,8 @@ void ParticleEmitterComponent::UpdateParticles(const SceneContext& sceneContext,
 void ParticleEmitterComponent::PostDraw(const SceneContext& sceneContext)
 {
     // Nothing to draw with: no texture, no effect or no buffer.
-    if (!m_pParticleTexture || !m_pTechnique || !m_pTechnique->IsValid() || !m_pVertexBuffer || !sceneContext.pDeviceContext)
+    if (!m_pParticleTexture || !m_pTechnique || !m_pTechnique->IsValid() || !m_pVertexBuffer ||
+        !sceneContext.pDeviceContext)
         return;
     const std::uint32_t count = std::min(static_cast<std::uint32_t>(m_ActiveParticles), m_BufferCapacity);
     if (const CameraComponent* pCamera = sceneContext.pCamera)

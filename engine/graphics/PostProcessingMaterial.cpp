@@ -35,7 +35,9 @@ void BindTarget(const SceneContext& sceneContext, RenderTarget* pTarget)
 }
 
 PostProcessingMaterial::PostProcessingMaterial(std::wstring effectFile, int renderIndex, std::wstring technique)
-    : m_Width(AppSettings::Width), m_Height(AppSettings::Height), m_EffectFile(std::move(effectFile)),
+    : m_Width(AppSettings::Width),
+      m_Height(AppSettings::Height),
+      m_EffectFile(std::move(effectFile)),
       m_TechniqueName(std::move(technique))
 {
     m_RenderIndex = renderIndex;
@@ -55,10 +57,10 @@ PostProcessingMaterial::~PostProcessingMaterial()
 
 std::array<float, 20> PostProcessingMaterial::QuadVertices(float u, float v)
 {
-    return {-1.0f, 1.0f, 0.0f, 0.0f, 0.0f, //
+    return {-1.0f, 1.0f,  0.0f, 0.0f, 0.0f, //
             1.0f,  -1.0f, 0.0f, u,    v,    //
             -1.0f, -1.0f, 0.0f, 0.0f, v,    //
-            1.0f,  1.0f, 0.0f, u,    0.0f};
+            1.0f,  1.0f,  0.0f, u,    0.0f};
 }
 
 void PostProcessingMaterial::Initialize(const SceneContext& sceneContext)

@@ -65,15 +65,18 @@ void RenderTarget::IsValid(RenderTargetDesc& desc) const
     if (!desc.ColorBuffer && !desc.DepthBuffer && (desc.Width <= 0 || desc.Height <= 0))
         Logger::LogError(L"RenderTarget::IsValid() > Invalid Width and/or Height!");
     if (!desc.EnableColorBuffer && !desc.EnableDepthBuffer)
-        Logger::LogError(L"RenderTarget::IsValid() > Rendertarget must contain at least one buffer! (Color AND/OR Depth)");
+        Logger::LogError(
+            L"RenderTarget::IsValid() > Rendertarget must contain at least one buffer! (Color AND/OR Depth)");
     if (desc.EnableDepthSRV && !desc.EnableDepthBuffer)
     {
-        Logger::LogWarning(L"RenderTarget::IsValid() > Forced 'EnableDepthBuffer' flag because 'EnableDepthSRV' is enabled by user.");
+        Logger::LogWarning(
+            L"RenderTarget::IsValid() > Forced 'EnableDepthBuffer' flag because 'EnableDepthSRV' is enabled by user.");
         desc.EnableDepthBuffer = true;
     }
     if (desc.EnableColorSRV && !desc.EnableColorBuffer)
     {
-        Logger::LogWarning(L"RenderTarget::IsValid() > Forced 'EnableColorBuffer' flag because 'EnableColorSRV' is enabled by user.");
+        Logger::LogWarning(
+            L"RenderTarget::IsValid() > Forced 'EnableColorBuffer' flag because 'EnableColorSRV' is enabled by user.");
         desc.EnableColorBuffer = true;
     }
 }
@@ -183,7 +186,8 @@ HRESULT RenderTarget::CreateDepth(GpuTexture2D* pSupplied)
 GpuShaderResourceView* RenderTarget::GetShaderResourceView() const
 {
     if (!m_Desc.EnableColorSRV)
-        Logger::LogError(L"RenderTarget::GetShaderResourceView(...) > No COLOR SRV created during Creation. (Make sure to enable 'EnableColorSRV' during RT Creation)");
+        Logger::LogError(L"RenderTarget::GetShaderResourceView(...) > No COLOR SRV created during Creation. (Make sure "
+                         L"to enable 'EnableColorSRV' during RT Creation)");
     return m_pColorShaderResourceView;
 }
 

@@ -48,7 +48,8 @@ void ShadowMapMaterial::Initialize(const SceneContext& sceneContext)
         EffectHelper::BuildInputLayout(sceneContext.pDevice, m_pTechniques[i], &m_pInputLayouts[i],
                                        m_InputLayoutDescriptions[i], m_InputLayoutSizes[i], m_InputLayoutIds[i]);
     }
-    auto matrix = [this](EffectMatrixVariable*& pVariable, const char* name, const wchar_t* message) {
+    auto matrix = [this](EffectMatrixVariable*& pVariable, const char* name, const wchar_t* message)
+    {
         if (pVariable)
             return;
         EffectMatrixVariable* pFound = m_pEffect->GetVariableByName(name)->AsMatrix();
@@ -57,7 +58,8 @@ void ShadowMapMaterial::Initialize(const SceneContext& sceneContext)
         else
             Logger::LogWarning(message);
     };
-    matrix(m_pLightVPMatrixVariable, "gLightViewProj", L"ShadowMapMaterial::Initialize() > 'gLightViewProj' variable not found!");
+    matrix(m_pLightVPMatrixVariable, "gLightViewProj",
+           L"ShadowMapMaterial::Initialize() > 'gLightViewProj' variable not found!");
     matrix(m_pWorldMatrixVariable, "gWorld", L"ShadowMapMaterial::Initialize() > 'gWorld' variable not found!");
     matrix(m_pBoneTransforms, "gBones", L"ShadowMapMaterial::Initialize() > 'gBones' variable not found!");
 }

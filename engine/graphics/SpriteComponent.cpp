@@ -65,10 +65,9 @@ void SpriteComponent::GetScreenCorners(XMFLOAT2 corners[4]) const
     XMFLOAT2 size;
     if (m_pTexture)
         size = m_pTexture->GetDimension();
-    const XMMATRIX transform =
-        XMMatrixTransformation2D(XMVectorZero(), 0.0f, XMVectorSet(placement.Scale.x, placement.Scale.y, 1.0f, 1.0f),
-                                 XMVectorZero(), placement.Rotation,
-                                 XMVectorSet(placement.Position.x, placement.Position.y, 0.0f, 0.0f));
+    const XMMATRIX transform = XMMatrixTransformation2D(
+        XMVectorZero(), 0.0f, XMVectorSet(placement.Scale.x, placement.Scale.y, 1.0f, 1.0f), XMVectorZero(),
+        placement.Rotation, XMVectorSet(placement.Position.x, placement.Position.y, 0.0f, 0.0f));
     const float left = -m_Pivot.x * size.x, right = (1.0f - m_Pivot.x) * size.x;
     const float top = -m_Pivot.y * size.y, bottom = (1.0f - m_Pivot.y) * size.y;
     const XMFLOAT2 local[4] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}};

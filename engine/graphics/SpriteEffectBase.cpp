@@ -56,7 +56,7 @@ bool SpriteEffectBase::LoadSpriteEffect(GpuDevice* pDevice, const wchar_t* path)
 
     const float width = AppSettings::Width > 0 ? static_cast<float>(AppSettings::Width) : 0.0f;
     const float height = AppSettings::Height > 0 ? static_cast<float>(AppSettings::Height) : 0.0f;
-    m_Transform = XMFLOAT4X4(width > 0 ? 2.0f / width : 0.0f, 0, 0, 0, 0, height > 0 ? -2.0f / height : 0.0f, 0, 0, 0, 0,
-                             1, 0, -1, 1, 0, 1);
+    m_Transform = XMFLOAT4X4(width > 0 ? 2.0f / width : 0.0f, 0, 0, 0, 0, height > 0 ? -2.0f / height : 0.0f, 0, 0, 0,
+                             0, 1, 0, -1, 1, 0, 1);
     return true;
 }

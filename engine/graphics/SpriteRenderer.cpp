@@ -110,9 +110,8 @@ void SpriteRenderer::UpdateBuffer(const SceneContext& sceneContext)
     // Back to front: greatest depth first; equal depths in no fixed order.
     std::sort(m_Sprites.begin(), m_Sprites.end(),
               [](const SpriteVertex& a, const SpriteVertex& b) { return a.TextureId < b.TextureId; });
-    std::sort(m_Sprites.begin(), m_Sprites.end(), [](const SpriteVertex& a, const SpriteVertex& b) {
-        return a.TransformData.z > b.TransformData.z;
-    });
+    std::sort(m_Sprites.begin(), m_Sprites.end(),
+              [](const SpriteVertex& a, const SpriteVertex& b) { return a.TransformData.z > b.TransformData.z; });
 
     if (m_Sprites.empty() || !sceneContext.pDeviceContext)
         return;

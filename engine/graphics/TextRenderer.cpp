@@ -75,10 +75,11 @@ void TextRenderer::CreateTextVertices(SpriteFont* pFont, const TextCache& info, 
     {
         if (!pFont->IsCharValid(character))
         {
-            Logger::LogFormat(LogLevel::Warning,
-                              L"TextRenderer::CreateTextVertices > Char not supported for current font.\nCHARACTER: %lc "
-                              L"(%i)\nFONT: %ls",
-                              static_cast<wint_t>(character), static_cast<int>(character), pFont->GetFontName().c_str());
+            Logger::LogFormat(
+                LogLevel::Warning,
+                L"TextRenderer::CreateTextVertices > Char not supported for current font.\nCHARACTER: %lc "
+                L"(%i)\nFONT: %ls",
+                static_cast<wint_t>(character), static_cast<int>(character), pFont->GetFontName().c_str());
             continue;
         }
         const FontMetric& metric = pFont->GetMetric(character);

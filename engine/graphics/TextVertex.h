@@ -10,7 +10,7 @@ struct TextVertex
     std::uint32_t ChannelId = 0;
     XMFLOAT3 Position; // top-left of the glyph in pixels; z 0.1
     XMFLOAT4 Color;
-    XMFLOAT2 TexCoord; // top-left of the glyph as a fraction of the page
+    XMFLOAT2 TexCoord;           // top-left of the glyph as a fraction of the page
     XMFLOAT2 CharacterDimension; // glyph size in texels
 };
 

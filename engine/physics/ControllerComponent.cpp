@@ -16,7 +16,8 @@
 #include <cmath>
 #include <iterator>
 
-ControllerComponent::ControllerComponent(std::wstring name, PhysCapsuleClimbingMode climbingMode, float radius, float height)
+ControllerComponent::ControllerComponent(std::wstring name, PhysCapsuleClimbingMode climbingMode, float radius,
+                                         float height)
     : m_Radius(radius), m_Height(height), m_Name(std::move(name)), m_ClimbingMode(climbingMode)
 {
 }
@@ -48,10 +49,11 @@ void ControllerComponent::Initialize(const SceneContext&)
     const auto usable = [](float size) { return std::isfinite(size) && size > 0.0f; };
     if (!usable(m_Radius) || !usable(m_Height))
     {
-        Logger::LogFormat(LogLevel::Error,
-                          L"[ControllerComponent] Failed to create controller: radius %g and height %g must be positive "
-                          L"finite numbers",
-                          static_cast<double>(m_Radius), static_cast<double>(m_Height));
+        Logger::LogFormat(
+            LogLevel::Error,
+            L"[ControllerComponent] Failed to create controller: radius %g and height %g must be positive "
+            L"finite numbers",
+            static_cast<double>(m_Radius), static_cast<double>(m_Height));
         return;
     }
     const XMFLOAT3& position = m_pGameObject->GetTransform()->GetPosition();
@@ -187,15 +189,19 @@ void ControllerComponent::RaiseEnterAndExit()
             return;
         if (IsObjectAlive(g.pHandle))
         {
-            ForEachComponentSafely(pSelf, [&](BaseComponent* c) {
-                if (IsObjectAlive(g.pHandle))
-                    c->OnCollisionExit(g.pObject);
-            });
+            ForEachComponentSafely(pSelf,
+                                   [&](BaseComponent* c)
+                                   {
+                                       if (IsObjectAlive(g.pHandle))
+                                           c->OnCollisionExit(g.pObject);
+                                   });
             if (IsObjectAlive(pSelfHandle))
-                ForEachComponentSafely(g.pObject, [&](BaseComponent* c) {
-                    if (IsObjectAlive(pSelfHandle))
-                        c->OnCollisionExit(pSelf);
-                });
+                ForEachComponentSafely(g.pObject,
+                                       [&](BaseComponent* c)
+                                       {
+                                           if (IsObjectAlive(pSelfHandle))
+                                               c->OnCollisionExit(pSelf);
+                                       });
         }
         std::erase(m_Touching, g);
     }
@@ -206,15 +212,19 @@ void ControllerComponent::RaiseEnterAndExit()
         if (!IsObjectAlive(n.pHandle))
             continue;
         const PhysContactPairPoint record = m_ContactRecords[n.pObject];
-        ForEachComponentSafely(n.pObject, [&](BaseComponent* c) {
-            if (IsObjectAlive(pSelfHandle))
-                c->OnCollisionEnter(pSelf, &record, 1);
-        });
+        ForEachComponentSafely(n.pObject,
+                               [&](BaseComponent* c)
+                               {
+                                   if (IsObjectAlive(pSelfHandle))
+                                       c->OnCollisionEnter(pSelf, &record, 1);
+                               });
         if (IsObjectAlive(pSelfHandle) && IsObjectAlive(n.pHandle))
-            ForEachComponentSafely(pSelf, [&](BaseComponent* c) {
-                if (IsObjectAlive(n.pHandle))
-                    c->OnCollisionEnter(n.pObject, &record, 1);
-            });
+            ForEachComponentSafely(pSelf,
+                                   [&](BaseComponent* c)
+                                   {
+                                       if (IsObjectAlive(n.pHandle))
+                                           c->OnCollisionEnter(n.pObject, &record, 1);
+                                   });
         m_Touching.push_back(n);
     }
 }

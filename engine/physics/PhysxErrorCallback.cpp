@@ -18,15 +18,9 @@ void PhysxErrorCallback::ReportError(int code, const char* message, const char* 
     const std::wstring text = FormatReport(code, message, file, line);
     switch (code)
     {
-    case PhysErrorCode::DebugInfo:
-        Logger::LogInfo(text);
-        break;
+    case PhysErrorCode::DebugInfo: Logger::LogInfo(text); break;
     case PhysErrorCode::DebugWarning:
-    case PhysErrorCode::PerfWarning:
-        Logger::LogWarning(text);
-        break;
-    default:
-        Logger::LogError(text);
-        break;
+    case PhysErrorCode::PerfWarning: Logger::LogWarning(text); break;
+    default: Logger::LogError(text); break;
     }
 }

@@ -41,11 +41,12 @@ void PhysxManager::Init()
 PhysMaterial* PhysxManager::CreateMaterial(float staticFriction, float dynamicFriction, float restitution)
 {
     // Bit patterns, so a NaN finds its earlier twin instead of adding one per call.
-    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    const auto same = [](float a, float b)
+    { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
     for (const std::unique_ptr<PhysMaterial>& pMaterial : m_pMaterials)
     {
-        if (same(pMaterial->GetStaticFriction(), staticFriction) && same(pMaterial->GetDynamicFriction(), dynamicFriction) &&
-            same(pMaterial->GetRestitution(), restitution))
+        if (same(pMaterial->GetStaticFriction(), staticFriction) &&
+            same(pMaterial->GetDynamicFriction(), dynamicFriction) && same(pMaterial->GetRestitution(), restitution))
             return pMaterial.get();
     }
     m_pMaterials.push_back(std::make_unique<PhysMaterial>(staticFriction, dynamicFriction, restitution));

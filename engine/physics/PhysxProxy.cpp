@@ -33,16 +33,20 @@ void RaiseOnBoth(GameObject* pFirst, GameObject* pSecond, First first, Second se
 {
     const void* pFirstHandle = static_cast<BaseComponent*>(pFirst->GetTransform());
     const void* pSecondHandle = static_cast<BaseComponent*>(pSecond->GetTransform());
-    ForEachComponentSafely(pFirst, [&](BaseComponent* c) {
-        if (IsObjectAlive(pSecondHandle))
-            first(c);
-    });
+    ForEachComponentSafely(pFirst,
+                           [&](BaseComponent* c)
+                           {
+                               if (IsObjectAlive(pSecondHandle))
+                                   first(c);
+                           });
     if (!IsObjectAlive(pFirstHandle))
         return;
-    ForEachComponentSafely(pSecond, [&](BaseComponent* c) {
-        if (IsObjectAlive(pFirstHandle))
-            second(c);
-    });
+    ForEachComponentSafely(pSecond,
+                           [&](BaseComponent* c)
+                           {
+                               if (IsObjectAlive(pFirstHandle))
+                                   second(c);
+                           });
 }
 }
 
@@ -152,10 +156,12 @@ void PhysxProxy::OnContact(const PhysContactPair* pPairs, uint32_t count)
         // A touch that began and ended within the step carries both flags:
         // its exit follows its enter, unless the enter's receivers deleted
         // either object.
-        if ((pair.flags & PhysContactPairFlag::ActorPairLostTouch) && IsObjectAlive(pHandleA) && IsObjectAlive(pHandleB))
+        if ((pair.flags & PhysContactPairFlag::ActorPairLostTouch) && IsObjectAlive(pHandleA) &&
+            IsObjectAlive(pHandleB))
         {
             RaiseOnBoth(
-                pA, pB, [&](BaseComponent* c) { c->OnCollisionExit(pB); }, [&](BaseComponent* c) { c->OnCollisionExit(pA); });
+                pA, pB, [&](BaseComponent* c) { c->OnCollisionExit(pB); },
+                [&](BaseComponent* c) { c->OnCollisionExit(pA); });
         }
     }
 }

@@ -30,8 +30,8 @@ public:
     struct StepReport
     {
         int Steps = 0;
-        float Simulated = 0.0f; // seconds
-        float Dropped = 0.0f;   // seconds of the frame left unsimulated
+        float Simulated = 0.0f;   // seconds
+        float Dropped = 0.0f;     // seconds of the frame left unsimulated
         double WallSeconds = 0.0; // what the steps took, reports included
     };
 
@@ -43,7 +43,8 @@ public:
     void Initialize(GameScene* pScene);
     void Update(const SceneContext& context);
     bool Raycast(const PhysVec3& origin, const PhysVec3& unitDir, float maxDistance, PhysRaycastBuffer& hit,
-                 uint32_t hitFlags = PhysHitFlag::Default, const PhysQueryFilterData& filter = PhysQueryFilterData{}) const;
+                 uint32_t hitFlags = PhysHitFlag::Default,
+                 const PhysQueryFilterData& filter = PhysQueryFilterData{}) const;
 
     PhysScene* GetPhysxScene() const { return m_pPhysxScene; }
     PhysControllerManager* GetControllerManager() const { return m_pControllerManager; }

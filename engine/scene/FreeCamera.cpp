@@ -15,14 +15,17 @@ void FreeCamera::Initialize(const SceneContext& context)
 
 void FreeCamera::Update(const SceneContext& context)
 {
-    if (!m_pCamera || !m_pCamera->IsActive() || !context.pInput) return;
+    if (!m_pCamera || !m_pCamera->IsActive() || !context.pInput)
+        return;
     const InputManager& input = *context.pInput;
 
     float forward = input.IsKeyboardKeyDown('W') ? 1.0f : input.IsKeyboardKeyDown('S') ? -1.0f : 0.0f;
     float right = input.IsKeyboardKeyDown('D') ? 1.0f : input.IsKeyboardKeyDown('A') ? -1.0f : 0.0f;
     const XMFLOAT2 leftStick = input.GetThumbstickPosition(true, 0);
-    if (forward == 0.0f) forward = leftStick.y;
-    if (right == 0.0f) right = leftStick.x;
+    if (forward == 0.0f)
+        forward = leftStick.y;
+    if (right == 0.0f)
+        right = leftStick.x;
 
     const float speed = m_MoveSpeed * (input.IsKeyboardKeyDown(VK_LSHIFT) ? m_SpeedMultiplier : 1.0f);
 
@@ -43,6 +46,8 @@ void FreeCamera::Update(const SceneContext& context)
     m_TotalPitch += m_RotationSpeed * look.y * elapsed;
 
     if (pTransform->CheckConstraints())
-        pTransform->Rotate(XMQuaternionRotationRollPitchYaw(XMConvertToRadians(m_TotalPitch), XMConvertToRadians(m_TotalYaw), 0.0f));
-    if (pTransform->CheckConstraints()) pTransform->Translate(position);
+        pTransform->Rotate(
+            XMQuaternionRotationRollPitchYaw(XMConvertToRadians(m_TotalPitch), XMConvertToRadians(m_TotalYaw), 0.0f));
+    if (pTransform->CheckConstraints())
+        pTransform->Translate(position);
 }

@@ -22,10 +22,10 @@ public:
     void SetRotationSpeed(float speed) { m_RotationSpeed = speed; }
 
 private:
-    float m_TotalPitch = 30.0f;  // degrees
+    float m_TotalPitch = 30.0f; // degrees
     float m_TotalYaw = 0.0f;
     float m_MoveSpeed = 10.0f;       // units per second
     float m_RotationSpeed = 90.0f;   // degrees per second per unit of look input
-    float m_SpeedMultiplier = 10.0f;  // while left Shift is down
+    float m_SpeedMultiplier = 10.0f; // while left Shift is down
     CameraComponent* m_pCamera = nullptr;
 };

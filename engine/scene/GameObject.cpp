@@ -16,40 +16,47 @@ GameObject::GameObject() : m_pTransform(new TransformComponent())
 
 GameObject::~GameObject()
 {
-    if (m_pQueuedIn) m_pQueuedIn->ForgetQueued(this);
-    for (BaseComponent* pComponent : m_pComponents) delete pComponent;
+    if (m_pQueuedIn)
+        m_pQueuedIn->ForgetQueued(this);
+    for (BaseComponent* pComponent : m_pComponents)
+        delete pComponent;
     m_pComponents.clear();
-    for (GameObject* pChild : m_pChildren) delete pChild;
+    for (GameObject* pChild : m_pChildren)
+        delete pChild;
     m_pChildren.clear();
 }
 
 bool GameObject::IsAncestorOrSelf(const GameObject* pObject) const
 {
     for (const GameObject* pNode = this; pNode; pNode = pNode->m_pParent)
-        if (pNode == pObject) return true;
+        if (pNode == pObject)
+            return true;
     return false;
 }
 
 void GameObject::AddChild(GameObject* pChild)
 {
-    if (!pChild) return;
+    if (!pChild)
+        return;
     if (IsAncestorOrSelf(pChild))
     {
         Logger::LogWarning(L"GameObject::AddChild > Cannot add a GameObject to itself or below itself!");
         return;
     }
     // Listed in two places it would be updated and deleted twice.
-    if (pChild->m_pParent || pChild->m_pScene) pChild->Detach();
+    if (pChild->m_pParent || pChild->m_pScene)
+        pChild->Detach();
 
     pChild->m_pParent = this;
     m_pChildren.push_back(pChild);
-    if (!m_IsInitialized) return;
+    if (!m_IsInitialized)
+        return;
 
     SceneGraph* pScene = GetSceneGraph();
     if (!pScene)
     {
-        Logger::LogWarning(
-            L"GameObject::AddChild > Failed to initialize the added GameObject! (Parent GameObject is not part of a Scene)");
+        Logger::LogWarning(L"GameObject::AddChild > Failed to initialize the added GameObject! (Parent GameObject is "
+                           L"not part of a Scene)");
         return;
     }
     pChild->RootInitialize(pScene->GetSceneContext());
@@ -61,7 +68,8 @@ void GameObject::Detach()
     {
         auto& siblings = m_pParent->m_pChildren;
         const auto it = std::find(siblings.begin(), siblings.end(), this);
-        if (it != siblings.end()) siblings.erase(it);
+        if (it != siblings.end())
+            siblings.erase(it);
         m_pParent = nullptr;
     }
     else if (m_pScene)
@@ -74,7 +82,8 @@ void GameObject::Detach()
 SceneGraph* GameObject::GetSceneGraph() const
 {
     for (const GameObject* pNode = this; pNode; pNode = pNode->m_pParent)
-        if (pNode->m_pScene) return pNode->m_pScene;
+        if (pNode->m_pScene)
+            return pNode->m_pScene;
     return nullptr;
 }
 
@@ -88,7 +97,8 @@ GameScene* GameObject::GetRootScene() const { return m_pScene ? m_pScene->GetGam
 
 void GameObject::AddComponent(BaseComponent* pComponent)
 {
-    if (!pComponent) return;
+    if (!pComponent)
+        return;
     m_pComponents.push_back(pComponent);
     pComponent->m_pGameObject = this;
 }
@@ -96,9 +106,11 @@ void GameObject::AddComponent(BaseComponent* pComponent)
 void GameObject::RemoveComponent(BaseComponent* pComponent)
 {
     // The transform stays: every object has exactly one, first in the list.
-    if (!pComponent || pComponent == m_pTransform) return;
+    if (!pComponent || pComponent == m_pTransform)
+        return;
     const auto it = std::find(m_pComponents.begin(), m_pComponents.end(), pComponent);
-    if (it == m_pComponents.end()) return;
+    if (it == m_pComponents.end())
+        return;
     m_pComponents.erase(it);
     pComponent->m_pGameObject = nullptr;
 }
@@ -109,13 +121,15 @@ void GameObject::RemoveComponent(BaseComponent* pComponent)
 
 void GameObject::RootInitialize(const SceneContext& context)
 {
-    if (m_IsInitialized) return;
+    if (m_IsInitialized)
+        return;
     Initialize(context);
     // Components added by Initialize above are included.
     for (std::size_t i = 0, end = m_pComponents.size(); i < end && i < m_pComponents.size(); ++i)
     {
         BaseComponent* pComponent = m_pComponents[i];
-        if (pComponent->m_IsInitialized) continue;
+        if (pComponent->m_IsInitialized)
+            continue;
         pComponent->Initialize(context);
         pComponent->m_IsInitialized = true;
     }
@@ -139,7 +153,8 @@ void GameObject::RootUpdate(const SceneContext& context)
     for (std::size_t i = 0, end = m_pComponents.size(); i < end && i < m_pComponents.size(); ++i)
         m_pComponents[i]->Update(context);
     for (std::size_t i = 0, end = m_pChildren.size(); i < end && i < m_pChildren.size(); ++i)
-        if (m_pChildren[i]->m_IsActive) m_pChildren[i]->RootUpdate(context);
+        if (m_pChildren[i]->m_IsActive)
+            m_pChildren[i]->RootUpdate(context);
 }
 
 void GameObject::RootDraw(const SceneContext& context)
@@ -148,7 +163,8 @@ void GameObject::RootDraw(const SceneContext& context)
     for (std::size_t i = 0, end = m_pComponents.size(); i < end && i < m_pComponents.size(); ++i)
         m_pComponents[i]->Draw(context);
     for (std::size_t i = 0, end = m_pChildren.size(); i < end && i < m_pChildren.size(); ++i)
-        if (m_pChildren[i]->m_IsActive) m_pChildren[i]->RootDraw(context);
+        if (m_pChildren[i]->m_IsActive)
+            m_pChildren[i]->RootDraw(context);
 }
 
 void GameObject::RootPostDraw(const SceneContext& context)
@@ -157,7 +173,8 @@ void GameObject::RootPostDraw(const SceneContext& context)
     for (std::size_t i = 0, end = m_pComponents.size(); i < end && i < m_pComponents.size(); ++i)
         m_pComponents[i]->PostDraw(context);
     for (std::size_t i = 0, end = m_pChildren.size(); i < end && i < m_pChildren.size(); ++i)
-        if (m_pChildren[i]->m_IsActive) m_pChildren[i]->RootPostDraw(context);
+        if (m_pChildren[i]->m_IsActive)
+            m_pChildren[i]->RootPostDraw(context);
 }
 
 void GameObject::RootDrawShadowMap(const SceneContext& context)
@@ -165,5 +182,6 @@ void GameObject::RootDrawShadowMap(const SceneContext& context)
     for (std::size_t i = 0, end = m_pComponents.size(); i < end && i < m_pComponents.size(); ++i)
         m_pComponents[i]->DrawShadowMap(context);
     for (std::size_t i = 0, end = m_pChildren.size(); i < end && i < m_pChildren.size(); ++i)
-        if (m_pChildren[i]->m_IsActive) m_pChildren[i]->RootDrawShadowMap(context);
+        if (m_pChildren[i]->m_IsActive)
+            m_pChildren[i]->RootDrawShadowMap(context);
 }

@@ -56,7 +56,8 @@ public:
     T* GetComponent() const
     {
         for (BaseComponent* pComponent : m_pComponents)
-            if (pComponent && typeid(*pComponent) == typeid(T)) return static_cast<T*>(pComponent);
+            if (pComponent && typeid(*pComponent) == typeid(T))
+                return static_cast<T*>(pComponent);
         return nullptr;
     }
 

@@ -6,8 +6,10 @@
 
 void SceneGraph::AddChild(GameObject* pObject)
 {
-    if (!pObject) return;
-    if (pObject->m_pParent || pObject->m_pScene) pObject->Detach();
+    if (!pObject)
+        return;
+    if (pObject->m_pParent || pObject->m_pScene)
+        pObject->Detach();
     pObject->m_pScene = this;
     pObject->RootInitialize(m_SceneContext);
     m_pRoots.push_back(pObject);
@@ -15,7 +17,8 @@ void SceneGraph::AddChild(GameObject* pObject)
 
 void SceneGraph::RemoveChild(GameObject* pObject)
 {
-    if (!pObject || pObject->m_pQueuedIn) return;
+    if (!pObject || pObject->m_pQueuedIn)
+        return;
     pObject->m_pQueuedIn = this;
     m_pDeletionQueue.push_back(pObject);
 }
@@ -28,15 +31,18 @@ bool SceneGraph::IsQueuedForDeletion(const GameObject* pObject) const
 void SceneGraph::ForgetQueued(GameObject* pObject)
 {
     const auto it = std::find(m_pDeletionQueue.begin(), m_pDeletionQueue.end(), pObject);
-    if (it != m_pDeletionQueue.end()) m_pDeletionQueue.erase(it);
+    if (it != m_pDeletionQueue.end())
+        m_pDeletionQueue.erase(it);
     pObject->m_pQueuedIn = nullptr;
 }
 
 void SceneGraph::RemoveRoot(GameObject* pObject)
 {
     const auto it = std::find(m_pRoots.begin(), m_pRoots.end(), pObject);
-    if (it != m_pRoots.end()) m_pRoots.erase(it);
-    if (pObject && pObject->m_pScene == this) pObject->m_pScene = nullptr;
+    if (it != m_pRoots.end())
+        m_pRoots.erase(it);
+    if (pObject && pObject->m_pScene == this)
+        pObject->m_pScene = nullptr;
 }
 
 std::vector<GameObject*> SceneGraph::TakeRoots(bool (*take)(const GameObject*))
@@ -47,6 +53,7 @@ std::vector<GameObject*> SceneGraph::TakeRoots(bool (*take)(const GameObject*))
     taken.assign(kept, m_pRoots.end());
     m_pRoots.erase(kept, m_pRoots.end());
     for (GameObject* pObject : taken)
-        if (pObject->m_pScene == this) pObject->m_pScene = nullptr;
+        if (pObject->m_pScene == this)
+            pObject->m_pScene = nullptr;
     return taken;
 }

@@ -20,7 +20,8 @@ const TransformPhysicsHooks& TransformComponent::GetPhysicsHooks() { return Hook
 
 bool TransformComponent::CheckConstraints() const
 {
-    if (!m_IsInitialized) return true;
+    if (!m_IsInitialized)
+        return true;
     if (m_pGameObject && Hooks().HasStaticBody && Hooks().HasStaticBody(*m_pGameObject))
     {
         Logger::LogWarning(L"[TransformComponent] Constraint Broken: GameObject with a static rigid body cannot move!");
@@ -31,7 +32,8 @@ bool TransformComponent::CheckConstraints() const
 
 void TransformComponent::Translate(float x, float y, float z)
 {
-    if (!CheckConstraints()) return;
+    if (!CheckConstraints())
+        return;
     m_Position = XMFLOAT3(x, y, z);
     m_ChangeFlags |= PositionChanged;
     m_WorldStale = true;
@@ -39,16 +41,18 @@ void TransformComponent::Translate(float x, float y, float z)
 
 void TransformComponent::Rotate(float x, float y, float z)
 {
-    if (!CheckConstraints()) return;
-    XMStoreFloat4(&m_Rotation,
-                  XMQuaternionRotationRollPitchYaw(XMConvertToRadians(x), XMConvertToRadians(y), XMConvertToRadians(z)));
+    if (!CheckConstraints())
+        return;
+    XMStoreFloat4(&m_Rotation, XMQuaternionRotationRollPitchYaw(XMConvertToRadians(x), XMConvertToRadians(y),
+                                                                XMConvertToRadians(z)));
     m_ChangeFlags |= RotationChanged;
     m_WorldStale = true;
 }
 
 void TransformComponent::Rotate(const XMFLOAT4& quaternion)
 {
-    if (!CheckConstraints()) return;
+    if (!CheckConstraints())
+        return;
     m_Rotation = quaternion;
     m_ChangeFlags |= RotationChanged;
     m_WorldStale = true;
@@ -63,7 +67,8 @@ void TransformComponent::Rotate(FXMVECTOR quaternion)
 
 void TransformComponent::Scale(float x, float y, float z)
 {
-    if (!CheckConstraints()) return;
+    if (!CheckConstraints())
+        return;
     m_Scale = XMFLOAT3(x, y, z);
     m_ChangeFlags |= ScaleChanged;
     m_WorldStale = true;
@@ -106,14 +111,16 @@ void TransformComponent::UpdateWorld(bool syncPhysics, bool updateCaches)
         terms.ParentTurned = !(terms.ParentRotation == m_ParentWorldRotationCache);
         if (updateCaches)
             m_ParentWorldRotationCache = terms.ParentRotation;
-        XMStoreFloat4(&terms.WorldRotation, XMQuaternionMultiply(XMLoadFloat4(&m_Rotation), XMLoadFloat4(&terms.ParentRotation)));
+        XMStoreFloat4(&terms.WorldRotation,
+                      XMQuaternionMultiply(XMLoadFloat4(&m_Rotation), XMLoadFloat4(&terms.ParentRotation)));
     }
     else if (pParent)
     {
         terms.HasParent = true;
     }
     terms.Synchronize = syncPhysics && m_IsInitialized;
-    if (Hooks().Synchronize) Hooks().Synchronize(*this, terms);
+    if (Hooks().Synchronize)
+        Hooks().Synchronize(*this, terms);
 
     const std::uint64_t parentRevision = pParentTransform ? pParentTransform->m_Revision : 0;
     if (m_Revision != 0 && pParentTransform == m_pComputedParent && parentRevision == m_ComputedParentRevision &&
@@ -129,15 +136,18 @@ void TransformComponent::UpdateWorld(bool syncPhysics, bool updateCaches)
     m_ComputedRotation = m_Rotation;
     m_ComputedScale = m_Scale;
 
-    XMMATRIX world = XMMatrixScaling(m_Scale.x, m_Scale.y, m_Scale.z) * XMMatrixRotationQuaternion(XMLoadFloat4(&m_Rotation)) *
+    XMMATRIX world = XMMatrixScaling(m_Scale.x, m_Scale.y, m_Scale.z) *
+                     XMMatrixRotationQuaternion(XMLoadFloat4(&m_Rotation)) *
                      XMMatrixTranslation(m_Position.x, m_Position.y, m_Position.z);
-    if (pParentTransform) world = world * XMLoadFloat4x4(&pParentTransform->m_World);
+    if (pParentTransform)
+        world = world * XMLoadFloat4x4(&pParentTransform->m_World);
     XMStoreFloat4x4(&m_World, world);
     m_WorldStale = false;
 
     XMVECTOR scale, rotation, translation;
     // A collapsed world matrix keeps the last good pose and directions.
-    if (!XMMatrixDecompose(&scale, &rotation, &translation, world)) return;
+    if (!XMMatrixDecompose(&scale, &rotation, &translation, world))
+        return;
     XMStoreFloat3(&m_WorldPosition, translation);
     XMStoreFloat3(&m_WorldScale, scale);
     XMStoreFloat4(&m_WorldRotation, rotation);

@@ -10,8 +10,8 @@ class TransformComponent;
 // would push and what changed in the parent.
 struct TransformSyncTerms
 {
-    XMFLOAT3 WorldPosition;  // parent's world position + local position, unrotated
-    XMFLOAT4 WorldRotation;  // own rotation, then the parent's
+    XMFLOAT3 WorldPosition; // parent's world position + local position, unrotated
+    XMFLOAT4 WorldRotation; // own rotation, then the parent's
     XMFLOAT3 ParentPosition;
     XMFLOAT4 ParentRotation;
     bool HasParent = false;
@@ -58,7 +58,10 @@ public:
     bool CheckConstraints() const;
     void Translate(float x, float y, float z);
     void Translate(const XMFLOAT3& position) { Translate(position.x, position.y, position.z); }
-    void Translate(FXMVECTOR position) { Translate(XMVectorGetX(position), XMVectorGetY(position), XMVectorGetZ(position)); }
+    void Translate(FXMVECTOR position)
+    {
+        Translate(XMVectorGetX(position), XMVectorGetY(position), XMVectorGetZ(position));
+    }
     // Degrees: pitch about x, yaw about y, roll about z.
     void Rotate(float x, float y, float z);
     void Rotate(const XMFLOAT4& quaternion);
@@ -118,7 +121,7 @@ private:
     XMFLOAT3 m_Right{1, 0, 0};
     XMFLOAT4 m_Rotation{0, 0, 0, 1};
     XMFLOAT4 m_WorldRotation{0, 0, 0, 1};
-    XMFLOAT4X4 m_World;  // all zero until the first update
+    XMFLOAT4X4 m_World; // all zero until the first update
     // Set by every local change, cleared when the world pose is worked out.
     bool m_WorldStale = true;
     std::uint8_t m_ChangeFlags = 0;

@@ -77,8 +77,8 @@ bool SoundManager::ErrorCheck(SoundResult result)
 {
     if (result == SOUND_OK)
         return true;
-    Logger::LogError(L"FMOD error! \n[" + std::to_wstring(static_cast<int>(result)) + L"] " +
-                     SoundResultText(result) + L"\n");
+    Logger::LogError(L"FMOD error! \n[" + std::to_wstring(static_cast<int>(result)) + L"] " + SoundResultText(result) +
+                     L"\n");
     return false;
 }
 

@@ -3,12 +3,12 @@
 #include "engine/core/Logger.h"
 #include "platform/physics/PhysGeometry.h"
 
+#include <algorithm>
 #include <imgui.h>
 
-#include <algorithm>
-
 BoxColliderEditor::BoxColliderEditor(const std::string& name, ColliderComponent* pTarget)
-    : ColliderComponentEditor(name, pTarget), m_pBox(std::make_shared<PhysGeometry>(PhysGeometry::Box({0.5f, 0.5f, 0.5f})))
+    : ColliderComponentEditor(name, pTarget),
+      m_pBox(std::make_shared<PhysGeometry>(PhysGeometry::Box({0.5f, 0.5f, 0.5f})))
 {
 }
 

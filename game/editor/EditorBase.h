@@ -8,7 +8,6 @@
 #include "game/references/GenericPointerRef.h"
 
 #include <imgui.h>
-
 #include <type_traits>
 
 class FileScene;

@@ -7,11 +7,10 @@
 #include "game/scene/MaterialEntry.h"
 #include "platform/strings/WideString.h"
 
-#include <imgui_internal.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <imgui_internal.h>
 #include <vector>
 
 namespace EditorGui

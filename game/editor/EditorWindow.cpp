@@ -5,12 +5,14 @@
 #include "game/scene/SceneDocument.h"
 #include "platform/strings/WideString.h"
 
+#include <filesystem>
 #include <imgui.h>
 
-#include <filesystem>
-
 EditorWindow::EditorWindow(FileScene* pOwner, const std::string& name, bool usesConfig, int windowFlags)
-    : Editor(name), m_pOwner(pOwner), m_ConfigPath(ConfigFolder + name + "Config.json"), m_UsesConfig(usesConfig),
+    : Editor(name),
+      m_pOwner(pOwner),
+      m_ConfigPath(ConfigFolder + name + "Config.json"),
+      m_UsesConfig(usesConfig),
       m_WindowFlags(windowFlags)
 {
 }

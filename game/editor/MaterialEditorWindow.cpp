@@ -8,7 +8,10 @@
 
 #include <imgui.h>
 
-MaterialEditorWindow::MaterialEditorWindow(FileScene* pOwner) : EditorWindow(pOwner, WindowName, false, ImGuiWindowFlags_MenuBar) {}
+MaterialEditorWindow::MaterialEditorWindow(FileScene* pOwner)
+    : EditorWindow(pOwner, WindowName, false, ImGuiWindowFlags_MenuBar)
+{
+}
 
 MaterialEditorWindow::~MaterialEditorWindow()
 {

@@ -53,8 +53,8 @@ void ModelComponentEditor::Update(const SceneContext& context)
         }
         else
         {
-            Logger::LogWarning(L"[ModelComponentEditor] " + m_EditPath + L" names no existing .twm file: the model keeps " +
-                               pModel->GetAssetFile());
+            Logger::LogWarning(L"[ModelComponentEditor] " + m_EditPath +
+                               L" names no existing .twm file: the model keeps " + pModel->GetAssetFile());
             m_EditPath = pModel->GetAssetFile();
         }
     }

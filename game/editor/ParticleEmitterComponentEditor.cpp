@@ -3,7 +3,6 @@
 #include "engine/core/Logger.h"
 
 #include <imgui.h>
-
 #include <string>
 
 namespace
@@ -14,8 +13,9 @@ bool WithinLimit(const char* pKey, long long count)
 {
     if (count <= static_cast<long long>(ParticleEmitterComponent::MaxParticles))
         return true;
-    Logger::LogWarning(L"ParticleEmitterComponentEditor> \"" + std::wstring(pKey, pKey + std::char_traits<char>::length(pKey)) +
-                       L"\" " + std::to_wstring(count) + L" is above the limit of " +
+    Logger::LogWarning(L"ParticleEmitterComponentEditor> \"" +
+                       std::wstring(pKey, pKey + std::char_traits<char>::length(pKey)) + L"\" " +
+                       std::to_wstring(count) + L" is above the limit of " +
                        std::to_wstring(ParticleEmitterComponent::MaxParticles) + L" particles: refused");
     return false;
 }

@@ -7,7 +7,10 @@
 class ParticleEmitterComponentEditor final : public EditorBase<ParticleEmitterComponent>
 {
 public:
-    ParticleEmitterComponentEditor(const std::string& name, ParticleEmitterComponent* pTarget) : EditorBase(name, pTarget) {}
+    ParticleEmitterComponentEditor(const std::string& name, ParticleEmitterComponent* pTarget)
+        : EditorBase(name, pTarget)
+    {
+    }
 
     void DeserializeFields(const rapidjson::Value& object) override;
     void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;

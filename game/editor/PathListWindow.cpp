@@ -4,13 +4,15 @@
 #include "game/json/JsonHelpers.h"
 #include "platform/strings/WideString.h"
 
-#include <imgui.h>
-
 #include <cstring>
+#include <imgui.h>
 #include <utility>
 
-PathListWindow::PathListWindow(FileScene* pOwner, const std::string& name, std::string jsonKey, std::wstring defaultFolder)
-    : EditorWindow(pOwner, name, true, 0), m_DefaultFolder(std::move(defaultFolder)), m_NewPath(m_DefaultFolder),
+PathListWindow::PathListWindow(FileScene* pOwner, const std::string& name, std::string jsonKey,
+                               std::wstring defaultFolder)
+    : EditorWindow(pOwner, name, true, 0),
+      m_DefaultFolder(std::move(defaultFolder)),
+      m_NewPath(m_DefaultFolder),
       m_JsonKey(std::move(jsonKey))
 {
 }
@@ -100,17 +102,10 @@ void PathListWindow::DrawPathRows(const std::string& label, const char* payloadT
     }
     switch (action)
     {
-    case Action::Delete:
-        m_Paths.erase(m_Paths.begin() + static_cast<std::ptrdiff_t>(target));
-        break;
-    case Action::Up:
-        std::swap(m_Paths[target], m_Paths[target - 1]);
-        break;
-    case Action::Down:
-        std::swap(m_Paths[target], m_Paths[target + 1]);
-        break;
-    case Action::None:
-        break;
+    case Action::Delete: m_Paths.erase(m_Paths.begin() + static_cast<std::ptrdiff_t>(target)); break;
+    case Action::Up: std::swap(m_Paths[target], m_Paths[target - 1]); break;
+    case Action::Down: std::swap(m_Paths[target], m_Paths[target + 1]); break;
+    case Action::None: break;
     }
 
     EditorGui::InputWideString(m_NewPath, "New " + label, false);

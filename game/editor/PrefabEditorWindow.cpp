@@ -13,11 +13,12 @@
 #include "game/scene/SceneDocument.h"
 #include "platform/strings/WideString.h"
 
+#include <algorithm>
 #include <imgui.h>
 
-#include <algorithm>
-
-PrefabEditorWindow::PrefabEditorWindow(FileScene* pOwner) : PathListWindow(pOwner, WindowName, JsonKey, DefaultFolder) {}
+PrefabEditorWindow::PrefabEditorWindow(FileScene* pOwner) : PathListWindow(pOwner, WindowName, JsonKey, DefaultFolder)
+{
+}
 
 bool PrefabEditorWindow::Accepts(std::wstring_view path) const { return IsJsonFile(path, false); }
 
@@ -30,7 +31,8 @@ void PrefabEditorWindow::DrawContents()
         EditorGui::InputWideString(m_NewPath, "##Path", false);
         const bool exists = IsJsonFile(m_NewPath, false);
         ImGui::SameLine();
-        if (ImGui::Button(exists ? "Overwrite" : "Save") && IsJsonFile(m_NewPath, true) && SavePrefab(pSelected, m_NewPath))
+        if (ImGui::Button(exists ? "Overwrite" : "Save") && IsJsonFile(m_NewPath, true) &&
+            SavePrefab(pSelected, m_NewPath))
         {
             // Listed once, however often it is saved over.
             if (std::find(m_Paths.begin(), m_Paths.end(), m_NewPath) == m_Paths.end())

@@ -2,9 +2,8 @@
 
 #include "game/editor/ComponentEditing.h"
 
-#include <imgui.h>
-
 #include <cstdint>
+#include <imgui.h>
 
 void RigidBodyComponentEditor::Update(const SceneContext&)
 {
@@ -88,8 +87,12 @@ void RigidBodyComponentEditor::DrawConstraints()
         std::uint32_t bit;
     };
     static constexpr Axis Rows[2][3] = {
-        {{"X", RigidBodyComponent::TranslationX}, {"Y", RigidBodyComponent::TranslationY}, {"Z", RigidBodyComponent::TranslationZ}},
-        {{"X##rot", RigidBodyComponent::RotationX}, {"Y##rot", RigidBodyComponent::RotationY}, {"Z##rot", RigidBodyComponent::RotationZ}},
+        {{"X", RigidBodyComponent::TranslationX},
+         {"Y", RigidBodyComponent::TranslationY},
+         {"Z", RigidBodyComponent::TranslationZ}},
+        {{"X##rot", RigidBodyComponent::RotationX},
+         {"Y##rot", RigidBodyComponent::RotationY},
+         {"Z##rot", RigidBodyComponent::RotationZ}},
     };
     static constexpr const char* RowNames[2] = {"  Translation", "  Rotation"};
 

@@ -2,7 +2,6 @@
 #include "game/json/RapidJson.h"
 
 #include <imgui.h>
-
 #include <string>
 #include <string_view>
 

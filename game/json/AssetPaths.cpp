@@ -18,7 +18,9 @@ bool IsExistingFile(std::wstring_view path)
     for (char& c : bytes)
         if (c == '\\')
             c = '/';
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(bytes.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 }

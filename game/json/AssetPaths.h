@@ -9,9 +9,9 @@
 // Nothing is reported: the caller decides what a false result means.
 bool IsValidFile(std::wstring_view path, std::initializer_list<std::wstring_view> extensions, bool extensionOnly);
 
-bool IsModelFile(std::wstring_view path);        // ".twm"
-bool IsTextureFile(std::wstring_view path);      // ".png", ".jpg", ".dds"
+bool IsModelFile(std::wstring_view path);                    // ".twm"
+bool IsTextureFile(std::wstring_view path);                  // ".png", ".jpg", ".dds"
 bool IsJsonFile(std::wstring_view path, bool extensionOnly); // ".json"
-bool IsSpriteFile(std::wstring_view path);       // ".png", ".jpg"
-bool IsFontFile(std::wstring_view path);         // ".fnt"
-bool IsPhysicsMeshFile(std::wstring_view path);  // ".twpt"
+bool IsSpriteFile(std::wstring_view path);                   // ".png", ".jpg"
+bool IsFontFile(std::wstring_view path);                     // ".fnt"
+bool IsPhysicsMeshFile(std::wstring_view path);              // ".twpt"

@@ -103,95 +103,110 @@ const rapidjson::Value* JsonFindMember(const rapidjson::Value& object, std::stri
 bool JsonReadBool(bool& target, std::string_view key, const rapidjson::Value& object)
 {
     // Any member counts; only the literal true is true.
-    return CheckedRead(key, object, L"", [&](const rapidjson::Value& value) {
-        target = value.IsTrue();
-        return true;
-    });
+    return CheckedRead(key, object, L"",
+                       [&](const rapidjson::Value& value)
+                       {
+                           target = value.IsTrue();
+                           return true;
+                       });
 }
 
 bool JsonReadInt(int& target, std::string_view key, const rapidjson::Value& object)
 {
-    return CheckedRead(key, object, L"an integer", [&](const rapidjson::Value& value) {
-        std::uint32_t bits = 0;
-        if (!IntegerBits(value, bits))
-            return false;
-        target = static_cast<int>(bits);
-        return true;
-    });
+    return CheckedRead(key, object, L"an integer",
+                       [&](const rapidjson::Value& value)
+                       {
+                           std::uint32_t bits = 0;
+                           if (!IntegerBits(value, bits))
+                               return false;
+                           target = static_cast<int>(bits);
+                           return true;
+                       });
 }
 
 bool JsonReadUInt(unsigned int& target, std::string_view key, const rapidjson::Value& object)
 {
-    return CheckedRead(key, object, L"an integer", [&](const rapidjson::Value& value) {
-        return IntegerBits(value, target);
-    });
+    return CheckedRead(key, object, L"an integer",
+                       [&](const rapidjson::Value& value) { return IntegerBits(value, target); });
 }
 
 bool JsonReadFloat(float& target, std::string_view key, const rapidjson::Value& object)
 {
-    return CheckedRead(key, object, L"a number", [&](const rapidjson::Value& value) {
-        if (!value.IsNumber())
-            return false;
-        target = ToFloat(value.GetDouble());
-        return true;
-    });
+    return CheckedRead(key, object, L"a number",
+                       [&](const rapidjson::Value& value)
+                       {
+                           if (!value.IsNumber())
+                               return false;
+                           target = ToFloat(value.GetDouble());
+                           return true;
+                       });
 }
 
 bool JsonReadFloats(float* pTarget, int count, std::string_view key, const rapidjson::Value& object)
 {
-    const wchar_t* expected = count == 2 ? L"an array of 2 numbers" : count == 3 ? L"an array of 3 numbers" : L"an array of 4 numbers";
-    return CheckedRead(key, object, expected, [&](const rapidjson::Value& value) {
-        bool fits = value.IsArray() && value.Size() >= static_cast<rapidjson::SizeType>(count);
-        for (int i = 0; fits && i < count; ++i)
-            fits = value[static_cast<rapidjson::SizeType>(i)].IsNumber();
-        if (!fits)
-            return false;
-        for (int i = 0; i < count; ++i)
-            pTarget[i] = ToFloat(value[static_cast<rapidjson::SizeType>(i)].GetDouble());
-        return true;
-    });
+    const wchar_t* expected = count == 2   ? L"an array of 2 numbers"
+                              : count == 3 ? L"an array of 3 numbers"
+                                           : L"an array of 4 numbers";
+    return CheckedRead(key, object, expected,
+                       [&](const rapidjson::Value& value)
+                       {
+                           bool fits = value.IsArray() && value.Size() >= static_cast<rapidjson::SizeType>(count);
+                           for (int i = 0; fits && i < count; ++i)
+                               fits = value[static_cast<rapidjson::SizeType>(i)].IsNumber();
+                           if (!fits)
+                               return false;
+                           for (int i = 0; i < count; ++i)
+                               pTarget[i] = ToFloat(value[static_cast<rapidjson::SizeType>(i)].GetDouble());
+                           return true;
+                       });
 }
 
 // Strings are read up to their first zero byte, as the stored files always were.
 bool JsonReadString(std::string& target, std::string_view key, const rapidjson::Value& object)
 {
-    return CheckedRead(key, object, L"a string", [&](const rapidjson::Value& value) {
-        if (!value.IsString())
-            return false;
-        target.assign(value.GetString());
-        return true;
-    });
+    return CheckedRead(key, object, L"a string",
+                       [&](const rapidjson::Value& value)
+                       {
+                           if (!value.IsString())
+                               return false;
+                           target.assign(value.GetString());
+                           return true;
+                       });
 }
 
 bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidjson::Value& object)
 {
-    return CheckedRead(key, object, L"a string", [&](const rapidjson::Value& value) {
-        if (!value.IsString())
-            return false;
-        target = WidenBytes(value.GetString());
-        return true;
-    });
+    return CheckedRead(key, object, L"a string",
+                       [&](const rapidjson::Value& value)
+                       {
+                           if (!value.IsString())
+                               return false;
+                           target = WidenBytes(value.GetString());
+                           return true;
+                       });
 }
 
 bool JsonReadParticleSettings(ParticleSettings& target, std::string_view key, const rapidjson::Value& object)
 {
-    return CheckedRead(key, object, L"an object", [&](const rapidjson::Value& settings) {
-        if (!settings.IsObject())
-            return false;
-        JsonReadFloat(target.MinSize, "minSize", settings);
-        JsonReadFloat(target.MaxSize, "maxSize", settings);
-        JsonReadFloat(target.MinEnergy, "MinEnergy", settings);
-        JsonReadFloat(target.MaxEnergy, "MaxEnergy", settings);
-        JsonReadFloat3(target.MinVelocity, "MinVelocity", settings);
-        JsonReadFloat3(target.MaxVelocity, "MaxVelocity", settings);
-        JsonReadFloat(target.MinEmitterRange, "MinER", settings);
-        JsonReadFloat(target.MaxEmitterRange, "MaxER", settings);
-        JsonReadFloat(target.MinGrow, "MinGrow", settings);
-        JsonReadFloat(target.MaxGrow, "MaxGrow", settings);
-        JsonReadFloat4(target.StartColor, "StartColor", settings);
-        JsonReadFloat4(target.EndColor, "EndColor", settings);
-        return true;
-    });
+    return CheckedRead(key, object, L"an object",
+                       [&](const rapidjson::Value& settings)
+                       {
+                           if (!settings.IsObject())
+                               return false;
+                           JsonReadFloat(target.MinSize, "minSize", settings);
+                           JsonReadFloat(target.MaxSize, "maxSize", settings);
+                           JsonReadFloat(target.MinEnergy, "MinEnergy", settings);
+                           JsonReadFloat(target.MaxEnergy, "MaxEnergy", settings);
+                           JsonReadFloat3(target.MinVelocity, "MinVelocity", settings);
+                           JsonReadFloat3(target.MaxVelocity, "MaxVelocity", settings);
+                           JsonReadFloat(target.MinEmitterRange, "MinER", settings);
+                           JsonReadFloat(target.MaxEmitterRange, "MaxER", settings);
+                           JsonReadFloat(target.MinGrow, "MinGrow", settings);
+                           JsonReadFloat(target.MaxGrow, "MaxGrow", settings);
+                           JsonReadFloat4(target.StartColor, "StartColor", settings);
+                           JsonReadFloat4(target.EndColor, "EndColor", settings);
+                           return true;
+                       });
 }
 
 void JsonWriteBool(bool value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
@@ -218,7 +233,8 @@ void JsonWriteFloat(float value, std::string_view key, rapidjson::Value& object,
     Append(object, key, v, allocator);
 }
 
-void JsonWriteFloats(const float* pValues, int count, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+void JsonWriteFloats(const float* pValues, int count, std::string_view key, rapidjson::Value& object,
+                     JsonAllocator& allocator)
 {
     rapidjson::Value array(rapidjson::kArrayType);
     for (int i = 0; i < count; ++i)
@@ -232,12 +248,14 @@ void JsonWriteString(std::string_view value, std::string_view key, rapidjson::Va
     Append(object, key, v, allocator);
 }
 
-void JsonWriteWideString(std::wstring_view value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+void JsonWriteWideString(std::wstring_view value, std::string_view key, rapidjson::Value& object,
+                         JsonAllocator& allocator)
 {
     JsonWriteString(NarrowBytes(value), key, object, allocator);
 }
 
-void JsonWriteParticleSettings(const ParticleSettings& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+void JsonWriteParticleSettings(const ParticleSettings& value, std::string_view key, rapidjson::Value& object,
+                               JsonAllocator& allocator)
 {
     rapidjson::Value settings(rapidjson::kObjectType);
     JsonWriteFloat(value.MinSize, "minSize", settings, allocator);

@@ -30,9 +30,18 @@ bool JsonReadUInt(unsigned int& target, std::string_view key, const rapidjson::V
 bool JsonReadFloat(float& target, std::string_view key, const rapidjson::Value& object);
 // The first N elements of an array of at least N numbers; all or nothing.
 bool JsonReadFloats(float* pTarget, int count, std::string_view key, const rapidjson::Value& object);
-inline bool JsonReadFloat2(float* pTarget, std::string_view key, const rapidjson::Value& object) { return JsonReadFloats(pTarget, 2, key, object); }
-inline bool JsonReadFloat3(float* pTarget, std::string_view key, const rapidjson::Value& object) { return JsonReadFloats(pTarget, 3, key, object); }
-inline bool JsonReadFloat4(float* pTarget, std::string_view key, const rapidjson::Value& object) { return JsonReadFloats(pTarget, 4, key, object); }
+inline bool JsonReadFloat2(float* pTarget, std::string_view key, const rapidjson::Value& object)
+{
+    return JsonReadFloats(pTarget, 2, key, object);
+}
+inline bool JsonReadFloat3(float* pTarget, std::string_view key, const rapidjson::Value& object)
+{
+    return JsonReadFloats(pTarget, 3, key, object);
+}
+inline bool JsonReadFloat4(float* pTarget, std::string_view key, const rapidjson::Value& object)
+{
+    return JsonReadFloats(pTarget, 4, key, object);
+}
 // Bytes up to the first zero byte, each widened as a signed 8-bit value.
 bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidjson::Value& object);
 // Bytes up to the first zero byte.
@@ -47,25 +56,50 @@ void JsonWriteUInt(unsigned int value, std::string_view key, rapidjson::Value& o
 // The float's exact value as a double, printed as the shortest text that
 // reads back as that double (0.1f gives 0.10000000149011612).
 void JsonWriteFloat(float value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator);
-void JsonWriteFloats(const float* pValues, int count, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator);
-inline void JsonWriteFloat2(const float* pValues, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator) { JsonWriteFloats(pValues, 2, key, object, allocator); }
-inline void JsonWriteFloat3(const float* pValues, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator) { JsonWriteFloats(pValues, 3, key, object, allocator); }
-inline void JsonWriteFloat4(const float* pValues, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator) { JsonWriteFloats(pValues, 4, key, object, allocator); }
+void JsonWriteFloats(const float* pValues, int count, std::string_view key, rapidjson::Value& object,
+                     JsonAllocator& allocator);
+inline void JsonWriteFloat2(const float* pValues, std::string_view key, rapidjson::Value& object,
+                            JsonAllocator& allocator)
+{
+    JsonWriteFloats(pValues, 2, key, object, allocator);
+}
+inline void JsonWriteFloat3(const float* pValues, std::string_view key, rapidjson::Value& object,
+                            JsonAllocator& allocator)
+{
+    JsonWriteFloats(pValues, 3, key, object, allocator);
+}
+inline void JsonWriteFloat4(const float* pValues, std::string_view key, rapidjson::Value& object,
+                            JsonAllocator& allocator)
+{
+    JsonWriteFloats(pValues, 4, key, object, allocator);
+}
 // All bytes, by length (a zero byte included).
 void JsonWriteString(std::string_view value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator);
 // The low byte of every unit.
-void JsonWriteWideString(std::wstring_view value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator);
-void JsonWriteParticleSettings(const ParticleSettings& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator);
+void JsonWriteWideString(std::wstring_view value, std::string_view key, rapidjson::Value& object,
+                         JsonAllocator& allocator);
+void JsonWriteParticleSettings(const ParticleSettings& value, std::string_view key, rapidjson::Value& object,
+                               JsonAllocator& allocator);
 // Appends an already built value (object, array) under key.
 void JsonWriteValue(rapidjson::Value& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator);
 
 // Vector structs (x, y[, z[, w]] floats) read and written like float arrays.
 template <typename V>
-concept JsonVector2 = requires(V v) { v.x; v.y; };
+concept JsonVector2 = requires(V v)
+{
+    v.x;
+    v.y;
+};
 template <typename V>
-concept JsonVector3 = JsonVector2<V> && requires(V v) { v.z; };
+concept JsonVector3 = JsonVector2<V> && requires(V v)
+{
+    v.z;
+};
 template <typename V>
-concept JsonVector4 = JsonVector3<V> && requires(V v) { v.w; };
+concept JsonVector4 = JsonVector3<V> && requires(V v)
+{
+    v.w;
+};
 
 template <JsonVector2 V>
 bool JsonReadFloat2(V& target, std::string_view key, const rapidjson::Value& object)
@@ -135,7 +169,8 @@ void JsonReadPrefab(PrefabRef& reference, std::string_view key, const rapidjson:
 }
 
 template <typename PrefabRef>
-void JsonWritePrefab(const PrefabRef& reference, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+void JsonWritePrefab(const PrefabRef& reference, std::string_view key, rapidjson::Value& object,
+                     JsonAllocator& allocator)
 {
     JsonWriteString(reference.GetPath(), key, object, allocator);
 }

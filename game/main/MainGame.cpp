@@ -28,17 +28,12 @@ LRESULT MainGame::WindowProcedureHook(HWND, UINT message, WPARAM wParam, LPARAM 
         return -1;
     switch (static_cast<int>(wParam))
     {
-    case VK_F2:
-        SceneManager::GetInstance()->PreviousScene();
-        return 0;
-    case VK_F3:
-        SceneManager::GetInstance()->NextScene();
-        return 0;
+    case VK_F2: SceneManager::GetInstance()->PreviousScene(); return 0;
+    case VK_F3: SceneManager::GetInstance()->NextScene(); return 0;
     case VK_F4:
         // The debug renderer's switch also gates the physics debug lines.
         DebugRenderer::ToggleEnabled();
         return 0;
-    default:
-        return -1;
+    default: return -1;
     }
 }

@@ -24,9 +24,8 @@ void PendingReferences::Drain()
     // Taken out first: a Resolve that reads further files queues anew.
     std::vector<Entry> entries;
     entries.swap(Queue());
-    const auto alive = [](const Entry& entry) {
-        return !entry.pOwner || ReferenceType<BaseComponent>::IsRegistered(entry.pOwner);
-    };
+    const auto alive = [](const Entry& entry)
+    { return !entry.pOwner || ReferenceType<BaseComponent>::IsRegistered(entry.pOwner); };
     for (const Entry& entry : entries)
         if (alive(entry))
             entry.pReference->Resolve(entry.Id);

@@ -5,12 +5,12 @@
 template <typename T>
 struct ReferenceClassName;
 
-#define TARNWICK_REFERENCE_CLASS_NAME(Type)                  \
-    class Type;                                              \
-    template <>                                              \
-    struct ReferenceClassName<Type>                          \
-    {                                                        \
-        static constexpr const char* Value = #Type;          \
+#define TARNWICK_REFERENCE_CLASS_NAME(Type)                                                                            \
+    class Type;                                                                                                        \
+    template <>                                                                                                        \
+    struct ReferenceClassName<Type>                                                                                    \
+    {                                                                                                                  \
+        static constexpr const char* Value = #Type;                                                                    \
     }
 
 TARNWICK_REFERENCE_CLASS_NAME(ModelComponent);

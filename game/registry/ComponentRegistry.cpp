@@ -26,12 +26,6 @@ BaseComponent* ComponentRegistry::Create(const std::string& key)
     return (*pCreator)();
 }
 
-bool ComponentRegistry::Contains(const std::string& key)
-{
-    return Map().Find(key) != nullptr;
-}
+bool ComponentRegistry::Contains(const std::string& key) { return Map().Find(key) != nullptr; }
 
-std::vector<std::string> ComponentRegistry::Keys()
-{
-    return Map().Keys();
-}
+std::vector<std::string> ComponentRegistry::Keys() { return Map().Keys(); }

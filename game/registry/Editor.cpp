@@ -48,11 +48,7 @@ void Editor::operator delete(void* pMemory)
         ::operator delete(pBlock);
 }
 
-Editor::Editor(const std::string& name)
-    : m_Name(name), m_UniqueId(EditorCounter)
-{
-    ++EditorCounter;
-}
+Editor::Editor(const std::string& name) : m_Name(name), m_UniqueId(EditorCounter) { ++EditorCounter; }
 
 bool Editor::Draw()
 {

@@ -62,10 +62,7 @@ Editor* EditorRegistry::CreateEditor(const std::string& key, IPostProcessingMate
     return Create(key, EditorTarget::PostEffect, pTarget);
 }
 
-bool EditorRegistry::Contains(const std::string& key, EditorTarget kind)
-{
-    return FindOfKind(key, kind) != nullptr;
-}
+bool EditorRegistry::Contains(const std::string& key, EditorTarget kind) { return FindOfKind(key, kind) != nullptr; }
 
 std::vector<std::string> EditorRegistry::Keys(EditorTarget kind)
 {

@@ -19,7 +19,4 @@ EditorWindow* EditorWindowRegistry::Create(const std::string& key, FileScene* pO
     return pCreator ? (*pCreator)(pOwner) : nullptr;
 }
 
-std::vector<std::string> EditorWindowRegistry::Keys()
-{
-    return Map().Keys();
-}
+std::vector<std::string> EditorWindowRegistry::Keys() { return Map().Keys(); }

@@ -24,12 +24,6 @@ Material* MaterialRegistry::Create(const std::string& key)
     return (*pCreator)();
 }
 
-bool MaterialRegistry::Contains(const std::string& key)
-{
-    return Map().Find(key) != nullptr;
-}
+bool MaterialRegistry::Contains(const std::string& key) { return Map().Find(key) != nullptr; }
 
-std::vector<std::string> MaterialRegistry::Keys()
-{
-    return Map().Keys();
-}
+std::vector<std::string> MaterialRegistry::Keys() { return Map().Keys(); }

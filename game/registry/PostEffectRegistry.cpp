@@ -19,12 +19,6 @@ IPostProcessingMaterial* PostEffectRegistry::Create(const std::string& key)
     return pCreator ? (*pCreator)() : nullptr;
 }
 
-bool PostEffectRegistry::Contains(const std::string& key)
-{
-    return Map().Find(key) != nullptr;
-}
+bool PostEffectRegistry::Contains(const std::string& key) { return Map().Find(key) != nullptr; }
 
-std::vector<std::string> PostEffectRegistry::Keys()
-{
-    return Map().Keys();
-}
+std::vector<std::string> PostEffectRegistry::Keys() { return Map().Keys(); }

@@ -3,8 +3,6 @@
 #include "engine/app/SceneManager.h"
 #include "engine/content/ContentPath.h"
 #include "engine/core/GameTimer.h"
-#include "engine/core/GameTimer.h"
-#include "engine/core/Logger.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/physics/PhysxProxy.h"
@@ -99,7 +97,9 @@ FileScene* FileScene::GetCurrent()
     return dynamic_cast<FileScene*>(SceneManager::GetInstance()->GetActiveScene());
 }
 
-FileScene::FileScene(const std::wstring& name, const std::string& scenePath) : GameScene(name), m_ScenePath(scenePath) {}
+FileScene::FileScene(const std::wstring& name, const std::string& scenePath) : GameScene(name), m_ScenePath(scenePath)
+{
+}
 
 FileScene::~FileScene()
 {
@@ -178,7 +178,8 @@ void FileScene::AttachLateObjects()
     // of this batch count as alive.
     std::unordered_set<GameObject*> alive;
     bool aliveKnown = false;
-    const auto isAlive = [&](GameObject* pObject) {
+    const auto isAlive = [&](GameObject* pObject)
+    {
         if (!aliveKnown)
         {
             for (GameObject* pRoot : GetRoots())
@@ -225,7 +226,8 @@ void FileScene::AttachLateObjects()
     // batch): only the topmost attached object of each tree is walked, so
     // every object is post-initialised once.
     const std::unordered_set<GameObject*> attachedSet(attached.begin(), attached.end());
-    const auto hasAttachedAncestor = [&](const GameObject* pObject) {
+    const auto hasAttachedAncestor = [&](const GameObject* pObject)
+    {
         for (GameObject* pNode = pObject->GetParent(); pNode; pNode = pNode->GetParent())
             if (attachedSet.contains(pNode))
                 return true;
@@ -349,7 +351,7 @@ Editor* FileScene::TransformInspectorOf(const GameObject* pObject) const
 {
     if (m_CollectLoadInspectors)
         return !m_LoadInspectors.empty() && m_LoadInspectors.back().first == pObject ? m_LoadInspectors.back().second
-                                                                                      : nullptr;
+                                                                                     : nullptr;
     const auto it = m_InspectorLists.find(const_cast<GameObject*>(pObject));
     return it != m_InspectorLists.end() && !it->second.empty() ? it->second.front() : nullptr;
 }
@@ -504,12 +506,14 @@ void FileScene::ForgetLoadInspectors(const GameObject* pObject)
     if (m_LoadInspectors.empty())
         return;
     std::vector<Editor*> doomed;
-    std::erase_if(m_LoadInspectors, [&](const auto& entry) {
-        if (entry.first != pObject)
-            return false;
-        doomed.push_back(entry.second);
-        return true;
-    });
+    std::erase_if(m_LoadInspectors,
+                  [&](const auto& entry)
+                  {
+                      if (entry.first != pObject)
+                          return false;
+                      doomed.push_back(entry.second);
+                      return true;
+                  });
     for (Editor* pInspector : doomed)
         delete pInspector;
 }
@@ -639,7 +643,8 @@ GameObject* FileScene::LoadGameObject(const rapidjson::Value& value, GameObject*
     return ReadGameObject(value, pParent, dropInspectors, depth);
 }
 
-GameObject* FileScene::ReadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors, int depth)
+GameObject* FileScene::ReadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors,
+                                      int depth)
 {
     // Anything but an object reads as an empty one.
     static const rapidjson::Value emptyObject(rapidjson::kObjectType);

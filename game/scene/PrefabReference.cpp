@@ -20,10 +20,7 @@ const rapidjson::Value& NullValue()
 }
 }
 
-PrefabReference::PrefabReference(const std::string& path) : m_pDescription(&NullValue()), m_Path(path)
-{
-    Load(path);
-}
+PrefabReference::PrefabReference(const std::string& path) : m_pDescription(&NullValue()), m_Path(path) { Load(path); }
 
 void PrefabReference::Load(const std::string& path)
 {
@@ -49,7 +46,8 @@ void PrefabReference::Load(const std::string& path)
     m_Document.Swap(document);
     const rapidjson::Value* pObject = JsonFindMember(m_Document, "GameObject");
     if (parsed && !pObject)
-        Logger::LogWarning(L"Prefab file " + widePath + L" holds no GameObject member: its instances are empty objects");
+        Logger::LogWarning(L"Prefab file " + widePath +
+                           L" holds no GameObject member: its instances are empty objects");
     m_pDescription = pObject ? pObject : &NullValue();
     m_IsLoaded = true;
 }

@@ -1,11 +1,10 @@
 #include "game/scene/SceneDocument.h"
 
-#include <rapidjson/error/en.h>
-
 #include "engine/core/Logger.h"
 #include "platform/strings/WideString.h"
 
 #include <fstream>
+#include <rapidjson/error/en.h>
 
 namespace SceneDocument
 {
@@ -40,8 +39,8 @@ bool Parse(const std::string& text, rapidjson::Document& document, const std::ws
     if (document.HasParseError())
     {
         Logger::LogError(L"JSON file " + fileName + L" does not parse: " +
-                           WidenBytes(rapidjson::GetParseError_En(document.GetParseError())) + L" (at byte " +
-                           std::to_wstring(document.GetErrorOffset()) + L")");
+                         WidenBytes(rapidjson::GetParseError_En(document.GetParseError())) + L" (at byte " +
+                         std::to_wstring(document.GetErrorOffset()) + L")");
         document.SetObject();
         return false;
     }

@@ -5,7 +5,9 @@
 class AudioListenerComponentEditor final : public EditorBase<AudioListenerComponent>
 {
 public:
-    AudioListenerComponentEditor(const std::string& name, AudioListenerComponent* pTarget) : EditorBase(name, pTarget) {}
+    AudioListenerComponentEditor(const std::string& name, AudioListenerComponent* pTarget) : EditorBase(name, pTarget)
+    {
+    }
 
     void DeserializeFields(const rapidjson::Value& object) override;
     void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;

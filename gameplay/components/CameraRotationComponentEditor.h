@@ -5,7 +5,9 @@
 class CameraRotationComponentEditor final : public EditorBase<CameraRotationComponent>
 {
 public:
-    CameraRotationComponentEditor(const std::string& name, CameraRotationComponent* pTarget) : EditorBase(name, pTarget) {}
+    CameraRotationComponentEditor(const std::string& name, CameraRotationComponent* pTarget) : EditorBase(name, pTarget)
+    {
+    }
 
     void DeserializeFields(const rapidjson::Value& object) override;
     void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;

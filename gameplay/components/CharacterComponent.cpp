@@ -23,12 +23,17 @@ void CharacterComponent::Initialize(const SceneContext& context)
     if (!context.pInput)
         return;
     // Registered in this order: forward, back, left, right, jump, switch.
-    context.pInput->AddInputAction(InputAction(CharacterForward, InputTriggerState::Down, 'W', -1, XINPUT_GAMEPAD_DPAD_UP));
-    context.pInput->AddInputAction(InputAction(CharacterBack, InputTriggerState::Down, 'S', -1, XINPUT_GAMEPAD_DPAD_DOWN));
-    context.pInput->AddInputAction(InputAction(CharacterLeft, InputTriggerState::Down, 'A', -1, XINPUT_GAMEPAD_DPAD_LEFT));
-    context.pInput->AddInputAction(InputAction(CharacterRight, InputTriggerState::Down, 'D', -1, XINPUT_GAMEPAD_DPAD_RIGHT));
+    context.pInput->AddInputAction(
+        InputAction(CharacterForward, InputTriggerState::Down, 'W', -1, XINPUT_GAMEPAD_DPAD_UP));
+    context.pInput->AddInputAction(
+        InputAction(CharacterBack, InputTriggerState::Down, 'S', -1, XINPUT_GAMEPAD_DPAD_DOWN));
+    context.pInput->AddInputAction(
+        InputAction(CharacterLeft, InputTriggerState::Down, 'A', -1, XINPUT_GAMEPAD_DPAD_LEFT));
+    context.pInput->AddInputAction(
+        InputAction(CharacterRight, InputTriggerState::Down, 'D', -1, XINPUT_GAMEPAD_DPAD_RIGHT));
     context.pInput->AddInputAction(InputAction(CharacterJump, InputTriggerState::Down, VK_SPACE, -1, XINPUT_GAMEPAD_A));
-    context.pInput->AddInputAction(InputAction(CharacterSwitchColor, InputTriggerState::Pressed, 'E', -1, XINPUT_GAMEPAD_B));
+    context.pInput->AddInputAction(
+        InputAction(CharacterSwitchColor, InputTriggerState::Pressed, 'E', -1, XINPUT_GAMEPAD_B));
 }
 
 void CharacterComponent::PostInitialize(const SceneContext& context)

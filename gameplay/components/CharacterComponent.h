@@ -55,7 +55,7 @@ public:
     std::wstring AnimationJumping;
     std::uint32_t MoveState = MoveIdle;
     std::uint32_t AnimationState = 0;
-    XMFLOAT2 Velocity{0.0f, 0.0f};  // x, z
+    XMFLOAT2 Velocity{0.0f, 0.0f}; // x, z
     float VerticalVelocity = 0.0f;
     // Upward speed added at the next update (bounce boxes add to it).
     float PendingImpulse = 0.0f;

@@ -12,14 +12,10 @@ struct NumberField
 };
 
 constexpr NumberField Numbers[] = {
-    {"Gravity", &CharacterComponent::Gravity},
-    {"JumpForce", &CharacterComponent::JumpForce},
-    {"MaxVelocity", &CharacterComponent::MaxVelocity},
-    {"Speed", &CharacterComponent::Speed},
-    {"SpeedUpTime", &CharacterComponent::SpeedUpTime},
-    {"SlowDownTime", &CharacterComponent::SlowDownTime},
-    {"AirControl", &CharacterComponent::AirControl},
-    {"RotationOffsetDeg", &CharacterComponent::RotationOffsetDeg},
+    {"Gravity", &CharacterComponent::Gravity},         {"JumpForce", &CharacterComponent::JumpForce},
+    {"MaxVelocity", &CharacterComponent::MaxVelocity}, {"Speed", &CharacterComponent::Speed},
+    {"SpeedUpTime", &CharacterComponent::SpeedUpTime}, {"SlowDownTime", &CharacterComponent::SlowDownTime},
+    {"AirControl", &CharacterComponent::AirControl},   {"RotationOffsetDeg", &CharacterComponent::RotationOffsetDeg},
 };
 
 struct TextField

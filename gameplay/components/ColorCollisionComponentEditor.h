@@ -5,7 +5,9 @@
 class ColorCollisionComponentEditor final : public EditorBase<ColorCollisionComponent>
 {
 public:
-    ColorCollisionComponentEditor(const std::string& name, ColorCollisionComponent* pTarget) : EditorBase(name, pTarget) {}
+    ColorCollisionComponentEditor(const std::string& name, ColorCollisionComponent* pTarget) : EditorBase(name, pTarget)
+    {
+    }
 
     void DeserializeFields(const rapidjson::Value& object) override;
     void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;

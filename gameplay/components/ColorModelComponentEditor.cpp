@@ -54,7 +54,8 @@ void ColorModelComponentEditor::DrawContents()
 
     // A dropped entry is looked up again in the scene of the component's
     // object, so the field holds that scene's own entry.
-    const FileScene* pScene = dynamic_cast<const FileScene*>(pColor->GetGameObject() ? pColor->GetGameObject()->GetScene() : nullptr);
+    const FileScene* pScene =
+        dynamic_cast<const FileScene*>(pColor->GetGameObject() ? pColor->GetGameObject()->GetScene() : nullptr);
     EditorGui::ReadOnlyText(pColor->NormalMaterial.Name, "Normal Material");
     MaterialEntry dropped;
     if (EditorGui::MaterialDropTarget(dropped))

@@ -25,6 +25,7 @@ void HoverComponent::Update(const SceneContext& context)
     // would stop taking small steps.
     Timer = static_cast<float>(std::fmod(static_cast<double>(Timer), std::fabs(static_cast<double>(HoverTime))));
     const float s = static_cast<float>(std::sin(static_cast<double>(Timer * 6.2831855f / HoverTime)));
-    m_pGameObject->GetTransform()->Translate(StartPosition.x + HoverAmplitude.x * s, StartPosition.y + HoverAmplitude.y * s,
+    m_pGameObject->GetTransform()->Translate(StartPosition.x + HoverAmplitude.x * s,
+                                             StartPosition.y + HoverAmplitude.y * s,
                                              StartPosition.z + HoverAmplitude.z * s);
 }

@@ -5,9 +5,14 @@
 class MoveDirectionComponentEditor final : public EditorBase<MoveDirectionComponent>
 {
 public:
-    MoveDirectionComponentEditor(const std::string& name, MoveDirectionComponent* pTarget) : EditorBase(name, pTarget) {}
+    MoveDirectionComponentEditor(const std::string& name, MoveDirectionComponent* pTarget) : EditorBase(name, pTarget)
+    {
+    }
 
-    void DeserializeFields(const rapidjson::Value& object) override { JsonReadFloat3(GetTarget()->Movement, "Movement", object); }
+    void DeserializeFields(const rapidjson::Value& object) override
+    {
+        JsonReadFloat3(GetTarget()->Movement, "Movement", object);
+    }
     void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
     {
         JsonWriteFloat3(GetTarget()->Movement, "Movement", object, allocator);

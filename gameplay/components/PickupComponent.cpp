@@ -28,8 +28,8 @@ void PickupComponent::OnTriggerEnter(GameObject* pOther)
     if (SpawnOnPickup.GetDescription().IsObject())
     {
         const TransformComponent* pAt = SpawnTransform.IsValid() ? SpawnTransform.Get()
-                                       : m_pGameObject               ? m_pGameObject->GetTransform()
-                                                                     : nullptr;
+                                        : m_pGameObject          ? m_pGameObject->GetTransform()
+                                                                 : nullptr;
         if (pAt)
             SpawnOnPickup.Instantiate(pAt->GetWorldPosition(), nullptr);
     }

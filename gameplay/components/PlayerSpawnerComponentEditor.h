@@ -5,7 +5,9 @@
 class PlayerSpawnerComponentEditor final : public EditorBase<PlayerSpawnerComponent>
 {
 public:
-    PlayerSpawnerComponentEditor(const std::string& name, PlayerSpawnerComponent* pTarget) : EditorBase(name, pTarget) {}
+    PlayerSpawnerComponentEditor(const std::string& name, PlayerSpawnerComponent* pTarget) : EditorBase(name, pTarget)
+    {
+    }
 
     void DeserializeFields(const rapidjson::Value& object) override;
     void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;

@@ -28,7 +28,8 @@ void PrefabComponentEditor::RebuildPreview()
     if (!pOwner)
         return;
     const TransformComponent* pTransform = pOwner->GetTransform();
-    m_pPreview = GetTarget()->Prefab.Instantiate(pTransform->GetWorldPosition(), pTransform->GetWorldRotation(), nullptr);
+    m_pPreview =
+        GetTarget()->Prefab.Instantiate(pTransform->GetWorldPosition(), pTransform->GetWorldRotation(), nullptr);
     if (m_pPreview)
         m_pPreview->SetName(PreviewName);
 }

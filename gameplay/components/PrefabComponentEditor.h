@@ -11,7 +11,10 @@ class PrefabComponentEditor final : public EditorBase<PrefabComponent>
 public:
     PrefabComponentEditor(const std::string& name, PrefabComponent* pTarget) : EditorBase(name, pTarget) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override { JsonReadPrefab(GetTarget()->Prefab, "Prefab", object); }
+    void DeserializeFields(const rapidjson::Value& object) override
+    {
+        JsonReadPrefab(GetTarget()->Prefab, "Prefab", object);
+    }
     void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
     {
         JsonWritePrefab(GetTarget()->Prefab, "Prefab", object, allocator);

@@ -5,7 +5,9 @@
 class ProjectGroundComponentEditor final : public EditorBase<ProjectGroundComponent>
 {
 public:
-    ProjectGroundComponentEditor(const std::string& name, ProjectGroundComponent* pTarget) : EditorBase(name, pTarget) {}
+    ProjectGroundComponentEditor(const std::string& name, ProjectGroundComponent* pTarget) : EditorBase(name, pTarget)
+    {
+    }
 
     void DeserializeFields(const rapidjson::Value& object) override;
     void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;

@@ -11,10 +11,7 @@ namespace
 {
 // 720 degrees, not 360: a turn of 360 flips the quaternion's sign, which is
 // the same rotation but not the same value.
-float Wrap(float degrees)
-{
-    return static_cast<float>(std::fmod(static_cast<double>(degrees), 720.0));
-}
+float Wrap(float degrees) { return static_cast<float>(std::fmod(static_cast<double>(degrees), 720.0)); }
 }
 
 void RotationComponent::Update(const SceneContext& context)

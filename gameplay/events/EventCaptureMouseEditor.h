@@ -7,7 +7,10 @@ class EventCaptureMouseEditor final : public EditorBase<EventCaptureMouse>
 public:
     EventCaptureMouseEditor(const std::string& name, EventCaptureMouse* pTarget) : EditorBase(name, pTarget) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override { JsonReadBool(GetTarget()->Capture, "Capture", object); }
+    void DeserializeFields(const rapidjson::Value& object) override
+    {
+        JsonReadBool(GetTarget()->Capture, "Capture", object);
+    }
     void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
     {
         JsonWriteBool(GetTarget()->Capture, "Capture", object, allocator);

@@ -53,7 +53,8 @@ void ColorMultiplierMaterial::UpdateEffectVariables(const SceneContext& sceneCon
     if (m_pColorVariable)
     {
         const ColorChangeComponent* pTint =
-            pModelComponent ? ColorChangeComponent::FromMaterialParameter(pModelComponent->GetMaterialParameter()) : nullptr;
+            pModelComponent ? ColorChangeComponent::FromMaterialParameter(pModelComponent->GetMaterialParameter())
+                            : nullptr;
         const XMFLOAT4& color = pTint ? pTint->GetCurrentColor() : Color;
         m_pColorVariable->SetFloatVector(&color.x);
     }

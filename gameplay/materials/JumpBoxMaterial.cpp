@@ -39,7 +39,8 @@ void JumpBoxMaterial::UpdateEffectVariables(const SceneContext&, ModelComponent*
     if (pHandles->pIntensity)
     {
         const BoxJumpComponent* pBox =
-            pModelComponent ? BoxJumpComponent::FromMaterialParameter(pModelComponent->GetMaterialParameter()) : nullptr;
+            pModelComponent ? BoxJumpComponent::FromMaterialParameter(pModelComponent->GetMaterialParameter())
+                            : nullptr;
         pHandles->pIntensity->SetFloat(pBox ? pBox->GetIntensity() : 0.0f);
     }
 }

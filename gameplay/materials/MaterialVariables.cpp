@@ -11,7 +11,10 @@
 
 namespace
 {
-EffectShaderResourceVariable* As(EffectVariable* pVariable, EffectShaderResourceVariable*) { return pVariable->AsShaderResource(); }
+EffectShaderResourceVariable* As(EffectVariable* pVariable, EffectShaderResourceVariable*)
+{
+    return pVariable->AsShaderResource();
+}
 EffectVectorVariable* As(EffectVariable* pVariable, EffectVectorVariable*) { return pVariable->AsVector(); }
 EffectScalarVariable* As(EffectVariable* pVariable, EffectScalarVariable*) { return pVariable->AsScalar(); }
 EffectMatrixVariable* As(EffectVariable* pVariable, EffectMatrixVariable*) { return pVariable->AsMatrix(); }

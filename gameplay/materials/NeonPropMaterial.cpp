@@ -21,8 +21,10 @@ struct SlotVariable
     bool Empty;
 };
 constexpr SlotVariable Slots[NeonPropMaterial::TextureSlotCount] = {
-    {"gDiffuseTexture", Material::WhiteTexel, false}, {"gDiffuseMask", Material::BlackTexel, false},
-    {"gNormalMap", 0xFFFF8080u, false},               {"gOcclusionRoughMetal", 0xFF0080FFu, false},
+    {"gDiffuseTexture", Material::WhiteTexel, false},
+    {"gDiffuseMask", Material::BlackTexel, false},
+    {"gNormalMap", 0xFFFF8080u, false},
+    {"gOcclusionRoughMetal", 0xFF0080FFu, false},
     {"gCubeEnvironment", 0, true},
 };
 constexpr const char* NeonColorNames[3] = {"gColorNeon1", "gColorNeon2", "gColorNeon3"};

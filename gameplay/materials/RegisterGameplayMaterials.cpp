@@ -27,7 +27,8 @@ Editor* CreateColorMultiplierEditor(void*& target, const std::string&)
 
 void RegisterGameplayMaterials()
 {
-    MaterialRegistry::Register("ColorMultiplierMaterial", &TypeRegistration::CreateDefault<ColorMultiplierMaterial, Material>);
+    MaterialRegistry::Register("ColorMultiplierMaterial",
+                               &TypeRegistration::CreateDefault<ColorMultiplierMaterial, Material>);
     EditorRegistry::Register("ColorMultiplierMaterial", EditorTarget::Material, &CreateColorMultiplierEditor);
     MaterialRegistry::Register("SkinnedColorMultiplierMaterial",
                                &TypeRegistration::CreateDefault<SkinnedColorMultiplierMaterial, Material>);

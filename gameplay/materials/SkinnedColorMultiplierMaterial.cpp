@@ -41,7 +41,8 @@ void SkinnedColorMultiplierMaterial::UpdateEffectVariables(const SceneContext& s
     }
     // Without a pose the model stands in its bind pose, never in the pose of
     // whichever skinned model was drawn before it.
-    static const std::vector<XMFLOAT4X4> identities = [] {
+    static const std::vector<XMFLOAT4X4> identities = []
+    {
         XMFLOAT4X4 identity;
         XMStoreFloat4x4(&identity, XMMatrixIdentity());
         return std::vector<XMFLOAT4X4>(1024, identity);

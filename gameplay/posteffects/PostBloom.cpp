@@ -26,7 +26,8 @@ void PostBloom::InternalCombineBloom::LoadEffectVariables()
         if (pVariable && pVariable->IsValid())
             m_pIntensityVariable = pVariable;
         else
-            Logger::LogWarning(L"PostBloom::InternalCombineBloom::LoadEffectVariables() > 'gIntensity' variable not found!");
+            Logger::LogWarning(
+                L"PostBloom::InternalCombineBloom::LoadEffectVariables() > 'gIntensity' variable not found!");
     }
     if (!m_pHighlightVariable)
     {
@@ -38,7 +39,9 @@ void PostBloom::InternalCombineBloom::LoadEffectVariables()
 }
 
 PostBloom::PostBloom()
-    : m_pBrightFilter(new InternalBrightFilter()), m_pBlur(new PostGaussianBlur()), m_pCombine(new InternalCombineBloom())
+    : m_pBrightFilter(new InternalBrightFilter()),
+      m_pBlur(new PostGaussianBlur()),
+      m_pCombine(new InternalCombineBloom())
 {
     m_RenderIndex = 5;
 }

@@ -31,7 +31,8 @@ void PostGaussianBlur::InternalPostGaussianBlur::SetStride(int stride)
 }
 
 PostGaussianBlur::PostGaussianBlur()
-    : m_pHorizontal(new InternalPostGaussianBlur(false)), m_pVertical(new InternalPostGaussianBlur(true)),
+    : m_pHorizontal(new InternalPostGaussianBlur(false)),
+      m_pVertical(new InternalPostGaussianBlur(true)),
       m_pDownsample(new PostBlur())
 {
     m_RenderIndex = 2;
@@ -51,9 +52,9 @@ void PostGaussianBlur::Initialize(const SceneContext& sceneContext)
     const int height = static_cast<int>(static_cast<float>(AppSettings::Height) * c);
     // The window-size viewport stays bound: with UV extent 1/c the quad maps
     // the whole source onto the smaller target.
-    for (PostProcessingMaterial* pPass : {static_cast<PostProcessingMaterial*>(m_pHorizontal),
-                                          static_cast<PostProcessingMaterial*>(m_pVertical),
-                                          static_cast<PostProcessingMaterial*>(m_pDownsample)})
+    for (PostProcessingMaterial* pPass :
+         {static_cast<PostProcessingMaterial*>(m_pHorizontal), static_cast<PostProcessingMaterial*>(m_pVertical),
+          static_cast<PostProcessingMaterial*>(m_pDownsample)})
     {
         pPass->SetSize(width, height);
         pPass->SetOutputScale(c, c);

@@ -9,14 +9,16 @@ PostScanline::PostScanline() : PostProcessingMaterial(L"./Resources/Effects/Post
 
 void PostScanline::LoadEffectVariables()
 {
-    const auto find = [this](EffectScalarVariable*& pHandle, const char* name, const wchar_t* wideName) {
+    const auto find = [this](EffectScalarVariable*& pHandle, const char* name, const wchar_t* wideName)
+    {
         if (pHandle)
             return;
         EffectScalarVariable* pVariable = m_pEffect->GetVariableByName(name)->AsScalar();
         if (pVariable && pVariable->IsValid())
             pHandle = pVariable;
         else
-            Logger::LogWarning(std::wstring(L"PostScanline::LoadEffectVariables() > '") + wideName + L"' variable not found!");
+            Logger::LogWarning(std::wstring(L"PostScanline::LoadEffectVariables() > '") + wideName +
+                               L"' variable not found!");
     };
     find(m_pNumScanlinesVariable, "gNumScanlines", L"gNumScanlines");
     find(m_pIntensityVariable, "gIntensity", L"gIntensity");

@@ -101,10 +101,17 @@ SoundResult AudioCore::Open(SoundOutput output, int voices, bool* pFellBack)
             return SOUND_ERR_OUTPUT_INIT;
         // Plain stereo with no head model or limiter, so tests hear exactly
         // the gains and pans that were set.
-        const ALCint attributes[] = {ALC_FREQUENCY,      m_SampleRate,   ALC_FORMAT_CHANNELS_SOFT,
-                                     ALC_STEREO_SOFT,    ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_HRTF_SOFT,      ALC_FALSE,      ALC_OUTPUT_LIMITER_SOFT,
-                                     ALC_FALSE,          0};
+        const ALCint attributes[] = {ALC_FREQUENCY,
+                                     m_SampleRate,
+                                     ALC_FORMAT_CHANNELS_SOFT,
+                                     ALC_STEREO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT,
+                                     ALC_FLOAT_SOFT,
+                                     ALC_HRTF_SOFT,
+                                     ALC_FALSE,
+                                     ALC_OUTPUT_LIMITER_SOFT,
+                                     ALC_FALSE,
+                                     0};
         m_pContext = alcCreateContext(m_pDevice, attributes);
         if (!m_pContext)
         {
@@ -197,8 +204,7 @@ SoundResult AudioCore::LoadSound(const char* pName, unsigned mode, bool stream, 
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, FormatOf(pSound->m_Channels), m_Pcm.data(), static_cast<ALsizei>(bytes),
-                 pSound->m_SampleRate);
+    alBufferData(buffer, FormatOf(pSound->m_Channels), m_Pcm.data(), static_cast<ALsizei>(bytes), pSound->m_SampleRate);
     const ALenum error = alGetError();
     m_Pcm.clear();
     m_Pcm.shrink_to_fit();

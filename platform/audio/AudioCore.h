@@ -7,7 +7,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
-
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -31,9 +30,9 @@ public:
         ALuint source = 0;
         std::uint32_t generation = 1; // handles carry it; bumped whenever the voice ends
         bool active = false;
-        bool paused = false;          // the channel's own pause, not the group's
+        bool paused = false; // the channel's own pause, not the group's
         bool is3D = false;
-        bool waiting = false;         // its sound is still being decoded
+        bool waiting = false; // its sound is still being decoded
         float volume = 1.0f;
         SoundVector position;
         SoundVector velocity;

@@ -11,10 +11,12 @@ void AudioDeviceOpener::Start()
         return;
     m_Prepared = true;
     // The thread alone writes the pair until it is joined.
-    m_Thread = std::jthread([] {
-        m_pDevice = alcOpenDevice(nullptr);
-        m_pContext = m_pDevice ? alcCreateContext(m_pDevice, nullptr) : nullptr;
-    });
+    m_Thread = std::jthread(
+        []
+        {
+            m_pDevice = alcOpenDevice(nullptr);
+            m_pContext = m_pDevice ? alcCreateContext(m_pDevice, nullptr) : nullptr;
+        });
 }
 
 void AudioDeviceOpener::Finish()

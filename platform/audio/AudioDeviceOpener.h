@@ -1,6 +1,5 @@
 #pragma once
 #include <AL/alc.h>
-
 #include <thread>
 
 // Opens the default output device and its context on a thread of its own:

@@ -46,7 +46,7 @@ private:
     unsigned m_Mode = 0;
     float m_MinDistance = 1.0f;
     float m_MaxDistance = 10000.0f;
-    int m_Channels = 0;   // as mixed: 1, or 2 for a 2D stereo file
+    int m_Channels = 0; // as mixed: 1, or 2 for a 2D stereo file
     int m_SampleRate = 0;
     long long m_Frames = 0;
     unsigned m_Buffer = 0; // whole-file buffer (0 for streams)

@@ -1,9 +1,8 @@
 #include "platform/audio/SoundDecoder.h"
 
+#include <algorithm>
 #include <sndfile.h>
 #include <sys/stat.h>
-
-#include <algorithm>
 
 SoundDecoder::~SoundDecoder()
 {
@@ -15,7 +14,9 @@ SoundResult SoundDecoder::Open(const char* pPath, bool forceMono)
 {
     if (!pPath)
         return SOUND_ERR_INVALID_PARAM;
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (pPath[0] == '\0' || stat(pPath, &info) != 0 || !S_ISREG(info.st_mode))
         return SOUND_ERR_FILE_NOTFOUND;
 
@@ -84,7 +85,4 @@ long long SoundDecoder::Read(std::vector<std::int16_t>& out, long long maxFrames
     return total;
 }
 
-bool SoundDecoder::Rewind()
-{
-    return m_pFile && sf_seek(static_cast<SNDFILE*>(m_pFile), 0, SEEK_SET) == 0;
-}
+bool SoundDecoder::Rewind() { return m_pFile && sf_seek(static_cast<SNDFILE*>(m_pFile), 0, SEEK_SET) == 0; }

@@ -12,7 +12,7 @@ struct SoundVector
 // Creation and playback mode bits of a sound.
 enum SoundMode : unsigned
 {
-    SOUND_DEFAULT = 0x0,           // 2D, no loop
+    SOUND_DEFAULT = 0x0, // 2D, no loop
     SOUND_LOOP_OFF = 0x1,
     SOUND_LOOP_NORMAL = 0x2,
     SOUND_2D = 0x4,

@@ -31,7 +31,7 @@ struct CompiledPass
 // the disk cache. Only plain data: the GL objects are made from it later.
 struct CompiledEffect
 {
-    FxDocument Document;                          // its HLSL, structs and functions dropped
+    FxDocument Document;                           // its HLSL, structs and functions dropped
     std::vector<std::vector<CompiledPass>> Passes; // [technique][pass], as in Document.Techniques
     std::vector<SpirvStage> Stages;
     // The files the effect included, with the hash of what was read.

@@ -26,8 +26,7 @@ bool EqualsNoCase(const std::string& a, const char* b)
 Effect::Effect(std::unique_ptr<EffectData> pData) : m_pData(std::move(pData)) {}
 Effect::~Effect() = default;
 
-HRESULT Effect::CreateFromFile(const std::wstring& path, GpuDevice* pDevice, Effect** ppEffect,
-                               std::string* pErrors)
+HRESULT Effect::CreateFromFile(const std::wstring& path, GpuDevice* pDevice, Effect** ppEffect, std::string* pErrors)
 {
     if (!ppEffect)
         return E_INVALIDARG;

@@ -120,7 +120,10 @@ struct Out
     void F64(double& v) { W.F64(v); }
     void Str(std::string& s) { W.Str(s); }
     template <typename E>
-    void Enum(E& e, std::uint32_t) { W.U32(static_cast<std::uint32_t>(e)); }
+    void Enum(E& e, std::uint32_t)
+    {
+        W.U32(static_cast<std::uint32_t>(e));
+    }
     template <typename T, typename F>
     void List(std::vector<T>& v, std::size_t, F item)
     {
@@ -297,17 +300,20 @@ void Io(A& a, FxGlobal& g)
     a.U32(g.Columns);
     a.U32(g.Elements);
     // The same bound the parser puts on the value store.
-    a.Check(g.Rows <= 4 && g.Columns <= 4 && static_cast<std::uint64_t>(g.Elements) * std::max(1u, g.Rows * g.Columns) <= 16384);
+    a.Check(g.Rows <= 4 && g.Columns <= 4 &&
+            static_cast<std::uint64_t>(g.Elements) * std::max(1u, g.Rows * g.Columns) <= 16384);
     a.List(g.Initializer, 8, [&](double& v) { a.F64(v); });
 }
 
 template <typename A>
 void Io(A& a, FxDocument& d)
 {
-    a.List(d.Techniques, 8, [&](FxTechnique& t) {
-        a.Str(t.Name);
-        a.List(t.Passes, 8, [&](FxPass& p) { Io(a, p); });
-    });
+    a.List(d.Techniques, 8,
+           [&](FxTechnique& t)
+           {
+               a.Str(t.Name);
+               a.List(t.Passes, 8, [&](FxPass& p) { Io(a, p); });
+           });
     a.List(d.Globals, 8, [&](FxGlobal& g) { Io(a, g); });
     a.Map(d.Rasterizers, [&](FxRasterizerDesc& x) { Io(a, x); });
     a.Map(d.Blends, [&](FxBlendDesc& x) { Io(a, x); });
@@ -321,42 +327,52 @@ template <typename A>
 void Io(A& a, SpirvStage& s)
 {
     a.Str(s.Glsl);
-    a.List(s.Blocks, 8, [&](SpirvBlock& b) {
-        a.U32(b.Size);
-        a.Check(b.Size <= kMaxBlockSize);
-        a.List(b.Members, 8, [&](SpirvMember& m) {
-            a.Str(m.Name);
-            a.U32(m.Offset);
-            a.Enum(m.Type, static_cast<std::uint32_t>(EffectBaseType::None));
-            a.U32(m.VecSize);
-            a.U32(m.Columns);
-            a.U32(m.ArraySize);
-            a.U32(m.ArrayStride);
-            a.U32(m.MatrixStride);
-            a.Bool(m.RowMajor);
-            a.Bool(m.Supported);
-            a.Check(m.VecSize <= 4 && m.Columns <= 4);
-        });
-        a.Bool(b.Flattened);
-        a.Str(b.UniformName);
-        a.List(b.ActiveRanges, 8, [&](std::pair<std::uint32_t, std::uint32_t>& r) {
-            a.U32(r.first);
-            a.U32(r.second);
-        });
-    });
-    a.List(s.Samplers, 12, [&](SpirvSampler& x) {
-        a.Str(x.Texture);
-        a.Str(x.Sampler);
-        a.I32(x.Unit);
-        a.Check(x.Unit >= 0 && x.Unit < 256);
-    });
-    a.List(s.VertexInputs, 12, [&](SpirvVertexInput& v) {
-        a.Str(v.Semantic);
-        a.U32(v.Index);
-        a.U32(v.Count);
-        a.Str(v.Name);
-        a.Check(v.Count >= 1 && v.Count <= 64);
-    });
+    a.List(s.Blocks, 8,
+           [&](SpirvBlock& b)
+           {
+               a.U32(b.Size);
+               a.Check(b.Size <= kMaxBlockSize);
+               a.List(b.Members, 8,
+                      [&](SpirvMember& m)
+                      {
+                          a.Str(m.Name);
+                          a.U32(m.Offset);
+                          a.Enum(m.Type, static_cast<std::uint32_t>(EffectBaseType::None));
+                          a.U32(m.VecSize);
+                          a.U32(m.Columns);
+                          a.U32(m.ArraySize);
+                          a.U32(m.ArrayStride);
+                          a.U32(m.MatrixStride);
+                          a.Bool(m.RowMajor);
+                          a.Bool(m.Supported);
+                          a.Check(m.VecSize <= 4 && m.Columns <= 4);
+                      });
+               a.Bool(b.Flattened);
+               a.Str(b.UniformName);
+               a.List(b.ActiveRanges, 8,
+                      [&](std::pair<std::uint32_t, std::uint32_t>& r)
+                      {
+                          a.U32(r.first);
+                          a.U32(r.second);
+                      });
+           });
+    a.List(s.Samplers, 12,
+           [&](SpirvSampler& x)
+           {
+               a.Str(x.Texture);
+               a.Str(x.Sampler);
+               a.I32(x.Unit);
+               a.Check(x.Unit >= 0 && x.Unit < 256);
+           });
+    a.List(s.VertexInputs, 12,
+           [&](SpirvVertexInput& v)
+           {
+               a.Str(v.Semantic);
+               a.U32(v.Index);
+               a.U32(v.Count);
+               a.Str(v.Name);
+               a.Check(v.Count >= 1 && v.Count <= 64);
+           });
     a.U32(s.ClipDistances);
     a.Check(s.ClipDistances <= 8);
 }
@@ -365,24 +381,32 @@ template <typename A>
 void Io(A& a, CompiledEffect& e)
 {
     Io(a, e.Document);
-    a.List(e.Passes, 4, [&](std::vector<CompiledPass>& passes) {
-        a.List(passes, 16, [&](CompiledPass& p) {
-            for (int& s : p.Stages)
-                a.I32(s);
-            a.List(p.Inputs, 14, [&](CompiledInput& in) {
-                a.Str(in.SemanticName);
-                a.U32(in.SemanticIndex);
-                a.U8(in.Mask);
-                a.Enum(in.ComponentType, static_cast<std::uint32_t>(EffectComponentType::Float32));
-                a.U32(in.Group);
-            });
-        });
-    });
+    a.List(e.Passes, 4,
+           [&](std::vector<CompiledPass>& passes)
+           {
+               a.List(passes, 16,
+                      [&](CompiledPass& p)
+                      {
+                          for (int& s : p.Stages)
+                              a.I32(s);
+                          a.List(p.Inputs, 14,
+                                 [&](CompiledInput& in)
+                                 {
+                                     a.Str(in.SemanticName);
+                                     a.U32(in.SemanticIndex);
+                                     a.U8(in.Mask);
+                                     a.Enum(in.ComponentType, static_cast<std::uint32_t>(EffectComponentType::Float32));
+                                     a.U32(in.Group);
+                                 });
+                      });
+           });
     a.List(e.Stages, 40, [&](SpirvStage& s) { Io(a, s); });
-    a.List(e.Includes, 8, [&](std::pair<std::string, std::string>& i) {
-        a.Str(i.first);
-        a.Str(i.second);
-    });
+    a.List(e.Includes, 8,
+           [&](std::pair<std::string, std::string>& i)
+           {
+               a.Str(i.first);
+               a.Str(i.second);
+           });
 }
 
 constexpr std::uint32_t kMagic = 0x58465754; // "TWFX"

@@ -23,14 +23,16 @@ void PlaceInputs(const std::vector<CompiledInput>& inputs, std::vector<int>& loc
     for (std::size_t i = 0; i < inputs.size(); ++i)
         groups[inputs[i].Group].push_back(i);
     std::uint32_t used = 0;
-    auto take = [&](const std::vector<std::size_t>& members, int first) {
+    auto take = [&](const std::vector<std::size_t>& members, int first)
+    {
         for (std::size_t k = 0; k < members.size(); ++k)
         {
             locations[members[k]] = first + static_cast<int>(k);
             used |= 1u << (first + static_cast<int>(k));
         }
     };
-    auto freeRun = [&](int first, std::size_t count) {
+    auto freeRun = [&](int first, std::size_t count)
+    {
         if (first < 0 || first + static_cast<int>(count) > GpuVertexInputLocationCount)
             return false;
         for (std::size_t k = 0; k < count; ++k)
@@ -41,7 +43,8 @@ void PlaceInputs(const std::vector<CompiledInput>& inputs, std::vector<int>& loc
     std::vector<const std::vector<std::size_t>*> rest;
     for (const auto& [group, members] : groups)
     {
-        const int first = GpuVertexInputLocation(inputs[members[0]].SemanticName.c_str(), inputs[members[0]].SemanticIndex);
+        const int first =
+            GpuVertexInputLocation(inputs[members[0]].SemanticName.c_str(), inputs[members[0]].SemanticIndex);
         bool own = first >= 0 && first != GpuVertexInputSpareLocation && freeRun(first, members.size());
         for (std::size_t k = 1; k < members.size() && own; ++k)
             own = GpuVertexInputLocation(inputs[members[k]].SemanticName.c_str(), inputs[members[k]].SemanticIndex) ==
@@ -69,8 +72,8 @@ void PlaceInputs(const std::vector<CompiledInput>& inputs, std::vector<int>& loc
 }
 }
 
-std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, const std::string& name,
-                                                 GpuDevice* pDevice, std::string& errors)
+std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, const std::string& name, GpuDevice* pDevice,
+                                                 std::string& errors)
 {
     CompiledEffect compiled;
     if (!EffectCompilation::Compile(source, name, compiled, errors))
@@ -98,7 +101,8 @@ void SetPassStates(const FxPass& p, const EffectStateObjects& states, EffectPass
 
 // The vertex shader's input signature, in declaration order, with the
 // attribute location each input was given.
-void SetInputSignature(const std::vector<CompiledInput>& inputs, const std::vector<int>& locations, EffectPassRecord& pass)
+void SetInputSignature(const std::vector<CompiledInput>& inputs, const std::vector<int>& locations,
+                       EffectPassRecord& pass)
 {
     pass.HasVertexShader = true;
     for (std::size_t i = 0; i < inputs.size(); ++i)

@@ -11,8 +11,8 @@ struct CompiledEffect;
 class EffectBuilder
 {
 public:
-    static std::unique_ptr<EffectData> Build(const std::string& source, const std::string& name,
-                                             GpuDevice* pDevice, std::string& errors);
+    static std::unique_ptr<EffectData> Build(const std::string& source, const std::string& name, GpuDevice* pDevice,
+                                             std::string& errors);
     static std::unique_ptr<EffectData> Build(const CompiledEffect& compiled, const std::string& name,
                                              GpuDevice* pDevice, std::string& errors);
 };

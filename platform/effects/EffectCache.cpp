@@ -37,7 +37,9 @@ bool MakeFolders(const std::string& folder)
             if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
                 return false;
         }
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 }

@@ -6,11 +6,10 @@
 #include "platform/effects/HlslCompiler.h"
 #include "platform/effects/SpirvTranslator.h"
 
-#include <glslang/build_info.h>
-#include <spirv_cross/spirv_cross_c.h>
-
 #include <cctype>
+#include <glslang/build_info.h>
 #include <map>
+#include <spirv_cross/spirv_cross_c.h>
 
 namespace
 {
@@ -73,8 +72,8 @@ void AddInputs(const FxDocument& doc, const std::vector<FxField>& fields, Compil
             e.SemanticName = name;
             e.SemanticIndex = index + i;
             e.Mask = static_cast<std::uint8_t>((1u << components) - 1u);
-            e.ComponentType = shape.Base == EffectBaseType::Float ? EffectComponentType::Float32
-                              : shape.Base == EffectBaseType::Int ? EffectComponentType::SInt32
+            e.ComponentType = shape.Base == EffectBaseType::Float  ? EffectComponentType::Float32
+                              : shape.Base == EffectBaseType::Int  ? EffectComponentType::SInt32
                               : shape.Base == EffectBaseType::UInt ? EffectComponentType::UInt32
                                                                    : EffectComponentType::Unknown;
             e.Group = group;
@@ -89,7 +88,8 @@ const char* kProfilePrefix[3] = {"vs_", "gs_", "ps_"};
 
 const std::string& EffectCompiler::Versions()
 {
-    static const std::string versions = [] {
+    static const std::string versions = []
+    {
         unsigned major = 0, minor = 0, patch = 0;
         spvc_get_version(&major, &minor, &patch);
         return "glslang " + std::to_string(GLSLANG_VERSION_MAJOR) + "." + std::to_string(GLSLANG_VERSION_MINOR) + "." +
@@ -115,7 +115,8 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
     std::map<std::string, int> stages; // by stage, entry point and what its wrapper changes
     bool ok = true;
 
-    auto compileStage = [&](const FxTechnique& t, const FxPass& p, int s) -> int {
+    auto compileStage = [&](const FxTechnique& t, const FxPass& p, int s) -> int
+    {
         const FxShaderRef& ref = p.Shaders[s];
         if (ref.Profile.rfind(kProfilePrefix[s], 0) != 0)
         {
@@ -125,16 +126,18 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
         }
         if (!doc.Functions.count(ref.Entry))
         {
-            errors += ref.File + "(" + std::to_string(ref.Line) + "): error: entry point '" + ref.Entry +
-                      "' not found\n";
+            errors +=
+                ref.File + "(" + std::to_string(ref.Line) + "): error: entry point '" + ref.Entry + "' not found\n";
             return -1;
         }
-        const EntryPointNeeds needs =
-            EntryPointWrapper::Needs(doc, ref, static_cast<FxStage>(s), p.Shaders[static_cast<int>(FxStage::Geometry)].Set);
+        const EntryPointNeeds needs = EntryPointWrapper::Needs(doc, ref, static_cast<FxStage>(s),
+                                                               p.Shaders[static_cast<int>(FxStage::Geometry)].Set);
         std::string key = std::to_string(s) + ref.Entry;
         for (const std::string& a : ref.Args)
             key += "\x1f" + a;
-        key += needs.ClipOutputsAsVaryings ? "\x1e" "c" : "";
+        key += needs.ClipOutputsAsVaryings ? "\x1e"
+                                             "c"
+                                           : "";
         auto it = stages.find(key);
         if (it != stages.end())
             return it->second;
@@ -182,8 +185,8 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
             {
                 if (any)
                 {
-                    errors += name + ": error: pass '" + p.Name + "' of technique '" + t.Name +
-                              "' has no vertex shader\n";
+                    errors +=
+                        name + ": error: pass '" + p.Name + "' of technique '" + t.Name + "' has no vertex shader\n";
                     ok = false;
                 }
                 continue;

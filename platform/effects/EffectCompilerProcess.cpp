@@ -4,8 +4,8 @@
 #include "platform/effects/EffectCompilerChannel.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -117,7 +117,8 @@ bool EffectCompilerProcess::Compile(const std::string& source, const std::string
     request.Str(name);
     request.Str(source);
     std::string step = "while reading the effect";
-    auto failure = [&](const std::string& what) {
+    auto failure = [&](const std::string& what)
+    {
         errors += name + ": error: the shader compiler " + what + " " + step + "; the effect is not loaded\n";
         return false;
     };

@@ -21,7 +21,9 @@ int EffectCompilerServer::Serve(int fd)
             return 1;
 
         bool sent = true;
-        auto progress = [&](const std::string& technique, const std::string& pass, FxStage stage, const std::string& entry) {
+        auto progress =
+            [&](const std::string& technique, const std::string& pass, FxStage stage, const std::string& entry)
+        {
             ArchiveWriter w;
             w.Str(technique);
             w.Str(pass);

@@ -5,12 +5,11 @@
 #include "platform/effects/EffectTextureResolver.h"
 #include "platform/gpu/GpuInternal.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <epoxy/gl.h>
 #include <string>
 #include <strings.h>
 
@@ -34,10 +33,7 @@ EffectTextureResolverOverride::EffectTextureResolverOverride(EffectTextureResolv
 
 EffectTextureResolverOverride::~EffectTextureResolverOverride() { g_Resolver = m_Previous; }
 
-unsigned ResolveEffectTexture(GpuShaderResourceView* pView)
-{
-    return pView && g_Resolver ? g_Resolver(pView) : 0;
-}
+unsigned ResolveEffectTexture(GpuShaderResourceView* pView) { return pView && g_Resolver ? g_Resolver(pView) : 0; }
 
 EffectProgram::~EffectProgram()
 {
@@ -113,12 +109,14 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::vector<Compiled
                     m_UsesBuffer = true;
                     continue;
                 }
-                PlainBlock plain{glGetUniformLocation(m_Program, (b.UniformName + "[0]").c_str()), (b.Size + 15) / 16, true, {}};
+                PlainBlock plain{
+                    glGetUniformLocation(m_Program, (b.UniformName + "[0]").c_str()), (b.Size + 15) / 16, true, {}};
                 if (plain.Location < 0)
                     continue; // optimised away
                 for (std::uint32_t i = 1; i < plain.Vec4Count && plain.Consecutive; ++i)
-                    plain.Consecutive = glGetUniformLocation(m_Program, (b.UniformName + "[" + std::to_string(i) + "]").c_str()) ==
-                                        plain.Location + static_cast<int>(i);
+                    plain.Consecutive =
+                        glGetUniformLocation(m_Program, (b.UniformName + "[" + std::to_string(i) + "]").c_str()) ==
+                        plain.Location + static_cast<int>(i);
                 std::vector<std::pair<std::uint32_t, std::uint32_t>> active;
                 for (const auto& [from, to] : b.ActiveRanges)
                     if (to > from)
@@ -143,13 +141,15 @@ bool EffectProgram::BindInputs(unsigned program, const SpirvStage& vertex, const
     {
         int location = -1;
         for (std::size_t i = 0; i < inputs.size() && location < 0; ++i)
-            if (inputs[i].SemanticIndex == in.Index && strcasecmp(inputs[i].SemanticName.c_str(), in.Semantic.c_str()) == 0)
+            if (inputs[i].SemanticIndex == in.Index &&
+                strcasecmp(inputs[i].SemanticName.c_str(), in.Semantic.c_str()) == 0)
                 location = i < locations.size() ? locations[i] : -1;
         if (location < 0)
         {
-            errors += name + ": error: vertex input " + in.Semantic + std::to_string(in.Index) + " finds no " +
-                      (in.Count > 1 ? std::to_string(in.Count) + " consecutive attribute locations" : "attribute location") +
-                      " beside the other inputs\n";
+            errors +=
+                name + ": error: vertex input " + in.Semantic + std::to_string(in.Index) + " finds no " +
+                (in.Count > 1 ? std::to_string(in.Count) + " consecutive attribute locations" : "attribute location") +
+                " beside the other inputs\n";
             return false;
         }
         glBindAttribLocation(program, static_cast<GLuint>(location), in.Name.c_str());
@@ -166,8 +166,8 @@ void EffectProgram::Bind(EffectData& effect, const SpirvStage* stages[3])
         for (const SpirvBlock& b : stages[s]->Blocks)
             for (const SpirvMember& m : b.Members)
             {
-                if (!m.Supported || std::any_of(m_Slots.begin(), m_Slots.end(),
-                                                [&](const Slot& x) { return x.Layout.Name == m.Name; }))
+                if (!m.Supported ||
+                    std::any_of(m_Slots.begin(), m_Slots.end(), [&](const Slot& x) { return x.Layout.Name == m.Name; }))
                     continue;
                 EffectVariableRecord* v = effect.FindVariable(m.Name);
                 if (v && v->IsNumeric())
@@ -189,7 +189,8 @@ void EffectProgram::Pack(std::uint64_t since, std::size_t& first, std::size_t& l
 {
     std::uint32_t* mem = m_Shadow.data();
     const std::size_t words = m_Shadow.size();
-    auto put = [&](std::uint32_t byteOffset, std::uint32_t value) {
+    auto put = [&](std::uint32_t byteOffset, std::uint32_t value)
+    {
         std::size_t w = byteOffset / 4;
         if (w < words)
         {

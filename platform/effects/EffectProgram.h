@@ -62,18 +62,18 @@ private:
     {
         int Location;
         std::uint32_t Vec4Count;
-        bool Consecutive; // element i at Location + i
+        bool Consecutive;                                            // element i at Location + i
         std::vector<std::pair<std::uint32_t, std::uint32_t>> Active; // vec4 ranges [first, end), sorted, disjoint
     };
 
     unsigned m_Program = 0;
     std::uint32_t m_BlockSize = 0;
-    std::size_t m_BlockOffset = 0; // where the last upload went in the effect's ring
+    std::size_t m_BlockOffset = 0;       // where the last upload went in the effect's ring
     std::vector<std::uint32_t> m_Shadow; // the uniform block's bytes
     std::vector<Slot> m_Slots;
     std::vector<TextureUnit> m_Units;
     std::vector<PlainBlock> m_PlainBlocks;
-    bool m_UsesBuffer = false; // some stage reads the globals from the uniform buffer
+    bool m_UsesBuffer = false;         // some stage reads the globals from the uniform buffer
     std::uint32_t m_ClipDistances = 0; // enabled while the program draws
     std::uint64_t m_UploadedGeneration = 0;
 };

@@ -134,9 +134,11 @@ void ReleaseAll(std::map<std::string, T*>& objects)
 }
 
 EffectStateObjects::EffectStateObjects(const FxDocument& document, GpuDevice* pDevice)
-    : m_Rasterizers(ToGpu<GpuRasterizerDesc>(document.Rasterizers)), m_Blends(ToGpu<GpuBlendDesc>(document.Blends)),
+    : m_Rasterizers(ToGpu<GpuRasterizerDesc>(document.Rasterizers)),
+      m_Blends(ToGpu<GpuBlendDesc>(document.Blends)),
       m_DepthStencils(ToGpu<GpuDepthStencilDesc>(document.DepthStencils)),
-      m_SamplerDescs(ToGpu<GpuSamplerDesc>(document.Samplers)), m_pDevice(pDevice)
+      m_SamplerDescs(ToGpu<GpuSamplerDesc>(document.Samplers)),
+      m_pDevice(pDevice)
 {
     if (!pDevice)
         return;
@@ -201,8 +203,9 @@ unsigned EffectStateObjects::Sampler(const std::string& name)
     return sampler;
 }
 
-void EffectStateObjects::Apply(const GpuRasterizerDesc* pRasterizer, const GpuBlendDesc* pBlend, const float blendFactor[4],
-                               std::uint32_t sampleMask, const GpuDepthStencilDesc* pDepthStencil, std::uint32_t stencilRef)
+void EffectStateObjects::Apply(const GpuRasterizerDesc* pRasterizer, const GpuBlendDesc* pBlend,
+                               const float blendFactor[4], std::uint32_t sampleMask,
+                               const GpuDepthStencilDesc* pDepthStencil, std::uint32_t stencilRef)
 {
     static const float zero[4] = {0, 0, 0, 0};
     // Only the scissor test is switched: the rectangles are the caller's.

@@ -1,9 +1,8 @@
 #include "platform/effects/EffectUniformRing.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstring>
+#include <epoxy/gl.h>
 
 EffectUniformRing::~EffectUniformRing()
 {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/errors/HResult.h"
 #include "platform/effects/EffectTypes.h"
+#include "platform/errors/HResult.h"
 
 class EffectMatrixVariable;
 class EffectVectorVariable;

@@ -19,8 +19,8 @@ std::uint32_t Encode(EffectBaseType type, double value)
     }
     case EffectBaseType::Int:
     {
-        std::int32_t i = value != value ? 0
-                         : value >= 2147483647.0 ? 2147483647
+        std::int32_t i = value != value           ? 0
+                         : value >= 2147483647.0  ? 2147483647
                          : value <= -2147483648.0 ? -2147483647 - 1
                                                   : static_cast<std::int32_t>(value);
         std::memcpy(&bits, &i, 4);
@@ -57,8 +57,15 @@ double Decode(EffectBaseType type, std::uint32_t bits)
 }
 
 EffectVariableRecord::EffectVariableRecord(EffectData& owner, const FxGlobal& g)
-    : Owner(owner), Name(g.Name), Semantic(g.Semantic), Class(g.Class), Type(g.Base), Rows(g.Rows),
-      Columns(g.Columns), Elements(g.Elements), Generic(this),
+    : Owner(owner),
+      Name(g.Name),
+      Semantic(g.Semantic),
+      Class(g.Class),
+      Type(g.Base),
+      Rows(g.Rows),
+      Columns(g.Columns),
+      Elements(g.Elements),
+      Generic(this),
       Matrix(g.Class == EffectVariableClass::Matrix ? this : nullptr),
       Vector(IsNumeric() && g.Class != EffectVariableClass::Matrix ? this : nullptr),
       Scalar(IsNumeric() && g.Class != EffectVariableClass::Matrix ? this : nullptr),

@@ -9,7 +9,8 @@ namespace
 bool StartsWithNoCase(const std::string& s, const char* prefix)
 {
     for (std::size_t i = 0; prefix[i]; ++i)
-        if (i >= s.size() || std::toupper(static_cast<unsigned char>(s[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+        if (i >= s.size() ||
+            std::toupper(static_cast<unsigned char>(s[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
 }
@@ -154,7 +155,8 @@ EntryPointNeeds EntryPointWrapper::Needs(const FxDocument& doc, const FxShaderRe
         return needs;
     needs.UniformArguments = !ref.Args.empty();
     Writer probe(doc, 0);
-    auto any = [&](Change change, bool inputs) {
+    auto any = [&](Change change, bool inputs)
+    {
         for (const FxField& p : fn->second.Params)
         {
             if (p.Uniform || (inputs ? !p.In : !p.Out))
@@ -234,7 +236,8 @@ bool EntryPointWrapper::Write(const FxDocument& doc, const FxShaderRef& ref, con
         const std::string local = "tw_v" + std::to_string(temp++);
         const std::string count = std::to_string(p.ArraySize);
         before += "    " + p.Type + " " + local + (p.ArraySize ? "[" + count + "]" : "") + ";\n";
-        auto copy = [&](bool intoOriginal) {
+        auto copy = [&](bool intoOriginal)
+        {
             const std::string index = p.ArraySize ? "[tw_k]" : "";
             std::string body = intoOriginal ? Writer::Copy(doc, p.Type, change, local + index, p.Name + index)
                                             : Writer::Copy(doc, p.Type, Change::None, p.Name + index, local + index);
@@ -276,7 +279,8 @@ bool EntryPointWrapper::Write(const FxDocument& doc, const FxShaderRef& ref, con
     entry = "tw" + std::to_string(serial) + "_" + ref.Entry;
     std::ostringstream out;
     // Messages about the generated code point at the pass that asked for it.
-    out << "\n#line " << ref.Line << " \"" << ref.File << "\"\n" << writer.Structs() << fn.Attributes << "\n"
+    out << "\n#line " << ref.Line << " \"" << ref.File << "\"\n"
+        << writer.Structs() << fn.Attributes << "\n"
         << returnType << " " << entry << "(";
     for (std::size_t i = 0; i < params.size(); ++i)
         out << (i ? ",\n    " : "") << params[i];

@@ -23,7 +23,8 @@ class EntryPointWrapper
 public:
     // What the stage needs for this entry point; nothing set: compile the
     // entry point as it is.
-    static EntryPointNeeds Needs(const FxDocument& doc, const FxShaderRef& ref, FxStage stage, bool passHasGeometryShader);
+    static EntryPointNeeds Needs(const FxDocument& doc, const FxShaderRef& ref, FxStage stage,
+                                 bool passHasGeometryShader);
     // The wrapper's code (appended to the effect's HLSL) and its name; false
     // with a message when the arguments do not fit the entry point.
     static bool Write(const FxDocument& doc, const FxShaderRef& ref, const EntryPointNeeds& needs, int serial,

@@ -11,10 +11,10 @@ namespace
 bool ClassifyNumeric(std::string_view type, FxGlobal& g)
 {
     static constexpr std::pair<const char*, EffectBaseType> bases[] = {
-        {"float", EffectBaseType::Float}, {"half", EffectBaseType::Float}, {"double", EffectBaseType::Float},
-        {"min16float", EffectBaseType::Float}, {"min10float", EffectBaseType::Float},
-        {"int", EffectBaseType::Int}, {"min16int", EffectBaseType::Int}, {"uint", EffectBaseType::UInt},
-        {"dword", EffectBaseType::UInt}, {"min16uint", EffectBaseType::UInt}, {"bool", EffectBaseType::Bool},
+        {"float", EffectBaseType::Float},      {"half", EffectBaseType::Float},       {"double", EffectBaseType::Float},
+        {"min16float", EffectBaseType::Float}, {"min10float", EffectBaseType::Float}, {"int", EffectBaseType::Int},
+        {"min16int", EffectBaseType::Int},     {"uint", EffectBaseType::UInt},        {"dword", EffectBaseType::UInt},
+        {"min16uint", EffectBaseType::UInt},   {"bool", EffectBaseType::Bool},
     };
     if (type == "matrix")
     {
@@ -66,9 +66,9 @@ bool ClassifyNumeric(std::string_view type, FxGlobal& g)
 
 bool IsTextureType(std::string_view type)
 {
-    static constexpr const char* names[] = {"Texture1D", "Texture1DArray", "Texture2D", "Texture2DArray",
-                                            "Texture2DMS", "Texture2DMSArray", "Texture3D", "TextureCube",
-                                            "TextureCubeArray", "Buffer", "texture", "Texture"};
+    static constexpr const char* names[] = {"Texture1D",        "Texture1DArray",   "Texture2D", "Texture2DArray",
+                                            "Texture2DMS",      "Texture2DMSArray", "Texture3D", "TextureCube",
+                                            "TextureCubeArray", "Buffer",           "texture",   "Texture"};
     for (const char* n : names)
         if (type == n)
             return true;
@@ -83,14 +83,15 @@ FxDeclarationReader::FxDeclarationReader(std::string_view source, const std::vec
 
 bool FxDeclarationReader::IsSamplerType(std::string_view type)
 {
-    return type == "SamplerState" || type == "SamplerComparisonState" || type == "sampler" ||
-           type == "sampler2D" || type == "samplerCUBE";
+    return type == "SamplerState" || type == "SamplerComparisonState" || type == "sampler" || type == "sampler2D" ||
+           type == "samplerCUBE";
 }
 
 bool FxDeclarationReader::AddGlobalName(const std::string& name) { return m_GlobalNames.insert(name).second; }
 
 // Index just past the bracketed group starting at token i, within [i, end).
-std::size_t FxDeclarationReader::SkipGroupIn(std::size_t i, std::size_t end, std::string_view open, std::string_view close) const
+std::size_t FxDeclarationReader::SkipGroupIn(std::size_t i, std::size_t end, std::string_view open,
+                                             std::string_view close) const
 {
     int depth = 0;
     do
@@ -107,7 +108,7 @@ std::size_t FxDeclarationReader::SkipGroupIn(std::size_t i, std::size_t end, std
 std::string FxDeclarationReader::ReadDeclaration(std::size_t begin, std::size_t end)
 {
     static constexpr const char* modifiers[] = {"uniform", "extern", "shared", "row_major", "column_major",
-                                                "const", "snorm", "unorm", "precise", "volatile"};
+                                                "const",   "snorm",  "unorm",  "precise",   "volatile"};
     std::size_t i = begin;
     while (i < end)
     {
@@ -256,9 +257,9 @@ std::vector<FxField> FxDeclarationReader::ReadFields(std::size_t begin, std::siz
                 majorSet = true;
             }
             if (t == "in" || t == "out" || t == "inout" || t == "uniform" || t == "const" || t == "linear" ||
-                t == "nointerpolation" || t == "noperspective" || t == "centroid" || t == "sample" ||
-                t == "precise" || t == "point" || t == "line" || t == "triangle" || t == "lineadj" ||
-                t == "triangleadj" || t == "row_major" || t == "column_major")
+                t == "nointerpolation" || t == "noperspective" || t == "centroid" || t == "sample" || t == "precise" ||
+                t == "point" || t == "line" || t == "triangle" || t == "lineadj" || t == "triangleadj" ||
+                t == "row_major" || t == "column_major")
                 continue;
             break;
         }
@@ -309,7 +310,8 @@ void FxDeclarationReader::RecordFunction(std::size_t begin, std::size_t end, con
             FxFunction f;
             f.Params = ReadFields(open + 1, close - 1, ",");
             if (i > begin)
-                f.ReturnType = std::string(m_Source.substr(m_Tokens[begin].Begin, m_Tokens[i - 1].End - m_Tokens[begin].Begin));
+                f.ReturnType =
+                    std::string(m_Source.substr(m_Tokens[begin].Begin, m_Tokens[i - 1].End - m_Tokens[begin].Begin));
             if (close + 1 < end && m_Tokens[close].Text == ":")
                 f.Semantic = std::string(m_Tokens[close + 1].Text);
             f.Attributes = attributes;

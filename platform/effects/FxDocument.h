@@ -32,7 +32,7 @@ struct FxPass
 {
     std::string Name;
     FxShaderRef Shaders[3]; // by FxStage
-    std::string Rasterizer;   // state-object names; empty: not set
+    std::string Rasterizer; // state-object names; empty: not set
     std::string Blend;
     std::string DepthStencil;
     float BlendFactor[4] = {0, 0, 0, 0};
@@ -66,9 +66,9 @@ struct FxField
     std::string Name;
     std::string Semantic;
     std::uint32_t ArraySize = 0;
-    bool Out = false;     // out or inout parameter
-    bool In = true;       // false for a pure out parameter
-    bool Uniform = false; // a uniform parameter: set by the pass, not fed per vertex
+    bool Out = false;      // out or inout parameter
+    bool In = true;        // false for a pure out parameter
+    bool Uniform = false;  // a uniform parameter: set by the pass, not fed per vertex
     bool RowMajor = false; // a matrix laid out row by row (row_major, or the pack_matrix default)
     // The declaration as written, and where its type and semantic sit in it
     // (npos: no semantic), so generated code can restate it with changes.
@@ -80,9 +80,9 @@ struct FxField
 struct FxFunction
 {
     std::vector<FxField> Params;
-    std::string ReturnType;  // as written, with its modifiers
-    std::string Semantic;    // of the return value; empty: none
-    std::string Attributes;  // [maxvertexcount(3)] and the like, as written
+    std::string ReturnType; // as written, with its modifiers
+    std::string Semantic;   // of the return value; empty: none
+    std::string Attributes; // [maxvertexcount(3)] and the like, as written
     int Line = 0;
 };
 

@@ -19,8 +19,8 @@ struct FxToken
     std::string_view Text;
     std::size_t Begin = 0; // byte offsets into the source
     std::size_t End = 0;
-    int Line = 0;           // line in the source as written (from #line)
-    std::string_view File;  // file from the last #line, or empty
+    int Line = 0;              // line in the source as written (from #line)
+    std::string_view File;     // file from the last #line, or empty
     bool PackRowMajor = false; // #pragma pack_matrix(row_major) is in force
 };
 

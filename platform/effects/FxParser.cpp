@@ -10,16 +10,17 @@
 
 namespace
 {
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && FxLower(a) == FxLower(b);
-}
+bool EqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && FxLower(a) == FxLower(b); }
 
 class Parser
 {
 public:
     Parser(const std::string& source, const std::string& fileName, FxDocument& doc, std::string& errors)
-        : m_Source(source), m_Tokens(FxLexer::Tokenize(source)), m_FileName(fileName), m_Doc(doc), m_Errors(errors),
+        : m_Source(source),
+          m_Tokens(FxLexer::Tokenize(source)),
+          m_FileName(fileName),
+          m_Doc(doc),
+          m_Errors(errors),
           m_Declarations(m_Source, m_Tokens, m_Doc)
     {
         m_Doc.Hlsl = source;
@@ -36,7 +37,8 @@ public:
                 std::size_t first = m_Pos;
                 SkipGroup("[", "]");
                 if (m_Pos > first)
-                    m_Attributes += std::string(m_Source.substr(m_Tokens[first].Begin, PrevEnd() - m_Tokens[first].Begin)) + " ";
+                    m_Attributes +=
+                        std::string(m_Source.substr(m_Tokens[first].Begin, PrevEnd() - m_Tokens[first].Begin)) + " ";
                 continue;
             }
             else if (t.Kind != FxTokenKind::Identifier)
@@ -420,8 +422,9 @@ private:
                 return true;
             }
         }
-        Error(t, "shader expected, found '" + std::string(t.Text) + "' (only CompileShader(profile, Entry()) and "
-                 "NULL are supported)");
+        Error(t, "shader expected, found '" + std::string(t.Text) +
+                     "' (only CompileShader(profile, Entry()) and "
+                     "NULL are supported)");
         return false;
     }
 
@@ -545,8 +548,8 @@ private:
         {
             Value factor, mask;
             bool hasFactor = false, hasMask = false;
-            ok = ParseStateReference(call, pass.Blend, m_Doc.Blends, "blend") && ParseOptionalValue(factor, hasFactor) &&
-                 (!hasFactor || ParseOptionalValue(mask, hasMask));
+            ok = ParseStateReference(call, pass.Blend, m_Doc.Blends, "blend") &&
+                 ParseOptionalValue(factor, hasFactor) && (!hasFactor || ParseOptionalValue(mask, hasMask));
             if (ok && hasFactor && factor.Numbers.size() == 4)
                 for (int i = 0; i < 4; ++i)
                     pass.BlendFactor[i] = static_cast<float>(factor.Numbers[i]);
@@ -557,7 +560,8 @@ private:
         {
             Value ref;
             bool hasRef = false;
-            ok = ParseStateReference(call, pass.DepthStencil, m_Doc.DepthStencils, "depth-stencil") && ParseOptionalValue(ref, hasRef);
+            ok = ParseStateReference(call, pass.DepthStencil, m_Doc.DepthStencils, "depth-stencil") &&
+                 ParseOptionalValue(ref, hasRef);
             if (ok && hasRef && ref.Numbers.size() == 1)
                 pass.StencilRef = FxClampU32(ref.Numbers[0]);
         }

@@ -2,11 +2,10 @@
 
 #include "platform/effects/Sha256.h"
 
+#include <fstream>
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
-
-#include <fstream>
 #include <mutex>
 #include <sstream>
 
@@ -114,7 +113,8 @@ bool HlslCompiler::Preprocess(const std::string& source, const std::string& name
     shader.setStringsWithLengthsAndNames(&text, &length, &names, 1);
     SetUp(shader, EShLangVertex);
     FileIncluder includer;
-    const bool ok = shader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, kMessages, &output, includer);
+    const bool ok =
+        shader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, kMessages, &output, includer);
     if (pIncludes)
         *pIncludes = std::move(includer.Read);
     if (!ok)
@@ -125,8 +125,8 @@ bool HlslCompiler::Preprocess(const std::string& source, const std::string& name
     return true;
 }
 
-bool HlslCompiler::Compile(FxStage stage, const std::string& entry, const std::string& source,
-                           const std::string& name, std::vector<std::uint32_t>& spirv, std::string& errors)
+bool HlslCompiler::Compile(FxStage stage, const std::string& entry, const std::string& source, const std::string& name,
+                           std::vector<std::uint32_t>& spirv, std::string& errors)
 {
     InitializeOnce();
     EShLanguage lang = LanguageOf(stage);

@@ -13,8 +13,8 @@ class HlslCompiler
 public:
     // Expands macros and includes; the output keeps #line directives. The
     // files included are listed with the hash of their text.
-    static bool Preprocess(const std::string& source, const std::string& name, std::string& output,
-                           std::string& errors, std::vector<std::pair<std::string, std::string>>* pIncludes = nullptr);
+    static bool Preprocess(const std::string& source, const std::string& name, std::string& output, std::string& errors,
+                           std::vector<std::pair<std::string, std::string>>* pIncludes = nullptr);
 
     // Compiles one entry point of preprocessed HLSL into legalised SPIR-V.
     static bool Compile(FxStage stage, const std::string& entry, const std::string& source, const std::string& name,

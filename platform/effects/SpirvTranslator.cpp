@@ -1,12 +1,10 @@
 #include "platform/effects/SpirvTranslator.h"
 
 #include <algorithm>
-
-#include <spirv_cross/spirv_cross_c.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <spirv_cross/spirv_cross_c.h>
 #include <tuple>
 
 namespace
@@ -201,9 +199,9 @@ SpirvBlock ReflectBlock(spvc_compiler compiler, const spvc_reflected_resource& r
     spvc_compiler_set_decoration(compiler, r.id, SpvDecorationBinding, 0);
     // SPIRV-Cross flattens only blocks of one base type; ints and bools
     // keep the buffer.
-    block.Flattened = !block.Members.empty() && std::all_of(block.Members.begin(), block.Members.end(), [](const SpirvMember& m) {
-        return m.Supported && m.Type == EffectBaseType::Float;
-    });
+    block.Flattened = !block.Members.empty() &&
+                      std::all_of(block.Members.begin(), block.Members.end(),
+                                  [](const SpirvMember& m) { return m.Supported && m.Type == EffectBaseType::Float; });
     const spvc_buffer_range* ranges = nullptr;
     size_t rangeCount = 0;
     if (spvc_compiler_get_active_buffer_ranges(compiler, r.id, &ranges, &rangeCount) == SPVC_SUCCESS)
@@ -215,7 +213,8 @@ SpirvBlock ReflectBlock(spvc_compiler compiler, const spvc_reflected_resource& r
     if (block.Flattened)
     {
         static const char* names[] = {"twGlobalsVS", "twGlobalsGS", "twGlobalsPS"};
-        block.UniformName = names[static_cast<int>(stage)] + (blockIndex == 0 ? std::string() : std::to_string(blockIndex));
+        block.UniformName =
+            names[static_cast<int>(stage)] + (blockIndex == 0 ? std::string() : std::to_string(blockIndex));
         spvc_compiler_set_name(compiler, r.base_type_id, block.UniformName.c_str());
         block.Flattened = spvc_compiler_flatten_buffer_block(compiler, r.id) == SPVC_SUCCESS;
     }
@@ -243,14 +242,15 @@ bool SpirvTranslator::Translate(const std::vector<std::uint32_t>& spirv, FxStage
     Context ctx;
     spvc_parsed_ir ir = nullptr;
     spvc_compiler compiler = nullptr;
-    auto fail = [&](const char* what) {
+    auto fail = [&](const char* what)
+    {
         errors += std::string("error: ") + what + ": " + ctx.LastError + "\n";
         return false;
     };
     if (spvc_context_parse_spirv(ctx.Handle, spirv.data(), spirv.size(), &ir) != SPVC_SUCCESS)
         return fail("SPIR-V parse");
-    if (spvc_context_create_compiler(ctx.Handle, SPVC_BACKEND_GLSL, ir, SPVC_CAPTURE_MODE_TAKE_OWNERSHIP,
-                                     &compiler) != SPVC_SUCCESS)
+    if (spvc_context_create_compiler(ctx.Handle, SPVC_BACKEND_GLSL, ir, SPVC_CAPTURE_MODE_TAKE_OWNERSHIP, &compiler) !=
+        SPVC_SUCCESS)
         return fail("SPIR-V cross-compiler");
     SetGlslOptions(compiler);
     BindCombinedSamplers(compiler, bindings, out);

@@ -14,8 +14,8 @@ struct SpirvMember
     std::string Name;
     std::uint32_t Offset = 0;
     EffectBaseType Type = EffectBaseType::Float;
-    std::uint32_t VecSize = 1;  // components per column
-    std::uint32_t Columns = 1;  // > 1: a matrix
+    std::uint32_t VecSize = 1; // components per column
+    std::uint32_t Columns = 1; // > 1: a matrix
     std::uint32_t ArraySize = 0;
     std::uint32_t ArrayStride = 0;
     std::uint32_t MatrixStride = 0;
@@ -68,7 +68,7 @@ struct SpirvStage
 // locations and texture units.
 struct SpirvBindings
 {
-    std::map<std::string, int> Varyings;                            // normalised semantic -> location
+    std::map<std::string, int> Varyings;                             // normalised semantic -> location
     std::map<std::pair<std::string, std::string>, int> TextureUnits; // (texture, sampler) -> unit
 };
 

@@ -26,7 +26,8 @@ const std::unordered_map<std::uint32_t, const wchar_t*>& Texts()
         {0x80004004u, L"Operation aborted\n"},
         {0x80004005u, L"Unspecified error\n"},
         {0x8000FFFFu, L"Catastrophic failure\n"},
-        {0x887A0001u, L"The application made a call that is invalid. Either the parameters of the call or the state of some object was incorrect.\n"},
+        {0x887A0001u, L"The application made a call that is invalid. Either the parameters of the call or the state of "
+                      L"some object was incorrect.\n"},
         {0x887A0002u, L"The object was not found.\n"},
         {0x887A0004u, L"The specified device interface or feature level is not supported on this system.\n"},
         {0x887A0005u, L"The GPU device instance has been suspended.\n"},

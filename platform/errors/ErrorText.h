@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/errors/HResult.h"
+
 #include <optional>
 #include <string>
 

@@ -47,13 +47,16 @@ public:
     // A swap chain's buffer: a back end may lay it out as the window's
     // pixels are, so Present copies instead of converting; it behaves as any
     // texture of the description.
-    virtual HRESULT CreatePresentBuffer(const GpuTexture2DDesc& desc, GpuNative& texture) { return CreateTexture(desc, texture); }
+    virtual HRESULT CreatePresentBuffer(const GpuTexture2DDesc& desc, GpuNative& texture)
+    {
+        return CreateTexture(desc, texture);
+    }
     // Tightly packed rows of the region (block rows for compressed formats).
     virtual HRESULT UploadTexture(const GpuTexture2D& texture, const GpuTextureRegion& region, const void* pData) = 0;
     virtual void DestroyTexture(const GpuTexture2D& texture) = 0;
     // The view covers layers [firstLayer, +layers) of the texture (six per cube).
-    virtual HRESULT CreateShaderResourceView(const GpuTexture2D& texture, const GpuShaderResourceViewDesc& desc, std::uint32_t firstLayer,
-                                             std::uint32_t layers, GpuNative& view) = 0;
+    virtual HRESULT CreateShaderResourceView(const GpuTexture2D& texture, const GpuShaderResourceViewDesc& desc,
+                                             std::uint32_t firstLayer, std::uint32_t layers, GpuNative& view) = 0;
     virtual void DestroyShaderResourceView(const GpuShaderResourceView& view) = 0;
     // A target holding one colour or depth(-stencil) view of the texture.
     enum class Attachment
@@ -62,8 +65,8 @@ public:
         Depth,
         DepthStencil,
     };
-    virtual HRESULT CreateTargetView(const GpuTexture2D& texture, Attachment attachment, std::uint32_t mip, std::uint32_t firstSlice,
-                                     std::uint32_t slices, GpuNative& target) = 0;
+    virtual HRESULT CreateTargetView(const GpuTexture2D& texture, Attachment attachment, std::uint32_t mip,
+                                     std::uint32_t firstSlice, std::uint32_t slices, GpuNative& target) = 0;
     // Also forgets every combined target that used the view.
     virtual void DestroyTargetView(GpuNative target, std::uint64_t viewId) = 0;
     virtual GpuNative CreateInputLayout(const GpuInputLayout& layout) = 0;
@@ -81,26 +84,31 @@ public:
 
     // The immediate context: clears, bindings and the state a draw uses.
     virtual void ClearRenderTarget(const GpuRenderTargetView& view, const float colorRGBA[4]) = 0;
-    virtual void ClearDepthStencil(const GpuDepthStencilView& view, bool depth, bool stencil, float depthValue, std::uint8_t stencilValue) = 0;
+    virtual void ClearDepthStencil(const GpuDepthStencilView& view, bool depth, bool stencil, float depthValue,
+                                   std::uint8_t stencilValue) = 0;
     virtual void BindShaderResource(std::uint32_t slot, GpuNative view) = 0;
     virtual void BindSampler(std::uint32_t slot, GpuNative sampler) = 0;
     // Null entries are unbound slots; count covers the last bound one.
-    virtual void ApplyTargets(const GpuRenderTargetView* const* ppViews, std::uint32_t count, const GpuDepthStencilView* pDepthView) = 0;
+    virtual void ApplyTargets(const GpuRenderTargetView* const* ppViews, std::uint32_t count,
+                              const GpuDepthStencilView* pDepthView) = 0;
     virtual void ApplyViewports(const GpuViewport* pViewports, std::uint32_t count) = 0;
     // Viewports without a scissor rectangle get an empty one.
-    virtual void ApplyRasterizer(const GpuRasterizerDesc& desc, const GpuRect* pScissors, std::uint32_t numScissors, std::uint32_t numViewports) = 0;
+    virtual void ApplyRasterizer(const GpuRasterizerDesc& desc, const GpuRect* pScissors, std::uint32_t numScissors,
+                                 std::uint32_t numViewports) = 0;
     // sampleMask: the coverage bits kept (all set: no mask).
     virtual void ApplyBlend(const GpuBlendDesc& desc, const float blendFactor[4], std::uint32_t sampleMask) = 0;
     virtual void ApplyDepthStencil(const GpuDepthStencilDesc& desc, std::uint32_t stencilRef) = 0;
     // Arrays of GPU_MAX_VERTEX_BUFFER_SLOTS; pLayout null: no vertex input.
-    virtual void ApplyVertexInput(const GpuInputLayout* pLayout, const GpuBuffer* const* ppBuffers, const std::uint32_t* pStrides,
-                                  const std::uint32_t* pOffsets, const GpuBuffer* pIndexBuffer) = 0;
+    virtual void ApplyVertexInput(const GpuInputLayout* pLayout, const GpuBuffer* const* ppBuffers,
+                                  const std::uint32_t* pStrides, const std::uint32_t* pOffsets,
+                                  const GpuBuffer* pIndexBuffer) = 0;
     // The topology is a drawable one; counts are not zero.
-    virtual void Draw(GpuPrimitiveTopology topology, std::uint32_t vertexCount, std::uint32_t instanceCount, std::uint32_t startVertex,
-                      std::uint32_t startInstance) = 0;
+    virtual void Draw(GpuPrimitiveTopology topology, std::uint32_t vertexCount, std::uint32_t instanceCount,
+                      std::uint32_t startVertex, std::uint32_t startInstance) = 0;
     // indexFormat is R16_UINT or R32_UINT; byteOffset where the first index is.
-    virtual void DrawIndexed(GpuPrimitiveTopology topology, GpuFormat indexFormat, std::uint32_t indexCount, std::uint32_t instanceCount,
-                             std::uintptr_t byteOffset, std::int32_t baseVertex, std::uint32_t startInstance) = 0;
+    virtual void DrawIndexed(GpuPrimitiveTopology topology, GpuFormat indexFormat, std::uint32_t indexCount,
+                             std::uint32_t instanceCount, std::uintptr_t byteOffset, std::int32_t baseVertex,
+                             std::uint32_t startInstance) = 0;
     // Bindings made for a caller that draws itself (the effects layer).
     virtual void UseProgram(GpuNative program) = 0;
     virtual void BindTextureUnit(std::uint32_t unit, GpuNative texture, GpuNative sampler) = 0;
@@ -121,7 +129,7 @@ public:
     virtual void CopyTexture(const GpuTexture2D& destination, const GpuTexture2D& source) = 0;
     virtual void GenerateMips(const GpuTexture2D& texture) = 0;
     // size bytes of the region in the layout asked; waits for the GPU.
-    virtual HRESULT ReadTexture(const GpuTexture2D& texture, const GpuTextureRegion& region, GpuReadLayout layout, void* pBytes,
-                                std::size_t size) = 0;
+    virtual HRESULT ReadTexture(const GpuTexture2D& texture, const GpuTextureRegion& region, GpuReadLayout layout,
+                                void* pBytes, std::size_t size) = 0;
     virtual void Flush() = 0;
 };

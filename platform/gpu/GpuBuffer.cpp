@@ -2,7 +2,10 @@
 
 #include "platform/gpu/GpuBackEnd.h"
 
-GpuBuffer::GpuBuffer(std::shared_ptr<GpuContextToken> token, const GpuBufferDesc& desc) : m_Desc(desc) { m_Token = std::move(token); }
+GpuBuffer::GpuBuffer(std::shared_ptr<GpuContextToken> token, const GpuBufferDesc& desc) : m_Desc(desc)
+{
+    m_Token = std::move(token);
+}
 
 GpuBuffer::~GpuBuffer()
 {

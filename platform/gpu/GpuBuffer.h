@@ -28,4 +28,3 @@ private:
     std::uint32_t m_InUseEnd = 0;
     std::vector<unsigned char> m_InUseBefore;
 };
-

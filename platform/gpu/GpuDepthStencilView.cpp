@@ -2,7 +2,8 @@
 
 #include "platform/gpu/GpuBackEnd.h"
 
-GpuDepthStencilView::GpuDepthStencilView(std::shared_ptr<GpuContextToken> token, GpuTexture2D* pTexture, const GpuDepthStencilViewDesc& desc, std::uint64_t id)
+GpuDepthStencilView::GpuDepthStencilView(std::shared_ptr<GpuContextToken> token, GpuTexture2D* pTexture,
+                                         const GpuDepthStencilViewDesc& desc, std::uint64_t id)
     : m_pTexture(pTexture), m_Desc(desc), m_Id(id)
 {
     m_Token = std::move(token);

@@ -16,7 +16,8 @@ public:
 private:
     friend class GpuDevice;
     friend struct GpuInternal;
-    GpuDepthStencilView(std::shared_ptr<GpuContextToken> token, GpuTexture2D* pTexture, const GpuDepthStencilViewDesc& desc, std::uint64_t id);
+    GpuDepthStencilView(std::shared_ptr<GpuContextToken> token, GpuTexture2D* pTexture,
+                        const GpuDepthStencilViewDesc& desc, std::uint64_t id);
     ~GpuDepthStencilView() override;
 
     GpuTexture2D* m_pTexture;

@@ -35,10 +35,14 @@ GpuFormat DepthViewFormatFor(GpuFormat textureFormat)
 {
     switch (textureFormat)
     {
-    case GpuFormat::R32_TYPELESS: case GpuFormat::D32_FLOAT: return GpuFormat::D32_FLOAT;
-    case GpuFormat::R24G8_TYPELESS: case GpuFormat::D24_UNORM_S8_UINT: return GpuFormat::D24_UNORM_S8_UINT;
-    case GpuFormat::R16_TYPELESS: case GpuFormat::D16_UNORM: return GpuFormat::D16_UNORM;
-    case GpuFormat::R32G8X24_TYPELESS: case GpuFormat::D32_FLOAT_S8X24_UINT: return GpuFormat::D32_FLOAT_S8X24_UINT;
+    case GpuFormat::R32_TYPELESS:
+    case GpuFormat::D32_FLOAT: return GpuFormat::D32_FLOAT;
+    case GpuFormat::R24G8_TYPELESS:
+    case GpuFormat::D24_UNORM_S8_UINT: return GpuFormat::D24_UNORM_S8_UINT;
+    case GpuFormat::R16_TYPELESS:
+    case GpuFormat::D16_UNORM: return GpuFormat::D16_UNORM;
+    case GpuFormat::R32G8X24_TYPELESS:
+    case GpuFormat::D32_FLOAT_S8X24_UINT: return GpuFormat::D32_FLOAT_S8X24_UINT;
     default: return GpuFormat::UNKNOWN;
     }
 }
@@ -127,13 +131,15 @@ std::optional<GpuRefusal> CheckTextureDesc(const GpuTexture2DDesc& desc, const G
         return R::TextureDepthWithoutBind;
     if (GpuIsBlockCompressed(desc.Format) && (depthBind || renderBind))
         return R::TextureCompressedTarget;
-    if ((desc.MiscFlags & GPU_RESOURCE_MISC_GENERATE_MIPS) && (!renderBind || !(desc.BindFlags & GPU_BIND_SHADER_RESOURCE)))
+    if ((desc.MiscFlags & GPU_RESOURCE_MISC_GENERATE_MIPS) &&
+        (!renderBind || !(desc.BindFlags & GPU_BIND_SHADER_RESOURCE)))
         return R::TextureGenerateMips;
     if ((desc.MiscFlags & GPU_RESOURCE_MISC_TEXTURECUBE) && (desc.ArraySize % 6 != 0 || desc.Width != desc.Height))
         return R::TextureCube;
     if (desc.Usage == GpuUsage::Immutable && (!pInitialData || !pInitialData->pSysMem))
         return R::TextureImmutableWithoutData;
-    if (desc.Usage == GpuUsage::Dynamic && (desc.MipLevels != 1 || desc.ArraySize != 1 || !(desc.CPUAccessFlags & GPU_CPU_ACCESS_WRITE)))
+    if (desc.Usage == GpuUsage::Dynamic &&
+        (desc.MipLevels != 1 || desc.ArraySize != 1 || !(desc.CPUAccessFlags & GPU_CPU_ACCESS_WRITE)))
         return R::TextureDynamic;
     return std::nullopt;
 }
@@ -141,7 +147,8 @@ std::optional<GpuRefusal> CheckTextureDesc(const GpuTexture2DDesc& desc, const G
 
 // Uploads a region of one subresource, rows repacked tightly when the pitch
 // has padding; shared with the context's updates.
-HRESULT GpuUploadTextureRegion(GpuTexture2D* pTexture, const GpuTextureRegion& region, const void* pData, std::uint32_t rowPitch)
+HRESULT GpuUploadTextureRegion(GpuTexture2D* pTexture, const GpuTextureRegion& region, const void* pData,
+                               std::uint32_t rowPitch)
 {
     const GpuTexture2DDesc& desc = pTexture->Desc();
     const std::uint32_t tightPitch = GpuRowPitch(desc.Format, region.Width);
@@ -159,22 +166,29 @@ HRESULT GpuUploadTextureRegion(GpuTexture2D* pTexture, const GpuTextureRegion& r
     {
         packed.resize(static_cast<std::size_t>(tightPitch) * rows);
         for (std::uint32_t row = 0; row < rows; ++row)
-            std::memcpy(packed.data() + static_cast<std::size_t>(row) * tightPitch, static_cast<const unsigned char*>(pData) + static_cast<std::size_t>(row) * rowPitch, tightPitch);
+            std::memcpy(packed.data() + static_cast<std::size_t>(row) * tightPitch,
+                        static_cast<const unsigned char*>(pData) + static_cast<std::size_t>(row) * rowPitch,
+                        tightPitch);
         pixels = packed.data();
     }
     return pBackEnd->UploadTexture(*pTexture, region, pixels);
 }
 
-GpuFeatureLevelOverride::GpuFeatureLevelOverride(GpuFeatureLevel level) : m_Previous(g_FeatureLevelOverride) { g_FeatureLevelOverride = level; }
+GpuFeatureLevelOverride::GpuFeatureLevelOverride(GpuFeatureLevel level) : m_Previous(g_FeatureLevelOverride)
+{
+    g_FeatureLevelOverride = level;
+}
 
 GpuFeatureLevelOverride::~GpuFeatureLevelOverride() { g_FeatureLevelOverride = m_Previous; }
 
-HRESULT GpuCreateDevice(GpuAdapter* pAdapter, GpuDevice** ppDevice, GpuFeatureLevel* pFeatureLevel, GpuDeviceContext** ppContext)
+HRESULT GpuCreateDevice(GpuAdapter* pAdapter, GpuDevice** ppDevice, GpuFeatureLevel* pFeatureLevel,
+                        GpuDeviceContext** ppContext)
 {
     return GpuCreateDevice(pAdapter, GpuDriverType::Hardware, ppDevice, pFeatureLevel, ppContext);
 }
 
-HRESULT GpuCreateDevice(GpuAdapter*, GpuDriverType driverType, GpuDevice** ppDevice, GpuFeatureLevel* pFeatureLevel, GpuDeviceContext** ppContext)
+HRESULT GpuCreateDevice(GpuAdapter*, GpuDriverType driverType, GpuDevice** ppDevice, GpuFeatureLevel* pFeatureLevel,
+                        GpuDeviceContext** ppContext)
 {
     auto* pDevice = new GpuDevice(driverType);
     const HRESULT hr = pDevice->Initialize();
@@ -244,7 +258,8 @@ void GpuDevice::GetImmediateContext(GpuDeviceContext** ppContext)
     *ppContext = m_pImmediateContext;
 }
 
-HRESULT GpuDevice::CreateBuffer(const GpuBufferDesc* pDesc, const GpuSubresourceData* pInitialData, GpuBuffer** ppBuffer)
+HRESULT GpuDevice::CreateBuffer(const GpuBufferDesc* pDesc, const GpuSubresourceData* pInitialData,
+                                GpuBuffer** ppBuffer)
 {
     GpuRefusalLog& refusals = m_Token->Refusals;
     if (!pDesc || !ppBuffer)
@@ -263,7 +278,8 @@ HRESULT GpuDevice::CreateBuffer(const GpuBufferDesc* pDesc, const GpuSubresource
         return refusals.Refuse(R::BufferStagingAccess);
 
     auto* pBuffer = new GpuBuffer(m_Token, desc);
-    const HRESULT hr = m_pBackEnd->CreateBuffer(desc, pInitialData ? pInitialData->pSysMem : nullptr, pBuffer->m_Native);
+    const HRESULT hr =
+        m_pBackEnd->CreateBuffer(desc, pInitialData ? pInitialData->pSysMem : nullptr, pBuffer->m_Native);
     if (FAILED(hr))
     {
         pBuffer->Release();
@@ -273,7 +289,8 @@ HRESULT GpuDevice::CreateBuffer(const GpuBufferDesc* pDesc, const GpuSubresource
     return S_OK;
 }
 
-HRESULT GpuDevice::CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubresourceData* pInitialData, GpuTexture2D** ppTexture)
+HRESULT GpuDevice::CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubresourceData* pInitialData,
+                                   GpuTexture2D** ppTexture)
 {
     return CreateTexture2D(pDesc, pInitialData, ppTexture, false);
 }
@@ -283,8 +300,8 @@ HRESULT GpuInternal::CreatePresentBuffer(GpuDevice& device, const GpuTexture2DDe
     return device.CreateTexture2D(&desc, nullptr, ppTexture, true);
 }
 
-HRESULT GpuDevice::CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubresourceData* pInitialData, GpuTexture2D** ppTexture,
-                                   bool presentBuffer)
+HRESULT GpuDevice::CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubresourceData* pInitialData,
+                                   GpuTexture2D** ppTexture, bool presentBuffer)
 {
     GpuRefusalLog& refusals = m_Token->Refusals;
     if (!pDesc || !ppTexture)
@@ -309,7 +326,8 @@ HRESULT GpuDevice::CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubre
         return refusals.Refuse(*broken);
 
     auto* pTexture = new GpuTexture2D(m_Token, desc);
-    HRESULT hr = presentBuffer ? m_pBackEnd->CreatePresentBuffer(desc, pTexture->m_Native) : m_pBackEnd->CreateTexture(desc, pTexture->m_Native);
+    HRESULT hr = presentBuffer ? m_pBackEnd->CreatePresentBuffer(desc, pTexture->m_Native)
+                               : m_pBackEnd->CreateTexture(desc, pTexture->m_Native);
     if (SUCCEEDED(hr) && pInitialData)
         hr = UploadInitialData(pTexture, pInitialData);
     if (FAILED(hr))
@@ -330,7 +348,8 @@ HRESULT GpuDevice::UploadInitialData(GpuTexture2D* pTexture, const GpuSubresourc
             const GpuSubresourceData& data = pInitialData[mip + slice * desc.MipLevels];
             if (!data.pSysMem)
                 return m_Token->Refusals.Refuse(R::TextureMissingData);
-            const GpuTextureRegion region{mip, slice, 0, 0, std::max(1u, desc.Width >> mip), std::max(1u, desc.Height >> mip)};
+            const GpuTextureRegion region{
+                mip, slice, 0, 0, std::max(1u, desc.Width >> mip), std::max(1u, desc.Height >> mip)};
             const HRESULT hr = GpuUploadTextureRegion(pTexture, region, data.pSysMem, data.SysMemPitch);
             if (FAILED(hr))
                 return hr;
@@ -338,7 +357,8 @@ HRESULT GpuDevice::UploadInitialData(GpuTexture2D* pTexture, const GpuSubresourc
     return S_OK;
 }
 
-HRESULT GpuDevice::CreateShaderResourceView(GpuResource* pResource, const GpuShaderResourceViewDesc* pDesc, GpuShaderResourceView** ppView)
+HRESULT GpuDevice::CreateShaderResourceView(GpuResource* pResource, const GpuShaderResourceViewDesc* pDesc,
+                                            GpuShaderResourceView** ppView)
 {
     GpuRefusalLog& refusals = m_Token->Refusals;
     if (!pResource || !ppView)
@@ -358,7 +378,8 @@ HRESULT GpuDevice::CreateShaderResourceView(GpuResource* pResource, const GpuSha
     {
         desc.Format = tex.Format;
         if (tex.MiscFlags & GPU_RESOURCE_MISC_TEXTURECUBE)
-            desc.ViewDimension = tex.ArraySize == 6 ? GpuViewDimension::TextureCube : GpuViewDimension::TextureCubeArray;
+            desc.ViewDimension =
+                tex.ArraySize == 6 ? GpuViewDimension::TextureCube : GpuViewDimension::TextureCubeArray;
         else
             desc.ViewDimension = tex.ArraySize > 1 ? GpuViewDimension::Texture2DArray : GpuViewDimension::Texture2D;
     }
@@ -368,7 +389,8 @@ HRESULT GpuDevice::CreateShaderResourceView(GpuResource* pResource, const GpuSha
         return refusals.Refuse(R::ShaderViewFormat);
     if (desc.MipLevels == 0xFFFFFFFFu)
         desc.MipLevels = tex.MipLevels - std::min(desc.MostDetailedMip, tex.MipLevels);
-    if (desc.MostDetailedMip >= tex.MipLevels || desc.MipLevels == 0 || desc.MostDetailedMip + desc.MipLevels > tex.MipLevels)
+    if (desc.MostDetailedMip >= tex.MipLevels || desc.MipLevels == 0 ||
+        desc.MostDetailedMip + desc.MipLevels > tex.MipLevels)
         return refusals.Refuse(R::ShaderViewMips);
 
     std::uint32_t layers = 1;
@@ -400,8 +422,7 @@ HRESULT GpuDevice::CreateShaderResourceView(GpuResource* pResource, const GpuSha
         layers = desc.ArraySize * 6;
         firstLayer = desc.FirstArraySlice * 6;
         break;
-    default:
-        return refusals.Refuse(R::ShaderViewDimension);
+    default: return refusals.Refuse(R::ShaderViewDimension);
     }
     if (layers == 0 || firstLayer + layers > tex.ArraySize)
         return refusals.Refuse(R::ShaderViewSlices);
@@ -420,7 +441,8 @@ HRESULT GpuDevice::CreateShaderResourceView(GpuResource* pResource, const GpuSha
     return S_OK;
 }
 
-HRESULT GpuDevice::CreateRenderTargetView(GpuResource* pResource, const GpuRenderTargetViewDesc* pDesc, GpuRenderTargetView** ppView)
+HRESULT GpuDevice::CreateRenderTargetView(GpuResource* pResource, const GpuRenderTargetViewDesc* pDesc,
+                                          GpuRenderTargetView** ppView)
 {
     GpuRefusalLog& refusals = m_Token->Refusals;
     if (!pResource || !ppView)
@@ -436,8 +458,8 @@ HRESULT GpuDevice::CreateRenderTargetView(GpuResource* pResource, const GpuRende
         return refusals.Refuse(R::RenderViewFormat);
 
     auto* pView = new GpuRenderTargetView(m_Token, pTexture, desc, m_NextViewId++);
-    const HRESULT hr =
-        m_pBackEnd->CreateTargetView(*pTexture, GpuBackEnd::Attachment::Colour, desc.MipSlice, desc.FirstArraySlice, desc.ArraySize, pView->m_Native);
+    const HRESULT hr = m_pBackEnd->CreateTargetView(*pTexture, GpuBackEnd::Attachment::Colour, desc.MipSlice,
+                                                    desc.FirstArraySlice, desc.ArraySize, pView->m_Native);
     if (FAILED(hr))
     {
         pView->Release();
@@ -447,7 +469,8 @@ HRESULT GpuDevice::CreateRenderTargetView(GpuResource* pResource, const GpuRende
     return S_OK;
 }
 
-HRESULT GpuDevice::CreateDepthStencilView(GpuResource* pResource, const GpuDepthStencilViewDesc* pDesc, GpuDepthStencilView** ppView)
+HRESULT GpuDevice::CreateDepthStencilView(GpuResource* pResource, const GpuDepthStencilViewDesc* pDesc,
+                                          GpuDepthStencilView** ppView)
 {
     GpuRefusalLog& refusals = m_Token->Refusals;
     if (!pResource || !ppView)
@@ -465,7 +488,8 @@ HRESULT GpuDevice::CreateDepthStencilView(GpuResource* pResource, const GpuDepth
     auto* pView = new GpuDepthStencilView(m_Token, pTexture, desc, m_NextViewId++);
     pView->m_HasStencil = desc.Format == GpuFormat::D24_UNORM_S8_UINT || desc.Format == GpuFormat::D32_FLOAT_S8X24_UINT;
     const auto attachment = pView->m_HasStencil ? GpuBackEnd::Attachment::DepthStencil : GpuBackEnd::Attachment::Depth;
-    const HRESULT hr = m_pBackEnd->CreateTargetView(*pTexture, attachment, desc.MipSlice, desc.FirstArraySlice, desc.ArraySize, pView->m_Native);
+    const HRESULT hr = m_pBackEnd->CreateTargetView(*pTexture, attachment, desc.MipSlice, desc.FirstArraySlice,
+                                                    desc.ArraySize, pView->m_Native);
     if (FAILED(hr))
     {
         pView->Release();
@@ -475,7 +499,8 @@ HRESULT GpuDevice::CreateDepthStencilView(GpuResource* pResource, const GpuDepth
     return S_OK;
 }
 
-HRESULT GpuDevice::CreateInputLayout(const GpuInputElementDesc* pElements, std::uint32_t numElements, const GpuInputSignature* pSignature, GpuInputLayout** ppLayout)
+HRESULT GpuDevice::CreateInputLayout(const GpuInputElementDesc* pElements, std::uint32_t numElements,
+                                     const GpuInputSignature* pSignature, GpuInputLayout** ppLayout)
 {
     GpuRefusalLog& refusals = m_Token->Refusals;
     if (!ppLayout || (numElements > 0 && !pElements) || numElements > GpuVertexInputLocationCount)
@@ -492,7 +517,8 @@ HRESULT GpuDevice::CreateInputLayout(const GpuInputElementDesc* pElements, std::
     std::uint32_t usedLocations = 0;
     for (std::uint32_t i = 0; i < numElements && pSignature; ++i)
         for (const GpuSignatureParameter& parameter : pSignature->Parameters)
-            if (pElements[i].SemanticName && parameter.Location >= 0 && parameter.Location < GpuVertexInputLocationCount &&
+            if (pElements[i].SemanticName && parameter.Location >= 0 &&
+                parameter.Location < GpuVertexInputLocationCount &&
                 parameter.SemanticIndex == pElements[i].SemanticIndex &&
                 strcasecmp(parameter.SemanticName.c_str(), pElements[i].SemanticName) == 0)
             {
@@ -518,7 +544,10 @@ HRESULT GpuDevice::CreateInputLayout(const GpuInputElementDesc* pElements, std::
             {
                 if (!pSignature)
                     return refusals.Refuse(R::LayoutSharedLocation);
-                nextOffset[element.InputSlot] = (element.AlignedByteOffset == GPU_APPEND_ALIGNED_ELEMENT ? nextOffset[element.InputSlot] : element.AlignedByteOffset) + bytes;
+                nextOffset[element.InputSlot] =
+                    (element.AlignedByteOffset == GPU_APPEND_ALIGNED_ELEMENT ? nextOffset[element.InputSlot]
+                                                                             : element.AlignedByteOffset) +
+                    bytes;
                 continue;
             }
             usedLocations |= 1u << location;
@@ -529,7 +558,8 @@ HRESULT GpuDevice::CreateInputLayout(const GpuInputElementDesc* pElements, std::
         attribute.Location = location;
         attribute.Format = element.Format;
         attribute.InputSlot = element.InputSlot;
-        attribute.Offset = element.AlignedByteOffset == GPU_APPEND_ALIGNED_ELEMENT ? nextOffset[element.InputSlot] : element.AlignedByteOffset;
+        attribute.Offset = element.AlignedByteOffset == GPU_APPEND_ALIGNED_ELEMENT ? nextOffset[element.InputSlot]
+                                                                                   : element.AlignedByteOffset;
         nextOffset[element.InputSlot] = attribute.Offset + bytes;
         attribute.Integer = GpuIsIntegerVertexFormat(element.Format);
         attribute.PerInstance = element.InputSlotClass == GpuInputClassification::PerInstanceData;
@@ -542,13 +572,17 @@ HRESULT GpuDevice::CreateInputLayout(const GpuInputElementDesc* pElements, std::
         {
             if (GpuVertexInputLocation(parameter.SemanticName.c_str(), parameter.SemanticIndex) < 0)
                 continue;
-            auto it = std::find_if(attributes.begin(), attributes.end(), [&](const GpuInputLayout::Attribute& a) {
-                return a.SemanticIndex == parameter.SemanticIndex && strcasecmp(a.SemanticName.c_str(), parameter.SemanticName.c_str()) == 0;
-            });
+            auto it = std::find_if(attributes.begin(), attributes.end(),
+                                   [&](const GpuInputLayout::Attribute& a)
+                                   {
+                                       return a.SemanticIndex == parameter.SemanticIndex &&
+                                              strcasecmp(a.SemanticName.c_str(), parameter.SemanticName.c_str()) == 0;
+                                   });
             if (it == attributes.end())
                 return refusals.Refuse(R::LayoutUnfedInput);
             // Integer data read by a float input is converted to float.
-            const bool integerInput = parameter.ComponentType == GpuRegisterComponentType::UInt32 || parameter.ComponentType == GpuRegisterComponentType::SInt32;
+            const bool integerInput = parameter.ComponentType == GpuRegisterComponentType::UInt32 ||
+                                      parameter.ComponentType == GpuRegisterComponentType::SInt32;
             it->Integer = it->Integer && integerInput;
         }
     }
@@ -579,8 +613,9 @@ HRESULT GpuDevice::CreateBlendState(const GpuBlendDesc* pDesc, GpuBlendState** p
     for (std::uint32_t i = 0; i < count; ++i)
     {
         const GpuRenderTargetBlendDesc& rt = pDesc->RenderTarget[i];
-        if (rt.BlendEnable && (!ValidBlend(rt.SrcBlend) || !ValidBlend(rt.DestBlend) || !ValidBlend(rt.SrcBlendAlpha) ||
-                               !ValidBlend(rt.DestBlendAlpha) || !ValidBlendOp(rt.BlendOp) || !ValidBlendOp(rt.BlendOpAlpha)))
+        if (rt.BlendEnable &&
+            (!ValidBlend(rt.SrcBlend) || !ValidBlend(rt.DestBlend) || !ValidBlend(rt.SrcBlendAlpha) ||
+             !ValidBlend(rt.DestBlendAlpha) || !ValidBlendOp(rt.BlendOp) || !ValidBlendOp(rt.BlendOpAlpha)))
             return m_Token->Refusals.Refuse(R::BlendState);
     }
     *ppState = new GpuBlendState(*pDesc);
@@ -592,10 +627,13 @@ HRESULT GpuDevice::CreateDepthStencilState(const GpuDepthStencilDesc* pDesc, Gpu
     if (!pDesc || !ppState)
         return m_Token->Refusals.Refuse(R::DepthStencilState);
     *ppState = nullptr;
-    const auto validFace = [](const GpuDepthStencilOpDesc& face) {
-        return ValidStencilOp(face.StencilFailOp) && ValidStencilOp(face.StencilDepthFailOp) && ValidStencilOp(face.StencilPassOp) && ValidComparison(face.StencilFunc);
+    const auto validFace = [](const GpuDepthStencilOpDesc& face)
+    {
+        return ValidStencilOp(face.StencilFailOp) && ValidStencilOp(face.StencilDepthFailOp) &&
+               ValidStencilOp(face.StencilPassOp) && ValidComparison(face.StencilFunc);
     };
-    if (static_cast<std::uint32_t>(pDesc->DepthWriteMask) > 1 || (pDesc->DepthEnable && !ValidComparison(pDesc->DepthFunc)) ||
+    if (static_cast<std::uint32_t>(pDesc->DepthWriteMask) > 1 ||
+        (pDesc->DepthEnable && !ValidComparison(pDesc->DepthFunc)) ||
         (pDesc->StencilEnable && (!validFace(pDesc->FrontFace) || !validFace(pDesc->BackFace))))
         return m_Token->Refusals.Refuse(R::DepthStencilState);
     *ppState = new GpuDepthStencilState(*pDesc);
@@ -609,8 +647,9 @@ HRESULT GpuDevice::CreateSamplerState(const GpuSamplerDesc* pDesc, GpuSamplerSta
     *ppState = nullptr;
     const GpuSamplerDesc& desc = *pDesc;
     const auto filter = static_cast<std::uint32_t>(desc.Filter);
-    if ((filter & ~0xD5u) != 0 || !ValidAddressMode(desc.AddressU) || !ValidAddressMode(desc.AddressV) || !ValidAddressMode(desc.AddressW) ||
-        desc.MaxAnisotropy > 16 || ((filter & 0x80u) && !ValidComparison(desc.ComparisonFunc)))
+    if ((filter & ~0xD5u) != 0 || !ValidAddressMode(desc.AddressU) || !ValidAddressMode(desc.AddressV) ||
+        !ValidAddressMode(desc.AddressW) || desc.MaxAnisotropy > 16 ||
+        ((filter & 0x80u) && !ValidComparison(desc.ComparisonFunc)))
         return m_Token->Refusals.Refuse(R::SamplerState);
     auto* pState = new GpuSamplerState(m_Token, desc);
     pState->m_Native = m_pBackEnd->CreateSampler(desc);

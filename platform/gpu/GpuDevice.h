@@ -38,14 +38,19 @@ class GpuDevice final : public GpuObject
 public:
     HRESULT CreateBuffer(const GpuBufferDesc* pDesc, const GpuSubresourceData* pInitialData, GpuBuffer** ppBuffer);
     // pInitialData: one entry per subresource (mip + slice * mipLevels), or null.
-    HRESULT CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubresourceData* pInitialData, GpuTexture2D** ppTexture);
+    HRESULT CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubresourceData* pInitialData,
+                            GpuTexture2D** ppTexture);
     // pDesc may be null: a view of the whole resource in its own format.
-    HRESULT CreateShaderResourceView(GpuResource* pResource, const GpuShaderResourceViewDesc* pDesc, GpuShaderResourceView** ppView);
-    HRESULT CreateRenderTargetView(GpuResource* pResource, const GpuRenderTargetViewDesc* pDesc, GpuRenderTargetView** ppView);
-    HRESULT CreateDepthStencilView(GpuResource* pResource, const GpuDepthStencilViewDesc* pDesc, GpuDepthStencilView** ppView);
+    HRESULT CreateShaderResourceView(GpuResource* pResource, const GpuShaderResourceViewDesc* pDesc,
+                                     GpuShaderResourceView** ppView);
+    HRESULT CreateRenderTargetView(GpuResource* pResource, const GpuRenderTargetViewDesc* pDesc,
+                                   GpuRenderTargetView** ppView);
+    HRESULT CreateDepthStencilView(GpuResource* pResource, const GpuDepthStencilViewDesc* pDesc,
+                                   GpuDepthStencilView** ppView);
     // The signature lists the vertex inputs of the shader the layout feeds:
     // every input it lists must be fed by one of the elements.
-    HRESULT CreateInputLayout(const GpuInputElementDesc* pElements, std::uint32_t numElements, const GpuInputSignature* pSignature, GpuInputLayout** ppLayout);
+    HRESULT CreateInputLayout(const GpuInputElementDesc* pElements, std::uint32_t numElements,
+                              const GpuInputSignature* pSignature, GpuInputLayout** ppLayout);
     HRESULT CreateRasterizerState(const GpuRasterizerDesc* pDesc, GpuRasterizerState** ppState);
     HRESULT CreateBlendState(const GpuBlendDesc* pDesc, GpuBlendState** ppState);
     HRESULT CreateDepthStencilState(const GpuDepthStencilDesc* pDesc, GpuDepthStencilState** ppState);
@@ -63,7 +68,8 @@ private:
     ~GpuDevice() override;
     HRESULT Initialize();
     HRESULT UploadInitialData(GpuTexture2D* pTexture, const GpuSubresourceData* pInitialData);
-    HRESULT CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubresourceData* pInitialData, GpuTexture2D** ppTexture, bool presentBuffer);
+    HRESULT CreateTexture2D(const GpuTexture2DDesc* pDesc, const GpuSubresourceData* pInitialData,
+                            GpuTexture2D** ppTexture, bool presentBuffer);
 
     std::unique_ptr<GpuBackEnd> m_pBackEnd;
     GpuDeviceContext* m_pImmediateContext = nullptr;
@@ -76,10 +82,11 @@ private:
 // the caller) and reports the feature level: a GL 4.5 context counts as 11.0,
 // and so does the null back end. pAdapter may be null (display 0). Any
 // out-pointer may be null.
-HRESULT GpuCreateDevice(GpuAdapter* pAdapter, GpuDriverType driverType, GpuDevice** ppDevice, GpuFeatureLevel* pFeatureLevel,
-                        GpuDeviceContext** ppContext);
+HRESULT GpuCreateDevice(GpuAdapter* pAdapter, GpuDriverType driverType, GpuDevice** ppDevice,
+                        GpuFeatureLevel* pFeatureLevel, GpuDeviceContext** ppContext);
 // The same on the hardware (GL) back end.
-HRESULT GpuCreateDevice(GpuAdapter* pAdapter, GpuDevice** ppDevice, GpuFeatureLevel* pFeatureLevel, GpuDeviceContext** ppContext);
+HRESULT GpuCreateDevice(GpuAdapter* pAdapter, GpuDevice** ppDevice, GpuFeatureLevel* pFeatureLevel,
+                        GpuDeviceContext** ppContext);
 
 // Tests: while one lives, new devices report this feature level instead of
 // the real one; the override it replaced comes back when it goes.

@@ -7,7 +7,8 @@
 
 using R = GpuRefusal;
 
-HRESULT GpuUploadTextureRegion(GpuTexture2D* pTexture, const GpuTextureRegion& region, const void* pData, std::uint32_t rowPitch);
+HRESULT GpuUploadTextureRegion(GpuTexture2D* pTexture, const GpuTextureRegion& region, const void* pData,
+                               std::uint32_t rowPitch);
 
 namespace
 {
@@ -27,12 +28,16 @@ bool IsDrawable(GpuPrimitiveTopology topology)
 {
     switch (topology)
     {
-    case GpuPrimitiveTopology::PointList: case GpuPrimitiveTopology::LineList: case GpuPrimitiveTopology::LineStrip:
-    case GpuPrimitiveTopology::TriangleList: case GpuPrimitiveTopology::TriangleStrip: case GpuPrimitiveTopology::LineListAdj:
-    case GpuPrimitiveTopology::LineStripAdj: case GpuPrimitiveTopology::TriangleListAdj: case GpuPrimitiveTopology::TriangleStripAdj:
-        return true;
-    default:
-        return false;
+    case GpuPrimitiveTopology::PointList:
+    case GpuPrimitiveTopology::LineList:
+    case GpuPrimitiveTopology::LineStrip:
+    case GpuPrimitiveTopology::TriangleList:
+    case GpuPrimitiveTopology::TriangleStrip:
+    case GpuPrimitiveTopology::LineListAdj:
+    case GpuPrimitiveTopology::LineStripAdj:
+    case GpuPrimitiveTopology::TriangleListAdj:
+    case GpuPrimitiveTopology::TriangleStripAdj: return true;
+    default: return false;
     }
 }
 
@@ -73,7 +78,10 @@ void GpuInternal::BindTextureUnit(GpuDeviceContext* pContext, std::uint32_t unit
     pContext->m_BackEnd.BindTextureUnit(unit, texture, sampler);
 }
 
-void GpuInternal::ForgetProgram(GpuDeviceContext* pContext, GpuNative program) { pContext->m_BackEnd.ForgetProgram(program); }
+void GpuInternal::ForgetProgram(GpuDeviceContext* pContext, GpuNative program)
+{
+    pContext->m_BackEnd.ForgetProgram(program);
+}
 
 GpuDeviceContext::GpuDeviceContext(GpuDevice* pDevice) : m_pDevice(pDevice), m_BackEnd(GpuInternal::BackEnd(*pDevice))
 {
@@ -106,7 +114,8 @@ void GpuDeviceContext::ClearRenderTargetView(GpuRenderTargetView* pView, const f
     m_BlendDirty = true;
 }
 
-void GpuDeviceContext::ClearDepthStencilView(GpuDepthStencilView* pView, std::uint32_t clearFlags, float depth, std::uint8_t stencil)
+void GpuDeviceContext::ClearDepthStencilView(GpuDepthStencilView* pView, std::uint32_t clearFlags, float depth,
+                                             std::uint8_t stencil)
 {
     if (!pView)
         return;
@@ -117,7 +126,8 @@ void GpuDeviceContext::ClearDepthStencilView(GpuDepthStencilView* pView, std::ui
     m_DepthStencilDirty = true;
 }
 
-void GpuDeviceContext::OMSetRenderTargets(std::uint32_t numViews, GpuRenderTargetView* const* ppViews, GpuDepthStencilView* pDepthView)
+void GpuDeviceContext::OMSetRenderTargets(std::uint32_t numViews, GpuRenderTargetView* const* ppViews,
+                                          GpuDepthStencilView* pDepthView)
 {
     numViews = std::min(numViews, GPU_MAX_RENDER_TARGETS);
     for (std::uint32_t i = 0; i < GPU_MAX_RENDER_TARGETS; ++i)
@@ -127,7 +137,8 @@ void GpuDeviceContext::OMSetRenderTargets(std::uint32_t numViews, GpuRenderTarge
     m_TargetsDirty = true;
 }
 
-void GpuDeviceContext::OMGetRenderTargets(std::uint32_t numViews, GpuRenderTargetView** ppViews, GpuDepthStencilView** ppDepthView)
+void GpuDeviceContext::OMGetRenderTargets(std::uint32_t numViews, GpuRenderTargetView** ppViews,
+                                          GpuDepthStencilView** ppDepthView)
 {
     if (ppViews)
         for (std::uint32_t i = 0; i < numViews; ++i)
@@ -217,7 +228,9 @@ void GpuDeviceContext::IASetInputLayout(GpuInputLayout* pLayout)
     m_VertexInputDirty = true;
 }
 
-void GpuDeviceContext::IASetVertexBuffers(std::uint32_t startSlot, std::uint32_t numBuffers, GpuBuffer* const* ppBuffers, const std::uint32_t* pStrides, const std::uint32_t* pOffsets)
+void GpuDeviceContext::IASetVertexBuffers(std::uint32_t startSlot, std::uint32_t numBuffers,
+                                          GpuBuffer* const* ppBuffers, const std::uint32_t* pStrides,
+                                          const std::uint32_t* pOffsets)
 {
     for (std::uint32_t i = 0; i < numBuffers && startSlot + i < GPU_MAX_VERTEX_BUFFER_SLOTS; ++i)
     {
@@ -246,7 +259,8 @@ void GpuDeviceContext::IASetIndexBuffer(GpuBuffer* pBuffer, GpuFormat format, st
 
 void GpuDeviceContext::IASetPrimitiveTopology(GpuPrimitiveTopology topology) { m_Topology = topology; }
 
-void GpuDeviceContext::SetShaderResources(std::uint32_t startSlot, std::uint32_t numViews, GpuShaderResourceView* const* ppViews)
+void GpuDeviceContext::SetShaderResources(std::uint32_t startSlot, std::uint32_t numViews,
+                                          GpuShaderResourceView* const* ppViews)
 {
     for (std::uint32_t i = 0; i < numViews && startSlot + i < GPU_MAX_SHADER_RESOURCE_SLOTS; ++i)
     {
@@ -257,7 +271,8 @@ void GpuDeviceContext::SetShaderResources(std::uint32_t startSlot, std::uint32_t
     }
 }
 
-void GpuDeviceContext::SetSamplers(std::uint32_t startSlot, std::uint32_t numSamplers, GpuSamplerState* const* ppSamplers)
+void GpuDeviceContext::SetSamplers(std::uint32_t startSlot, std::uint32_t numSamplers,
+                                   GpuSamplerState* const* ppSamplers)
 {
     for (std::uint32_t i = 0; i < numSamplers && startSlot + i < GPU_MAX_SAMPLER_SLOTS; ++i)
     {
@@ -286,7 +301,8 @@ void GpuDeviceContext::ApplyPipelineState()
     }
     if (m_RasterizerDirty)
     {
-        m_BackEnd.ApplyRasterizer(m_pRasterizerState ? m_pRasterizerState->Desc() : kDefaultRasterizer, m_Scissors.data(), m_NumScissors, m_NumViewports);
+        m_BackEnd.ApplyRasterizer(m_pRasterizerState ? m_pRasterizerState->Desc() : kDefaultRasterizer,
+                                  m_Scissors.data(), m_NumScissors, m_NumViewports);
         m_RasterizerDirty = false;
     }
     if (m_BlendDirty)
@@ -296,19 +312,22 @@ void GpuDeviceContext::ApplyPipelineState()
     }
     if (m_DepthStencilDirty)
     {
-        m_BackEnd.ApplyDepthStencil(m_pDepthStencilState ? m_pDepthStencilState->Desc() : kDefaultDepthStencil, m_StencilRef);
+        m_BackEnd.ApplyDepthStencil(m_pDepthStencilState ? m_pDepthStencilState->Desc() : kDefaultDepthStencil,
+                                    m_StencilRef);
         m_DepthStencilDirty = false;
     }
     if (m_VertexInputDirty)
     {
-        m_BackEnd.ApplyVertexInput(m_pInputLayout, m_VertexBuffers.data(), m_Strides.data(), m_Offsets.data(), m_pIndexBuffer);
+        m_BackEnd.ApplyVertexInput(m_pInputLayout, m_VertexBuffers.data(), m_Strides.data(), m_Offsets.data(),
+                                   m_pIndexBuffer);
         m_VertexInputDirty = false;
     }
 }
 
 void GpuDeviceContext::InvalidateState()
 {
-    m_TargetsDirty = m_ViewportsDirty = m_RasterizerDirty = m_BlendDirty = m_DepthStencilDirty = m_VertexInputDirty = true;
+    m_TargetsDirty = m_ViewportsDirty = m_RasterizerDirty = m_BlendDirty = m_DepthStencilDirty = m_VertexInputDirty =
+        true;
     m_BackEnd.InvalidateState();
 }
 
@@ -331,7 +350,8 @@ void GpuDeviceContext::Draw(std::uint32_t vertexCount, std::uint32_t startVertex
     m_BackEnd.Draw(m_Topology, vertexCount, 1, startVertexLocation, 0);
 }
 
-void GpuDeviceContext::DrawInstanced(std::uint32_t vertexCountPerInstance, std::uint32_t instanceCount, std::uint32_t startVertexLocation, std::uint32_t startInstanceLocation)
+void GpuDeviceContext::DrawInstanced(std::uint32_t vertexCountPerInstance, std::uint32_t instanceCount,
+                                     std::uint32_t startVertexLocation, std::uint32_t startInstanceLocation)
 {
     if (vertexCountPerInstance == 0 || instanceCount == 0 || !PrepareDraw())
         return;
@@ -339,12 +359,14 @@ void GpuDeviceContext::DrawInstanced(std::uint32_t vertexCountPerInstance, std::
     m_BackEnd.Draw(m_Topology, vertexCountPerInstance, instanceCount, startVertexLocation, startInstanceLocation);
 }
 
-void GpuDeviceContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndexLocation, std::int32_t baseVertexLocation)
+void GpuDeviceContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndexLocation,
+                                   std::int32_t baseVertexLocation)
 {
     DrawIndexedInstanced(indexCount, 1, startIndexLocation, baseVertexLocation, 0);
 }
 
-void GpuDeviceContext::DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount, std::uint32_t startIndexLocation, std::int32_t baseVertexLocation,
+void GpuDeviceContext::DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
+                                            std::uint32_t startIndexLocation, std::int32_t baseVertexLocation,
                                             std::uint32_t startInstanceLocation)
 {
     if (indexCountPerInstance == 0 || instanceCount == 0)
@@ -362,8 +384,10 @@ void GpuDeviceContext::DrawIndexedInstanced(std::uint32_t indexCountPerInstance,
     if (!PrepareDraw())
         return;
     NoteVertexReads(0, 0);
-    const auto offset = static_cast<std::uintptr_t>(m_IndexOffset) + static_cast<std::uintptr_t>(startIndexLocation) * size;
-    m_BackEnd.DrawIndexed(m_Topology, m_IndexFormat, indexCountPerInstance, instanceCount, offset, baseVertexLocation, startInstanceLocation);
+    const auto offset =
+        static_cast<std::uintptr_t>(m_IndexOffset) + static_cast<std::uintptr_t>(startIndexLocation) * size;
+    m_BackEnd.DrawIndexed(m_Topology, m_IndexFormat, indexCountPerInstance, instanceCount, offset, baseVertexLocation,
+                          startInstanceLocation);
 }
 
 void GpuDeviceContext::SetOverwriteCheck(bool enabled)
@@ -395,8 +419,10 @@ void GpuDeviceContext::NoteVertexReads(std::uint32_t firstVertex, std::uint32_t 
         if (begin >= end)
             continue;
         const bool empty = pBuffer->m_InUseBegin >= pBuffer->m_InUseEnd;
-        pBuffer->m_InUseBegin = empty ? static_cast<std::uint32_t>(begin) : std::min(pBuffer->m_InUseBegin, static_cast<std::uint32_t>(begin));
-        pBuffer->m_InUseEnd = empty ? static_cast<std::uint32_t>(end) : std::max(pBuffer->m_InUseEnd, static_cast<std::uint32_t>(end));
+        pBuffer->m_InUseBegin = empty ? static_cast<std::uint32_t>(begin)
+                                      : std::min(pBuffer->m_InUseBegin, static_cast<std::uint32_t>(begin));
+        pBuffer->m_InUseEnd =
+            empty ? static_cast<std::uint32_t>(end) : std::max(pBuffer->m_InUseEnd, static_cast<std::uint32_t>(end));
     }
 }
 
@@ -412,7 +438,8 @@ void GpuDeviceContext::BeginOverwriteCheck(GpuBuffer* pBuffer, GpuMap mapType)
     if (mapType != GpuMap::WriteNoOverwrite || pBuffer->m_InUseBegin >= pBuffer->m_InUseEnd)
         return;
     pBuffer->m_InUseBefore.resize(pBuffer->m_InUseEnd - pBuffer->m_InUseBegin);
-    m_BackEnd.ReadBuffer(*pBuffer, pBuffer->m_InUseBegin, static_cast<std::uint32_t>(pBuffer->m_InUseBefore.size()), pBuffer->m_InUseBefore.data());
+    m_BackEnd.ReadBuffer(*pBuffer, pBuffer->m_InUseBegin, static_cast<std::uint32_t>(pBuffer->m_InUseBefore.size()),
+                         pBuffer->m_InUseBefore.data());
 }
 
 void GpuDeviceContext::EndOverwriteCheck(GpuBuffer* pBuffer)
@@ -426,7 +453,8 @@ void GpuDeviceContext::EndOverwriteCheck(GpuBuffer* pBuffer)
     pBuffer->m_InUseBefore.clear();
 }
 
-HRESULT GpuDeviceContext::Map(GpuResource* pResource, std::uint32_t subresource, GpuMap mapType, std::uint32_t, GpuMappedSubresource* pMapped)
+HRESULT GpuDeviceContext::Map(GpuResource* pResource, std::uint32_t subresource, GpuMap mapType, std::uint32_t,
+                              GpuMappedSubresource* pMapped)
 {
     if (!pResource || !pMapped)
         return Refusals().Refuse(R::MapArgument);
@@ -455,7 +483,8 @@ HRESULT GpuDeviceContext::Map(GpuResource* pResource, std::uint32_t subresource,
     if (pTexture->m_MappedSubresource >= 0 || subresource >= desc.MipLevels * desc.ArraySize)
         return Refusals().Refuse(R::MapSubresource);
     const bool dynamicWrite = desc.Usage == GpuUsage::Dynamic && mapType == GpuMap::WriteDiscard;
-    const bool staging = desc.Usage == GpuUsage::Staging && mapType != GpuMap::WriteDiscard && mapType != GpuMap::WriteNoOverwrite;
+    const bool staging =
+        desc.Usage == GpuUsage::Staging && mapType != GpuMap::WriteDiscard && mapType != GpuMap::WriteNoOverwrite;
     if (!dynamicWrite && !staging)
         return Refusals().Refuse(R::MapMode);
     const std::uint32_t mip = subresource % desc.MipLevels;
@@ -466,8 +495,8 @@ HRESULT GpuDeviceContext::Map(GpuResource* pResource, std::uint32_t subresource,
     const std::uint32_t rows = GpuRowCount(desc.Format, height);
     pTexture->m_MapBuffer.assign(static_cast<std::size_t>(pitch) * rows, 0);
     if (mapType == GpuMap::Read || mapType == GpuMap::ReadWrite)
-        m_BackEnd.ReadTexture(*pTexture, GpuTextureRegion{mip, slice, 0, 0, width, height}, GpuReadLayout::Stored, pTexture->m_MapBuffer.data(),
-                              pTexture->m_MapBuffer.size());
+        m_BackEnd.ReadTexture(*pTexture, GpuTextureRegion{mip, slice, 0, 0, width, height}, GpuReadLayout::Stored,
+                              pTexture->m_MapBuffer.data(), pTexture->m_MapBuffer.size());
     pTexture->m_MappedSubresource = static_cast<int>(subresource);
     pTexture->m_MapType = mapType;
     pMapped->pData = pTexture->m_MapBuffer.data();
@@ -499,7 +528,8 @@ void GpuDeviceContext::Unmap(GpuResource* pResource, std::uint32_t subresource)
     {
         const std::uint32_t mip = subresource % desc.MipLevels;
         const std::uint32_t slice = subresource / desc.MipLevels;
-        const GpuTextureRegion region{mip, slice, 0, 0, std::max(1u, desc.Width >> mip), std::max(1u, desc.Height >> mip)};
+        const GpuTextureRegion region{
+            mip, slice, 0, 0, std::max(1u, desc.Width >> mip), std::max(1u, desc.Height >> mip)};
         GpuUploadTextureRegion(pTexture, region, pTexture->m_MapBuffer.data(), 0);
     }
     pTexture->m_MappedSubresource = -1;
@@ -507,7 +537,8 @@ void GpuDeviceContext::Unmap(GpuResource* pResource, std::uint32_t subresource)
     pTexture->m_MapBuffer.shrink_to_fit();
 }
 
-void GpuDeviceContext::UpdateSubresource(GpuResource* pResource, std::uint32_t subresource, const GpuBox* pBox, const void* pData, std::uint32_t rowPitch, std::uint32_t)
+void GpuDeviceContext::UpdateSubresource(GpuResource* pResource, std::uint32_t subresource, const GpuBox* pBox,
+                                         const void* pData, std::uint32_t rowPitch, std::uint32_t)
 {
     if (!pResource || !pData)
         return Refusals().Note(R::UpdateArgument);
@@ -546,7 +577,9 @@ void GpuDeviceContext::UpdateSubresource(GpuResource* pResource, std::uint32_t s
         box = *pBox;
     if (box.right <= box.left || box.bottom <= box.top || box.right > width || box.bottom > height)
         return Refusals().Note(R::UpdateBox);
-    GpuUploadTextureRegion(pTexture, GpuTextureRegion{mip, slice, box.left, box.top, box.right - box.left, box.bottom - box.top}, pData, rowPitch);
+    GpuUploadTextureRegion(pTexture,
+                           GpuTextureRegion{mip, slice, box.left, box.top, box.right - box.left, box.bottom - box.top},
+                           pData, rowPitch);
 }
 
 void GpuDeviceContext::CopyResource(GpuResource* pDestination, GpuResource* pSource)
@@ -625,7 +658,8 @@ void GpuDeviceContext::ClearState()
                 m_BackEnd.BindSampler(slot, 0);
         }
     // Units bound for callers drawing themselves are not tracked above: forget them all.
-    m_TargetsDirty = m_ViewportsDirty = m_RasterizerDirty = m_BlendDirty = m_DepthStencilDirty = m_VertexInputDirty = true;
+    m_TargetsDirty = m_ViewportsDirty = m_RasterizerDirty = m_BlendDirty = m_DepthStencilDirty = m_VertexInputDirty =
+        true;
     if (alive)
         m_BackEnd.InvalidateState();
 }

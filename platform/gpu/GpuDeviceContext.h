@@ -17,7 +17,8 @@ public:
     void ClearDepthStencilView(GpuDepthStencilView* pView, std::uint32_t clearFlags, float depth, std::uint8_t stencil);
 
     // Binding targets never touches the viewport.
-    void OMSetRenderTargets(std::uint32_t numViews, GpuRenderTargetView* const* ppViews, GpuDepthStencilView* pDepthView);
+    void OMSetRenderTargets(std::uint32_t numViews, GpuRenderTargetView* const* ppViews,
+                            GpuDepthStencilView* pDepthView);
     // AddRefs what it returns; slots past the bound count come back null.
     void OMGetRenderTargets(std::uint32_t numViews, GpuRenderTargetView** ppViews, GpuDepthStencilView** ppDepthView);
     void OMSetBlendState(GpuBlendState* pState, const float blendFactor[4], std::uint32_t sampleMask);
@@ -29,30 +30,54 @@ public:
     void RSSetState(GpuRasterizerState* pState);
 
     void IASetInputLayout(GpuInputLayout* pLayout);
-    void IASetVertexBuffers(std::uint32_t startSlot, std::uint32_t numBuffers, GpuBuffer* const* ppBuffers, const std::uint32_t* pStrides, const std::uint32_t* pOffsets);
+    void IASetVertexBuffers(std::uint32_t startSlot, std::uint32_t numBuffers, GpuBuffer* const* ppBuffers,
+                            const std::uint32_t* pStrides, const std::uint32_t* pOffsets);
     void IASetIndexBuffer(GpuBuffer* pBuffer, GpuFormat format, std::uint32_t offset);
     void IASetPrimitiveTopology(GpuPrimitiveTopology topology);
     GpuPrimitiveTopology IAGetPrimitiveTopology() const { return m_Topology; }
 
     // Texture unit = slot: the three stages share the units.
-    void VSSetShaderResources(std::uint32_t startSlot, std::uint32_t numViews, GpuShaderResourceView* const* ppViews) { SetShaderResources(startSlot, numViews, ppViews); }
-    void GSSetShaderResources(std::uint32_t startSlot, std::uint32_t numViews, GpuShaderResourceView* const* ppViews) { SetShaderResources(startSlot, numViews, ppViews); }
-    void PSSetShaderResources(std::uint32_t startSlot, std::uint32_t numViews, GpuShaderResourceView* const* ppViews) { SetShaderResources(startSlot, numViews, ppViews); }
-    void VSSetSamplers(std::uint32_t startSlot, std::uint32_t numSamplers, GpuSamplerState* const* ppSamplers) { SetSamplers(startSlot, numSamplers, ppSamplers); }
-    void GSSetSamplers(std::uint32_t startSlot, std::uint32_t numSamplers, GpuSamplerState* const* ppSamplers) { SetSamplers(startSlot, numSamplers, ppSamplers); }
-    void PSSetSamplers(std::uint32_t startSlot, std::uint32_t numSamplers, GpuSamplerState* const* ppSamplers) { SetSamplers(startSlot, numSamplers, ppSamplers); }
+    void VSSetShaderResources(std::uint32_t startSlot, std::uint32_t numViews, GpuShaderResourceView* const* ppViews)
+    {
+        SetShaderResources(startSlot, numViews, ppViews);
+    }
+    void GSSetShaderResources(std::uint32_t startSlot, std::uint32_t numViews, GpuShaderResourceView* const* ppViews)
+    {
+        SetShaderResources(startSlot, numViews, ppViews);
+    }
+    void PSSetShaderResources(std::uint32_t startSlot, std::uint32_t numViews, GpuShaderResourceView* const* ppViews)
+    {
+        SetShaderResources(startSlot, numViews, ppViews);
+    }
+    void VSSetSamplers(std::uint32_t startSlot, std::uint32_t numSamplers, GpuSamplerState* const* ppSamplers)
+    {
+        SetSamplers(startSlot, numSamplers, ppSamplers);
+    }
+    void GSSetSamplers(std::uint32_t startSlot, std::uint32_t numSamplers, GpuSamplerState* const* ppSamplers)
+    {
+        SetSamplers(startSlot, numSamplers, ppSamplers);
+    }
+    void PSSetSamplers(std::uint32_t startSlot, std::uint32_t numSamplers, GpuSamplerState* const* ppSamplers)
+    {
+        SetSamplers(startSlot, numSamplers, ppSamplers);
+    }
 
     void Draw(std::uint32_t vertexCount, std::uint32_t startVertexLocation);
     void DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndexLocation, std::int32_t baseVertexLocation);
-    void DrawInstanced(std::uint32_t vertexCountPerInstance, std::uint32_t instanceCount, std::uint32_t startVertexLocation, std::uint32_t startInstanceLocation);
-    void DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount, std::uint32_t startIndexLocation, std::int32_t baseVertexLocation, std::uint32_t startInstanceLocation);
+    void DrawInstanced(std::uint32_t vertexCountPerInstance, std::uint32_t instanceCount,
+                       std::uint32_t startVertexLocation, std::uint32_t startInstanceLocation);
+    void DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
+                              std::uint32_t startIndexLocation, std::int32_t baseVertexLocation,
+                              std::uint32_t startInstanceLocation);
 
     // Dynamic buffers: WriteDiscard and WriteNoOverwrite. Dynamic textures:
     // WriteDiscard. Staging resources: Read/Write/ReadWrite.
-    HRESULT Map(GpuResource* pResource, std::uint32_t subresource, GpuMap mapType, std::uint32_t mapFlags, GpuMappedSubresource* pMapped);
+    HRESULT Map(GpuResource* pResource, std::uint32_t subresource, GpuMap mapType, std::uint32_t mapFlags,
+                GpuMappedSubresource* pMapped);
     void Unmap(GpuResource* pResource, std::uint32_t subresource);
     // Default-usage resources; pBox null: the whole subresource.
-    void UpdateSubresource(GpuResource* pResource, std::uint32_t subresource, const GpuBox* pBox, const void* pData, std::uint32_t rowPitch, std::uint32_t depthPitch);
+    void UpdateSubresource(GpuResource* pResource, std::uint32_t subresource, const GpuBox* pBox, const void* pData,
+                           std::uint32_t rowPitch, std::uint32_t depthPitch);
     void CopyResource(GpuResource* pDestination, GpuResource* pSource);
     void GenerateMips(GpuShaderResourceView* pView);
 

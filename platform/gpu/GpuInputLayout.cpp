@@ -2,7 +2,8 @@
 
 #include "platform/gpu/GpuBackEnd.h"
 
-GpuInputLayout::GpuInputLayout(std::shared_ptr<GpuContextToken> token, std::vector<Attribute> attributes) : m_Attributes(std::move(attributes))
+GpuInputLayout::GpuInputLayout(std::shared_ptr<GpuContextToken> token, std::vector<Attribute> attributes)
+    : m_Attributes(std::move(attributes))
 {
     m_Token = std::move(token);
     for (const Attribute& attribute : m_Attributes)

@@ -34,9 +34,15 @@ struct GpuInternal
 
     static const std::shared_ptr<GpuContextToken>& Token(const GpuObject& object) { return object.m_Token; }
     // The back end of a live device's object; null once the device is gone.
-    static GpuBackEnd* BackEndOf(const GpuObject& object) { return object.BackEndAlive() ? object.m_Token->pBackEnd : nullptr; }
+    static GpuBackEnd* BackEndOf(const GpuObject& object)
+    {
+        return object.BackEndAlive() ? object.m_Token->pBackEnd : nullptr;
+    }
     // Where the object's device records its refusals.
-    static GpuRefusalLog& Refusals(const GpuObject& object) { return object.m_Token ? object.m_Token->Refusals : GpuRefusalLog::Deviceless(); }
+    static GpuRefusalLog& Refusals(const GpuObject& object)
+    {
+        return object.m_Token ? object.m_Token->Refusals : GpuRefusalLog::Deviceless();
+    }
     static GpuBackEnd& BackEnd(const GpuDevice& device) { return *device.m_pBackEnd; }
     // False on the null back end: nothing is drawn, so nothing needs linking.
     static bool DrawsPixels(const GpuDevice& device);

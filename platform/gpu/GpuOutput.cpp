@@ -6,7 +6,9 @@
 #include <cwchar>
 
 GpuOutput::GpuOutput(int displayIndex, const GpuRect* pFixedDesktop)
-    : m_DisplayIndex(displayIndex), m_HasFixedDesktop(pFixedDesktop != nullptr), m_FixedDesktop(pFixedDesktop ? *pFixedDesktop : GpuRect{})
+    : m_DisplayIndex(displayIndex),
+      m_HasFixedDesktop(pFixedDesktop != nullptr),
+      m_FixedDesktop(pFixedDesktop ? *pFixedDesktop : GpuRect{})
 {
 }
 

@@ -12,17 +12,22 @@ bool IsRgba8(GpuFormat format)
 {
     switch (format)
     {
-    case GpuFormat::R8G8B8A8_TYPELESS: case GpuFormat::R8G8B8A8_UNORM: case GpuFormat::R8G8B8A8_UNORM_SRGB:
-    case GpuFormat::B8G8R8A8_TYPELESS: case GpuFormat::B8G8R8A8_UNORM: case GpuFormat::B8G8R8A8_UNORM_SRGB:
-    case GpuFormat::B8G8R8X8_TYPELESS: case GpuFormat::B8G8R8X8_UNORM: case GpuFormat::B8G8R8X8_UNORM_SRGB:
-        return true;
-    default:
-        return false;
+    case GpuFormat::R8G8B8A8_TYPELESS:
+    case GpuFormat::R8G8B8A8_UNORM:
+    case GpuFormat::R8G8B8A8_UNORM_SRGB:
+    case GpuFormat::B8G8R8A8_TYPELESS:
+    case GpuFormat::B8G8R8A8_UNORM:
+    case GpuFormat::B8G8R8A8_UNORM_SRGB:
+    case GpuFormat::B8G8R8X8_TYPELESS:
+    case GpuFormat::B8G8R8X8_UNORM:
+    case GpuFormat::B8G8R8X8_UNORM_SRGB: return true;
+    default: return false;
     }
 }
 }
 
-HRESULT GpuReadTexture(GpuDeviceContext*, GpuTexture2D* pTexture, std::uint32_t mipLevel, std::uint32_t arraySlice, std::vector<std::uint8_t>& bytes)
+HRESULT GpuReadTexture(GpuDeviceContext*, GpuTexture2D* pTexture, std::uint32_t mipLevel, std::uint32_t arraySlice,
+                       std::vector<std::uint8_t>& bytes)
 {
     if (!pTexture)
         return GpuRefusalLog::Deviceless().Refuse(R::ReadArgument);
@@ -65,6 +70,7 @@ HRESULT GpuReadDepth(GpuDeviceContext*, GpuTexture2D* pTexture, std::uint32_t x,
     GpuBackEnd* pBackEnd = GpuInternal::BackEndOf(*pTexture);
     if (!pBackEnd)
         return GpuInternal::Refusals(*pTexture).Refuse(R::DeviceGone, E_FAIL);
-    pBackEnd->ReadTexture(*pTexture, GpuTextureRegion{0, 0, x, y, 1, 1}, GpuReadLayout::DepthFloat, pDepth, sizeof(float));
+    pBackEnd->ReadTexture(*pTexture, GpuTextureRegion{0, 0, x, y, 1, 1}, GpuReadLayout::DepthFloat, pDepth,
+                          sizeof(float));
     return S_OK;
 }

@@ -38,44 +38,60 @@ const char* GpuRefusalText(GpuRefusal reason)
     case R::TextureMipLevels: return "CreateTexture2D: MipLevels is more than the full chain";
     case R::TextureDepthAndColour: return "CreateTexture2D: bound as depth-stencil and as render target at once";
     case R::TextureDepthBindFormat: return "CreateTexture2D: bound as depth-stencil in a format no depth view can use";
-    case R::TextureSampledDepth: return "CreateTexture2D: a depth format cannot be a shader resource (use its typeless format)";
+    case R::TextureSampledDepth:
+        return "CreateTexture2D: a depth format cannot be a shader resource (use its typeless format)";
     case R::TextureDepthWithoutBind: return "CreateTexture2D: a depth format needs the depth-stencil bind flag";
-    case R::TextureCompressedTarget: return "CreateTexture2D: a block-compressed format cannot be a render or depth target";
-    case R::TextureGenerateMips: return "CreateTexture2D: GENERATE_MIPS needs the render-target and shader-resource bind flags";
+    case R::TextureCompressedTarget:
+        return "CreateTexture2D: a block-compressed format cannot be a render or depth target";
+    case R::TextureGenerateMips:
+        return "CreateTexture2D: GENERATE_MIPS needs the render-target and shader-resource bind flags";
     case R::TextureCube: return "CreateTexture2D: a cube needs square faces and six slices per cube";
     case R::TextureImmutableWithoutData: return "CreateTexture2D: an immutable texture needs its initial data";
     case R::TextureDynamic: return "CreateTexture2D: a dynamic texture needs one mip, one slice and CPU write access";
     case R::TextureMissingData: return "CreateTexture2D: the initial data of a subresource is missing";
     case R::UploadRowPitch: return "texture upload: the row pitch is less than one row of the format";
     case R::ShaderViewArgument: return "CreateShaderResourceView: the resource or the out-pointer is null";
-    case R::ShaderViewResource: return "CreateShaderResourceView: the resource is not a 2D texture with the shader-resource bind flag";
+    case R::ShaderViewResource:
+        return "CreateShaderResourceView: the resource is not a 2D texture with the shader-resource bind flag";
     case R::ShaderViewFormat: return "CreateShaderResourceView: the view format is typeless or cannot be stored";
     case R::ShaderViewMips: return "CreateShaderResourceView: the mip range lies outside the texture";
-    case R::ShaderViewDimension: return "CreateShaderResourceView: the dimension is not 2D, 2D array, cube or cube array";
+    case R::ShaderViewDimension:
+        return "CreateShaderResourceView: the dimension is not 2D, 2D array, cube or cube array";
     case R::ShaderViewNotCube: return "CreateShaderResourceView: a cube view of a texture not made as a cube";
     case R::ShaderViewSlices: return "CreateShaderResourceView: the slice range lies outside the texture";
     case R::RenderViewArgument: return "CreateRenderTargetView: the resource or the out-pointer is null";
-    case R::RenderViewResource: return "CreateRenderTargetView: the resource is not a 2D texture with the render-target bind flag";
+    case R::RenderViewResource:
+        return "CreateRenderTargetView: the resource is not a 2D texture with the render-target bind flag";
     case R::RenderViewFormat: return "CreateRenderTargetView: the view format is typeless";
     case R::DepthViewArgument: return "CreateDepthStencilView: the resource or the out-pointer is null";
-    case R::DepthViewResource: return "CreateDepthStencilView: the resource is not a 2D texture with the depth-stencil bind flag";
-    case R::DepthViewFormat: return "CreateDepthStencilView: the view format is not the depth format of the texture's format";
+    case R::DepthViewResource:
+        return "CreateDepthStencilView: the resource is not a 2D texture with the depth-stencil bind flag";
+    case R::DepthViewFormat:
+        return "CreateDepthStencilView: the view format is not the depth format of the texture's format";
     case R::TargetViewMip: return "target view: the mip slice lies outside the texture";
     case R::TargetViewDimension: return "target view: the dimension is not 2D or 2D array";
     case R::TargetViewSlices: return "target view: the slice range is empty or lies outside the texture";
     case R::LayoutArgument: return "CreateInputLayout: the out-pointer is null, the elements are missing or too many";
-    case R::LayoutElement: return "CreateInputLayout: an element has no semantic, no vertex format or a slot past the last";
+    case R::LayoutElement:
+        return "CreateInputLayout: an element has no semantic, no vertex format or a slot past the last";
     case R::LayoutSemantic: return "CreateInputLayout: an element's semantic has no vertex input location";
     case R::LayoutSharedLocation: return "CreateInputLayout: two elements feed one vertex input location";
     case R::LayoutUnfedInput: return "CreateInputLayout: the signature reads an input no element feeds";
-    case R::RasterizerState: return "CreateRasterizerState: the description is null or a fill or cull mode is out of range";
-    case R::BlendState: return "CreateBlendState: the description is null or a blend factor or operation is out of range";
-    case R::DepthStencilState: return "CreateDepthStencilState: the description is null or a write mask, comparison or stencil operation is out of range";
-    case R::SamplerState: return "CreateSamplerState: the description is null or a filter, address mode, anisotropy or comparison is out of range";
+    case R::RasterizerState:
+        return "CreateRasterizerState: the description is null or a fill or cull mode is out of range";
+    case R::BlendState:
+        return "CreateBlendState: the description is null or a blend factor or operation is out of range";
+    case R::DepthStencilState:
+        return "CreateDepthStencilState: the description is null or a write mask, comparison or stencil operation is "
+               "out of range";
+    case R::SamplerState:
+        return "CreateSamplerState: the description is null or a filter, address mode, anisotropy or comparison is out "
+               "of range";
     case R::MapArgument: return "Map: the resource or the out-pointer is null";
     case R::MapSubresource: return "Map: the subresource lies outside the resource or is mapped already";
     case R::MapMode: return "Map: the mode is not one the resource's usage and CPU access allow";
-    case R::UpdateArgument: return "UpdateSubresource: the resource or the data is null, or the resource is not default-usage";
+    case R::UpdateArgument:
+        return "UpdateSubresource: the resource or the data is null, or the resource is not default-usage";
     case R::UpdateBox: return "UpdateSubresource: the subresource or the box lies outside the resource";
     case R::CopyMismatch: return "CopyResource: the two resources are not distinct resources of one type and size";
     case R::DrawTopology: return "Draw: no drawable primitive topology is set";

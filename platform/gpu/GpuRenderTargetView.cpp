@@ -2,7 +2,8 @@
 
 #include "platform/gpu/GpuBackEnd.h"
 
-GpuRenderTargetView::GpuRenderTargetView(std::shared_ptr<GpuContextToken> token, GpuTexture2D* pTexture, const GpuRenderTargetViewDesc& desc, std::uint64_t id)
+GpuRenderTargetView::GpuRenderTargetView(std::shared_ptr<GpuContextToken> token, GpuTexture2D* pTexture,
+                                         const GpuRenderTargetViewDesc& desc, std::uint64_t id)
     : m_pTexture(pTexture), m_Desc(desc), m_Id(id)
 {
     m_Token = std::move(token);

@@ -15,7 +15,8 @@ public:
 private:
     friend class GpuDevice;
     friend struct GpuInternal;
-    GpuRenderTargetView(std::shared_ptr<GpuContextToken> token, GpuTexture2D* pTexture, const GpuRenderTargetViewDesc& desc, std::uint64_t id);
+    GpuRenderTargetView(std::shared_ptr<GpuContextToken> token, GpuTexture2D* pTexture,
+                        const GpuRenderTargetViewDesc& desc, std::uint64_t id);
     ~GpuRenderTargetView() override;
 
     GpuTexture2D* m_pTexture;

@@ -2,7 +2,10 @@
 
 #include "platform/gpu/GpuBackEnd.h"
 
-GpuSamplerState::GpuSamplerState(std::shared_ptr<GpuContextToken> token, const GpuSamplerDesc& desc) : m_Desc(desc) { m_Token = std::move(token); }
+GpuSamplerState::GpuSamplerState(std::shared_ptr<GpuContextToken> token, const GpuSamplerDesc& desc) : m_Desc(desc)
+{
+    m_Token = std::move(token);
+}
 
 GpuSamplerState::~GpuSamplerState()
 {

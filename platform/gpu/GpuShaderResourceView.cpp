@@ -2,7 +2,8 @@
 
 #include "platform/gpu/GpuBackEnd.h"
 
-GpuShaderResourceView::GpuShaderResourceView(std::shared_ptr<GpuContextToken> token, GpuResource* pResource, const GpuShaderResourceViewDesc& desc)
+GpuShaderResourceView::GpuShaderResourceView(std::shared_ptr<GpuContextToken> token, GpuResource* pResource,
+                                             const GpuShaderResourceViewDesc& desc)
     : m_pResource(pResource), m_Desc(desc)
 {
     m_Token = std::move(token);

@@ -14,7 +14,8 @@ public:
 private:
     friend class GpuDevice;
     friend struct GpuInternal;
-    GpuShaderResourceView(std::shared_ptr<GpuContextToken> token, GpuResource* pResource, const GpuShaderResourceViewDesc& desc);
+    GpuShaderResourceView(std::shared_ptr<GpuContextToken> token, GpuResource* pResource,
+                          const GpuShaderResourceViewDesc& desc);
     ~GpuShaderResourceView() override;
 
     GpuResource* m_pResource;

@@ -27,10 +27,12 @@ HRESULT GpuSwapChain::Initialize()
     if (m_Desc.BufferCount == 0 || m_Desc.SampleDesc.Count != 1)
         return refusals.Refuse(R::SwapChainDesc, DXGI_ERROR_INVALID_CALL);
     const GpuFormat format = m_Desc.BufferDesc.Format;
-    if (format != GpuFormat::R8G8B8A8_UNORM && format != GpuFormat::R8G8B8A8_UNORM_SRGB && format != GpuFormat::B8G8R8A8_UNORM)
+    if (format != GpuFormat::R8G8B8A8_UNORM && format != GpuFormat::R8G8B8A8_UNORM_SRGB &&
+        format != GpuFormat::B8G8R8A8_UNORM)
         return refusals.Refuse(R::SwapChainFormat, DXGI_ERROR_INVALID_CALL);
     if (m_Desc.BufferDesc.Width == 0 || m_Desc.BufferDesc.Height == 0)
-        m_Desc.OutputWindow->GetClientSize(reinterpret_cast<std::int32_t*>(&m_Desc.BufferDesc.Width), reinterpret_cast<std::int32_t*>(&m_Desc.BufferDesc.Height));
+        m_Desc.OutputWindow->GetClientSize(reinterpret_cast<std::int32_t*>(&m_Desc.BufferDesc.Width),
+                                           reinterpret_cast<std::int32_t*>(&m_Desc.BufferDesc.Height));
     GpuBackEnd& backEnd = GpuInternal::BackEnd(*m_pDevice);
     if (const HRESULT hr = backEnd.AttachWindow(m_Desc.OutputWindow->SdlWindow()); FAILED(hr))
         return hr;
@@ -38,7 +40,8 @@ HRESULT GpuSwapChain::Initialize()
     desc.Width = m_Desc.BufferDesc.Width;
     desc.Height = m_Desc.BufferDesc.Height;
     desc.Format = format;
-    desc.BindFlags = GPU_BIND_RENDER_TARGET | ((m_Desc.BufferUsage & GPU_USAGE_SHADER_INPUT) ? GPU_BIND_SHADER_RESOURCE : 0);
+    desc.BindFlags =
+        GPU_BIND_RENDER_TARGET | ((m_Desc.BufferUsage & GPU_USAGE_SHADER_INPUT) ? GPU_BIND_SHADER_RESOURCE : 0);
     HRESULT hr = GpuInternal::CreatePresentBuffer(*m_pDevice, desc, &m_pBuffer);
     if (FAILED(hr))
         return hr;
@@ -62,7 +65,8 @@ HRESULT GpuSwapChain::Present(std::uint32_t, std::uint32_t)
 {
     if (!Window::IsWindow(m_Desc.OutputWindow))
         return GpuInternal::Refusals(*this).Refuse(R::SwapChainWindow, DXGI_ERROR_INVALID_CALL);
-    GpuInternal::BackEnd(*m_pDevice).Present(m_Desc.OutputWindow->SdlWindow(), m_PresentSource, m_Desc.BufferDesc.Width, m_Desc.BufferDesc.Height);
+    GpuInternal::BackEnd(*m_pDevice)
+        .Present(m_Desc.OutputWindow->SdlWindow(), m_PresentSource, m_Desc.BufferDesc.Width, m_Desc.BufferDesc.Height);
     GpuDeviceContext* pContext = nullptr;
     m_pDevice->GetImmediateContext(&pContext);
     GpuInternal::InvalidateState(pContext);

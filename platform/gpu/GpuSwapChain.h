@@ -8,7 +8,11 @@ class GpuDevice;
 constexpr std::uint32_t GPU_USAGE_SHADER_INPUT = 0x10;
 constexpr std::uint32_t GPU_USAGE_RENDER_TARGET_OUTPUT = 0x20;
 
-enum class GpuSwapEffect : std::uint32_t { Discard = 0, Sequential = 1 };
+enum class GpuSwapEffect : std::uint32_t
+{
+    Discard = 0,
+    Sequential = 1
+};
 
 struct GpuRational
 {

@@ -206,8 +206,17 @@ struct GpuRect
 
 // ---- state objects ----
 
-enum class GpuFillMode : std::uint32_t { Wireframe = 2, Solid = 3 };
-enum class GpuCullMode : std::uint32_t { None = 1, Front = 2, Back = 3 };
+enum class GpuFillMode : std::uint32_t
+{
+    Wireframe = 2,
+    Solid = 3
+};
+enum class GpuCullMode : std::uint32_t
+{
+    None = 1,
+    Front = 2,
+    Back = 3
+};
 
 struct GpuRasterizerDesc
 {
@@ -244,7 +253,14 @@ enum class GpuBlend : std::uint32_t
     InvSrc1Alpha = 19,
 };
 
-enum class GpuBlendOp : std::uint32_t { Add = 1, Subtract = 2, RevSubtract = 3, Min = 4, Max = 5 };
+enum class GpuBlendOp : std::uint32_t
+{
+    Add = 1,
+    Subtract = 2,
+    RevSubtract = 3,
+    Min = 4,
+    Max = 5
+};
 
 constexpr std::uint8_t GPU_COLOR_WRITE_ENABLE_RED = 1;
 constexpr std::uint8_t GPU_COLOR_WRITE_ENABLE_GREEN = 2;
@@ -283,7 +299,11 @@ enum class GpuComparisonFunc : std::uint32_t
     Always = 8,
 };
 
-enum class GpuDepthWriteMask : std::uint32_t { Zero = 0, All = 1 };
+enum class GpuDepthWriteMask : std::uint32_t
+{
+    Zero = 0,
+    All = 1
+};
 
 enum class GpuStencilOp : std::uint32_t
 {

@@ -59,10 +59,10 @@ std::uint32_t ReadU32(const std::uint8_t* p)
 enum class Conversion
 {
     None,
-    Bgra8,   // B8G8R8A8
-    Bgrx8,   // B8G8R8X8
-    Rgbx8,   // R8G8B8X8
-    Bgr8,    // 24-bit B8G8R8
+    Bgra8, // B8G8R8A8
+    Bgrx8, // B8G8R8X8
+    Rgbx8, // R8G8B8X8
+    Bgr8,  // 24-bit B8G8R8
     B5G6R5,
     B5G5R5A1,
     B4G4R4A4,
@@ -113,30 +113,86 @@ bool LegacyFormat(const PixelFormat& pf, SourceFormat& out)
         switch (pf.BitCount)
         {
         case 32:
-            if (IsMask(pf, 0xff, 0xff00, 0xff0000, 0xff000000)) { out.Format = FormatRgba8; return true; }
-            if (IsMask(pf, 0xff0000, 0xff00, 0xff, 0xff000000)) { out = {FormatRgba8, 4, Conversion::Bgra8}; return true; }
-            if (IsMask(pf, 0xff0000, 0xff00, 0xff, 0)) { out = {FormatRgba8, 4, Conversion::Bgrx8}; return true; }
-            if (IsMask(pf, 0xff, 0xff00, 0xff0000, 0)) { out = {FormatRgba8, 4, Conversion::Rgbx8}; return true; }
-            if (IsMask(pf, 0x3ff, 0xffc00, 0x3ff00000, 0xc0000000)) { out.Format = 24; return true; }
-            if (IsMask(pf, 0xffff, 0xffff0000, 0, 0)) { out.Format = 35; return true; }
-            if (IsMask(pf, 0xffffffff, 0, 0, 0)) { out.Format = 41; return true; }
+            if (IsMask(pf, 0xff, 0xff00, 0xff0000, 0xff000000))
+            {
+                out.Format = FormatRgba8;
+                return true;
+            }
+            if (IsMask(pf, 0xff0000, 0xff00, 0xff, 0xff000000))
+            {
+                out = {FormatRgba8, 4, Conversion::Bgra8};
+                return true;
+            }
+            if (IsMask(pf, 0xff0000, 0xff00, 0xff, 0))
+            {
+                out = {FormatRgba8, 4, Conversion::Bgrx8};
+                return true;
+            }
+            if (IsMask(pf, 0xff, 0xff00, 0xff0000, 0))
+            {
+                out = {FormatRgba8, 4, Conversion::Rgbx8};
+                return true;
+            }
+            if (IsMask(pf, 0x3ff, 0xffc00, 0x3ff00000, 0xc0000000))
+            {
+                out.Format = 24;
+                return true;
+            }
+            if (IsMask(pf, 0xffff, 0xffff0000, 0, 0))
+            {
+                out.Format = 35;
+                return true;
+            }
+            if (IsMask(pf, 0xffffffff, 0, 0, 0))
+            {
+                out.Format = 41;
+                return true;
+            }
             return false;
         case 24:
-            if (IsMask(pf, 0xff0000, 0xff00, 0xff, 0)) { out = {FormatRgba8, 3, Conversion::Bgr8}; return true; }
+            if (IsMask(pf, 0xff0000, 0xff00, 0xff, 0))
+            {
+                out = {FormatRgba8, 3, Conversion::Bgr8};
+                return true;
+            }
             return false;
         case 16:
-            if (IsMask(pf, 0xf800, 0x7e0, 0x1f, 0)) { out = {FormatRgba8, 2, Conversion::B5G6R5}; return true; }
-            if (IsMask(pf, 0x7c00, 0x3e0, 0x1f, 0x8000)) { out = {FormatRgba8, 2, Conversion::B5G5R5A1}; return true; }
-            if (IsMask(pf, 0xf00, 0xf0, 0xf, 0xf000)) { out = {FormatRgba8, 2, Conversion::B4G4R4A4}; return true; }
+            if (IsMask(pf, 0xf800, 0x7e0, 0x1f, 0))
+            {
+                out = {FormatRgba8, 2, Conversion::B5G6R5};
+                return true;
+            }
+            if (IsMask(pf, 0x7c00, 0x3e0, 0x1f, 0x8000))
+            {
+                out = {FormatRgba8, 2, Conversion::B5G5R5A1};
+                return true;
+            }
+            if (IsMask(pf, 0xf00, 0xf0, 0xf, 0xf000))
+            {
+                out = {FormatRgba8, 2, Conversion::B4G4R4A4};
+                return true;
+            }
             return false;
         default: return false;
         }
     }
     if (pf.Flags & PfLuminance)
     {
-        if (pf.BitCount == 8 && pf.RMask == 0xff) { out.Format = 61; return true; }
-        if (pf.BitCount == 16 && pf.RMask == 0xffff) { out.Format = 56; return true; }
-        if (pf.BitCount == 16 && (pf.Flags & PfAlphaPixels) && pf.RMask == 0xff && pf.AMask == 0xff00) { out.Format = 49; return true; }
+        if (pf.BitCount == 8 && pf.RMask == 0xff)
+        {
+            out.Format = 61;
+            return true;
+        }
+        if (pf.BitCount == 16 && pf.RMask == 0xffff)
+        {
+            out.Format = 56;
+            return true;
+        }
+        if (pf.BitCount == 16 && (pf.Flags & PfAlphaPixels) && pf.RMask == 0xff && pf.AMask == 0xff00)
+        {
+            out.Format = 49;
+            return true;
+        }
         return false;
     }
     if ((pf.Flags & PfAlpha) && pf.BitCount == 8)
@@ -162,27 +218,49 @@ void ConvertTexel(Conversion convert, const std::uint8_t* s, std::uint8_t* d)
 {
     switch (convert)
     {
-    case Conversion::Bgra8: d[0] = s[2]; d[1] = s[1]; d[2] = s[0]; d[3] = s[3]; break;
+    case Conversion::Bgra8:
+        d[0] = s[2];
+        d[1] = s[1];
+        d[2] = s[0];
+        d[3] = s[3];
+        break;
     case Conversion::Bgrx8:
-    case Conversion::Bgr8: d[0] = s[2]; d[1] = s[1]; d[2] = s[0]; d[3] = 255; break;
-    case Conversion::Rgbx8: d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; d[3] = 255; break;
+    case Conversion::Bgr8:
+        d[0] = s[2];
+        d[1] = s[1];
+        d[2] = s[0];
+        d[3] = 255;
+        break;
+    case Conversion::Rgbx8:
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+        d[3] = 255;
+        break;
     case Conversion::B5G6R5:
     {
         const std::uint32_t v = s[0] | (s[1] << 8);
-        d[0] = Expand((v >> 11) & 0x1f, 5); d[1] = Expand((v >> 5) & 0x3f, 6); d[2] = Expand(v & 0x1f, 5); d[3] = 255;
+        d[0] = Expand((v >> 11) & 0x1f, 5);
+        d[1] = Expand((v >> 5) & 0x3f, 6);
+        d[2] = Expand(v & 0x1f, 5);
+        d[3] = 255;
         break;
     }
     case Conversion::B5G5R5A1:
     {
         const std::uint32_t v = s[0] | (s[1] << 8);
-        d[0] = Expand((v >> 10) & 0x1f, 5); d[1] = Expand((v >> 5) & 0x1f, 5); d[2] = Expand(v & 0x1f, 5);
+        d[0] = Expand((v >> 10) & 0x1f, 5);
+        d[1] = Expand((v >> 5) & 0x1f, 5);
+        d[2] = Expand(v & 0x1f, 5);
         d[3] = (v & 0x8000) ? 255 : 0;
         break;
     }
     case Conversion::B4G4R4A4:
     {
         const std::uint32_t v = s[0] | (s[1] << 8);
-        d[0] = Expand((v >> 8) & 0xf, 4); d[1] = Expand((v >> 4) & 0xf, 4); d[2] = Expand(v & 0xf, 4);
+        d[0] = Expand((v >> 8) & 0xf, 4);
+        d[1] = Expand((v >> 4) & 0xf, 4);
+        d[2] = Expand(v & 0xf, 4);
         d[3] = Expand((v >> 12) & 0xf, 4);
         break;
     }
@@ -205,17 +283,77 @@ std::uint32_t ImageFormatBytes(std::uint32_t format, bool* pBlockCompressed)
     std::uint32_t bytes = 0;
     switch (format)
     {
-    case 2: case 3: case 4: bytes = 16; break;
-    case 6: case 7: case 8: bytes = 12; break;
-    case 10: case 11: case 12: case 13: case 14: case 16: case 17: case 18: bytes = 8; break;
-    case 24: case 25: case 26: case 28: case 29: case 30: case 31: case 32:
-    case 34: case 35: case 36: case 37: case 38: case 41: case 42: case 43:
-    case 87: case 88: case 91: case 93: bytes = 4; break;
-    case 49: case 50: case 51: case 52: case 54: case 56: case 57: case 58: case 59:
-    case 85: case 86: case 115: bytes = 2; break;
-    case 61: case 62: case 63: case 64: case 65: bytes = 1; break;
-    case 71: case 72: case 80: case 81: bytes = 8; block = true; break;
-    case 74: case 75: case 77: case 78: case 83: case 84: case 95: case 96: case 98: case 99: bytes = 16; block = true; break;
+    case 2:
+    case 3:
+    case 4: bytes = 16; break;
+    case 6:
+    case 7:
+    case 8: bytes = 12; break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 16:
+    case 17:
+    case 18: bytes = 8; break;
+    case 24:
+    case 25:
+    case 26:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 41:
+    case 42:
+    case 43:
+    case 87:
+    case 88:
+    case 91:
+    case 93: bytes = 4; break;
+    case 49:
+    case 50:
+    case 51:
+    case 52:
+    case 54:
+    case 56:
+    case 57:
+    case 58:
+    case 59:
+    case 85:
+    case 86:
+    case 115: bytes = 2; break;
+    case 61:
+    case 62:
+    case 63:
+    case 64:
+    case 65: bytes = 1; break;
+    case 71:
+    case 72:
+    case 80:
+    case 81:
+        bytes = 8;
+        block = true;
+        break;
+    case 74:
+    case 75:
+    case 77:
+    case 78:
+    case 83:
+    case 84:
+    case 95:
+    case 96:
+    case 98:
+    case 99:
+        bytes = 16;
+        block = true;
+        break;
     default: break;
     }
     if (pBlockCompressed)
@@ -245,7 +383,7 @@ Header ReadHeader(const std::uint8_t* h)
     header.Depth = ReadU32(h + 20);
     header.MipCount = ReadU32(h + 24);
     const std::uint8_t* p = h + 72;
-    header.Format = {ReadU32(p), ReadU32(p + 4), ReadU32(p + 8), ReadU32(p + 12),
+    header.Format = {ReadU32(p),      ReadU32(p + 4),  ReadU32(p + 8),  ReadU32(p + 12),
                      ReadU32(p + 16), ReadU32(p + 20), ReadU32(p + 24), ReadU32(p + 28)};
     header.Caps = ReadU32(h + 104);
     header.Caps2 = ReadU32(h + 108);
@@ -380,7 +518,8 @@ HRESULT LoadDdsFromMemory(const std::uint8_t* pData, std::size_t size, ImageData
 
     DdsLayout layout;
     const bool dx10 = (header.Format.Flags & PfFourCC) && header.Format.FourCC == FourCC('D', 'X', '1', '0');
-    if (const HRESULT hr = dx10 ? ReadDx10Layout(pData, size, header, layout) : ReadLegacyLayout(header, layout); FAILED(hr))
+    if (const HRESULT hr = dx10 ? ReadDx10Layout(pData, size, header, layout) : ReadLegacyLayout(header, layout);
+        FAILED(hr))
         return hr;
 
     if (ImageFormatBytes(layout.Source.Format, nullptr) == 0)

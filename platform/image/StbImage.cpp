@@ -20,10 +20,9 @@
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_ONLY_GIF
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstring>
+#include <stb_image.h>
 
 namespace
 {
@@ -278,8 +277,8 @@ HRESULT Decode(const std::uint8_t* pData, std::size_t size, Kind kind, ImageData
     if (pPixels && source.Overran)
     {
         stbi_image_free(pPixels);
-        return Refuse(InvalidData, pReason, "the picture is cut short: its data ends before the " + Size(width, height) +
-                                                " it claims");
+        return Refuse(InvalidData, pReason,
+                      "the picture is cut short: its data ends before the " + Size(width, height) + " it claims");
     }
     if (!pPixels)
         return Refuse(InvalidData, pReason, "the picture cannot be decoded: " + DecoderReason());

@@ -10,7 +10,8 @@
 // ImageLimits::MaxDimension, or RGBA8 texels above ImageLimits::MaxPictureBytes,
 // is refused. A picture whose data ends before all it claims is a failure.
 // On failure *pReason (when given) says why, in words.
-HRESULT LoadTgaFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image, std::string* pReason = nullptr);
+HRESULT LoadTgaFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image,
+                          std::string* pReason = nullptr);
 HRESULT LoadTgaFromFile(const std::string& path, ImageData& image, std::string* pReason = nullptr);
 HRESULT LoadPictureFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image,
                               std::string* pReason = nullptr);

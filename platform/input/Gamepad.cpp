@@ -1,7 +1,6 @@
 #include "platform/input/Gamepad.h"
 
 #include <SDL.h>
-
 #include <array>
 #include <cstring>
 
@@ -30,11 +29,13 @@ Pads& State()
 bool Start()
 {
     Pads& pads = State();
-    if (pads.started) return true;
+    if (pads.started)
+        return true;
     // XInput answers whether or not the window has focus; so must we (and an
     // unfocused window under a virtual display is the normal test case).
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return false;
     pads.started = true;
     return true;
 }
@@ -54,7 +55,8 @@ void FreeDetached()
 bool Holds(SDL_JoystickID instance)
 {
     for (const Slot& slot : State().slots)
-        if (slot.pController && slot.instance == instance) return true;
+        if (slot.pController && slot.instance == instance)
+            return true;
     return false;
 }
 
@@ -64,9 +66,11 @@ void AdoptNew()
     const int count = SDL_NumJoysticks();
     for (int device = 0; device < count; ++device)
     {
-        if (!SDL_IsGameController(device)) continue;
+        if (!SDL_IsGameController(device))
+            continue;
         const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(device);
-        if (instance < 0 || Holds(instance)) continue;
+        if (instance < 0 || Holds(instance))
+            continue;
         Slot* pFree = nullptr;
         for (Slot& slot : State().slots)
             if (!slot.pController)
@@ -74,9 +78,11 @@ void AdoptNew()
                 pFree = &slot;
                 break;
             }
-        if (!pFree) return;
+        if (!pFree)
+            return;
         SDL_GameController* pController = SDL_GameControllerOpen(device);
-        if (!pController) continue;
+        if (!pController)
+            continue;
         *pFree = Slot{};
         pFree->pController = pController;
         pFree->instance = instance;
@@ -112,7 +118,8 @@ XINPUT_GAMEPAD Read(SDL_GameController* pController)
     };
     XINPUT_GAMEPAD pad;
     for (const Bit& bit : bits)
-        if (SDL_GameControllerGetButton(pController, bit.button)) pad.wButtons |= bit.mask;
+        if (SDL_GameControllerGetButton(pController, bit.button))
+            pad.wButtons |= bit.mask;
     pad.bLeftTrigger = TriggerByte(SDL_GameControllerGetAxis(pController, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
     pad.bRightTrigger = TriggerByte(SDL_GameControllerGetAxis(pController, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
     pad.sThumbLX = SDL_GameControllerGetAxis(pController, SDL_CONTROLLER_AXIS_LEFTX);
@@ -125,7 +132,8 @@ XINPUT_GAMEPAD Read(SDL_GameController* pController)
 // SDL's view of the controllers brought up to date, and the slots with it.
 bool Refresh()
 {
-    if (!Start()) return false;
+    if (!Start())
+        return false;
     SDL_GameControllerUpdate();
     FreeDetached();
     AdoptNew();
@@ -135,9 +143,11 @@ bool Refresh()
 std::uint32_t ReadSlot(std::uint32_t userIndex, XINPUT_STATE* pState)
 {
     Slot& slot = State().slots[userIndex];
-    if (!slot.pController) return ERROR_DEVICE_NOT_CONNECTED;
+    if (!slot.pController)
+        return ERROR_DEVICE_NOT_CONNECTED;
     const XINPUT_GAMEPAD pad = Read(slot.pController);
-    if (std::memcmp(&pad, &slot.last, sizeof pad) != 0) ++slot.packet;
+    if (std::memcmp(&pad, &slot.last, sizeof pad) != 0)
+        ++slot.packet;
     slot.last = pad;
     if (pState)
     {
@@ -150,7 +160,8 @@ std::uint32_t ReadSlot(std::uint32_t userIndex, XINPUT_STATE* pState)
 
 std::uint32_t XInputGetState(std::uint32_t userIndex, XINPUT_STATE* pState)
 {
-    if (userIndex >= XUSER_MAX_COUNT || !Refresh()) return ERROR_DEVICE_NOT_CONNECTED;
+    if (userIndex >= XUSER_MAX_COUNT || !Refresh())
+        return ERROR_DEVICE_NOT_CONNECTED;
     return ReadSlot(userIndex, pState);
 }
 
@@ -164,10 +175,12 @@ void XInputGetStates(XINPUT_STATE* pStates, std::uint32_t* pResults)
 void GamepadShutdown()
 {
     Pads& pads = State();
-    if (!pads.started) return;
+    if (!pads.started)
+        return;
     for (Slot& slot : pads.slots)
     {
-        if (slot.pController) SDL_GameControllerClose(slot.pController);
+        if (slot.pController)
+            SDL_GameControllerClose(slot.pController);
         slot = Slot{};
     }
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

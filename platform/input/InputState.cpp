@@ -3,7 +3,6 @@
 #include "platform/input/VirtualKeys.h"
 
 #include <SDL.h>
-
 #include <array>
 
 namespace
@@ -29,7 +28,8 @@ constexpr std::uint8_t Down = 0x80;
 
 void SetKey(int virtualKey, bool down)
 {
-    if (virtualKey <= 0 || virtualKey >= InputKeyCount) return;
+    if (virtualKey <= 0 || virtualKey >= InputKeyCount)
+        return;
     auto& keys = Input().keys;
     keys[virtualKey] = down ? Down : 0;
     const int generic = GenericVirtualKey(virtualKey);
@@ -62,10 +62,14 @@ int MouseButtonKey(int sdlButton)
 
 int VirtualKeyFromScancode(int sdlScancode)
 {
-    if (sdlScancode >= SDL_SCANCODE_A && sdlScancode <= SDL_SCANCODE_Z) return 'A' + (sdlScancode - SDL_SCANCODE_A);
-    if (sdlScancode >= SDL_SCANCODE_1 && sdlScancode <= SDL_SCANCODE_9) return '1' + (sdlScancode - SDL_SCANCODE_1);
-    if (sdlScancode >= SDL_SCANCODE_F1 && sdlScancode <= SDL_SCANCODE_F12) return VK_F1 + (sdlScancode - SDL_SCANCODE_F1);
-    if (sdlScancode >= SDL_SCANCODE_F13 && sdlScancode <= SDL_SCANCODE_F24) return VK_F13 + (sdlScancode - SDL_SCANCODE_F13);
+    if (sdlScancode >= SDL_SCANCODE_A && sdlScancode <= SDL_SCANCODE_Z)
+        return 'A' + (sdlScancode - SDL_SCANCODE_A);
+    if (sdlScancode >= SDL_SCANCODE_1 && sdlScancode <= SDL_SCANCODE_9)
+        return '1' + (sdlScancode - SDL_SCANCODE_1);
+    if (sdlScancode >= SDL_SCANCODE_F1 && sdlScancode <= SDL_SCANCODE_F12)
+        return VK_F1 + (sdlScancode - SDL_SCANCODE_F1);
+    if (sdlScancode >= SDL_SCANCODE_F13 && sdlScancode <= SDL_SCANCODE_F24)
+        return VK_F13 + (sdlScancode - SDL_SCANCODE_F13);
     if (sdlScancode >= SDL_SCANCODE_KP_1 && sdlScancode <= SDL_SCANCODE_KP_9)
         return VK_NUMPAD1 + (sdlScancode - SDL_SCANCODE_KP_1);
     switch (sdlScancode)
@@ -143,9 +147,7 @@ void InputProcessEvent(const SDL_Event& event)
     switch (event.type)
     {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        SetKey(VirtualKeyFromScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
-        break;
+    case SDL_KEYUP: SetKey(VirtualKeyFromScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         SetKey(MouseButtonKey(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
@@ -162,7 +164,8 @@ void InputProcessEvent(const SDL_Event& event)
 
 bool InputGetKeyboardState(std::uint8_t* pState)
 {
-    if (!pState) return false;
+    if (!pState)
+        return false;
     State& input = Input();
     for (int i = 0; i < InputKeyCount; ++i)
         pState[i] = input.tapped[i] ? Down : input.keys[i];
@@ -185,7 +188,8 @@ void InputClearKeys()
 
 bool InputGetCursorPos(int* pX, int* pY)
 {
-    if (!pX || !pY) return false;
+    if (!pX || !pY)
+        return false;
     *pX = Input().cursorX;
     *pY = Input().cursorY;
     return true;
@@ -195,7 +199,8 @@ void InputSetCursorPos(int x, int y)
 {
     Input().cursorX = x;
     Input().cursorY = y;
-    if (Input().pWindow) SDL_WarpMouseInWindow(Input().pWindow, x, y);
+    if (Input().pWindow)
+        SDL_WarpMouseInWindow(Input().pWindow, x, y);
 }
 
 void InputSetWindow(SDL_Window* pWindow) { Input().pWindow = pWindow; }

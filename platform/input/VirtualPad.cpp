@@ -52,7 +52,8 @@ VirtualPad::VirtualPad()
     desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
     desc.name = "Tarnwick test pad";
     const int device = SDL_JoystickAttachVirtualEx(&desc);
-    if (device < 0) return;
+    if (device < 0)
+        return;
     m_pJoystick = SDL_JoystickOpen(device);
     if (!m_pJoystick)
     {
@@ -67,7 +68,8 @@ VirtualPad::~VirtualPad() { Detach(); }
 
 void VirtualPad::Detach()
 {
-    if (!m_pJoystick) return;
+    if (!m_pJoystick)
+        return;
     SDL_JoystickClose(Joystick(m_pJoystick));
     m_pJoystick = nullptr;
     // Device indices shift as pads come and go: find ours by instance.
@@ -82,33 +84,39 @@ void VirtualPad::Detach()
 
 void VirtualPad::SetButtons(std::uint16_t xinputMask)
 {
-    for (const ButtonBit& bit : ButtonBits) SetButton(bit.mask, (xinputMask & bit.mask) != 0);
+    for (const ButtonBit& bit : ButtonBits)
+        SetButton(bit.mask, (xinputMask & bit.mask) != 0);
 }
 
 void VirtualPad::SetButton(std::uint16_t xinputBit, bool down)
 {
-    if (!m_pJoystick) return;
+    if (!m_pJoystick)
+        return;
     for (const ButtonBit& bit : ButtonBits)
-        if (bit.mask == xinputBit) SDL_JoystickSetVirtualButton(Joystick(m_pJoystick), bit.button, down ? 1 : 0);
+        if (bit.mask == xinputBit)
+            SDL_JoystickSetVirtualButton(Joystick(m_pJoystick), bit.button, down ? 1 : 0);
 }
 
 void VirtualPad::SetLeftStick(std::int16_t x, std::int16_t y)
 {
-    if (!m_pJoystick) return;
+    if (!m_pJoystick)
+        return;
     SDL_JoystickSetVirtualAxis(Joystick(m_pJoystick), SDL_CONTROLLER_AXIS_LEFTX, x);
     SDL_JoystickSetVirtualAxis(Joystick(m_pJoystick), SDL_CONTROLLER_AXIS_LEFTY, Flip(y));
 }
 
 void VirtualPad::SetRightStick(std::int16_t x, std::int16_t y)
 {
-    if (!m_pJoystick) return;
+    if (!m_pJoystick)
+        return;
     SDL_JoystickSetVirtualAxis(Joystick(m_pJoystick), SDL_CONTROLLER_AXIS_RIGHTX, x);
     SDL_JoystickSetVirtualAxis(Joystick(m_pJoystick), SDL_CONTROLLER_AXIS_RIGHTY, Flip(y));
 }
 
 void VirtualPad::SetTriggers(std::uint8_t left, std::uint8_t right)
 {
-    if (!m_pJoystick) return;
+    if (!m_pJoystick)
+        return;
     SDL_JoystickSetVirtualAxis(Joystick(m_pJoystick), SDL_CONTROLLER_AXIS_TRIGGERLEFT, TriggerAxis(left));
     SDL_JoystickSetVirtualAxis(Joystick(m_pJoystick), SDL_CONTROLLER_AXIS_TRIGGERRIGHT, TriggerAxis(right));
 }

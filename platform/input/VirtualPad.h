@@ -8,14 +8,14 @@ class VirtualPad final
 {
 public:
     VirtualPad();  // attaches; IsAttached tells whether SDL accepted it
-    ~VirtualPad();  // detaches
+    ~VirtualPad(); // detaches
     VirtualPad(const VirtualPad&) = delete;
     VirtualPad& operator=(const VirtualPad&) = delete;
 
     bool IsAttached() const { return m_pJoystick != nullptr; }
     void Detach();
 
-    void SetButtons(std::uint16_t xinputMask);  // every button at once
+    void SetButtons(std::uint16_t xinputMask); // every button at once
     void SetButton(std::uint16_t xinputBit, bool down);
     void SetLeftStick(std::int16_t x, std::int16_t y);
     void SetRightStick(std::int16_t x, std::int16_t y);

@@ -14,7 +14,8 @@ bool XMMatrixIsIdentity(FXMMATRIX m)
 {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            if (m.r[r].v[c] != (r == c ? 1.0f : 0.0f)) return false;
+            if (m.r[r].v[c] != (r == c ? 1.0f : 0.0f))
+                return false;
     return true;
 }
 
@@ -25,7 +26,8 @@ XMMATRIX XMMatrixMultiply(FXMMATRIX a, CXMMATRIX b)
         for (int c = 0; c < 4; ++c)
         {
             float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += a.r[r].v[k] * b.r[k].v[c];
+            for (int k = 0; k < 4; ++k)
+                sum += a.r[r].v[k] * b.r[k].v[c];
             result.r[r].v[c] = sum;
         }
     return result;
@@ -35,7 +37,8 @@ XMMATRIX XMMatrixTranspose(FXMMATRIX m)
 {
     XMMATRIX result;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) result.r[r].v[c] = m.r[c].v[r];
+        for (int c = 0; c < 4; ++c)
+            result.r[r].v[c] = m.r[c].v[r];
     return result;
 }
 
@@ -46,24 +49,41 @@ namespace
 double Cofactors(FXMMATRIX m, double inverse[16])
 {
     double a[16];
-    for (int i = 0; i < 16; ++i) a[i] = m.r[i / 4].v[i % 4];
+    for (int i = 0; i < 16; ++i)
+        a[i] = m.r[i / 4].v[i % 4];
     double* o = inverse;
-    o[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] + a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
-    o[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] - a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
-    o[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] + a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
-    o[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] - a[8] * a[6] * a[13] - a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
-    o[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] - a[9] * a[3] * a[14] - a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
-    o[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] + a[8] * a[3] * a[14] + a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
-    o[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] - a[8] * a[3] * a[13] - a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
-    o[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] + a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
-    o[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] + a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
-    o[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] - a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
-    o[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] + a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
-    o[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] - a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
-    o[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] - a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
-    o[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] + a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
-    o[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] - a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    o[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    o[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
+           a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
+    o[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] -
+           a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
+    o[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] +
+           a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
+    o[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] - a[8] * a[6] * a[13] -
+            a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
+    o[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] - a[9] * a[3] * a[14] -
+           a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
+    o[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] + a[8] * a[3] * a[14] +
+           a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
+    o[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] - a[8] * a[3] * a[13] -
+           a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
+    o[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] +
+            a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
+    o[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] + a[13] * a[2] * a[7] -
+           a[13] * a[3] * a[6];
+    o[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] -
+           a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
+    o[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] +
+            a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
+    o[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] -
+            a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
+    o[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] - a[9] * a[2] * a[7] +
+           a[9] * a[3] * a[6];
+    o[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] + a[8] * a[2] * a[7] -
+           a[8] * a[3] * a[6];
+    o[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] - a[8] * a[1] * a[7] +
+            a[8] * a[3] * a[5];
+    o[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+            a[8] * a[2] * a[5];
     return a[0] * o[0] + a[1] * o[4] + a[2] * o[8] + a[3] * o[12];
 }
 }
@@ -78,10 +98,13 @@ XMMATRIX XMMatrixInverse(XMVECTOR* pDeterminant, FXMMATRIX m)
 {
     double inverse[16];
     const double determinant = Cofactors(m, inverse);
-    if (pDeterminant) *pDeterminant = XMVectorReplicate(static_cast<float>(determinant));
-    if (determinant == 0.0) return XMMatrixIdentity();
+    if (pDeterminant)
+        *pDeterminant = XMVectorReplicate(static_cast<float>(determinant));
+    if (determinant == 0.0)
+        return XMMatrixIdentity();
     XMMATRIX result;
-    for (int i = 0; i < 16; ++i) result.r[i / 4].v[i % 4] = static_cast<float>(inverse[i] / determinant);
+    for (int i = 0; i < 16; ++i)
+        result.r[i / 4].v[i % 4] = static_cast<float>(inverse[i] / determinant);
     return result;
 }
 
@@ -107,9 +130,9 @@ XMMATRIX XMMatrixRotationQuaternion(FXMVECTOR q)
 {
     const float x = q.v[0], y = q.v[1], z = q.v[2], w = q.v[3];
     // The transpose of the usual column-vector matrix, because vectors are rows.
-    return XMMATRIX(1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w), 0,  //
-                    2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w), 0,  //
-                    2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y), 0,  //
+    return XMMATRIX(1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w), 0, //
+                    2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w), 0, //
+                    2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y), 0, //
                     0, 0, 0, 1);
 }
 
@@ -139,15 +162,17 @@ XMMATRIX XMMatrixAffineTransformation(FXMVECTOR scaling, FXMVECTOR rotationOrigi
     XMMATRIX m = XMMatrixScalingFromVector(scaling);
     m.r[3] = XMVectorSet(-rotationOrigin.v[0], -rotationOrigin.v[1], -rotationOrigin.v[2], 1.0f);
     m = m * XMMatrixRotationQuaternion(rotationQuaternion);
-    m.r[3] = XMVectorSet(m.r[3].v[0] + rotationOrigin.v[0] + translation.v[0], m.r[3].v[1] + rotationOrigin.v[1] + translation.v[1],
+    m.r[3] = XMVectorSet(m.r[3].v[0] + rotationOrigin.v[0] + translation.v[0],
+                         m.r[3].v[1] + rotationOrigin.v[1] + translation.v[1],
                          m.r[3].v[2] + rotationOrigin.v[2] + translation.v[2], 1.0f);
     return m;
 }
 
-XMMATRIX XMMatrixAffineTransformation2D(FXMVECTOR scaling, FXMVECTOR rotationOrigin, float rotation, FXMVECTOR translation)
+XMMATRIX XMMatrixAffineTransformation2D(FXMVECTOR scaling, FXMVECTOR rotationOrigin, float rotation,
+                                        FXMVECTOR translation)
 {
-    return XMMatrixScaling(scaling.v[0], scaling.v[1], 1.0f) * XMMatrixTranslation(-rotationOrigin.v[0], -rotationOrigin.v[1], 0) *
-           XMMatrixRotationZ(rotation) *
+    return XMMatrixScaling(scaling.v[0], scaling.v[1], 1.0f) *
+           XMMatrixTranslation(-rotationOrigin.v[0], -rotationOrigin.v[1], 0) * XMMatrixRotationZ(rotation) *
            XMMatrixTranslation(rotationOrigin.v[0] + translation.v[0], rotationOrigin.v[1] + translation.v[1], 0);
 }
 
@@ -176,7 +201,8 @@ bool XMMatrixDecompose(XMVECTOR* pScale, XMVECTOR* pRotationQuaternion, XMVECTOR
     *pScale = XMVectorSet(scale[0], scale[1], scale[2], 0.0f);
     for (int i = 0; i < 3; ++i)
     {
-        if (!(scale[i] >= DecomposeEpsilon)) return false;
+        if (!(scale[i] >= DecomposeEpsilon))
+            return false;
         axes[i] = XMVectorScale(axes[i], 1.0f / scale[i]);
     }
     XMMATRIX rotation(axes[0], axes[1], axes[2], XMVectorSet(0, 0, 0, 1));
@@ -192,7 +218,8 @@ bool XMMatrixDecompose(XMVECTOR* pScale, XMVECTOR* pRotationQuaternion, XMVECTOR
         *pScale = XMVectorSet(scale[0], scale[1], scale[2], 0.0f);
     }
     // Sheared axes: the normalised rows do not form a rotation.
-    if ((determinant - 1.0f) * (determinant - 1.0f) > DecomposeEpsilon) return false;
+    if ((determinant - 1.0f) * (determinant - 1.0f) > DecomposeEpsilon)
+        return false;
     *pRotationQuaternion = XMQuaternionRotationMatrix(rotation);
     return true;
 }
@@ -205,9 +232,9 @@ XMMATRIX XMMatrixLookToLH(FXMVECTOR eye, FXMVECTOR direction, FXMVECTOR up)
     const float dx = -XMVectorGetX(XMVector3Dot(xAxis, eye));
     const float dy = -XMVectorGetX(XMVector3Dot(yAxis, eye));
     const float dz = -XMVectorGetX(XMVector3Dot(zAxis, eye));
-    return XMMATRIX(xAxis.v[0], yAxis.v[0], zAxis.v[0], 0,  //
-                    xAxis.v[1], yAxis.v[1], zAxis.v[1], 0,  //
-                    xAxis.v[2], yAxis.v[2], zAxis.v[2], 0,  //
+    return XMMATRIX(xAxis.v[0], yAxis.v[0], zAxis.v[0], 0, //
+                    xAxis.v[1], yAxis.v[1], zAxis.v[1], 0, //
+                    xAxis.v[2], yAxis.v[2], zAxis.v[2], 0, //
                     dx, dy, dz, 1);
 }
 
@@ -228,7 +255,8 @@ XMMATRIX XMMatrixPerspectiveLH(float viewWidth, float viewHeight, float nearZ, f
 {
     const float twoNear = nearZ + nearZ;
     const float range = farZ / (farZ - nearZ);
-    return XMMATRIX(twoNear / viewWidth, 0, 0, 0, 0, twoNear / viewHeight, 0, 0, 0, 0, range, 1, 0, 0, -range * nearZ, 0);
+    return XMMATRIX(twoNear / viewWidth, 0, 0, 0, 0, twoNear / viewHeight, 0, 0, 0, 0, range, 1, 0, 0, -range * nearZ,
+                    0);
 }
 
 XMMATRIX XMMatrixOrthographicLH(float viewWidth, float viewHeight, float nearZ, float farZ)
@@ -254,7 +282,10 @@ XMVECTOR XMVector4Transform(FXMVECTOR v, FXMMATRIX m)
     return result;
 }
 
-XMVECTOR XMVector2Transform(FXMVECTOR v, FXMMATRIX m) { return XMVector4Transform(XMVectorSet(v.v[0], v.v[1], 0, 1), m); }
+XMVECTOR XMVector2Transform(FXMVECTOR v, FXMMATRIX m)
+{
+    return XMVector4Transform(XMVectorSet(v.v[0], v.v[1], 0, 1), m);
+}
 
 XMVECTOR XMVector2TransformCoord(FXMVECTOR v, FXMMATRIX m)
 {
@@ -288,16 +319,17 @@ XMVECTOR XMQuaternionMultiply(FXMVECTOR q1, FXMVECTOR q2)
     // Hamilton product a b with a = q2, b = q1.
     const float ax = q2.v[0], ay = q2.v[1], az = q2.v[2], aw = q2.v[3];
     const float bx = q1.v[0], by = q1.v[1], bz = q1.v[2], bw = q1.v[3];
-    return XMVectorSet(aw * bx + ax * bw + ay * bz - az * by,  //
-                       aw * by - ax * bz + ay * bw + az * bx,  //
-                       aw * bz + ax * by - ay * bx + az * bw,  //
+    return XMVectorSet(aw * bx + ax * bw + ay * bz - az * by, //
+                       aw * by - ax * bz + ay * bw + az * bx, //
+                       aw * bz + ax * by - ay * bx + az * bw, //
                        aw * bw - ax * bx - ay * by - az * bz);
 }
 
 XMVECTOR XMQuaternionInverse(FXMVECTOR q)
 {
     const float lengthSq = XMVectorGetX(XMVector4LengthSq(q));
-    if (lengthSq <= 1.192092896e-7f) return XMVectorZero();
+    if (lengthSq <= 1.192092896e-7f)
+        return XMVectorZero();
     return XMVectorScale(XMQuaternionConjugate(q), 1.0f / lengthSq);
 }
 

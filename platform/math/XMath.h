@@ -91,14 +91,15 @@ struct XMFLOAT4X4
         float m[4][4];
     };
     constexpr XMFLOAT4X4() : m{} {}
-    constexpr XMFLOAT4X4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13, float m20,
-                         float m21, float m22, float m23, float m30, float m31, float m32, float m33)
+    constexpr XMFLOAT4X4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
+                         float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33)
         : m{{m00, m01, m02, m03}, {m10, m11, m12, m13}, {m20, m21, m22, m23}, {m30, m31, m32, m33}}
     {
     }
     explicit XMFLOAT4X4(const float* p)
     {
-        for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = p[i];
+        for (int i = 0; i < 16; ++i)
+            m[i / 4][i % 4] = p[i];
     }
     float operator()(int row, int column) const { return m[row][column]; }
     float& operator()(int row, int column) { return m[row][column]; }
@@ -125,8 +126,8 @@ struct alignas(16) XMMATRIX
     XMVECTOR r[4];
     XMMATRIX() = default;
     XMMATRIX(const XMVECTOR& r0, const XMVECTOR& r1, const XMVECTOR& r2, const XMVECTOR& r3) : r{r0, r1, r2, r3} {}
-    XMMATRIX(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13, float m20, float m21,
-             float m22, float m23, float m30, float m31, float m32, float m33)
+    XMMATRIX(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13, float m20,
+             float m21, float m22, float m23, float m30, float m31, float m32, float m33)
         : r{{{m00, m01, m02, m03}}, {{m10, m11, m12, m13}}, {{m20, m21, m22, m23}}, {{m30, m31, m32, m33}}}
     {
     }
@@ -150,10 +151,26 @@ inline float XMVectorGetX(FXMVECTOR v) { return v.v[0]; }
 inline float XMVectorGetY(FXMVECTOR v) { return v.v[1]; }
 inline float XMVectorGetZ(FXMVECTOR v) { return v.v[2]; }
 inline float XMVectorGetW(FXMVECTOR v) { return v.v[3]; }
-inline XMVECTOR XMVectorSetX(XMVECTOR v, float x) { v.v[0] = x; return v; }
-inline XMVECTOR XMVectorSetY(XMVECTOR v, float y) { v.v[1] = y; return v; }
-inline XMVECTOR XMVectorSetZ(XMVECTOR v, float z) { v.v[2] = z; return v; }
-inline XMVECTOR XMVectorSetW(XMVECTOR v, float w) { v.v[3] = w; return v; }
+inline XMVECTOR XMVectorSetX(XMVECTOR v, float x)
+{
+    v.v[0] = x;
+    return v;
+}
+inline XMVECTOR XMVectorSetY(XMVECTOR v, float y)
+{
+    v.v[1] = y;
+    return v;
+}
+inline XMVECTOR XMVectorSetZ(XMVECTOR v, float z)
+{
+    v.v[2] = z;
+    return v;
+}
+inline XMVECTOR XMVectorSetW(XMVECTOR v, float w)
+{
+    v.v[3] = w;
+    return v;
+}
 
 inline XMVECTOR XMVectorAdd(FXMVECTOR a, FXMVECTOR b)
 {
@@ -171,8 +188,14 @@ inline XMVECTOR XMVectorDivide(FXMVECTOR a, FXMVECTOR b)
 {
     return XMVECTOR{{a.v[0] / b.v[0], a.v[1] / b.v[1], a.v[2] / b.v[2], a.v[3] / b.v[3]}};
 }
-inline XMVECTOR XMVectorMultiplyAdd(FXMVECTOR a, FXMVECTOR b, FXMVECTOR c) { return XMVectorAdd(XMVectorMultiply(a, b), c); }
-inline XMVECTOR XMVectorScale(FXMVECTOR v, float s) { return XMVECTOR{{v.v[0] * s, v.v[1] * s, v.v[2] * s, v.v[3] * s}}; }
+inline XMVECTOR XMVectorMultiplyAdd(FXMVECTOR a, FXMVECTOR b, FXMVECTOR c)
+{
+    return XMVectorAdd(XMVectorMultiply(a, b), c);
+}
+inline XMVECTOR XMVectorScale(FXMVECTOR v, float s)
+{
+    return XMVECTOR{{v.v[0] * s, v.v[1] * s, v.v[2] * s, v.v[3] * s}};
+}
 inline XMVECTOR XMVectorNegate(FXMVECTOR v) { return XMVECTOR{{-v.v[0], -v.v[1], -v.v[2], -v.v[3]}}; }
 inline XMVECTOR XMVectorAbs(FXMVECTOR v)
 {
@@ -180,26 +203,35 @@ inline XMVECTOR XMVectorAbs(FXMVECTOR v)
 }
 inline XMVECTOR XMVectorMin(FXMVECTOR a, FXMVECTOR b)
 {
-    return XMVECTOR{{std::fmin(a.v[0], b.v[0]), std::fmin(a.v[1], b.v[1]), std::fmin(a.v[2], b.v[2]), std::fmin(a.v[3], b.v[3])}};
+    return XMVECTOR{
+        {std::fmin(a.v[0], b.v[0]), std::fmin(a.v[1], b.v[1]), std::fmin(a.v[2], b.v[2]), std::fmin(a.v[3], b.v[3])}};
 }
 inline XMVECTOR XMVectorMax(FXMVECTOR a, FXMVECTOR b)
 {
-    return XMVECTOR{{std::fmax(a.v[0], b.v[0]), std::fmax(a.v[1], b.v[1]), std::fmax(a.v[2], b.v[2]), std::fmax(a.v[3], b.v[3])}};
+    return XMVECTOR{
+        {std::fmax(a.v[0], b.v[0]), std::fmax(a.v[1], b.v[1]), std::fmax(a.v[2], b.v[2]), std::fmax(a.v[3], b.v[3])}};
 }
 inline XMVECTOR XMVectorClamp(FXMVECTOR v, FXMVECTOR lo, FXMVECTOR hi) { return XMVectorMin(XMVectorMax(v, lo), hi); }
 inline XMVECTOR XMVectorSaturate(FXMVECTOR v) { return XMVectorClamp(v, XMVectorZero(), XMVectorSplatOne()); }
 // a + t (b - a), per component.
-inline XMVECTOR XMVectorLerp(FXMVECTOR a, FXMVECTOR b, float t) { return XMVectorAdd(a, XMVectorScale(XMVectorSubtract(b, a), t)); }
+inline XMVECTOR XMVectorLerp(FXMVECTOR a, FXMVECTOR b, float t)
+{
+    return XMVectorAdd(a, XMVectorScale(XMVectorSubtract(b, a), t));
+}
 inline XMVECTOR XMVectorLerpV(FXMVECTOR a, FXMVECTOR b, FXMVECTOR t)
 {
     return XMVectorAdd(a, XMVectorMultiply(XMVectorSubtract(b, a), t));
 }
-inline bool XMVector3Equal(FXMVECTOR a, FXMVECTOR b) { return a.v[0] == b.v[0] && a.v[1] == b.v[1] && a.v[2] == b.v[2]; }
+inline bool XMVector3Equal(FXMVECTOR a, FXMVECTOR b)
+{
+    return a.v[0] == b.v[0] && a.v[1] == b.v[1] && a.v[2] == b.v[2];
+}
 inline bool XMVector4Equal(FXMVECTOR a, FXMVECTOR b) { return XMVector3Equal(a, b) && a.v[3] == b.v[3]; }
 inline bool XMVector3NearEqual(FXMVECTOR a, FXMVECTOR b, FXMVECTOR epsilon)
 {
     for (int i = 0; i < 3; ++i)
-        if (!(std::fabs(a.v[i] - b.v[i]) <= epsilon.v[i])) return false;
+        if (!(std::fabs(a.v[i] - b.v[i]) <= epsilon.v[i]))
+            return false;
     return true;
 }
 
@@ -252,7 +284,8 @@ inline XMVECTOR XMVector4Normalize(FXMVECTOR v)
 }
 inline XMVECTOR XMVector3Cross(FXMVECTOR a, FXMVECTOR b)
 {
-    return XMVECTOR{{a.v[1] * b.v[2] - a.v[2] * b.v[1], a.v[2] * b.v[0] - a.v[0] * b.v[2], a.v[0] * b.v[1] - a.v[1] * b.v[0], 0.0f}};
+    return XMVECTOR{{a.v[1] * b.v[2] - a.v[2] * b.v[1], a.v[2] * b.v[0] - a.v[0] * b.v[2],
+                     a.v[0] * b.v[1] - a.v[1] * b.v[0], 0.0f}};
 }
 
 // ---- loads and stores ------------------------------------------------------
@@ -267,20 +300,22 @@ inline XMMATRIX XMLoadFloat4x4(const XMFLOAT4X4* p)
 {
     XMMATRIX m;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) m.r[r].v[c] = p->m[r][c];
+        for (int c = 0; c < 4; ++c)
+            m.r[r].v[c] = p->m[r][c];
     return m;
 }
 inline void XMStoreFloat4x4(XMFLOAT4X4* p, FXMMATRIX m)
 {
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) p->m[r][c] = m.r[r].v[c];
+        for (int c = 0; c < 4; ++c)
+            p->m[r][c] = m.r[r].v[c];
 }
 
 // ---- matrices --------------------------------------------------------------
 
 inline XMMATRIX XMMatrixIdentity() { return XMMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1); }
-inline XMMATRIX XMMatrixSet(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13, float m20,
-                            float m21, float m22, float m23, float m30, float m31, float m32, float m33)
+inline XMMATRIX XMMatrixSet(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
+                            float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33)
 {
     return XMMATRIX(m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23, m30, m31, m32, m33);
 }
@@ -296,9 +331,15 @@ XMMATRIX XMMatrixInverse(XMVECTOR* pDeterminant, FXMMATRIX m);
 inline XMMATRIX operator*(FXMMATRIX a, CXMMATRIX b) { return XMMatrixMultiply(a, b); }
 inline XMMATRIX& operator*=(XMMATRIX& a, CXMMATRIX b) { return a = XMMatrixMultiply(a, b); }
 
-inline XMMATRIX XMMatrixTranslation(float x, float y, float z) { return XMMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1); }
+inline XMMATRIX XMMatrixTranslation(float x, float y, float z)
+{
+    return XMMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1);
+}
 inline XMMATRIX XMMatrixTranslationFromVector(FXMVECTOR v) { return XMMatrixTranslation(v.v[0], v.v[1], v.v[2]); }
-inline XMMATRIX XMMatrixScaling(float x, float y, float z) { return XMMATRIX(x, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 0, 0, 0, 0, 1); }
+inline XMMATRIX XMMatrixScaling(float x, float y, float z)
+{
+    return XMMATRIX(x, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 0, 0, 0, 0, 1);
+}
 inline XMMATRIX XMMatrixScalingFromVector(FXMVECTOR v) { return XMMatrixScaling(v.v[0], v.v[1], v.v[2]); }
 // Angles in radians, clockwise seen from the positive end of the axis in this
 // left-handed space: about y by +90 degrees, (1, 0, 0) goes to (0, 0, -1).
@@ -314,7 +355,8 @@ XMMATRIX XMMatrixRotationRollPitchYawFromVector(FXMVECTOR angles);
 // Scaling * rotation about the origin point * translation.
 XMMATRIX XMMatrixAffineTransformation(FXMVECTOR scaling, FXMVECTOR rotationOrigin, FXMVECTOR rotationQuaternion,
                                       GXMVECTOR translation);
-XMMATRIX XMMatrixAffineTransformation2D(FXMVECTOR scaling, FXMVECTOR rotationOrigin, float rotation, FXMVECTOR translation);
+XMMATRIX XMMatrixAffineTransformation2D(FXMVECTOR scaling, FXMVECTOR rotationOrigin, float rotation,
+                                        FXMVECTOR translation);
 XMMATRIX XMMatrixTransformation2D(FXMVECTOR scalingOrigin, float scalingOrientation, FXMVECTOR scaling,
                                   FXMVECTOR rotationOrigin, float rotation, GXMVECTOR translation);
 // Splits an affine matrix into scale, rotation quaternion and translation.

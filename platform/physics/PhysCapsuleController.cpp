@@ -157,7 +157,9 @@ struct PhysControllerWork
     {
         struct Contacts final : btCollisionWorld::ContactResultCallback
         {
-            Contacts(const PhysControllerWork& work, const btCollisionObject* pProbe) : m_Work(work), m_pProbe(pProbe) {}
+            Contacts(const PhysControllerWork& work, const btCollisionObject* pProbe) : m_Work(work), m_pProbe(pProbe)
+            {
+            }
             bool needsCollision(btBroadphaseProxy* pProxy) const override
             {
                 return m_Work.Accepts(static_cast<btCollisionObject*>(pProxy->m_clientObject));
@@ -168,7 +170,8 @@ struct PhysControllerWork
                 const btScalar depth = -point.getDistance();
                 if (depth <= 0.0f)
                     return 0.0f;
-                const btVector3 n = pA->getCollisionObject() == m_pProbe ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+                const btVector3 n =
+                    pA->getCollisionObject() == m_pProbe ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
                 const btVector3 push = n * depth;
                 for (int i = 0; i < 3; ++i)
                 {
@@ -231,7 +234,8 @@ bool PhysCapsuleController::Initialize(PhysControllerManager* pManager, const Ph
     m_pWork = std::make_unique<PhysControllerWork>(*this);
 
     PhysTransform pose;
-    pose.p = PhysVec3{static_cast<float>(m_Position[0]), static_cast<float>(m_Position[1]), static_cast<float>(m_Position[2])};
+    pose.p = PhysVec3{static_cast<float>(m_Position[0]), static_cast<float>(m_Position[1]),
+                      static_cast<float>(m_Position[2])};
     m_pActor = PhysRigidActor::CreateDynamic(pose);
     m_pActor->SetKinematic(true);
     m_pActor->controller = this;
@@ -315,7 +319,8 @@ bool PhysCapsuleController::SetPosition(const PhysExtendedVec3& position)
 void PhysCapsuleController::SyncActor(bool teleport)
 {
     PhysTransform pose;
-    pose.p = PhysVec3{static_cast<float>(m_Position[0]), static_cast<float>(m_Position[1]), static_cast<float>(m_Position[2])};
+    pose.p = PhysVec3{static_cast<float>(m_Position[0]), static_cast<float>(m_Position[1]),
+                      static_cast<float>(m_Position[2])};
     if (teleport)
         m_pActor->SetGlobalPose(pose, true);
     else
@@ -345,8 +350,8 @@ struct PhysMoveFrame
     bool wasGrounded;
 };
 
-uint8_t PhysCapsuleController::Move(const PhysVec3& displacement, float minDistance, float, const PhysControllerFilters& filters,
-                                    const void*)
+uint8_t PhysCapsuleController::Move(const PhysVec3& displacement, float minDistance, float,
+                                    const PhysControllerFilters& filters, const void*)
 {
     PhysControllerWork& w = *m_pWork;
     PhysScene* pScene = m_pActor->GetScene();
@@ -460,7 +465,8 @@ void PhysCapsuleController::MoveSide(const PhysMoveFrame& frame, btScalar step, 
         position += remaining * hit.fraction;
         w.Record(hit, hit.normal, remaining);
         const btScalar contactHeight = hit.point.y() - frame.footStart;
-        const bool walkable = hit.normal.y() >= m_SlopeLimit && contactHeight <= std::max(step, frame.roundRise) + m_ContactOffset;
+        const bool walkable =
+            hit.normal.y() >= m_SlopeLimit && contactHeight <= std::max(step, frame.roundRise) + m_ContactOffset;
         btVector3 plane = walkable ? hit.normal : btVector3(hit.normal.x(), 0.0f, hit.normal.z());
         if (!walkable)
             result.flags |= PhysControllerCollisionFlag::Sides;
@@ -496,7 +502,8 @@ void PhysCapsuleController::MoveDown(const PhysMoveFrame& frame, btScalar step, 
     }
     const btScalar travelled = down * hit.fraction;
     const btVector3 n = w.FaceNormal(hit, before);
-    const bool walkable = n.y() >= m_SlopeLimit && hit.point.y() <= frame.footStart + std::max(step, frame.roundRise) + m_ContactOffset;
+    const bool walkable =
+        n.y() >= m_SlopeLimit && hit.point.y() <= frame.footStart + std::max(step, frame.roundRise) + m_ContactOffset;
     const bool inSnap = travelled > raised + descent + 1e-5f;
     if (!walkable && inSnap)
     {

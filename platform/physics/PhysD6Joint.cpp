@@ -59,7 +59,8 @@ void PhysD6Joint::Build()
     RemoveFromWorld();
     delete m_pConstraint;
     m_Order = WantedOrder();
-    m_pConstraint = new btGeneric6DofSpring2Constraint(*m_pActor->Body(), ToBt(m_Frame1), static_cast<RotateOrder>(m_Order));
+    m_pConstraint =
+        new btGeneric6DofSpring2Constraint(*m_pActor->Body(), ToBt(m_Frame1), static_cast<RotateOrder>(m_Order));
     m_pConstraint->setFrames(ToBt(m_Frame0), ToBt(m_Frame1));
     ApplyLimits();
     if (wasInWorld)
@@ -68,7 +69,8 @@ void PhysD6Joint::Build()
 
 void PhysD6Joint::ApplyLimits()
 {
-    auto range = [&](PhysD6Axis axis, btScalar& lo, btScalar& hi) {
+    auto range = [&](PhysD6Axis axis, btScalar& lo, btScalar& hi)
+    {
         const bool locked = m_Motion[static_cast<int>(axis)] == PhysD6Motion::Locked;
         lo = locked ? 0.0f : 1.0f; // lower above upper frees the axis
         hi = locked ? 0.0f : -1.0f;

@@ -6,7 +6,8 @@
 
 uint32_t PhysDebugDrawer::Pack(const btVector3& color)
 {
-    auto channel = [](btScalar v) { return static_cast<uint32_t>(std::clamp(v, btScalar(0), btScalar(1)) * 255.0f + 0.5f); };
+    auto channel = [](btScalar v)
+    { return static_cast<uint32_t>(std::clamp(v, btScalar(0), btScalar(1)) * 255.0f + 0.5f); };
     return 0xFF000000u | (channel(color.x()) << 16) | (channel(color.y()) << 8) | channel(color.z());
 }
 

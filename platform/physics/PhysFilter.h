@@ -10,8 +10,8 @@ enum class PhysPairKind
 {
     Suppressed,
     Trigger,
-    Contact,          // solved, no touch reports
-    ContactReported,  // solved, touch found/lost reported
+    Contact,         // solved, no touch reports
+    ContactReported, // solved, touch found/lost reported
 };
 
 PhysPairKind PhysFilterPair(bool triggerA, const PhysFilterData& a, bool triggerB, const PhysFilterData& b);

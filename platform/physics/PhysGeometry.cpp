@@ -51,17 +51,11 @@ bool PhysGeometry::IsValid() const
     auto positiveScale = [&] { return positive(scale.x) && positive(scale.y) && positive(scale.z); };
     switch (type)
     {
-    case PhysGeometryType::Box:
-        return positive(halfExtents.x) && positive(halfExtents.y) && positive(halfExtents.z);
-    case PhysGeometryType::Sphere:
-        return positive(radius);
-    case PhysGeometryType::Capsule:
-        return positive(radius) && std::isfinite(halfHeight) && halfHeight >= 0.0f;
-    case PhysGeometryType::ConvexMesh:
-        return convexMesh != nullptr && positiveScale();
-    case PhysGeometryType::TriangleMesh:
-        return triangleMesh != nullptr && positiveScale();
-    default:
-        return false;
+    case PhysGeometryType::Box: return positive(halfExtents.x) && positive(halfExtents.y) && positive(halfExtents.z);
+    case PhysGeometryType::Sphere: return positive(radius);
+    case PhysGeometryType::Capsule: return positive(radius) && std::isfinite(halfHeight) && halfHeight >= 0.0f;
+    case PhysGeometryType::ConvexMesh: return convexMesh != nullptr && positiveScale();
+    case PhysGeometryType::TriangleMesh: return triangleMesh != nullptr && positiveScale();
+    default: return false;
     }
 }

@@ -14,7 +14,10 @@ inline btQuaternion ToBt(const PhysQuat& q) { return btQuaternion(q.x, q.y, q.z,
 inline btTransform ToBt(const PhysTransform& t) { return btTransform(ToBt(t.q).normalized(), ToBt(t.p)); }
 inline PhysVec3 FromBt(const btVector3& v) { return PhysVec3{v.x(), v.y(), v.z()}; }
 inline PhysQuat FromBt(const btQuaternion& q) { return PhysQuat{q.x(), q.y(), q.z(), q.w()}; }
-inline PhysTransform FromBt(const btTransform& t) { return PhysTransform{FromBt(t.getRotation()), FromBt(t.getOrigin())}; }
+inline PhysTransform FromBt(const btTransform& t)
+{
+    return PhysTransform{FromBt(t.getRotation()), FromBt(t.getOrigin())};
+}
 
 inline PhysObjectTag* TagOf(const btCollisionObject* pObject)
 {

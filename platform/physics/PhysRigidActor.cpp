@@ -7,7 +7,6 @@
 #include "platform/physics/PhysShape.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
-
 #include <algorithm>
 #include <new>
 
@@ -48,7 +47,10 @@ struct PhysActorBody
 
 namespace
 {
-constexpr std::size_t AlignUp(std::size_t n, std::size_t alignment) { return (n + alignment - 1) / alignment * alignment; }
+constexpr std::size_t AlignUp(std::size_t n, std::size_t alignment)
+{
+    return (n + alignment - 1) / alignment * alignment;
+}
 
 // The actor, its body and motion state, and room for its first shape share
 // one block: a level makes thousands of actors, nearly all with one shape.
@@ -175,8 +177,8 @@ void PhysRigidActor::ApplyBodyFlags()
     }
     m_pBody->updateInertiaTensor();
 
-    int flags = m_pBody->getCollisionFlags() &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags =
+        m_pBody->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (m_Static)
         flags |= btCollisionObject::CF_STATIC_OBJECT;
     else if (m_Kinematic)
@@ -446,18 +448,10 @@ bool PhysRigidActor::AddForce(const PhysVec3& force, PhysForceMode mode, bool wa
     const btVector3 f = ToBt(force);
     switch (mode)
     {
-    case PhysForceMode::Force:
-        m_pBody->applyCentralForce(f);
-        break;
-    case PhysForceMode::Impulse:
-        m_pBody->applyCentralImpulse(f);
-        break;
-    case PhysForceMode::VelocityChange:
-        m_pBody->setLinearVelocity(m_pBody->getLinearVelocity() + f);
-        break;
-    case PhysForceMode::Acceleration:
-        m_pBody->applyCentralForce(f * m_Mass);
-        break;
+    case PhysForceMode::Force: m_pBody->applyCentralForce(f); break;
+    case PhysForceMode::Impulse: m_pBody->applyCentralImpulse(f); break;
+    case PhysForceMode::VelocityChange: m_pBody->setLinearVelocity(m_pBody->getLinearVelocity() + f); break;
+    case PhysForceMode::Acceleration: m_pBody->applyCentralForce(f * m_Mass); break;
     }
     if (wake)
         m_pBody->activate(true);

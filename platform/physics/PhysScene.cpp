@@ -9,7 +9,6 @@
 #include "platform/physics/PhysSimulationEventCallback.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -42,13 +41,15 @@ bool ShouldPair(const btCollisionObject* pA, const btCollisionObject* pB)
         return false;
     if (IsFixed(pTagA->actor) && IsFixed(pTagB->actor))
     {
-        const bool triggerMeetsKinematic = (triggerA && pTagB->actor->IsKinematic()) ||
-                                           (triggerB && pTagA->actor->IsKinematic());
+        const bool triggerMeetsKinematic =
+            (triggerA && pTagB->actor->IsKinematic()) || (triggerB && pTagA->actor->IsKinematic());
         if (!triggerMeetsKinematic)
             return false;
     }
-    const PhysFilterData& dataA = pTagA->shape ? pTagA->shape->GetSimulationFilterData() : pTagA->actor->BodyFilterData();
-    const PhysFilterData& dataB = pTagB->shape ? pTagB->shape->GetSimulationFilterData() : pTagB->actor->BodyFilterData();
+    const PhysFilterData& dataA =
+        pTagA->shape ? pTagA->shape->GetSimulationFilterData() : pTagA->actor->BodyFilterData();
+    const PhysFilterData& dataB =
+        pTagB->shape ? pTagB->shape->GetSimulationFilterData() : pTagB->actor->BodyFilterData();
     return PhysFilterPair(triggerA, dataA, triggerB, dataB) != PhysPairKind::Suppressed;
 }
 
@@ -323,8 +324,8 @@ void PhysScene::RemoveActor(PhysRigidActor& actor, bool wakeOnLostTouch)
 std::vector<PhysScene::ActorPair> PhysScene::TouchKeysOf(PhysRigidActor* pActor) const
 {
     std::vector<ActorPair> keys;
-    for (auto it = m_Touches.lower_bound(ActorPair{pActor, nullptr}); it != m_Touches.end() && it->first.first == pActor;
-         ++it)
+    for (auto it = m_Touches.lower_bound(ActorPair{pActor, nullptr});
+         it != m_Touches.end() && it->first.first == pActor; ++it)
         keys.push_back(it->first);
     for (auto it = m_TouchesBySecond.lower_bound(ActorPair{pActor, nullptr});
          it != m_TouchesBySecond.end() && it->first == pActor; ++it)
@@ -577,8 +578,10 @@ void PhysScene::CollectTriggerPairs(std::set<TriggerKey>& inside) const
             const btManifoldPoint& point = pManifold->getContactPoint(j);
             if (point.getDistance() > 0.0f)
                 continue;
-            const PhysShape* pOtherShape = ShapeOfChild(pOther, pOtherObject, trigger0 ? point.m_index1 : point.m_index0);
-            inside.insert(TriggerKey{pTrigger->shape, const_cast<PhysShape*>(pOtherShape), pTrigger->actor, pOther->actor});
+            const PhysShape* pOtherShape =
+                ShapeOfChild(pOther, pOtherObject, trigger0 ? point.m_index1 : point.m_index0);
+            inside.insert(
+                TriggerKey{pTrigger->shape, const_cast<PhysShape*>(pOtherShape), pTrigger->actor, pOther->actor});
         }
     }
 }

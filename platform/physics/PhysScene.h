@@ -54,7 +54,10 @@ public:
     bool IsBatching() const { return m_AddBatches > 0; }
     void RemoveActor(PhysRigidActor& actor, bool wakeOnLostTouch = true);
     uint32_t GetNbActors() const { return static_cast<uint32_t>(m_Actors.size()); }
-    bool HasActor(const PhysRigidActor* pActor) const { return m_Actors.count(const_cast<PhysRigidActor*>(pActor)) != 0; }
+    bool HasActor(const PhysRigidActor* pActor) const
+    {
+        return m_Actors.count(const_cast<PhysRigidActor*>(pActor)) != 0;
+    }
 
     void SetSimulationEventCallback(PhysSimulationEventCallback* pCallback) { m_pCallback = pCallback; }
     PhysSimulationEventCallback* GetSimulationEventCallback() const { return m_pCallback; }
@@ -70,7 +73,8 @@ public:
     // trigger shapes are included; filter.flags picks static and/or dynamic
     // actors; filter.data filters by the shapes' query filter data.
     bool Raycast(const PhysVec3& origin, const PhysVec3& unitDir, float maxDistance, PhysRaycastBuffer& hit,
-                 uint32_t hitFlags = PhysHitFlag::Default, const PhysQueryFilterData& filter = PhysQueryFilterData{}) const;
+                 uint32_t hitFlags = PhysHitFlag::Default,
+                 const PhysQueryFilterData& filter = PhysQueryFilterData{}) const;
 
     void SetVisualizationParameter(PhysVisualization parameter, float value);
     float GetVisualizationParameter(PhysVisualization parameter) const;

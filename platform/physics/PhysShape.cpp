@@ -20,10 +20,7 @@ PhysShape::PhysShape(PhysRigidActor* pActor, const PhysMaterial& material, uint3
 {
 }
 
-PhysShape::~PhysShape()
-{
-    FreeBulletShape();
-}
+PhysShape::~PhysShape() { FreeBulletShape(); }
 
 bool PhysShape::BuildBulletShape(const PhysGeometry& g)
 {
@@ -46,12 +43,8 @@ bool PhysShape::BuildBulletShape(const PhysGeometry& g)
         pShape = PhysBoxShapeCache::Acquire(g.halfExtents);
         owned = Ownership::SharedBox;
         break;
-    case PhysGeometryType::Sphere:
-        pShape = new btSphereShape(g.radius);
-        break;
-    case PhysGeometryType::Capsule:
-        pShape = new btCapsuleShapeX(g.radius, 2.0f * g.halfHeight);
-        break;
+    case PhysGeometryType::Sphere: pShape = new btSphereShape(g.radius); break;
+    case PhysGeometryType::Capsule: pShape = new btCapsuleShapeX(g.radius, 2.0f * g.halfHeight); break;
     case PhysGeometryType::ConvexMesh:
     {
         const auto& points = g.convexMesh->GetPoints();
@@ -72,8 +65,7 @@ bool PhysShape::BuildBulletShape(const PhysGeometry& g)
             pShape = new btScaledBvhTriangleMeshShape(g.triangleMesh->GetBulletShape(), ToBt(g.scale));
         }
         break;
-    default:
-        return false;
+    default: return false;
     }
     FreeBulletShape();
     m_pBtShape = pShape;
@@ -121,7 +113,8 @@ bool PhysShape::SetFlag(uint32_t flag, bool value)
     }
     if (flags == m_Flags)
         return true;
-    const uint32_t kinds = PhysShapeFlag::SimulationShape | PhysShapeFlag::TriggerShape | PhysShapeFlag::SceneQueryShape;
+    const uint32_t kinds =
+        PhysShapeFlag::SimulationShape | PhysShapeFlag::TriggerShape | PhysShapeFlag::SceneQueryShape;
     const bool rebuild = (flags & kinds) != (m_Flags & kinds);
     m_Flags = flags;
     if (rebuild)

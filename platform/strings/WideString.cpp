@@ -7,7 +7,8 @@ std::wstring WidenBytes(std::string_view text)
     std::wstring out;
     out.reserve(text.size());
     for (char c : text)
-        out.push_back(static_cast<wchar_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<std::int8_t>(c)))));
+        out.push_back(
+            static_cast<wchar_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<std::int8_t>(c)))));
     return out;
 }
 

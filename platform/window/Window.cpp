@@ -6,7 +6,6 @@
 #include "platform/window/WindowSystem.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -52,7 +51,8 @@ bool VideoAcquire()
     }
     if (IsInvisibleFallback())
     {
-        VideoNoteFailure(std::string("No display could be opened (only SDL's invisible \"") + SDL_GetCurrentVideoDriver() +
+        VideoNoteFailure(std::string("No display could be opened (only SDL's invisible \"") +
+                         SDL_GetCurrentVideoDriver() +
                          "\" video driver is available; set SDL_VIDEODRIVER to use it on purpose)");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
@@ -129,7 +129,8 @@ HWND Window::Create(const WindowCreateDesc& desc)
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (desc.Resizable)
         flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* pSdlWindow = SDL_CreateWindow(ToUtf8(desc.Title).c_str(), desc.X, desc.Y, desc.Width, desc.Height, flags);
+    SDL_Window* pSdlWindow =
+        SDL_CreateWindow(ToUtf8(desc.Title).c_str(), desc.X, desc.Y, desc.Width, desc.Height, flags);
     if (!pSdlWindow)
     {
         VideoNoteFailure(std::string("The window could not be created: ") + SDL_GetError());
@@ -197,11 +198,17 @@ Window::~Window()
     }
 }
 
-LRESULT Window::Call(UINT message, WPARAM wParam, LPARAM lParam) { return m_Procedure ? m_Procedure(this, message, wParam, lParam) : 0; }
+LRESULT Window::Call(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_Procedure ? m_Procedure(this, message, wParam, lParam) : 0;
+}
 
 std::wstring Window::Title() const { return FromUtf8(SDL_GetWindowTitle(static_cast<SDL_Window*>(m_pSdlWindow))); }
 
-void Window::SetTitle(const std::wstring& title) { SDL_SetWindowTitle(static_cast<SDL_Window*>(m_pSdlWindow), ToUtf8(title).c_str()); }
+void Window::SetTitle(const std::wstring& title)
+{
+    SDL_SetWindowTitle(static_cast<SDL_Window*>(m_pSdlWindow), ToUtf8(title).c_str());
+}
 
 void Window::Show() { SDL_ShowWindow(static_cast<SDL_Window*>(m_pSdlWindow)); }
 
@@ -227,4 +234,7 @@ void Window::GetPosition(std::int32_t* pX, std::int32_t* pY) const
         *pY = y;
 }
 
-bool Window::IsMinimized() const { return (SDL_GetWindowFlags(static_cast<SDL_Window*>(m_pSdlWindow)) & SDL_WINDOW_MINIMIZED) != 0; }
+bool Window::IsMinimized() const
+{
+    return (SDL_GetWindowFlags(static_cast<SDL_Window*>(m_pSdlWindow)) & SDL_WINDOW_MINIMIZED) != 0;
+}

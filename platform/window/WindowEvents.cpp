@@ -35,9 +35,12 @@ int FallbackVirtualKey(int scancode)
     case SDL_SCANCODE_UP: return 0x26;
     case SDL_SCANCODE_RIGHT: return 0x27;
     case SDL_SCANCODE_DOWN: return 0x28;
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return 0x10;
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return 0x11;
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return 0x12;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return 0x10;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return 0x11;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return 0x12;
     default: return 0;
     }
 }
@@ -134,7 +137,9 @@ void WindowTranslateEvent(const SDL_Event& event, std::deque<MSG>& out)
             Append(out, hwnd, WM_ACTIVATE, WA_INACTIVE, 0, time);
             Append(out, hwnd, WM_KILLFOCUS, 0, 0, time);
             break;
-        case SDL_WINDOWEVENT_MOVED: Append(out, hwnd, WM_MOVE, 0, MAKELPARAM(event.window.data1, event.window.data2), time); break;
+        case SDL_WINDOWEVENT_MOVED:
+            Append(out, hwnd, WM_MOVE, 0, MAKELPARAM(event.window.data1, event.window.data2), time);
+            break;
         default: break;
         }
         break;
@@ -151,12 +156,13 @@ void WindowTranslateEvent(const SDL_Event& event, std::deque<MSG>& out)
             lParam |= KEY_LPARAM_PREVIOUS_DOWN | KEY_LPARAM_RELEASED;
         else if (event.key.repeat)
             lParam |= KEY_LPARAM_PREVIOUS_DOWN;
-        Append(out, Target(event.key.windowID), down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), lParam, event.key.timestamp);
+        Append(out, Target(event.key.windowID), down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), lParam,
+               event.key.timestamp);
         break;
     }
     case SDL_MOUSEMOTION:
-        Append(out, Target(event.motion.windowID), WM_MOUSEMOVE, MouseKeyState(event.motion.state), MAKELPARAM(event.motion.x, event.motion.y),
-               event.motion.timestamp);
+        Append(out, Target(event.motion.windowID), WM_MOUSEMOVE, MouseKeyState(event.motion.state),
+               MAKELPARAM(event.motion.x, event.motion.y), event.motion.timestamp);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -169,22 +175,29 @@ void WindowTranslateEvent(const SDL_Event& event, std::deque<MSG>& out)
         case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
         case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
         case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
-        case SDL_BUTTON_X1: message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP; extra = WPARAM(1) << 16; break;
-        case SDL_BUTTON_X2: message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP; extra = WPARAM(2) << 16; break;
+        case SDL_BUTTON_X1:
+            message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+            extra = WPARAM(1) << 16;
+            break;
+        case SDL_BUTTON_X2:
+            message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+            extra = WPARAM(2) << 16;
+            break;
         default: break;
         }
         if (message)
-            Append(out, Target(event.button.windowID), message, MouseKeyState(SDL_GetMouseState(nullptr, nullptr)) | extra,
+            Append(out, Target(event.button.windowID), message,
+                   MouseKeyState(SDL_GetMouseState(nullptr, nullptr)) | extra,
                    MAKELPARAM(event.button.x, event.button.y), event.button.timestamp);
         break;
     }
     case SDL_MOUSEWHEEL:
     {
         const int delta = event.wheel.y * 120;
-        Append(out, Target(event.wheel.windowID), WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<std::uint16_t>(delta)) << 16, 0, event.wheel.timestamp);
+        Append(out, Target(event.wheel.windowID), WM_MOUSEWHEEL,
+               static_cast<WPARAM>(static_cast<std::uint16_t>(delta)) << 16, 0, event.wheel.timestamp);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }

@@ -65,5 +65,6 @@ constexpr std::int32_t GET_X_LPARAM(LPARAM l) { return static_cast<std::int16_t>
 constexpr std::int32_t GET_Y_LPARAM(LPARAM l) { return static_cast<std::int16_t>((l >> 16) & 0xFFFF); }
 constexpr LPARAM MAKELPARAM(std::int32_t lo, std::int32_t hi)
 {
-    return static_cast<LPARAM>((static_cast<std::uint32_t>(lo) & 0xFFFFu) | ((static_cast<std::uint32_t>(hi) & 0xFFFFu) << 16));
+    return static_cast<LPARAM>((static_cast<std::uint32_t>(lo) & 0xFFFFu) |
+                               ((static_cast<std::uint32_t>(hi) & 0xFFFFu) << 16));
 }

@@ -1,12 +1,10 @@
 #include "platform/window/WindowSystem.h"
 
 #include "platform/errors/HResult.h"
-
 #include "platform/window/Window.h"
 #include "platform/window/WindowEvents.h"
 
 #include <SDL.h>
-
 #include <deque>
 
 namespace

@@ -9,9 +9,8 @@
 #include "engine/scene/SceneContext.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -171,8 +170,9 @@ TEST(AnimatorBlend, InterpolatesScaleRotationAndTranslation)
                                          XMMatrixTranslation(4, 0, 0)));
     const auto half = ModelAnimator::Blend({a}, {b}, 0.5f);
     XMFLOAT4X4 expected;
-    XMStoreFloat4x4(&expected, XMMatrixMultiply(XMMatrixMultiply(XMMatrixScaling(2, 2, 2), XMMatrixRotationY(XM_PIDIV4)),
-                                                XMMatrixTranslation(2, 0, 0)));
+    XMStoreFloat4x4(&expected,
+                    XMMatrixMultiply(XMMatrixMultiply(XMMatrixScaling(2, 2, 2), XMMatrixRotationY(XM_PIDIV4)),
+                                     XMMatrixTranslation(2, 0, 0)));
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR((&half[0]._11)[i], (&expected._11)[i], 1e-4f) << i;
     EXPECT_EQ(ModelAnimator::Blend({a}, {b}, 0.0f)[0]._41, 0.0f);

@@ -12,10 +12,8 @@ TEST(Logger, PrefixesAndBoxesPerLevel)
         bool box;
     };
     const Case cases[] = {
-        {LogLevel::Info, L"[INFO]    m\n", false},
-        {LogLevel::Warning, L"[WARNING] m\n", false},
-        {LogLevel::Error, L"[ERROR]   m\n", true},
-        {LogLevel::FixMe, L"[FIX-ME]   m\n", false},
+        {LogLevel::Info, L"[INFO]    m\n", false}, {LogLevel::Warning, L"[WARNING] m\n", false},
+        {LogLevel::Error, L"[ERROR]   m\n", true}, {LogLevel::FixMe, L"[FIX-ME]   m\n", false},
         {static_cast<LogLevel>(3), L"m\n", false},
     };
     for (const Case& c : cases)
@@ -53,8 +51,8 @@ TEST(Logger, LogHResultTexts)
         LogCapture capture;
         EXPECT_TRUE(Logger::LogHResult(-1, L"Feature level 10.0+ not supported on this device!"));
         ASSERT_EQ(capture.Boxes().size(), 1u);
-        EXPECT_EQ(capture.Boxes()[0],
-                  L">ORIGIN:\nFeature level 10.0+ not supported on this device!\n\nERROR:\nCould not find a description for error -1.");
+        EXPECT_EQ(capture.Boxes()[0], L">ORIGIN:\nFeature level 10.0+ not supported on this device!\n\nERROR:\nCould "
+                                      L"not find a description for error -1.");
         EXPECT_EQ(capture.Lines()[0], L"[ERROR]   " + capture.Boxes()[0] + L"\n");
     }
     {
@@ -82,5 +80,6 @@ TEST(Logger, LogFormatFormatsAndCutsOverlongResults)
     const std::wstring& line = capture.Lines().back();
     ASSERT_LE(line.size(), std::wstring(L"[INFO]    ").size() + Logger::FormatBufferSize);
     EXPECT_EQ(line.back(), L'\n');
-    EXPECT_EQ(line.find_first_not_of(L'x', 10), line.size() - 1) << "only the cut text and the line break follow the prefix";
+    EXPECT_EQ(line.find_first_not_of(L'x', 10), line.size() - 1)
+        << "only the cut text and the line break follow the prefix";
 }

@@ -5,9 +5,12 @@
 namespace
 {
 const std::wstring kSizeError = L"RenderTarget::IsValid() > Invalid Width and/or Height!";
-const std::wstring kBufferError = L"RenderTarget::IsValid() > Rendertarget must contain at least one buffer! (Color AND/OR Depth)";
-const std::wstring kForcedDepth = L"RenderTarget::IsValid() > Forced 'EnableDepthBuffer' flag because 'EnableDepthSRV' is enabled by user.";
-const std::wstring kForcedColor = L"RenderTarget::IsValid() > Forced 'EnableColorBuffer' flag because 'EnableColorSRV' is enabled by user.";
+const std::wstring kBufferError =
+    L"RenderTarget::IsValid() > Rendertarget must contain at least one buffer! (Color AND/OR Depth)";
+const std::wstring kForcedDepth =
+    L"RenderTarget::IsValid() > Forced 'EnableDepthBuffer' flag because 'EnableDepthSRV' is enabled by user.";
+const std::wstring kForcedColor =
+    L"RenderTarget::IsValid() > Forced 'EnableColorBuffer' flag because 'EnableColorSRV' is enabled by user.";
 
 class RenderTargetTest : public ::testing::Test
 {
@@ -94,7 +97,8 @@ TEST_F(RenderTargetTest, ColourViewWithoutSrvLogsAndIsNull)
     ASSERT_EQ(target.Create(Sized(8, 8)), S_OK);
     m_Log.Clear();
     EXPECT_EQ(target.GetShaderResourceView(), nullptr);
-    EXPECT_TRUE(m_Log.Contains(L"RenderTarget::GetShaderResourceView(...) > No COLOR SRV created during Creation. (Make sure to enable 'EnableColorSRV' during RT Creation)"));
+    EXPECT_TRUE(m_Log.Contains(L"RenderTarget::GetShaderResourceView(...) > No COLOR SRV created during Creation. "
+                               L"(Make sure to enable 'EnableColorSRV' during RT Creation)"));
     EXPECT_EQ(testsupport::RecordedBoxes().size(), 1u);
 }
 

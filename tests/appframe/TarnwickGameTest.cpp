@@ -14,9 +14,8 @@
 #include "tests/support/GameRun.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace
@@ -27,7 +26,10 @@ constexpr WPARAM kF3 = 0x72;
 class ScriptedScene final : public GameScene
 {
 public:
-    explicit ScriptedScene(std::function<void(ScriptedScene&, int)> step) : GameScene(L"Scripted"), m_Step(std::move(step)) {}
+    explicit ScriptedScene(std::function<void(ScriptedScene&, int)> step)
+        : GameScene(L"Scripted"), m_Step(std::move(step))
+    {
+    }
     int Frames = 0;
     GameTimer* Timer() { return GetSceneContext().pGameTime; }
 
@@ -80,7 +82,8 @@ protected:
     // Runs a game whose one scene (made active at once) runs `step` per frame.
     HRESULT RunScripted(std::function<void(ScriptedScene&, int)> step)
     {
-        m_pGame->Init = [this, step](TestGame&) {
+        m_pGame->Init = [this, step](TestGame&)
+        {
             m_pScene = new ScriptedScene(step);
             SceneManager::GetInstance()->AddGameScene(m_pScene);
             SceneManager::GetInstance()->SetActiveGameScene(L"Scripted");
@@ -96,10 +99,12 @@ TEST_F(TarnwickGameTest, OpensCentredWindowAndClearsEveryFrame)
 {
     RECT desktop;
     ASSERT_TRUE(GetDisplayBounds(0, &desktop)) << VideoFailureReason();
-    HRESULT hr = RunScripted([](ScriptedScene&, int frame) {
-        if (frame == 2)
-            PostQuitMessage(0);
-    });
+    HRESULT hr = RunScripted(
+        [](ScriptedScene&, int frame)
+        {
+            if (frame == 2)
+                PostQuitMessage(0);
+        });
     ASSERT_EQ(hr, S_OK) << VideoFailureReason();
     HWND hwnd = m_pGame->GetWindowHandle();
     ASSERT_TRUE(Window::IsWindow(hwnd));
@@ -148,26 +153,28 @@ TEST_F(TarnwickGameTest, MinimiseStopsTheSceneTimerAndRestoreStartsIt)
         std::vector<bool> running;
         std::vector<bool> active;
         std::vector<std::size_t> hookCalls;
-        HRESULT hr = RunScripted([&](ScriptedScene& scene, int frame) {
-            HWND hwnd = AppSettings::WindowHandle;
-            running.push_back(scene.Timer()->IsRunning());
-            active.push_back(m_pGame->IsActive());
-            hookCalls.push_back(m_pGame->HookMessages.size());
-            if (frame == 1)
+        HRESULT hr = RunScripted(
+            [&](ScriptedScene& scene, int frame)
             {
-                PostMessageW(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
-                PostMessageW(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
-                PostMessageW(hwnd, WM_KEYUP, kF3, KEY_LPARAM_RELEASED | KEY_LPARAM_PREVIOUS_DOWN | 1);
-            }
-            if (frame == 2)
-            {
-                EXPECT_EQ(scene.Timer()->GetElapsed(), 0.0f) << "paused while minimised";
-                PostMessageW(hwnd, WM_SIZE, restore, 0);
-                PostMessageW(hwnd, WM_KEYUP, kF3, KEY_LPARAM_RELEASED | KEY_LPARAM_PREVIOUS_DOWN | 1);
-            }
-            if (frame == 3)
-                PostQuitMessage(0);
-        });
+                HWND hwnd = AppSettings::WindowHandle;
+                running.push_back(scene.Timer()->IsRunning());
+                active.push_back(m_pGame->IsActive());
+                hookCalls.push_back(m_pGame->HookMessages.size());
+                if (frame == 1)
+                {
+                    PostMessageW(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+                    PostMessageW(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+                    PostMessageW(hwnd, WM_KEYUP, kF3, KEY_LPARAM_RELEASED | KEY_LPARAM_PREVIOUS_DOWN | 1);
+                }
+                if (frame == 2)
+                {
+                    EXPECT_EQ(scene.Timer()->GetElapsed(), 0.0f) << "paused while minimised";
+                    PostMessageW(hwnd, WM_SIZE, restore, 0);
+                    PostMessageW(hwnd, WM_KEYUP, kF3, KEY_LPARAM_RELEASED | KEY_LPARAM_PREVIOUS_DOWN | 1);
+                }
+                if (frame == 3)
+                    PostQuitMessage(0);
+            });
         ASSERT_EQ(hr, S_OK) << VideoFailureReason();
         EXPECT_EQ(running, (std::vector<bool>{true, false, true, true})) << "restore kind " << restore;
         EXPECT_EQ(active, (std::vector<bool>{true, false, true, true})) << "restore kind " << restore;
@@ -180,85 +187,90 @@ TEST_F(TarnwickGameTest, MinimiseStopsTheSceneTimerAndRestoreStartsIt)
 
 TEST_F(TarnwickGameTest, WindowProcedureTable)
 {
-    HRESULT hr = RunScripted([&](ScriptedScene&, int frame) {
-        if (frame != 1)
-            return;
-        HWND hwnd = AppSettings::WindowHandle;
-        auto& hooks = m_pGame->HookMessages;
-        hooks.clear();
-        struct Case
+    HRESULT hr = RunScripted(
+        [&](ScriptedScene&, int frame)
         {
-            UINT Message;
-            WPARAM WParam;
-            bool Forwarded;
-            bool ActiveAfter;
-            bool InputAfter;
-        };
-        const Case cases[] = {
-            {WM_SIZE, SIZE_RESTORED, false, true, true},
-            {WM_ACTIVATE, WA_INACTIVE, false, true, false},
-            {WM_ACTIVATE, WA_CLICKACTIVE, false, true, true},
-            {WM_ACTIVATE, WA_ACTIVE | 0x10000, false, true, false}, // exact compare only
-            {WM_ACTIVATE, WA_ACTIVE, false, true, true},
-            {WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), false, true, false},
-            {WM_SETFOCUS, reinterpret_cast<WPARAM>(hwnd), false, true, true},
-            {WM_SETFOCUS, 0, true, true, true},
-            {WM_ENTERSIZEMOVE, 0, false, false, false},
-            {WM_KEYDOWN, kF3, false, false, false},
-            {WM_EXITSIZEMOVE, 0, true, true, true},
-            {WM_KEYDOWN, kF3, true, true, true},
-        };
-        for (const Case& c : cases)
-        {
-            const std::size_t before = hooks.size();
-            SendMessageW(hwnd, c.Message, c.WParam, 0);
-            EXPECT_EQ(hooks.size() > before, c.Forwarded) << std::hex << c.Message << " " << c.WParam;
-            EXPECT_EQ(m_pGame->IsActive(), c.ActiveAfter) << std::hex << c.Message;
-            EXPECT_EQ(InputManager::IsEnabled(), c.InputAfter) << std::hex << c.Message << " " << c.WParam;
-        }
-        // A hook that handles WM_CLOSE keeps the default handling (destroy,
-        // then quit) from running; an unhandled close quits.
-        m_pGame->HookResult = 0;
-        EXPECT_EQ(SendMessageW(hwnd, WM_CLOSE, 0, 0), 0);
-        MSG msg;
-        EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
-        m_pGame->HookResult = -1;
-        SendMessageW(hwnd, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
-    });
+            if (frame != 1)
+                return;
+            HWND hwnd = AppSettings::WindowHandle;
+            auto& hooks = m_pGame->HookMessages;
+            hooks.clear();
+            struct Case
+            {
+                UINT Message;
+                WPARAM WParam;
+                bool Forwarded;
+                bool ActiveAfter;
+                bool InputAfter;
+            };
+            const Case cases[] = {
+                {WM_SIZE, SIZE_RESTORED, false, true, true},
+                {WM_ACTIVATE, WA_INACTIVE, false, true, false},
+                {WM_ACTIVATE, WA_CLICKACTIVE, false, true, true},
+                {WM_ACTIVATE, WA_ACTIVE | 0x10000, false, true, false}, // exact compare only
+                {WM_ACTIVATE, WA_ACTIVE, false, true, true},
+                {WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), false, true, false},
+                {WM_SETFOCUS, reinterpret_cast<WPARAM>(hwnd), false, true, true},
+                {WM_SETFOCUS, 0, true, true, true},
+                {WM_ENTERSIZEMOVE, 0, false, false, false},
+                {WM_KEYDOWN, kF3, false, false, false},
+                {WM_EXITSIZEMOVE, 0, true, true, true},
+                {WM_KEYDOWN, kF3, true, true, true},
+            };
+            for (const Case& c : cases)
+            {
+                const std::size_t before = hooks.size();
+                SendMessageW(hwnd, c.Message, c.WParam, 0);
+                EXPECT_EQ(hooks.size() > before, c.Forwarded) << std::hex << c.Message << " " << c.WParam;
+                EXPECT_EQ(m_pGame->IsActive(), c.ActiveAfter) << std::hex << c.Message;
+                EXPECT_EQ(InputManager::IsEnabled(), c.InputAfter) << std::hex << c.Message << " " << c.WParam;
+            }
+            // A hook that handles WM_CLOSE keeps the default handling (destroy,
+            // then quit) from running; an unhandled close quits.
+            m_pGame->HookResult = 0;
+            EXPECT_EQ(SendMessageW(hwnd, WM_CLOSE, 0, 0), 0);
+            MSG msg;
+            EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+            m_pGame->HookResult = -1;
+            SendMessageW(hwnd, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+        });
     ASSERT_EQ(hr, S_OK) << VideoFailureReason();
     EXPECT_EQ(m_pScene->Frames, 2) << "the close quit after one more frame";
 }
 
 TEST_F(TarnwickGameTest, SetRenderTargetWithNullBindsTheDefaultTarget)
 {
-    RunScripted([&](ScriptedScene&, int frame) {
-        if (frame != 1)
-            return;
-        RenderTarget other(m_pGame->GetDevice());
-        RenderTargetDesc desc;
-        desc.Width = desc.Height = 8;
-        ASSERT_EQ(other.Create(desc), S_OK);
-        m_pGame->SetRenderTarget(&other);
-        EXPECT_EQ(m_pGame->GetRenderTarget(), &other);
-        m_pGame->SetRenderTarget(nullptr);
-        EXPECT_EQ(m_pGame->GetRenderTarget(), m_pGame->GetDefaultRenderTarget());
-        GpuRenderTargetView* pView = nullptr;
-        GpuDepthStencilView* pDepth = nullptr;
-        m_pGame->GetDeviceContext()->OMGetRenderTargets(1, &pView, &pDepth);
-        EXPECT_EQ(pView, m_pGame->GetDefaultRenderTarget()->GetRenderTargetView());
-        EXPECT_EQ(pDepth, m_pGame->GetDefaultRenderTarget()->GetDepthStencilView());
-        GpuSafeRelease(pView);
-        GpuSafeRelease(pDepth);
-        PostQuitMessage(0);
-    });
+    RunScripted(
+        [&](ScriptedScene&, int frame)
+        {
+            if (frame != 1)
+                return;
+            RenderTarget other(m_pGame->GetDevice());
+            RenderTargetDesc desc;
+            desc.Width = desc.Height = 8;
+            ASSERT_EQ(other.Create(desc), S_OK);
+            m_pGame->SetRenderTarget(&other);
+            EXPECT_EQ(m_pGame->GetRenderTarget(), &other);
+            m_pGame->SetRenderTarget(nullptr);
+            EXPECT_EQ(m_pGame->GetRenderTarget(), m_pGame->GetDefaultRenderTarget());
+            GpuRenderTargetView* pView = nullptr;
+            GpuDepthStencilView* pDepth = nullptr;
+            m_pGame->GetDeviceContext()->OMGetRenderTargets(1, &pView, &pDepth);
+            EXPECT_EQ(pView, m_pGame->GetDefaultRenderTarget()->GetRenderTargetView());
+            EXPECT_EQ(pDepth, m_pGame->GetDefaultRenderTarget()->GetDepthStencilView());
+            GpuSafeRelease(pView);
+            GpuSafeRelease(pDepth);
+            PostQuitMessage(0);
+        });
 }
 
 // A host's bound ends the loop whatever the game does, and the next Run in
 // the process counts afresh.
 TEST_F(TarnwickGameTest, AFrameLimitEndsTheLoop)
 {
-    m_pGame->Init = [this](TestGame&) {
+    m_pGame->Init = [this](TestGame&)
+    {
         m_pScene = new ScriptedScene([](ScriptedScene&, int) {});
         SceneManager::GetInstance()->AddGameScene(m_pScene);
         SceneManager::GetInstance()->SetActiveGameScene(L"Scripted");
@@ -289,7 +301,8 @@ TEST_F(TarnwickGameTest, WindowFailureIsReportedAndNoFrameRuns)
         HRESULT Expected;
     };
     // An error code of 0 would convert to S_OK: it must still fail.
-    for (const Case& c : {Case{ERROR_CANNOT_FIND_WND_CLASS, HResultFromWin32(ERROR_CANNOT_FIND_WND_CLASS)}, Case{0, E_FAIL}})
+    for (const Case& c :
+         {Case{ERROR_CANNOT_FIND_WND_CLASS, HResultFromWin32(ERROR_CANNOT_FIND_WND_CLASS)}, Case{0, E_FAIL}})
     {
         delete m_pGame;
         m_pGame = new TestGame;
@@ -301,7 +314,8 @@ TEST_F(TarnwickGameTest, WindowFailureIsReportedAndNoFrameRuns)
         EXPECT_FALSE(initialized);
         EXPECT_EQ(m_pGame->GetDevice(), nullptr);
         ASSERT_EQ(testsupport::RecordedBoxes().size(), 1u);
-        EXPECT_EQ(testsupport::RecordedBoxes()[0].rfind(L">ORIGIN:\nTarnwickGame::InitializeWindow\n\nERROR:\n", 0), 0u);
+        EXPECT_EQ(testsupport::RecordedBoxes()[0].rfind(L">ORIGIN:\nTarnwickGame::InitializeWindow\n\nERROR:\n", 0),
+                  0u);
     }
 }
 
@@ -313,7 +327,8 @@ TEST_F(TarnwickGameTest, FeatureLevelTenWarnsAndGoesOn)
     LogCapture capture;
     const GpuFeatureLevelOverride level(GpuFeatureLevel::Level_10_1);
     EXPECT_EQ(RunScripted([](ScriptedScene&, int) { PostQuitMessage(0); }), S_OK) << VideoFailureReason();
-    EXPECT_TRUE(capture.Contains(L"Feature level 10.1, some DirectX11 specific features won't be available on this device!"));
+    EXPECT_TRUE(
+        capture.Contains(L"Feature level 10.1, some DirectX11 specific features won't be available on this device!"));
     EXPECT_TRUE(capture.Contains(L"Viewport ownership, tarnwickgame"));
 }
 
@@ -331,7 +346,8 @@ TEST_F(TarnwickGameTest, FeatureLevelBelowTenExitsWithMinusOne)
     // (With a real exit the process ends here; the replaced exit returns and
     // the failed step reports once more.)
     ASSERT_GE(testsupport::RecordedBoxes().size(), 1u);
-    EXPECT_EQ(testsupport::RecordedBoxes()[0], L">ORIGIN:\nFeature level 10.0+ not supported on this device!\n\nERROR:\nCould not find a description for error -1.");
+    EXPECT_EQ(testsupport::RecordedBoxes()[0], L">ORIGIN:\nFeature level 10.0+ not supported on this "
+                                               L"device!\n\nERROR:\nCould not find a description for error -1.");
 }
 
 TEST(TarnwickGameDeathTest, FeatureLevelBelowTenEndsTheProcess)

@@ -2,10 +2,9 @@
 
 #include "platform/audio/SoundSystem.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace
 {

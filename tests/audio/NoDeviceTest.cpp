@@ -1,9 +1,8 @@
 #include "platform/audio/AudioDeviceOpener.h"
 #include "platform/audio/SoundSystem.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 // Run with a device list that cannot open (see CMakeLists.txt): the system

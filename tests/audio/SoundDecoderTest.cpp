@@ -1,14 +1,12 @@
 #include "platform/audio/SoundDecoder.h"
-
 #include "tests/support/TempFolder.h"
-
-#include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
+#include <sndfile.h>
 #include <vector>
 
 namespace
@@ -29,7 +27,8 @@ std::string WriteQuietFloatWav(const TempFolder& folder)
     std::vector<float> samples(22050);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = 0.25f * std::sin(static_cast<float>(i) * 0.05f) * (i < 11025 ? 0.5f : 1.0f);
-    EXPECT_EQ(static_cast<sf_count_t>(samples.size()), sf_writef_float(pFile, samples.data(), static_cast<sf_count_t>(samples.size())));
+    EXPECT_EQ(static_cast<sf_count_t>(samples.size()),
+              sf_writef_float(pFile, samples.data(), static_cast<sf_count_t>(samples.size())));
     EXPECT_EQ(0, sf_close(pFile));
     return path;
 }

@@ -2,13 +2,12 @@
 #include "tests/audio/AudioListening.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 
@@ -33,8 +32,8 @@ protected:
     Sound* Load(const char* pPath, unsigned mode, bool stream = false)
     {
         Sound* pSound = nullptr;
-        const SoundResult result = stream ? m_pSystem->CreateStream(pPath, mode, &pSound)
-                                          : m_pSystem->CreateSound(pPath, mode, &pSound);
+        const SoundResult result =
+            stream ? m_pSystem->CreateStream(pPath, mode, &pSound) : m_pSystem->CreateSound(pPath, mode, &pSound);
         EXPECT_EQ(SOUND_OK, result) << pPath;
         if (pSound)
             m_Sounds.push_back(pSound);
@@ -186,9 +185,9 @@ TEST_F(SoundSystemTest, ThreeDPanningFollowsTheListenerInTheEnginesHandedness)
         bool rightLouder;
     };
     const Case cases[] = {
-        {{3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, true},   // facing +z, source to the right
+        {{3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, true}, // facing +z, source to the right
         {{-3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, false},
-        {{0.0f, 0.0f, -3.0f}, {1.0f, 0.0f, 0.0f}, true},  // facing +x: -z is right
+        {{0.0f, 0.0f, -3.0f}, {1.0f, 0.0f, 0.0f}, true}, // facing +x: -z is right
         {{0.0f, 0.0f, -3.0f}, {-1.0f, 0.0f, 0.0f}, false},
         {{0.0f, 0.0f, 3.0f}, {1.0f, 0.0f, 0.0f}, false},
     };
@@ -224,7 +223,8 @@ TEST_F(SoundSystemTest, LinearRolloffFallsFromOneAtMinToZeroAtMax)
     Sound* pTone = Load(kTone, SOUND_3D | SOUND_3D_LINEARROLLOFF | SOUND_LOOP_NORMAL);
     ASSERT_EQ(SOUND_OK, pTone->Set3DMinMaxDistance(2.0f, 10.0f));
     Channel channel = Play(pTone);
-    auto levelAt = [&](float distance) {
+    auto levelAt = [&](float distance)
+    {
         const SoundVector ahead{0.0f, 0.0f, distance};
         EXPECT_EQ(SOUND_OK, channel.Set3DAttributes(&ahead, nullptr));
         const Heard heard = Listen(m_pSystem, 0.2);
@@ -314,7 +314,8 @@ TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
     ASSERT_TRUE(folder.Write("garbage.wav", "RIFF\x10\0\0\0WAVEjunkjunkjunk"));
     const std::string empty = folder.File("empty.ogg");
     ASSERT_TRUE(folder.Write("empty.ogg", ""));
-    const auto firstBytes = [](const char* pPath, std::size_t count) {
+    const auto firstBytes = [](const char* pPath, std::size_t count)
+    {
         std::ifstream in(pPath, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_GT(bytes.size(), count) << pPath;

@@ -100,7 +100,8 @@ TEST(BinaryReader, WithoutFile)
     BinaryReader reader;
     reader.Open(L"tests/data/no such file.bin");
     EXPECT_FALSE(reader.Exists());
-    EXPECT_TRUE(log.Contains(L"[WARNING] BinaryReader::Open> Failed to open the file!\nBinaryFile: tests/data/no such file.bin"));
+    EXPECT_TRUE(log.Contains(
+        L"[WARNING] BinaryReader::Open> Failed to open the file!\nBinaryFile: tests/data/no such file.bin"));
     log.Clear();
     EXPECT_EQ(reader.Read<std::int32_t>(), 0);
     ASSERT_EQ(log.Boxes().size(), 1u);

@@ -3,12 +3,10 @@
 #include "engine/content/MeshFilterLoader.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace
 {

@@ -28,7 +28,14 @@ struct DdsHeader
     ByteWriter Write() const
     {
         ByteWriter w;
-        w.Text("DDS ").U32(HeaderSize).U32(0x1007 | (MipCount > 1 ? 0x20000 : 0)).U32(Height).U32(Width).U32(0).U32(0).U32(MipCount);
+        w.Text("DDS ")
+            .U32(HeaderSize)
+            .U32(0x1007 | (MipCount > 1 ? 0x20000 : 0))
+            .U32(Height)
+            .U32(Width)
+            .U32(0)
+            .U32(0)
+            .U32(MipCount);
         w.Zeros(44);
         const std::uint32_t fourCC = Dx10 ? Code("DX10") : FourCC;
         const std::uint32_t flags = Dx10 ? 0x4 : PfFlags;

@@ -138,7 +138,13 @@ TEST(DdsImage, DamagedHeadersFail)
     add("huge width", 64, bad).Width = 1u << 20;
     add("mip count beyond the chain", 1024, bad).MipCount = 40;
     add("header size", 64, bad).HeaderSize = 100;
-    add("unknown fourcc", 64, unsupported) = [] { DdsHeader h; h.PfFlags = 4; h.FourCC = DdsHeader::Code("ABCD"); return h; }();
+    add("unknown fourcc", 64, unsupported) = []
+    {
+        DdsHeader h;
+        h.PfFlags = 4;
+        h.FourCC = DdsHeader::Code("ABCD");
+        return h;
+    }();
     add("partial cube", 64 * 6, unsupported).Caps2 = 0x200 | 0x400;
     add("volume", 64, unsupported).Caps2 = 0x200000;
     add("odd masks", 64, unsupported).Masks[0] = 0xf0;
@@ -184,7 +190,8 @@ TEST(DdsImage, DamagedHeadersFail)
 TEST(StbImage, PicturesAndTgaDecodeToRgba8)
 {
     const std::uint8_t rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
-    auto write = [](void* context, void* data, int size) {
+    auto write = [](void* context, void* data, int size)
+    {
         auto* out = static_cast<std::vector<std::uint8_t>*>(context);
         out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
     };
@@ -211,7 +218,8 @@ TEST(StbImage, PicturesAndTgaDecodeToRgba8)
 
 TEST(StbImage, HeadersClaimingMoreThanTheFileHoldsFail)
 {
-    auto write = [](void* context, void* data, int size) {
+    auto write = [](void* context, void* data, int size)
+    {
         auto* out = static_cast<std::vector<std::uint8_t>*>(context);
         out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
     };
@@ -222,15 +230,32 @@ TEST(StbImage, HeadersClaimingMoreThanTheFileHoldsFail)
     stbi_write_tga_with_rle = 1;
     ASSERT_TRUE(stbi_write_bmp_to_func(write, &bmp, 2, 2, 3, rgb));
     // TGA: 18-byte header, then width, height (16 bits each) at 12 and 14.
-    auto tgaHeader = [](std::uint8_t type, std::uint16_t width, std::uint16_t height, std::size_t bytes) {
+    auto tgaHeader = [](std::uint8_t type, std::uint16_t width, std::uint16_t height, std::size_t bytes)
+    {
         std::vector<std::uint8_t> v(bytes, 0x55);
-        const std::uint8_t header[18] = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                         std::uint8_t(width), std::uint8_t(width >> 8), std::uint8_t(height),
-                                         std::uint8_t(height >> 8), 32, 0x28};
+        const std::uint8_t header[18] = {0,
+                                         0,
+                                         type,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         std::uint8_t(width),
+                                         std::uint8_t(width >> 8),
+                                         std::uint8_t(height),
+                                         std::uint8_t(height >> 8),
+                                         32,
+                                         0x28};
         std::copy(header, header + 18, v.begin());
         return v;
     };
-    auto bmpHeader = [&](std::int32_t width, std::int32_t height) {
+    auto bmpHeader = [&](std::int32_t width, std::int32_t height)
+    {
         std::vector<std::uint8_t> v(bmp.begin(), bmp.begin() + 54);
         for (int i = 0; i < 4; ++i)
         {
@@ -283,7 +308,8 @@ std::vector<std::uint8_t> Encoded(const char* format, int width, int height)
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width * height * 3));
     for (std::size_t i = 0; i < rgb.size(); ++i)
         rgb[i] = static_cast<std::uint8_t>((i * 37) ^ (i >> 5)); // no long runs: RLE and deflate keep most bytes
-    auto write = [](void* context, void* data, int size) {
+    auto write = [](void* context, void* data, int size)
+    {
         auto* out = static_cast<std::vector<std::uint8_t>*>(context);
         out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
     };
@@ -304,7 +330,8 @@ std::vector<std::uint8_t> Encoded(const char* format, int width, int height)
     return out;
 }
 
-HRESULT LoadNamed(const std::string& format, const std::vector<std::uint8_t>& bytes, ImageData& image, std::string* pReason)
+HRESULT LoadNamed(const std::string& format, const std::vector<std::uint8_t>& bytes, ImageData& image,
+                  std::string* pReason)
 {
     return format.ends_with("tga") ? LoadTgaFromMemory(bytes.data(), bytes.size(), image, pReason)
                                    : LoadPictureFromMemory(bytes.data(), bytes.size(), image, pReason);
@@ -367,7 +394,8 @@ TEST(StbImage, APictureCutShortIsAFailure)
         {
             const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
             std::string reason;
-            EXPECT_LT(LoadNamed(format, cut, image, &reason), 0) << "first " << size << " of " << whole.size() << " bytes";
+            EXPECT_LT(LoadNamed(format, cut, image, &reason), 0)
+                << "first " << size << " of " << whole.size() << " bytes";
             EXPECT_TRUE(image.Pixels.empty());
             EXPECT_FALSE(reason.empty());
             cutShort += reason.starts_with("the picture is cut short") ? 1 : 0;

@@ -4,7 +4,6 @@
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace
@@ -131,7 +130,9 @@ TEST(MeshFilterLoader, DamagedFilesAreRefused)
         ByteWriter bytes;
     };
     std::vector<Case> cases;
-    auto add = [&](const char* name) -> ByteWriter& { return cases.emplace_back(Case{name, ByteWriter()}).bytes; };
+    auto add = [&](const char* name) -> ByteWriter& {
+        return cases.emplace_back(Case{name, ByteWriter()}).bytes;
+    };
     add("empty file");
     add("one version byte").I8(1);
     add("no end block").Version();
@@ -143,7 +144,16 @@ TEST(MeshFilterLoader, DamagedFilesAreRefused)
     add("truncated stream").Version().MeshHeader("T", 2, 0).Block(2, 24).Floats({1, 2, 3, 4}).End();
     add("truncated mesh header").Version().Block(1, 9).I8(3).Text("ab");
     add("key and matrix counts of a truncated file")
-        .Version().Block(11, 0).U16(65535).I8(0).F32(1).F32(1).U16(65535).F32(0).U16(65535).Zeros(64);
+        .Version()
+        .Block(11, 0)
+        .U16(65535)
+        .I8(0)
+        .F32(1)
+        .F32(1)
+        .U16(65535)
+        .F32(0)
+        .U16(65535)
+        .Zeros(64);
     add("clip count past the end").Version().Block(11, 0).U16(3).I8(0).F32(1).F32(1).U16(0).End();
     add("negative bone name length").Version().Block(12, 0).U16(1).Zeros(2).I8(-100).Zeros(10).End();
     add("bone count past the end").Version().Block(12, 0).U16(65535).Zeros(200).End();
@@ -166,14 +176,16 @@ TEST(MeshFilter, InterleavesStreamsWithDefaults)
     ASSERT_TRUE(mesh);
     LogCapture log;
     // POSITION float3, COLOR float4: the missing colour is opaque red.
-    const std::vector<InputLayoutElement> elements = {{VertexSemantic::POSITION, 6, 0, 12}, {VertexSemantic::COLOR, 2, 0, 16}};
+    const std::vector<InputLayoutElement> elements = {{VertexSemantic::POSITION, 6, 0, 12},
+                                                      {VertexSemantic::COLOR, 2, 0, 16}};
     std::vector<std::uint8_t> data;
     ASSERT_TRUE(mesh->BuildVertexData(28, elements, data));
     ASSERT_EQ(data.size(), 56u);
     const float* f = reinterpret_cast<const float*>(data.data());
     EXPECT_EQ(std::vector<float>(f, f + 14), (std::vector<float>{1, 2, 3, 1, 0, 0, 1, 4, 5, 6, 1, 0, 0, 1}));
     EXPECT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains(L"[WARNING] MeshFilter::BuildVertexBuffer > Mesh \"Quad\" has no vertex COLOR data, using a default value!"));
+    EXPECT_TRUE(log.Contains(
+        L"[WARNING] MeshFilter::BuildVertexBuffer > Mesh \"Quad\" has no vertex COLOR data, using a default value!"));
 }
 
 TEST(MeshFilter, ShortStreamWiderElementAndUnknownFlag)

@@ -25,7 +25,8 @@ TEST(PhysicsMeshLoaders, LoadOnceAndStayWhileShared)
     EXPECT_EQ(pHull->GetPoints().size(), 12u);
 
     LogCapture log;
-    ASSERT_TRUE(folder.Write("bad.twpt", std::vector<std::uint8_t>{'T', 'W', 'P', 'T', 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    ASSERT_TRUE(
+        folder.Write("bad.twpt", std::vector<std::uint8_t>{'T', 'W', 'P', 'T', 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
     const std::wstring bad = (folder.Path() / "bad.twpt").wstring();
     EXPECT_EQ(ContentManager::Load<PhysTriangleMesh>(bad), nullptr);
     EXPECT_EQ(ContentManager::LoadShared<PhysTriangleMesh>(bad), nullptr);

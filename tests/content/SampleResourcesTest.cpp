@@ -3,10 +3,9 @@
 #include "platform/image/DdsImage.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace
@@ -60,7 +59,8 @@ TEST(SampleResources, MeshesAreCompleteAndFaceOutwards)
         for (std::size_t i = 0; i < mesh->m_Indices.size(); i += 3)
         {
             const std::uint32_t a = mesh->m_Indices[i], b = mesh->m_Indices[i + 1], d = mesh->m_Indices[i + 2];
-            const XMFLOAT3 face = Cross(Sub(mesh->m_Positions[b], mesh->m_Positions[a]), Sub(mesh->m_Positions[d], mesh->m_Positions[a]));
+            const XMFLOAT3 face =
+                Cross(Sub(mesh->m_Positions[b], mesh->m_Positions[a]), Sub(mesh->m_Positions[d], mesh->m_Positions[a]));
             ASSERT_GT(Dot(face, mesh->m_Normals[a]), 0.0f) << "triangle " << i / 3 << " of " << mesh->m_MeshName.size();
         }
     }
@@ -150,5 +150,6 @@ TEST(SampleResources, PlayerFigureClipsMoveItsLimbs)
     EXPECT_LT(footMin, -0.25f) << "the stride reaches back";
     EXPECT_GT(footMax, 0.25f) << "and forward";
     const AnimationClip& jump = mesh->m_AnimationClips[2];
-    EXPECT_GT(Skin(mesh->m_Positions[hand], jump.Keys.back().BoneTransforms[4]).y, 0.8f) << "arms raised at the top of a jump";
+    EXPECT_GT(Skin(mesh->m_Positions[hand], jump.Keys.back().BoneTransforms[4]).y, 0.8f)
+        << "arms raised at the top of a jump";
 }

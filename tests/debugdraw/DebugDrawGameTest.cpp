@@ -13,9 +13,8 @@
 #include "platform/window/WindowSystem.h"
 #include "tests/support/GameRun.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -51,10 +50,10 @@ FrameCounts DrawAndCount(MainGame& game)
 {
     game.GameLoop();
     std::vector<std::uint8_t> pixels;
-    EXPECT_GE(GpuReadTexture(game.GetDeviceContext(), game.GetDefaultRenderTarget()->GetColorTexture(), 0, 0, pixels), 0);
-    auto near = [](const std::uint8_t* p, int r, int g, int b) {
-        return std::abs(p[0] - r) < 8 && std::abs(p[1] - g) < 8 && std::abs(p[2] - b) < 8;
-    };
+    EXPECT_GE(GpuReadTexture(game.GetDeviceContext(), game.GetDefaultRenderTarget()->GetColorTexture(), 0, 0, pixels),
+              0);
+    auto near = [](const std::uint8_t* p, int r, int g, int b)
+    { return std::abs(p[0] - r) < 8 && std::abs(p[1] - g) < 8 && std::abs(p[2] - b) < 8; };
     FrameCounts counts;
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
     {

@@ -11,9 +11,8 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -27,20 +26,13 @@ TEST(DebugRendererColors, PackedPhysicsColoursConvert)
         XMFLOAT4 expected;
     };
     const Row rows[] = {
-        {0xFFFF0000u, {1, 0, 0, 1}},
-        {0xFF00FF00u, {0, 0.501961f, 0, 1}},
-        {0xFF0000FFu, {0, 0, 1, 1}},
-        {0xFFFFFF00u, {1, 1, 0, 1}},
-        {0xFFFF00FFu, {1, 0, 1, 1}},
-        {0xFF00FFFFu, {0, 1, 1, 1}},
-        {0xFFFFFFFFu, {1, 1, 1, 1}},
-        {0xFF808080u, {0.501961f, 0.501961f, 0.501961f, 1}},
-        {0x88880000u, {0.545098f, 0, 0, 1}},
-        {0x88008800u, {0, 0.392157f, 0, 1}},
-        {0x88000088u, {0, 0, 0.545098f, 1}},
-        {0xFF000000u, {0, 0, 0, 1}},
-        {0x12345678u, {0, 0, 0, 1}},
-        {0x00FF0000u, {0, 0, 0, 1}},
+        {0xFFFF0000u, {1, 0, 0, 1}},         {0xFF00FF00u, {0, 0.501961f, 0, 1}},
+        {0xFF0000FFu, {0, 0, 1, 1}},         {0xFFFFFF00u, {1, 1, 0, 1}},
+        {0xFFFF00FFu, {1, 0, 1, 1}},         {0xFF00FFFFu, {0, 1, 1, 1}},
+        {0xFFFFFFFFu, {1, 1, 1, 1}},         {0xFF808080u, {0.501961f, 0.501961f, 0.501961f, 1}},
+        {0x88880000u, {0.545098f, 0, 0, 1}}, {0x88008800u, {0, 0.392157f, 0, 1}},
+        {0x88000088u, {0, 0, 0.545098f, 1}}, {0xFF000000u, {0, 0, 0, 1}},
+        {0x12345678u, {0, 0, 0, 1}},         {0x00FF0000u, {0, 0, 0, 1}},
     };
     for (const Row& row : rows)
     {
@@ -150,11 +142,14 @@ TEST_F(DebugRendererTest, BufferGrowsOnceForALargerFrame)
 {
     LogCapture log;
     const std::wstring message = L"DebugRenderer::Draw() > Increasing Vertexbuffer Size!";
-    auto queue = [](int vertices) {
+    auto queue = [](int vertices)
+    {
         for (int i = 0; i < vertices / 2; ++i)
-            DebugRenderer::DrawLine(XMFLOAT3(10.5f, 0, -8), XMFLOAT4(0, 1, 1, 1), XMFLOAT3(10.5f, 0, 8), XMFLOAT4(0, 1, 1, 1));
+            DebugRenderer::DrawLine(XMFLOAT3(10.5f, 0, -8), XMFLOAT4(0, 1, 1, 1), XMFLOAT3(10.5f, 0, 8),
+                                    XMFLOAT4(0, 1, 1, 1));
     };
-    auto messages = [&] {
+    auto messages = [&]
+    {
         int count = 0;
         for (const std::wstring& line : log.Lines())
             count += line.find(message) != std::wstring::npos;

@@ -12,9 +12,8 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelDrawFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace
@@ -135,8 +134,10 @@ TEST_F(DiffuseMaterialTest, PanelDrawsWithItsPreview)
     MaterialEntry& entry =
         ReadEntry(R"({"id":1,"type":"DiffuseMaterial","DiffuseMap":"Resources/Textures/Chair_Dark.dds"})");
     HeadlessImGui gui;
-    gui.Frames(3, [&] {
-        ImGui::Text("Wood");
-        entry.Editor->Draw();
-    });
+    gui.Frames(3,
+               [&]
+               {
+                   ImGui::Text("Wood");
+                   entry.Editor->Draw();
+               });
 }

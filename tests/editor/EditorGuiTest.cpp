@@ -1,13 +1,11 @@
-#include "game/editor/EditorGui.h"
-
 #include "engine/graphics/ParticleSettings.h"
+#include "game/editor/EditorGui.h"
 #include "game/scene/MaterialEntry.h"
 #include "tests/editor/HeadlessImGui.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace
@@ -77,7 +75,8 @@ TEST(EditorGui, TextBoxesLeaveUneditedValuesAlone)
     std::string longValue(600, 'a');
     longValue += "end";
     bool edits = false;
-    const auto draw = [&] {
+    const auto draw = [&]
+    {
         edits |= EditorGui::InputWideString(wide, "Wide", false);
         edits |= EditorGui::InputString(longValue, "Long", false);
         edits |= EditorGui::ReadOnlyText(longValue, "ReadOnly");
@@ -125,7 +124,8 @@ TEST(EditorGui, PrefabFieldResetEmptiesADropLoads)
     FakePrefab prefab;
     int dropped = 0;
     const std::wstring path = L"Resources/Prefabs/Player.json";
-    const auto draw = [&] {
+    const auto draw = [&]
+    {
         HeadlessImGui::DragSourceButton("src", [&] { EditorGui::SetPathPayload(EditorGui::PrefabPayload, path); });
         dropped += EditorGui::PrefabField(prefab, "Prefab") ? 1 : 0;
     };
@@ -143,8 +143,10 @@ TEST(EditorGui, PathDropTakesUtf16UnitsAndOtherTypesNothing)
     HeadlessImGui gui;
     std::wstring font;
     std::wstring model = L"unchanged";
-    const auto draw = [&] {
-        HeadlessImGui::DragSourceButton("src", [&] { EditorGui::SetPathPayload(EditorGui::FontPayload, L"Resources/Fonts/\u00e9.fnt"); });
+    const auto draw = [&]
+    {
+        HeadlessImGui::DragSourceButton(
+            "src", [&] { EditorGui::SetPathPayload(EditorGui::FontPayload, L"Resources/Fonts/\u00e9.fnt"); });
         ImGui::Button("fonts");
         EditorGui::PathDropTarget(font, EditorGui::FontPayload);
         ImGui::Button("models");
@@ -165,12 +167,17 @@ TEST(EditorGui, DropFieldResetAndPointerPayloads)
     int results = 0;
     std::string lastAccepted;
     bool offerBadSize = false;
-    const auto draw = [&] {
-        HeadlessImGui::DragSourceButton("src", [&] {
-            void* pValue = &object;
-            ImGui::SetDragDropPayload(EditorGui::ComponentPayload, &pValue, offerBadSize ? 2 : sizeof(pValue));
-        });
-        if (EditorGui::DropField("shown", "Target", pDropped, {EditorGui::ComponentPayload, EditorGui::GameObjectPayload}, accepted))
+    const auto draw = [&]
+    {
+        HeadlessImGui::DragSourceButton("src",
+                                        [&]
+                                        {
+                                            void* pValue = &object;
+                                            ImGui::SetDragDropPayload(EditorGui::ComponentPayload, &pValue,
+                                                                      offerBadSize ? 2 : sizeof(pValue));
+                                        });
+        if (EditorGui::DropField("shown", "Target", pDropped,
+                                 {EditorGui::ComponentPayload, EditorGui::GameObjectPayload}, accepted))
         {
             ++results;
             lastAccepted = accepted;
@@ -204,7 +211,8 @@ TEST(EditorGui, MaterialDropCopiesTheEntrySharingMaterialAndInspector)
     source.Material = reinterpret_cast<Material*>(&source); // never dereferenced
     MaterialEntry target;
     int drops = 0;
-    const auto draw = [&] {
+    const auto draw = [&]
+    {
         HeadlessImGui::DragSourceButton("src", [&] { EditorGui::SetMaterialPayload(source); });
         ImGui::Button("slot");
         drops += EditorGui::MaterialDropTarget(target) ? 1 : 0;
@@ -228,15 +236,17 @@ TEST(EditorGui, PanelsWithoutTargetsOrTexturesDrawSafely)
     std::wstring path;
     bool expanded = true;
     bool open = false;
-    gui.Frames(3, [&] {
-        EditorGui::MaterialEntryField(unknown);
-        EditorGui::ParticleSettingsFields(settings);
-        EditorGui::TexturePathField(edit, path, "Diffuse Map", expanded, nullptr);
-        open = EditorGui::CollapsingHeader("Shown", "Id7");
-        if (open)
-            ImGui::Text("inside");
-        EditorGui::ComponentDragSource(nullptr);
-    });
+    gui.Frames(3,
+               [&]
+               {
+                   EditorGui::MaterialEntryField(unknown);
+                   EditorGui::ParticleSettingsFields(settings);
+                   EditorGui::TexturePathField(edit, path, "Diffuse Map", expanded, nullptr);
+                   open = EditorGui::CollapsingHeader("Shown", "Id7");
+                   if (open)
+                       ImGui::Text("inside");
+                   EditorGui::ComponentDragSource(nullptr);
+               });
     EXPECT_TRUE(open);
     EXPECT_EQ(path, L"");
 }
@@ -249,7 +259,8 @@ TEST(EditorGui, TexturePathTakesOnlyExistingTextureFiles)
     const std::filesystem::path folder = files.Path();
     // The click puts the cursor before the first character: typing '/'
     // completes the absolute path.
-    const auto relative = [&](const char* name) {
+    const auto relative = [&](const char* name)
+    {
         const std::string full = (folder / name).string();
         return std::wstring(full.begin() + 1, full.end());
     };
@@ -267,7 +278,8 @@ TEST(EditorGui, TexturePathTakesOnlyExistingTextureFiles)
         std::wstring path = L"Resources/Textures/old.dds";
         bool expanded = false;
         int changes = 0;
-        const auto draw = [&] { changes += EditorGui::TexturePathField(edit, path, "Diffuse Map", expanded, nullptr) ? 1 : 0; };
+        const auto draw = [&]
+        { changes += EditorGui::TexturePathField(edit, path, "Diffuse Map", expanded, nullptr) ? 1 : 0; };
         ASSERT_TRUE(gui.Click(gui.IdInWindow("Diffuse Map"), draw));
         ImGui::GetIO().AddInputCharacter('/');
         gui.Frames(2, draw);

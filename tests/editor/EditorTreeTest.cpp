@@ -1,16 +1,14 @@
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TransformComponent.h"
 #include "game/editor/EditorBase.h"
 #include "game/editor/MaterialEditor.h"
 #include "game/editor/PointerReferenceField.h"
-#include "game/references/PendingReferences.h"
-
-#include "engine/scene/GameObject.h"
-#include "engine/scene/TransformComponent.h"
 #include "game/json/JsonHelpers.h"
+#include "game/references/PendingReferences.h"
 #include "tests/editor/HeadlessImGui.h"
 #include "tests/support/InspectorJson.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -62,7 +60,10 @@ public:
 class TransformEditor : public EditorBase<TransformComponent>
 {
 public:
-    TransformEditor(const std::string& name, TransformComponent* pTarget) : EditorBase<TransformComponent>(name, pTarget) {}
+    TransformEditor(const std::string& name, TransformComponent* pTarget)
+        : EditorBase<TransformComponent>(name, pTarget)
+    {
+    }
     void DrawContents() override { ImGui::Text("transform"); }
 };
 
@@ -121,7 +122,8 @@ TEST(EditorTree, RoundTripThroughTheInspector)
     rapidjson::Document written(rapidjson::kObjectType);
     editor.Serialize(written, written.GetAllocator());
     const std::string text = JsonToString(written);
-    EXPECT_EQ(text.find("{\"Spinner\":{\"id\":" + std::to_string(pSpinner->GetId()) + ",\"editorOnly\":false,\"Speed\":"), 0u)
+    EXPECT_EQ(
+        text.find("{\"Spinner\":{\"id\":" + std::to_string(pSpinner->GetId()) + ",\"editorOnly\":false,\"Speed\":"), 0u)
         << text;
 
     GameObject copy;
@@ -247,7 +249,8 @@ TEST(EditorTree, PanelHeaderControlsAndDeletion)
     auto pSpinnerEditor = std::make_unique<SpinnerEditor>("Spinner", pSpinner);
     TransformEditor transformEditor("Transform", object.GetTransform());
     bool discard = false;
-    const auto draw = [&] {
+    const auto draw = [&]
+    {
         transformEditor.Draw();
         if (pSpinnerEditor && pSpinnerEditor->Draw())
             discard = true;
@@ -289,10 +292,12 @@ TEST(EditorTree, MaterialPanelFoldsBehindTheArrow)
     FakeMaterialEditor editor("DiffuseMaterial", &material);
     EXPECT_FALSE(editor.IsExpanded());
     const int widgetIds = Editor::WidgetIdCounter;
-    gui.Frames(3, [&] {
-        ImGui::Text("Name");
-        EXPECT_FALSE(editor.Draw());
-    });
+    gui.Frames(3,
+               [&]
+               {
+                   ImGui::Text("Name");
+                   EXPECT_FALSE(editor.Draw());
+               });
     EXPECT_EQ(material.Value, 0); // collapsed: no contents
     EXPECT_EQ(Editor::WidgetIdCounter, widgetIds + 3);
 }

@@ -1,8 +1,7 @@
 #pragma once
+#include <functional>
 #include <imgui.h>
 #include <imgui_internal.h>
-
-#include <functional>
 #include <optional>
 #include <string>
 

@@ -1,15 +1,13 @@
-#include "game/editor/ReferencePicker.h"
-#include "game/editor/PointerReferenceField.h"
-
 #include "engine/app/GameScene.h"
 #include "engine/app/SceneManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
 #include "game/editor/EditorGui.h"
+#include "game/editor/PointerReferenceField.h"
+#include "game/editor/ReferencePicker.h"
 #include "tests/editor/HeadlessImGui.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <new>
 
@@ -50,8 +48,10 @@ protected:
     template <typename T>
     void DropOn(PointerReference<T>& reference, const char* payloadType, void* pPayload)
     {
-        const auto draw = [&] {
-            HeadlessImGui::DragSourceButton("src", [&] { ImGui::SetDragDropPayload(payloadType, &pPayload, sizeof(pPayload)); });
+        const auto draw = [&]
+        {
+            HeadlessImGui::DragSourceButton("src", [&]
+                                            { ImGui::SetDragDropPayload(payloadType, &pPayload, sizeof(pPayload)); });
             EXPECT_FALSE(PointerReference<T>::DrawField(&reference, "Target"));
         };
         ASSERT_TRUE(m_Gui.DragDrop(m_Gui.IdInWindow("src"), m_Gui.IdInWindow("Reset"), draw));

@@ -2,11 +2,6 @@
 // temporary working directory (their config files live at fixed relative
 // paths): config files read and written, rows moved, prefabs saved and
 // instantiated, materials made and handed to the scene.
-#include "tests/editor/HeadlessImGui.h"
-#include "tests/filescene/FileSceneTestSupport.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TempFolder.h"
-
 #include "game/editor/EditingScene.h"
 #include "game/editor/EditorGui.h"
 #include "game/editor/FontEditorWindow.h"
@@ -14,16 +9,19 @@
 #include "game/editor/ModelEditorWindow.h"
 #include "game/editor/PrefabEditorWindow.h"
 #include "game/editor/SpriteEditorWindow.h"
+#include "game/references/PendingReferences.h"
 #include "game/registry/EditorWindowRegistry.h"
 #include "game/registry/MaterialRegistry.h"
-#include "game/references/PendingReferences.h"
-
-#include <gtest/gtest.h>
+#include "tests/editor/HeadlessImGui.h"
+#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 
@@ -39,7 +37,8 @@ protected:
     {
         m_Home = fs::current_path();
         m_Folder = m_Temp.Path();
-        for (const char* folder : {"Resources/SpriteFonts", "Resources/Meshes", "Resources/Prefabs", "Resources/Sprites"})
+        for (const char* folder :
+             {"Resources/SpriteFonts", "Resources/Meshes", "Resources/Prefabs", "Resources/Sprites"})
             ASSERT_TRUE(fs::create_directories(m_Folder / folder));
         fs::current_path(m_Folder);
         Write("level.json", R"({"Materials": {}, "GameObjects": {}})");
@@ -80,12 +79,14 @@ protected:
     ImGuiID IdIn(EditorWindow& window, const char* label, const std::function<void()>& scope = {})
     {
         ImGuiID id = 0;
-        m_Gui.Frame([&] {
-            DrawInView(window);
-            ImGui::Begin(window.GetWindowTitle().c_str());
-            id = HeadlessImGui::IdInCurrentWindow(label, scope);
-            ImGui::End();
-        });
+        m_Gui.Frame(
+            [&]
+            {
+                DrawInView(window);
+                ImGui::Begin(window.GetWindowTitle().c_str());
+                id = HeadlessImGui::IdInCurrentWindow(label, scope);
+                ImGui::End();
+            });
         return id;
     }
 
@@ -152,8 +153,9 @@ TEST_F(EditorWindows, ConfigReadOnFirstDrawAndWrittenAtClose)
     Write("Resources/SpriteFonts/a.fnt", "");
     Write("Resources/SpriteFonts/b.fnt", "");
     fs::create_directories("Resources/Config");
-    Write("Resources/Config/FontsConfig.json",
-          R"({"Fonts": "Resources/SpriteFonts/a.fnt", "X": "Resources/SpriteFonts/b.fnt", "Fonts": "Resources/SpriteFonts/gone.fnt",
+    Write(
+        "Resources/Config/FontsConfig.json",
+        R"({"Fonts": "Resources/SpriteFonts/a.fnt", "X": "Resources/SpriteFonts/b.fnt", "Fonts": "Resources/SpriteFonts/gone.fnt",
               "Fonts": "Resources/SpriteFonts/a.txt", "Fonts": 42, "Fonts": ["Resources/SpriteFonts/a.fnt"]})");
     auto pWindow = Make<FontEditorWindow>("Font");
     EXPECT_FALSE(pWindow->IsConfigLoaded());
@@ -162,7 +164,8 @@ TEST_F(EditorWindows, ConfigReadOnFirstDrawAndWrittenAtClose)
     m_Gui.Frame([&] { closed = pWindow->Draw(); });
     EXPECT_FALSE(closed);
     EXPECT_TRUE(pWindow->IsConfigLoaded());
-    ASSERT_EQ(pWindow->GetPaths(), (std::vector<std::wstring>{L"Resources/SpriteFonts/a.fnt", L"Resources/SpriteFonts/b.fnt"}));
+    ASSERT_EQ(pWindow->GetPaths(),
+              (std::vector<std::wstring>{L"Resources/SpriteFonts/a.fnt", L"Resources/SpriteFonts/b.fnt"}));
 
     // Changes reach the file only at closing.
     EXPECT_FALSE(pWindow->AddPath(L"Resources/SpriteFonts/none.fnt"));
@@ -172,8 +175,9 @@ TEST_F(EditorWindows, ConfigReadOnFirstDrawAndWrittenAtClose)
     pWindow->SetOpen(false);
     m_Gui.Frame([&] { closed = pWindow->Draw(); });
     EXPECT_TRUE(closed);
-    EXPECT_EQ(Read("Resources/Config/FontsConfig.json"),
-              R"({"Fonts":"Resources/SpriteFonts/a.fnt","Fonts":"Resources/SpriteFonts/b.fnt","Fonts":"Resources/SpriteFonts/a.fnt"})");
+    EXPECT_EQ(
+        Read("Resources/Config/FontsConfig.json"),
+        R"({"Fonts":"Resources/SpriteFonts/a.fnt","Fonts":"Resources/SpriteFonts/b.fnt","Fonts":"Resources/SpriteFonts/a.fnt"})");
 }
 
 // A missing file gives an empty list quietly; a damaged one is named in a
@@ -189,7 +193,8 @@ TEST_F(EditorWindows, BadConfigFilesAreReportedNotFatal)
         EXPECT_TRUE(log.Lines().empty());
     }
     fs::create_directories("Resources/Config");
-    const std::string damaged[] = {"{\"Model\": \"Resources/Meshes/m.twm\"", "[\"Resources/Meshes/m.twm\"]", "", "\"text\""};
+    const std::string damaged[] = {"{\"Model\": \"Resources/Meshes/m.twm\"", "[\"Resources/Meshes/m.twm\"]", "",
+                                   "\"text\""};
     for (const std::string& text : damaged)
     {
         SCOPED_TRACE(text);
@@ -221,9 +226,11 @@ TEST_F(EditorWindows, RowButtonsMoveAndDeletePaths)
     EXPECT_FALSE(m_Gui.Locate(IdIn(*pWindow, "Up", row(0)), draw)) << "the first row has no Up";
     EXPECT_FALSE(m_Gui.Locate(IdIn(*pWindow, "Down", row(2)), draw)) << "the last row has no Down";
     ASSERT_TRUE(Click(*pWindow, IdIn(*pWindow, "Down", row(0))));
-    EXPECT_EQ(pWindow->GetPaths(), (std::vector<std::wstring>{L"Resources/Meshes/b.twm", L"Resources/Meshes/a.twm", L"Resources/Meshes/c.twm"}));
+    EXPECT_EQ(pWindow->GetPaths(), (std::vector<std::wstring>{L"Resources/Meshes/b.twm", L"Resources/Meshes/a.twm",
+                                                              L"Resources/Meshes/c.twm"}));
     ASSERT_TRUE(Click(*pWindow, IdIn(*pWindow, "Up", row(2))));
-    EXPECT_EQ(pWindow->GetPaths(), (std::vector<std::wstring>{L"Resources/Meshes/b.twm", L"Resources/Meshes/c.twm", L"Resources/Meshes/a.twm"}));
+    EXPECT_EQ(pWindow->GetPaths(), (std::vector<std::wstring>{L"Resources/Meshes/b.twm", L"Resources/Meshes/c.twm",
+                                                              L"Resources/Meshes/a.twm"}));
     ASSERT_TRUE(Click(*pWindow, IdIn(*pWindow, "Delete", row(1))));
     EXPECT_EQ(pWindow->GetPaths(), (std::vector<std::wstring>{L"Resources/Meshes/b.twm", L"Resources/Meshes/a.twm"}));
 }
@@ -252,7 +259,8 @@ TEST_F(EditorWindows, AddButtonTakesCheckedTypedAndDroppedPaths)
     // pressing it does not raise anything over the model window.
     std::wstring offered = L"Resources/Meshes/dropped.twm";
     ImGuiID source = 0;
-    const auto draw = [&] {
+    const auto draw = [&]
+    {
         DrawInView(*pWindow);
         ImGui::SetNextWindowPos(ImVec2(0.0f, 450.0f));
         ImGui::SetNextWindowSize(ImVec2(200.0f, 45.0f));
@@ -269,7 +277,8 @@ TEST_F(EditorWindows, AddButtonTakesCheckedTypedAndDroppedPaths)
     m_Gui.Frame(draw);
     pWindow->SetNewPath(L"kept");
     ASSERT_TRUE(m_Gui.DragDrop(source, add, draw));
-    EXPECT_EQ(pWindow->GetPaths(), (std::vector<std::wstring>{L"Resources/Meshes/typed.twm", L"Resources/Meshes/dropped.twm"}));
+    EXPECT_EQ(pWindow->GetPaths(),
+              (std::vector<std::wstring>{L"Resources/Meshes/typed.twm", L"Resources/Meshes/dropped.twm"}));
     EXPECT_EQ(pWindow->GetNewPath(), L"kept");
     offered = L"Resources/Meshes/absent.twm";
     ASSERT_TRUE(m_Gui.DragDrop(source, add, draw));
@@ -294,7 +303,8 @@ TEST_F(EditorWindows, PrefabSaveAndOverwriteListThePathOnce)
     EXPECT_NE(saved.find("\"TestLink\""), std::string::npos);
 
     pWindow->SetNewPath(L"Resources/Prefabs/crate.json");
-    EXPECT_FALSE(m_Gui.Locate(IdIn(*pWindow, "Save"), [&] { DrawInView(*pWindow); })) << "an existing file is overwritten";
+    EXPECT_FALSE(m_Gui.Locate(IdIn(*pWindow, "Save"), [&] { DrawInView(*pWindow); }))
+        << "an existing file is overwritten";
     ASSERT_TRUE(Click(*pWindow, IdIn(*pWindow, "Overwrite")));
     EXPECT_EQ(pWindow->GetPaths().size(), 1u);
 
@@ -309,9 +319,10 @@ TEST_F(EditorWindows, SavePrefabRefusesUnsafePathsAndSkipsHiddenObjects)
     LogCapture log;
     auto pWindow = Make<PrefabEditorWindow>("Prefab");
     GameObject* pObject = m_pScene->CreateGameObject(true, "Crate");
-    for (const std::wstring& path : {std::wstring(L"../escape.json"), std::wstring(L"/tmp/tarnwick_abs.json"),
-                                     std::wstring(L"Resources/Prefabs/../../escape.json"), std::wstring(L"Resources\\..\\x.json"),
-                                     std::wstring(L"Resources/Prefabs/a.json\0.txt", 29), std::wstring(L"Resources/Prefabs/a.txt")})
+    for (const std::wstring& path :
+         {std::wstring(L"../escape.json"), std::wstring(L"/tmp/tarnwick_abs.json"),
+          std::wstring(L"Resources/Prefabs/../../escape.json"), std::wstring(L"Resources\\..\\x.json"),
+          std::wstring(L"Resources/Prefabs/a.json\0.txt", 29), std::wstring(L"Resources/Prefabs/a.txt")})
     {
         SCOPED_TRACE(std::string(path.begin(), path.end()));
         EXPECT_FALSE(pWindow->SavePrefab(pObject, path));

@@ -4,11 +4,10 @@
 #include "platform/effects/EffectTechnique.h"
 #include "tests/effects/GlTestContext.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 
@@ -42,8 +41,9 @@ TEST(EffectFuzzReplay, EveryKeptInputFailsOrLoadsAndTheNextEffectCompiles)
 
         Effect* next = nullptr;
         std::string nextErrors;
-        EXPECT_EQ(Effect::CreateFromMemory(kGood, "next.fx", nullptr, &next, &nextErrors), S_OK) << "after " << input << ":\n"
-                                                                                                 << nextErrors;
+        EXPECT_EQ(Effect::CreateFromMemory(kGood, "next.fx", nullptr, &next, &nextErrors), S_OK)
+            << "after " << input << ":\n"
+            << nextErrors;
         delete next;
     }
 }

@@ -4,20 +4,19 @@
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectArchive.h"
 #include "platform/effects/EffectCache.h"
+#include "platform/effects/EffectCompilation.h"
 #include "platform/effects/EffectCompiler.h"
 #include "platform/effects/EffectCompilerProcess.h"
-#include "platform/effects/EffectCompilation.h"
 #include "platform/effects/EffectScalarVariable.h"
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectVariable.h"
 #include "tests/effects/GlTestContext.h"
 #include "tests/effects/TestFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
@@ -45,10 +44,7 @@ protected:
         m_Effect = Write("effect.fx", kEffect);
         Write("value.fxh", "#define VALUE 0.25\n");
     }
-    void TearDown() override
-    {
-        EffectCompilation::SetOptions(m_Saved);
-    }
+    void TearDown() override { EffectCompilation::SetOptions(m_Saved); }
     fs::path Write(const std::string& name, const std::string& text) { return m_Folder.Write(name, text); }
     // Loads the effect; the value it was compiled with, -1 when it failed.
     float LoadValue()
@@ -67,7 +63,8 @@ protected:
         std::ifstream in(m_Effect, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        return EffectCache((m_Folder.Path() / "cache").string()).PathOf(EffectCache::Key(m_Effect.string(), text.str()));
+        return EffectCache((m_Folder.Path() / "cache").string())
+            .PathOf(EffectCache::Key(m_Effect.string(), text.str()));
     }
     static int Compiles() { return EffectCompilation::Counts().Compiles; }
     static int Hits() { return EffectCompilation::Counts().CacheHits; }

@@ -135,9 +135,11 @@ TEST_F(EffectDeviceCacheTest, StateFromAnotherPassOrTheContextIsReplacedOnApply)
         void (*Between)(EffectDeviceCacheTest&, GpuBlendState* pAdditive);
     } cases[] = {
         {"another pass drew in between", [](EffectDeviceCacheTest& t, GpuBlendState*) { t.Draw("Added"); }},
-        {"the blend state was set on the context",
-         [](EffectDeviceCacheTest& t, GpuBlendState* pAdditive) { t.m_Gpu.pContext->OMSetBlendState(pAdditive, nullptr, 0xFFFFFFFF); }},
-        {"the context's state was cleared", [](EffectDeviceCacheTest& t, GpuBlendState*) {
+        {"the blend state was set on the context", [](EffectDeviceCacheTest& t, GpuBlendState* pAdditive)
+         { t.m_Gpu.pContext->OMSetBlendState(pAdditive, nullptr, 0xFFFFFFFF); }},
+        {"the context's state was cleared",
+         [](EffectDeviceCacheTest& t, GpuBlendState*)
+         {
              t.m_Gpu.pContext->ClearState();
              t.m_Gpu.pContext->OMSetRenderTargets(1, &t.m_pTarget->pView, nullptr);
              const GpuViewport viewport{0, 0, 8, 8, 0, 1};

@@ -11,11 +11,10 @@
 #include "tests/effects/GlTestContext.h"
 #include "tests/effects/MatrixUploadCases.h"
 
-#include <epoxy/gl.h>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace
@@ -170,7 +169,8 @@ TEST_F(EffectDrawTest, PosNormTex3DTriangleLandsWhereTheMathSays)
     float cx = (px[0] + px[1] + px[2]) / 3, cy = (py[0] + py[1] + py[2]) / 3;
     std::vector<std::uint8_t> color = Gl().ReadColor();
     std::vector<float> depth = Gl().ReadDepth();
-    auto at = [&](float x, float y) {
+    auto at = [&](float x, float y)
+    {
         int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
         return std::make_pair(ix, iy);
     };
@@ -338,7 +338,8 @@ technique11 States
     EffectTechnique* t = effect->GetTechniqueByName("States");
     EffectVectorVariable* color = effect->GetVariableByName("gColor")->AsVector();
     EffectScalarVariable* depth = effect->GetVariableByName("gDepth")->AsScalar();
-    auto draw = [&](const char* pass, float z, Rgba c) {
+    auto draw = [&](const char* pass, float z, Rgba c)
+    {
         const float rgba[4] = {c.R / 255.0f, c.G / 255.0f, c.B / 255.0f, c.A / 255.0f};
         color->SetFloatVector(rgba);
         depth->SetFloat(z);
@@ -373,9 +374,10 @@ technique11 States
 
 TEST_F(EffectDrawTest, MatricesAndScalarsReachTheShaderInEveryLayout)
 {
-    auto effect = Compile(matrixupload::Source("bool gFlag;\nint gMode;\nuint gCount;\n",
-                                               "float4 PS(VOut i) : SV_TARGET { return float4(gFlag ? 1 : 0, gMode == -3 ? 1 : 0, "
-                                               "gCount == 7 ? 1 : 0, 1); }"));
+    auto effect = Compile(
+        matrixupload::Source("bool gFlag;\nint gMode;\nuint gCount;\n",
+                             "float4 PS(VOut i) : SV_TARGET { return float4(gFlag ? 1 : 0, gMode == -3 ? 1 : 0, "
+                             "gCount == 7 ? 1 : 0, 1); }"));
     ASSERT_TRUE(effect);
     effect->GetVariableByName("gFlag")->AsScalar()->SetBool(true);
     effect->GetVariableByName("gMode")->AsScalar()->SetInt(-3);

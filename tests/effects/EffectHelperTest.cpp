@@ -30,22 +30,25 @@ protected:
 
 std::string WithInputs(const std::string& fields, const std::string& use)
 {
-    return "struct VSIn {" + fields + "};\n"
-           "float4 VS(VSIn i) : SV_POSITION { return " + use + "; }\n"
+    return "struct VSIn {" + fields +
+           "};\n"
+           "float4 VS(VSIn i) : SV_POSITION { return " +
+           use +
+           "; }\n"
            "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, VS())); SetPixelShader(NULL); } }\n";
 }
 
 TEST_F(EffectHelperTest, PositionNormalTexCoordGiveOffsetsSizeAndId)
 {
-    auto effect = Compile(WithInputs("float3 p : POSITION; float3 n : NORMAL; float2 uv : TEXCOORD;",
-                                     "float4(i.p, 1)"));
+    auto effect =
+        Compile(WithInputs("float3 p : POSITION; float3 n : NORMAL; float2 uv : TEXCOORD;", "float4(i.p, 1)"));
     ASSERT_TRUE(effect);
     GpuInputLayout* pLayout = nullptr;
     std::vector<InputLayoutElement> elements;
     std::uint32_t size = 99, id = 0;
     LogCapture log;
-    ASSERT_TRUE(EffectHelper::BuildInputLayout(m_Gpu.pDevice, effect->GetTechniqueByIndex(0), &pLayout, elements,
-                                               size, id));
+    ASSERT_TRUE(
+        EffectHelper::BuildInputLayout(m_Gpu.pDevice, effect->GetTechniqueByIndex(0), &pLayout, elements, size, id));
     ASSERT_NE(pLayout, nullptr);
     EXPECT_EQ(size, 32u);
     EXPECT_EQ(id, 11u);
@@ -84,9 +87,8 @@ TEST_F(EffectHelperTest, FormatAndSizeByComponentTypeAndMask)
         const char* Type;
         std::uint32_t Format, Size;
     } cases[] = {
-        {"float", 41, 4}, {"float2", 16, 8}, {"float3", 6, 12}, {"float4", 2, 16},
-        {"int", 43, 4},   {"int2", 18, 8},   {"int3", 8, 12},   {"int4", 4, 16},
-        {"uint", 42, 4},  {"uint2", 17, 8},  {"uint3", 7, 12},  {"uint4", 3, 16},
+        {"float", 41, 4}, {"float2", 16, 8}, {"float3", 6, 12}, {"float4", 2, 16}, {"int", 43, 4},   {"int2", 18, 8},
+        {"int3", 8, 12},  {"int4", 4, 16},   {"uint", 42, 4},   {"uint2", 17, 8},  {"uint3", 7, 12}, {"uint4", 3, 16},
     };
     for (const auto& c : cases)
     {
@@ -95,8 +97,8 @@ TEST_F(EffectHelperTest, FormatAndSizeByComponentTypeAndMask)
         GpuInputLayout* pLayout = nullptr;
         std::vector<InputLayoutElement> elements;
         std::uint32_t size = 0, id = 0;
-        EXPECT_TRUE(EffectHelper::BuildInputLayout(m_Gpu.pDevice, effect->GetTechniqueByIndex(0), &pLayout,
-                                                   elements, size, id))
+        EXPECT_TRUE(
+            EffectHelper::BuildInputLayout(m_Gpu.pDevice, effect->GetTechniqueByIndex(0), &pLayout, elements, size, id))
             << c.Type;
         ASSERT_EQ(elements.size(), 1u) << c.Type;
         EXPECT_EQ(elements[0].Format, c.Format) << c.Type;
@@ -165,7 +167,8 @@ TEST_F(EffectHelperTest, PosNormTex3DDrawsThroughTheGpuLayer)
 {
     Effect* raw = nullptr;
     std::string errors;
-    ASSERT_EQ(S_OK, Effect::CreateFromFile(L"Resources/Effects/PosNormTex3D.fx", m_Gpu.pDevice, &raw, &errors)) << errors;
+    ASSERT_EQ(S_OK, Effect::CreateFromFile(L"Resources/Effects/PosNormTex3D.fx", m_Gpu.pDevice, &raw, &errors))
+        << errors;
     std::unique_ptr<Effect> effect(raw);
     EffectTechnique* technique = effect->GetTechniqueByName("Default");
     GpuInputLayout* pLayout = nullptr;

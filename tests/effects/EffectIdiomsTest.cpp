@@ -8,11 +8,10 @@
 #include "tests/effects/TestFolder.h"
 #include "tests/gpu/GpuTestDevice.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -169,16 +168,25 @@ TEST_F(EffectIdiomsTest, EachIdiomCompilesOrNamesItsFaultAndTheNextEffectCompile
         {"clip planes through a geometry shader", std::string(kFullScreen) + kClipThroughGs, {}},
         {"uniform arguments", std::string(kFullScreen) + kUniformArguments, {}},
         {"matrix vertex inputs", std::string(kFullScreen) + kMatrixInput, {}},
-        {"technique10 beside technique11", vs + tech + "technique10 Old { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }", {}},
-        {"a missing include", vs + "#include \"shared/absent.fxh\"\n" + tech, {"missing_include.fx", "shared/absent.fxh"}},
-        {"an unknown rasterizer state", vs + "RasterizerState R\n{\n    Wobble = TRUE;\n};\n" + tech,
+        {"technique10 beside technique11",
+         vs + tech + "technique10 Old { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }",
+         {}},
+        {"a missing include",
+         vs + "#include \"shared/absent.fxh\"\n" + tech,
+         {"missing_include.fx", "shared/absent.fxh"}},
+        {"an unknown rasterizer state",
+         vs + "RasterizerState R\n{\n    Wobble = TRUE;\n};\n" + tech,
          {"an_unknown_rasterizer_state.fx(4): error: unknown rasterizer state 'Wobble'"}},
-        {"an unknown pass statement", vs + "technique11 T { pass P0 {\n SetRenderTargets(1); } }",
+        {"an unknown pass statement",
+         vs + "technique11 T { pass P0 {\n SetRenderTargets(1); } }",
          {"an_unknown_pass_statement.fx(3): error: unsupported pass statement 'SetRenderTargets'"}},
-        {"an effect group", vs + "fxgroup G { " + tech + " }", {"an_effect_group.fx(2): error: 'fxgroup' is not supported"}},
+        {"an effect group",
+         vs + "fxgroup G { " + tech + " }",
+         {"an_effect_group.fx(2): error: 'fxgroup' is not supported"}},
         {"more arguments than uniform parameters",
          vs + "technique11 T { pass P0 {\n SetVertexShader(CompileShader(vs_4_0, VS(true))); } }",
-         {"more_arguments_than_uniform_parameters.fx(3): error: entry point 'VS' has 0 uniform parameters, 1 argument given"}},
+         {"more_arguments_than_uniform_parameters.fx(3): error: entry point 'VS' has 0 uniform parameters, 1 argument "
+          "given"}},
         {"a compiler that would crash",
          "struct Inner { float3 c : SV_ClipDistance0; };\nstruct VSOut { float4 pos : SV_POSITION; Inner inner; };\n"
          "VSOut VS(float3 p : POSITION) { VSOut o; o.pos = float4(p, 1); o.inner.c = p; return o; }\n"
@@ -208,7 +216,8 @@ TEST_F(EffectIdiomsTest, EachIdiomCompilesOrNamesItsFaultAndTheNextEffectCompile
             EXPECT_TRUE(FAILED(hr)) << c.What;
             EXPECT_EQ(effect, nullptr) << c.What;
             for (const std::string& fragment : c.Errors)
-                EXPECT_NE(errors.find(fragment), std::string::npos) << c.What << ": expected '" << fragment << "' in:\n" << errors;
+                EXPECT_NE(errors.find(fragment), std::string::npos) << c.What << ": expected '" << fragment << "' in:\n"
+                                                                    << errors;
         }
         ExpectNextEffectCompiles(c.What);
     }
@@ -257,7 +266,8 @@ TEST_F(EffectIdiomsTest, MatrixInputsTakeFourLocationsAndDrawEachInstanceWhereIt
         float World[4][4];
         float Color[4];
     };
-    auto translation = [](float x, float y, bool columns) {
+    auto translation = [](float x, float y, bool columns)
+    {
         Instance i{};
         for (int k = 0; k < 4; ++k)
             i.World[k][k] = 1;
@@ -287,9 +297,10 @@ TEST_F(EffectIdiomsTest, MatrixInputsTakeFourLocationsAndDrawEachInstanceWhereIt
 
         std::vector<GpuInputElementDesc> elements = {{"POSITION", 0, GpuFormat::R32G32_FLOAT, 0, 0}};
         for (std::uint32_t row = 0; row < 4; ++row)
-            elements.push_back({"WORLD", row, GpuFormat::R32G32B32A32_FLOAT, 1, 16 * row,
-                                GpuInputClassification::PerInstanceData, 1});
-        elements.push_back({"COLOR", 0, GpuFormat::R32G32B32A32_FLOAT, 1, 64, GpuInputClassification::PerInstanceData, 1});
+            elements.push_back(
+                {"WORLD", row, GpuFormat::R32G32B32A32_FLOAT, 1, 16 * row, GpuInputClassification::PerInstanceData, 1});
+        elements.push_back(
+            {"COLOR", 0, GpuFormat::R32G32B32A32_FLOAT, 1, 64, GpuInputClassification::PerInstanceData, 1});
         GpuInputLayout* pLayout = nullptr;
         ASSERT_EQ(m_Gpu.pDevice->CreateInputLayout(elements.data(), static_cast<std::uint32_t>(elements.size()),
                                                    desc.pIAInputSignature, &pLayout),
@@ -384,7 +395,8 @@ TEST_F(EffectIdiomsTest, ACompilerThatHangsOrAbortsFailsTheEffectOnly)
         const fs::path path = Write("stand_in.fx", kGood);
         auto effect = Load(path, hr, errors);
         EXPECT_TRUE(FAILED(hr)) << c.What;
-        EXPECT_NE(errors.find(path.string() + ": error: the shader compiler"), std::string::npos) << c.What << ":\n" << errors;
+        EXPECT_NE(errors.find(path.string() + ": error: the shader compiler"), std::string::npos) << c.What << ":\n"
+                                                                                                  << errors;
         EXPECT_NE(errors.find(c.Fragment), std::string::npos) << c.What << ":\n" << errors;
     }
     EffectCompilation::SetOptions(saved);

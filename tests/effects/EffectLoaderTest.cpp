@@ -2,8 +2,8 @@
 #include "engine/content/EffectLoader.h"
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectTechnique.h"
-#include "tests/effects/GlTestContext.h"
 #include "platform/strings/WideString.h"
+#include "tests/effects/GlTestContext.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 

@@ -29,7 +29,8 @@ TEST(EffectNullDevice, AnEffectFileBuildsAndItsPassesApplyAsStateOnly)
     ASSERT_TRUE(gpu) << gpu.Failure();
     Effect* pRaw = nullptr;
     std::string errors;
-    ASSERT_EQ(Effect::CreateFromFile(L"Resources/Effects/PosNormTex3D.fx", gpu.pDevice, &pRaw, &errors), S_OK) << errors;
+    ASSERT_EQ(Effect::CreateFromFile(L"Resources/Effects/PosNormTex3D.fx", gpu.pDevice, &pRaw, &errors), S_OK)
+        << errors;
     const std::unique_ptr<Effect> effect(pRaw);
     EXPECT_TRUE(effect->GetVariableBySemantic("WorldViewProjection")->AsMatrix()->IsValid());
     EffectTechnique* pTechnique = effect->GetTechniqueByName("Default");
@@ -42,10 +43,12 @@ TEST(EffectNullDevice, AnEffectFileBuildsAndItsPassesApplyAsStateOnly)
     ASSERT_EQ(pPass->GetDesc(&desc), S_OK);
     ASSERT_NE(desc.pIAInputSignature, nullptr);
     EXPECT_EQ(desc.pIAInputSignature->Parameters.size(), 3u);
-    const GpuInputElementDesc elements[] = {
-        {"POSITION", 0, GpuFormat::R32G32B32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT, GpuInputClassification::PerVertexData, 0},
-        {"NORMAL", 0, GpuFormat::R32G32B32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT, GpuInputClassification::PerVertexData, 0},
-        {"TEXCOORD", 0, GpuFormat::R32G32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT, GpuInputClassification::PerVertexData, 0}};
+    const GpuInputElementDesc elements[] = {{"POSITION", 0, GpuFormat::R32G32B32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT,
+                                             GpuInputClassification::PerVertexData, 0},
+                                            {"NORMAL", 0, GpuFormat::R32G32B32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT,
+                                             GpuInputClassification::PerVertexData, 0},
+                                            {"TEXCOORD", 0, GpuFormat::R32G32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT,
+                                             GpuInputClassification::PerVertexData, 0}};
     GpuInputLayout* pLayout = nullptr;
     ASSERT_EQ(gpu.pDevice->CreateInputLayout(elements, 3, desc.pIAInputSignature, &pLayout), S_OK);
 

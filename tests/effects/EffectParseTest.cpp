@@ -8,10 +8,9 @@
 #include "tests/effects/GlTestContext.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -232,7 +231,8 @@ technique11 B { pass { SetVertexShader(CompileShader(vs_5_0, VS2())); SetPixelSh
         std::uint8_t Mask;
         EffectComponentType Type;
     };
-    auto check = [](EffectPass* pass, std::initializer_list<Element> expected) {
+    auto check = [](EffectPass* pass, std::initializer_list<Element> expected)
+    {
         EffectShaderDesc sd;
         ASSERT_EQ(S_OK, pass->GetVertexShaderDesc(&sd));
         ASSERT_EQ(sd.NumInputSignatureEntries, expected.size());
@@ -251,13 +251,18 @@ technique11 B { pass { SetVertexShader(CompileShader(vs_5_0, VS2())); SetPixelSh
         EXPECT_EQ(E_FAIL, pass->GetInputSignatureElementDesc(i, &d));
     };
     const EffectComponentType F = EffectComponentType::Float32;
-    check(effect->GetTechniqueByName("A")->GetPassByIndex(0),
-          {{"POSITION", 0, 7, F}, {"NORMAL", 0, 7, F}, {"TEXCOORD", 0, 3, F}, {"color", 1, 15, F},
-           {"BLENDINDICES", 0, 15, EffectComponentType::SInt32}, {"BLENDWEIGHTS", 0, 15, F}});
+    check(effect->GetTechniqueByName("A")->GetPassByIndex(0), {{"POSITION", 0, 7, F},
+                                                               {"NORMAL", 0, 7, F},
+                                                               {"TEXCOORD", 0, 3, F},
+                                                               {"color", 1, 15, F},
+                                                               {"BLENDINDICES", 0, 15, EffectComponentType::SInt32},
+                                                               {"BLENDWEIGHTS", 0, 15, F}});
     // Names keep their letter case; a matrix input takes one element per row.
-    check(effect->GetTechniqueByName("B")->GetPassByIndex(0),
-          {{"position", 0, 3, F}, {"TEXCOORD", 4, 15, F}, {"TEXCOORD", 5, 15, F}, {"TEXCOORD", 6, 15, F},
-           {"TEXCOORD", 7, 15, F}});
+    check(effect->GetTechniqueByName("B")->GetPassByIndex(0), {{"position", 0, 3, F},
+                                                               {"TEXCOORD", 4, 15, F},
+                                                               {"TEXCOORD", 5, 15, F},
+                                                               {"TEXCOORD", 6, 15, F},
+                                                               {"TEXCOORD", 7, 15, F}});
 }
 
 TEST_F(EffectObjectTest, BrokenEffectsReportFileLineAndReason)
@@ -331,11 +336,13 @@ TEST_F(EffectObjectTest, IncludesResolveRelativeToTheIncludingFile)
 {
     TempFolder dir;
     ASSERT_TRUE(dir.Write("main.fx", "#include \"sub/common.fxh\"\nTECHNIQUE(Included)\n"));
-    ASSERT_TRUE(dir.Write("sub/common.fxh", "#include \"shader.fxh\"\n"
-                                            "#define TECHNIQUE(n) technique11 n { pass { "
-                                            "SetVertexShader(CompileShader(vs_4_0, VS())); SetPixelShader(NULL); } }\n"));
-    ASSERT_TRUE(dir.Write("sub/shader.fxh", "float gFromInclude = 4;\n"
-                                            "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, gFromInclude); }\n"));
+    ASSERT_TRUE(dir.Write("sub/common.fxh",
+                          "#include \"shader.fxh\"\n"
+                          "#define TECHNIQUE(n) technique11 n { pass { "
+                          "SetVertexShader(CompileShader(vs_4_0, VS())); SetPixelShader(NULL); } }\n"));
+    ASSERT_TRUE(dir.Write("sub/shader.fxh",
+                          "float gFromInclude = 4;\n"
+                          "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, gFromInclude); }\n"));
     Effect* raw = nullptr;
     std::string errors;
     HRESULT hr = Effect::CreateFromFile((dir.Path() / "main.fx").wstring(), nullptr, &raw, &errors);

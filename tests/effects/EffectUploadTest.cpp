@@ -11,10 +11,9 @@
 #include "tests/effects/GlTestContext.h"
 #include "tests/effects/MatrixUploadCases.h"
 
+#include <array>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-
-#include <array>
 #include <memory>
 #include <string>
 

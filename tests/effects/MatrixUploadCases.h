@@ -66,8 +66,8 @@ inline XMFLOAT4X4 Store(const XMMATRIX& m)
 // Sets the four matrices that move the quad to each case's pixel.
 inline void SetMatrices(Effect& effect)
 {
-    XMFLOAT4X4 bones[4] = {Store(XMMatrixIdentity()), Store(XMMatrixIdentity()), Store(XMMatrixTranslation(0.5f, 0.5f, 0)),
-                           Store(XMMatrixIdentity())};
+    XMFLOAT4X4 bones[4] = {Store(XMMatrixIdentity()), Store(XMMatrixIdentity()),
+                           Store(XMMatrixTranslation(0.5f, 0.5f, 0)), Store(XMMatrixIdentity())};
     XMFLOAT4X4 bones43[2] = {Store(XMMatrixIdentity()), Store(XMMatrixTranslation(-0.5f, 0.5f, 0))};
     XMFLOAT4X4 rowMajor = Store(XMMatrixTranslation(-0.5f, -0.5f, 0));
     // Rotation by 90 degrees about z takes (0.5, 0) to (0, 0.5) with row vectors.

@@ -1,10 +1,9 @@
 #pragma once
 // A temporary folder of the test's own, removed with the object; files are
 // written into it and every write is checked.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 

@@ -1,5 +1,3 @@
-#include "tests/events/LevelRun.h"
-
 #include "engine/core/GameTimer.h"
 #include "engine/graphics/ModelComponent.h"
 #include "engine/scene/SceneContext.h"
@@ -8,9 +6,9 @@
 #include "gameplay/components/ColorChangeComponent.h"
 #include "gameplay/components/GameState.h"
 #include "platform/physics/PhysTypes.h"
+#include "tests/events/LevelRun.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using namespace eventstest;
@@ -61,8 +59,8 @@ TEST(BounceBox, OnlyNearVerticalContactsOfACharacterBounce)
         unsigned int count;
         bool bounces;
     };
-    const Case cases[] = {{1.0f, 1, true}, {-1.0f, 1, true}, {0.98f, 1, true}, {0.97f, 1, false}, {0.0f, 1, false},
-                          {1.0f, 0, false}};
+    const Case cases[] = {{1.0f, 1, true},   {-1.0f, 1, true}, {0.98f, 1, true},
+                          {0.97f, 1, false}, {0.0f, 1, false}, {1.0f, 0, false}};
     for (const Case& c : cases)
     {
         LoneBox lone;

@@ -1,7 +1,6 @@
-#include "tests/events/LevelRun.h"
-
 #include "gameplay/components/GameState.h"
 #include "gameplay/components/PlayerSpawnerComponent.h"
+#include "tests/events/LevelRun.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +91,8 @@ TEST(PlayerSpawner, WarnsOnceWithoutARespawnPoint)
     TransformComponent* pPoint = pSpawner->RespawnPoint.Get();
     ASSERT_NE(pPoint, nullptr);
     pSpawner->RespawnPoint.Set(nullptr);
-    const auto warnings = [&log] {
+    const auto warnings = [&log]
+    {
         int count = 0;
         for (const std::wstring& line : log.Lines())
             count += line == L"[WARNING] Can't spawn player, no spawnPoint set\n" ? 1 : 0;

@@ -1,5 +1,7 @@
-#include "tests/events/LevelRun.h"
-
+#include "engine/sound/SoundManager.h"
+#include "game/json/JsonHelpers.h"
+#include "game/registry/Editor.h"
+#include "game/registry/EditorRegistry.h"
 #include "gameplay/components/GameState.h"
 #include "gameplay/components/PlayerSpawnerComponent.h"
 #include "gameplay/events/EventActivate.h"
@@ -12,15 +14,11 @@
 #include "gameplay/events/EventQuitGame.h"
 #include "gameplay/events/EventSetRespawnPoint.h"
 #include "gameplay/events/EventSpawnPrefab.h"
-#include "engine/sound/SoundManager.h"
-#include "game/registry/Editor.h"
-#include "game/json/JsonHelpers.h"
-#include "game/registry/EditorRegistry.h"
+#include "tests/events/LevelRun.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 using namespace eventstest;
@@ -230,7 +228,8 @@ TEST(EventActions, MembersAreWrittenInFileOrder)
 {
     LevelRun run(ActionsLevel);
     run.Frame();
-    const auto write = [](const std::string& key, int id) {
+    const auto write = [](const std::string& key, int id)
+    {
         rapidjson::Document document(rapidjson::kObjectType);
         std::unique_ptr<Editor> pEditor(EditorRegistry::CreateEditor(key, ReferenceType<BaseComponent>::GetById(id)));
         if (!pEditor)
@@ -238,13 +237,17 @@ TEST(EventActions, MembersAreWrittenInFileOrder)
         pEditor->Serialize(document, document.GetAllocator());
         return JsonToString(document);
     };
-    EXPECT_EQ(write("EventSpawnPrefab", 51),
-              R"({"EventSpawnPrefab":{"id":51,"editorOnly":false,"Prefab":"tests/data/events/prefabs/marker.json","SpawnPoint":50,"ChainEvent":900}})");
-    EXPECT_EQ(write("EventActivate", 41),
-              R"({"EventActivate":{"id":41,"editorOnly":false,"ActivateObject":40,"ChainEvent":900,"Activate":false}})");
+    EXPECT_EQ(
+        write("EventSpawnPrefab", 51),
+        R"({"EventSpawnPrefab":{"id":51,"editorOnly":false,"Prefab":"tests/data/events/prefabs/marker.json","SpawnPoint":50,"ChainEvent":900}})");
+    EXPECT_EQ(
+        write("EventActivate", 41),
+        R"({"EventActivate":{"id":41,"editorOnly":false,"ActivateObject":40,"ChainEvent":900,"Activate":false}})");
     EXPECT_EQ(write("EventActivate", 10),
               R"({"EventActivate":{"id":10,"editorOnly":false,"ActivateObject":-1,"ChainEvent":900,"Activate":true}})");
-    EXPECT_EQ(write("EventLoadScene", 70),
-              R"({"EventLoadScene":{"id":70,"editorOnly":false,"ChainEvent":71,"SceneName":"tests/data/events/other.json"}})");
-    EXPECT_EQ(write("EventMoveObject", 30), R"({"EventMoveObject":{"id":30,"editorOnly":false,"ChainEvent":-1,"MoveDistance":[0.5,0.0,-1.0]}})");
+    EXPECT_EQ(
+        write("EventLoadScene", 70),
+        R"({"EventLoadScene":{"id":70,"editorOnly":false,"ChainEvent":71,"SceneName":"tests/data/events/other.json"}})");
+    EXPECT_EQ(write("EventMoveObject", 30),
+              R"({"EventMoveObject":{"id":30,"editorOnly":false,"ChainEvent":-1,"MoveDistance":[0.5,0.0,-1.0]}})");
 }

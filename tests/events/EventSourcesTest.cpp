@@ -1,13 +1,11 @@
-#include "tests/events/LevelRun.h"
-
 #include "engine/core/GameRandom.h"
 #include "gameplay/components/GameState.h"
 #include "gameplay/events/AfterTimeEvent.h"
 #include "gameplay/events/InputKeyEvent.h"
 #include "platform/input/VirtualKeys.h"
+#include "tests/events/LevelRun.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <vector>
 

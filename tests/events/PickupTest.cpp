@@ -1,15 +1,13 @@
-#include "tests/events/LevelRun.h"
-
 #include "engine/physics/RigidBodyComponent.h"
 #include "gameplay/components/GameState.h"
 #include "gameplay/components/InitialForceComponent.h"
 #include "gameplay/components/PickupComponent.h"
 #include "platform/physics/PhysRigidActor.h"
+#include "tests/events/LevelRun.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace eventstest;
 
@@ -124,7 +122,7 @@ TEST(InitialForce, OneVelocityChangeOnTheSecondUpdate)
     EXPECT_NEAR(pBody->GetActor()->GetLinearVelocity().y, vy - 9.81f * 3.0f / 64.0f, 0.2f) << "once";
     std::size_t errors = 0;
     for (const std::wstring& box : log.Boxes())
-        errors += box.find(L"[RigidBodyComponent] Cannot add a force to a static or kinematic actor") != std::wstring::npos;
+        errors +=
+            box.find(L"[RigidBodyComponent] Cannot add a force to a static or kinematic actor") != std::wstring::npos;
     EXPECT_EQ(errors, 1u);
 }
-

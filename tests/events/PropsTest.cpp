@@ -1,13 +1,11 @@
-#include "tests/events/LevelRun.h"
-
 #include "gameplay/components/AnimateOnPickup.h"
 #include "gameplay/components/GameState.h"
 #include "gameplay/components/MoveRailComponent.h"
+#include "tests/events/LevelRun.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace eventstest;
 

@@ -1,14 +1,12 @@
-#include "tests/events/LevelRun.h"
-
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/TextComponent.h"
 #include "gameplay/components/ButtonComponent.h"
 #include "gameplay/components/GameState.h"
 #include "platform/input/VirtualKeys.h"
-
-#include <gtest/gtest.h>
+#include "tests/events/LevelRun.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace eventstest;
 
@@ -26,9 +24,9 @@ TEST(Button, QuadTestCountsEdgesAndCornersAndFollowsRotation)
         XMFLOAT2 point;
         bool inside;
     };
-    const Case cases[] = {{{60, 45}, true},   {{10, 20}, true},   {{110, 70}, true},  {{60, 20}, true},
-                          {{10.0f, 70.0f}, true}, {{60, 70.004f}, true}, {{60, 71}, false}, {{9, 45}, false},
-                          {{200, 200}, false}};
+    const Case cases[] = {{{60, 45}, true},  {{10, 20}, true},       {{110, 70}, true},
+                          {{60, 20}, true},  {{10.0f, 70.0f}, true}, {{60, 70.004f}, true},
+                          {{60, 71}, false}, {{9, 45}, false},       {{200, 200}, false}};
     for (const Case& c : cases)
         EXPECT_EQ(ButtonComponent::IsInside(box, c.point), c.inside) << c.point.x << ", " << c.point.y;
 
@@ -90,9 +88,8 @@ TEST(Counters, ShowLivesAndPointsInDecimal)
         const wchar_t* lives;
         const wchar_t* points;
     };
-    const Case cases[] = {{999999u, L"999999", L"999999"},
-                          {1000000u, L"0", L"1000000"},
-                          {4294967295u, L"0", L"4294967295"}};
+    const Case cases[] = {
+        {999999u, L"999999", L"999999"}, {1000000u, L"0", L"1000000"}, {4294967295u, L"0", L"4294967295"}};
     for (const Case& c : cases)
     {
         pState->Lives = c.value;

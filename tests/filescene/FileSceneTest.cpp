@@ -1,9 +1,8 @@
-#include "tests/filescene/FileSceneTestSupport.h"
-
 #include "engine/graphics/DiffuseMaterial.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/ModelComponent.h"
 #include "game/registry/Editor.h"
+#include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +28,8 @@ TEST(FileSceneLoad, BuildsTheLevelWithReferencesAndWithoutEditorOnlyComponents)
     SceneRun run(LevelPath);
     FileScene& scene = run.Scene();
 
-    EXPECT_EQ(run.RootNames(), (std::vector<std::wstring>{L"Holder", L"Target", L"Scaffold", L"Cam", L"new GameObject"}));
+    EXPECT_EQ(run.RootNames(),
+              (std::vector<std::wstring>{L"Holder", L"Target", L"Scaffold", L"Cam", L"new GameObject"}));
     EXPECT_EQ(CountUnnamedRoots(scene), 1); // the default camera
     EXPECT_TRUE(scene.IsLoaded());
     EXPECT_TRUE(scene.GetInspectorLists().empty());
@@ -87,7 +87,8 @@ TEST(FileSceneLoad, StartupReadsTwiceAndReloadsWithoutTouchingTheFreedCamera)
     EXPECT_EQ(scene.GetLoadCount(), 2);
     EXPECT_FALSE(scene.IsReloadRequested());
 
-    EXPECT_EQ(run.RootNames(), (std::vector<std::wstring>{L"Holder", L"Target", L"Scaffold", L"Cam", L"new GameObject"}));
+    EXPECT_EQ(run.RootNames(),
+              (std::vector<std::wstring>{L"Holder", L"Target", L"Scaffold", L"Cam", L"new GameObject"}));
     EXPECT_EQ(CountUnnamedRoots(scene), 1);
     EXPECT_EQ(scene.GetActiveCamera(), run.Root(L"Cam")->GetComponent<CameraComponent>());
     EXPECT_TRUE(scene.GetActiveCamera()->IsActive());
@@ -159,7 +160,8 @@ TEST(FileSceneMaterials, IdsFollowTheFileAndTheSmallestFreeId)
     LogCapture log;
     SceneRun run("tests/data/scenes/simple.json");
     FileScene& scene = run.Scene();
-    const auto add = [&](unsigned int id, const char* name) {
+    const auto add = [&](unsigned int id, const char* name)
+    {
         MaterialEntry entry;
         entry.Id = id;
         entry.Name = name;
@@ -175,8 +177,10 @@ TEST(FileSceneMaterials, IdsFollowTheFileAndTheSmallestFreeId)
     std::vector<std::pair<unsigned int, std::string>> entries;
     for (const MaterialEntry& entry : scene.GetMaterials())
         entries.emplace_back(entry.Id, entry.Name);
-    EXPECT_EQ(entries, (std::vector<std::pair<unsigned int, std::string>>{
-                           {0, "Default"}, {5, "five"}, {1, "first free"}, {2, "second free"}, {3, "three"}, {4, "after three"}}));
+    EXPECT_EQ(
+        entries,
+        (std::vector<std::pair<unsigned int, std::string>>{
+            {0, "Default"}, {5, "five"}, {1, "first free"}, {2, "second free"}, {3, "three"}, {4, "after three"}}));
     EXPECT_TRUE(log.Contains(L"Material with ID 5 already exists"));
 
     scene.RemoveMaterial(42);
@@ -304,8 +308,8 @@ TEST(FileSceneWriter, WritesObjectsThroughTheirInspectors)
     EXPECT_EQ(keys, (std::vector<std::string>{"name", "Active", "Tag", "Transform", "TestLink", "GameObject"}));
     EXPECT_TRUE(written["Tag"].IsUint());
     EXPECT_EQ(written["Tag"].GetUint(), 4294967295u);
-    EXPECT_EQ(JsonToString(written["TestLink"]),
-              R"({"id":)" + std::to_string(Links(pObject).at(0)->GetId()) + R"(,"editorOnly":false,"value":7,"target":-1})");
+    EXPECT_EQ(JsonToString(written["TestLink"]), R"({"id":)" + std::to_string(Links(pObject).at(0)->GetId()) +
+                                                     R"(,"editorOnly":false,"value":7,"target":-1})");
     const std::string text = JsonToString(document);
     EXPECT_NE(text.find("Grandkid"), std::string::npos);
     EXPECT_EQ(text.find("Hidden"), std::string::npos);

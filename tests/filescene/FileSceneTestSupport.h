@@ -15,9 +15,8 @@
 #include "game/registry/TypeRegistration.h"
 #include "game/scene/FileScene.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -118,8 +117,9 @@ inline void RegisterTestTypes()
 {
     RegisterGameTypes();
     if (!EditorRegistry::Contains("Transform", EditorTarget::Component))
-        EditorRegistry::Register("Transform", EditorTarget::Component,
-                                 &TypeRegistration::CreateEditor<TransformComponent, BaseComponent, StandInTransformEditor>);
+        EditorRegistry::Register(
+            "Transform", EditorTarget::Component,
+            &TypeRegistration::CreateEditor<TransformComponent, BaseComponent, StandInTransformEditor>);
     TypeRegistration::Component<LinkComponent, LinkEditor>("TestLink");
     TypeRegistration::Component<CameraComponent, MainCameraEditor>("TestCamera");
 }

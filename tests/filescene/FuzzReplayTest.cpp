@@ -1,9 +1,8 @@
 #include "tests/filescene/SceneFuzzBody.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <vector>
 

@@ -1,16 +1,13 @@
-#include "tests/filescene/FileSceneTestSupport.h"
-
 #include "game/scene/PrefabReference.h"
+#include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace filescenetest;
 
@@ -34,7 +31,6 @@ std::string Nested(int depth, const char* key)
     text.append(static_cast<std::size_t>(depth), '}');
     return text;
 }
-
 
 int ChainDepth(const GameObject* pObject)
 {
@@ -83,11 +79,13 @@ TEST(MalformedScene, AFileThatDoesNotParseIsOneErrorNamingIt)
     LogCapture log;
     SceneRun run("tests/data/scenes/malformed/truncated.json");
     ASSERT_EQ(log.Boxes().size(), 3u);
-    EXPECT_EQ(log.Boxes()[0], L"JSON file tests/data/scenes/malformed/truncated.json does not parse: Missing a comma or '}' "
-                              L"after an object member. (at byte 76)");
+    EXPECT_EQ(log.Boxes()[0],
+              L"JSON file tests/data/scenes/malformed/truncated.json does not parse: Missing a comma or '}' "
+              L"after an object member. (at byte 76)");
     const auto& lines = log.Lines();
     const auto parseLine = std::find(lines.begin(), lines.end(), L"[ERROR]   " + log.Boxes()[0] + L"\n");
-    EXPECT_LT(parseLine - lines.begin(), std::find(lines.begin(), lines.end(), L"[ERROR]   " + log.Boxes()[1] + L"\n") - lines.begin());
+    EXPECT_LT(parseLine - lines.begin(),
+              std::find(lines.begin(), lines.end(), L"[ERROR]   " + log.Boxes()[1] + L"\n") - lines.begin());
     EXPECT_NE(log.Boxes()[1].find(L"Materials"), std::wstring::npos);
     EXPECT_NE(log.Boxes()[2].find(L"GameObjects"), std::wstring::npos);
 }
@@ -141,8 +139,9 @@ TEST(MalformedScene, DeepNestingIsCutWithAMessage)
     }
     // Deep nesting in a component value is never walked at all.
     const std::string component = folder.File("deep_component.json");
-    ASSERT_TRUE(folder.Write("deep_component.json", R"({"Materials": {}, "GameObjects": {"a": {"name": "Flat", "TestLink": )" +
-                                                        Nested(200000, "x") + "}}}"));
+    ASSERT_TRUE(
+        folder.Write("deep_component.json", R"({"Materials": {}, "GameObjects": {"a": {"name": "Flat", "TestLink": )" +
+                                                Nested(200000, "x") + "}}}"));
     {
         SceneRun run(component);
         EXPECT_EQ(run.RootNames(), (std::vector<std::wstring>{L"Flat"}));

@@ -1,13 +1,11 @@
-#include "tests/filescene/FileSceneTestSupport.h"
-
 #include "game/references/PendingReferences.h"
 #include "game/scene/PrefabReference.h"
 #include "platform/strings/WideString.h"
+#include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace filescenetest;
 
@@ -89,7 +87,8 @@ TEST(Prefab, EveryObjectOfANestedInstanceIsPostInitialisedOnce)
 
     run.Frame(2);
     int links = 0;
-    const std::function<void(GameObject*)> check = [&](GameObject* pObject) {
+    const std::function<void(GameObject*)> check = [&](GameObject* pObject)
+    {
         for (LinkComponent* pLink : Links(pObject))
         {
             ++links;
@@ -123,7 +122,8 @@ TEST(Prefab, LoadRules)
         EXPECT_EQ(prefab.GetPath(), PairPath) << path;
         EXPECT_TRUE(prefab.GetDescription().IsObject()) << path;
         ASSERT_EQ(log.Lines().size(), 1u) << path;
-        EXPECT_EQ(log.Lines()[0], L"[WARNING] Prefab file doesn't exist or is not a .json file: " + WidenBytes(path) + L"\n");
+        EXPECT_EQ(log.Lines()[0],
+                  L"[WARNING] Prefab file doesn't exist or is not a .json file: " + WidenBytes(path) + L"\n");
     }
     prefab.Load("tests/data/prefabs/other.json");
     EXPECT_EQ(std::string(prefab.GetDescription()["name"].GetString()), "Other");
@@ -140,7 +140,8 @@ TEST(Prefab, BrokenFilesLoadAsNonObjectDescriptions)
         const char* pPath;
         const wchar_t* pMessage;
     } cases[] = {
-        {"tests/data/prefabs/no_object.json", L"[WARNING] Prefab file tests/data/prefabs/no_object.json holds no GameObject member"},
+        {"tests/data/prefabs/no_object.json",
+         L"[WARNING] Prefab file tests/data/prefabs/no_object.json holds no GameObject member"},
         {"tests/data/prefabs/broken.json", L"[ERROR]   JSON file tests/data/prefabs/broken.json does not parse: "},
     };
     for (const auto& [path, message] : cases)

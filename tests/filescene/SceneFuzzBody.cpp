@@ -1,8 +1,7 @@
 #include "tests/filescene/SceneFuzzBody.h"
 
-#include "tests/filescene/FileSceneTestSupport.h"
-
 #include "game/references/PendingReferences.h"
+#include "tests/filescene/FileSceneTestSupport.h"
 
 #include <memory>
 #include <string>

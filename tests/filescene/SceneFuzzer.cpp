@@ -1,6 +1,5 @@
-#include "tests/filescene/SceneFuzzBody.h"
-
 #include "engine/core/Logger.h"
+#include "tests/filescene/SceneFuzzBody.h"
 
 namespace
 {

@@ -3,12 +3,8 @@
 // camera flies.
 #include "engine/app/GameScene.h"
 #include "engine/app/SceneManager.h"
-#include "tests/support/QueuedInput.h"
-
 #include "engine/app/TarnwickGame.h"
 #include "engine/core/GameTimer.h"
-#include "engine/core/GameTimer.h"
-#include "engine/core/InputManager.h"
 #include "engine/core/InputManager.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/GameObject.h"
@@ -17,11 +13,11 @@
 #include "platform/math/XMath.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/QueuedInput.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using queuedinput::PushKey;
 
@@ -79,29 +75,32 @@ TEST(FreeCameraFlight, HoldingWFliesAlongTheView)
     XMFLOAT3 before, after;
     XMFLOAT4X4 view;
     int movingFrames = 0;
-    auto* pScene = new FlightScene([&](FlightScene& scene, int frame) {
-        // Other tests' windows on the shared display may take the focus,
-        // which disables input; this test is about the pump and the camera.
-        InputManager::SetEnabled(true);
-        // The camera moves in this frame's object pass exactly when the
-        // manager saw W down in this frame's input update and time ran.
-        const SceneContext& context = scene.GetSceneContext();
-        if (frame > 2 && context.pInput->IsKeyboardKeyDown('W') && context.pGameTime->GetElapsed() > 0.0f) ++movingFrames;
-        switch (frame)
+    auto* pScene = new FlightScene(
+        [&](FlightScene& scene, int frame)
         {
-        case 2:
-            before = CameraPosition(scene);
-            PushKey(SDL_SCANCODE_W, true);  // seen from frame 3 on
-            break;
-        case 12: PushKey(SDL_SCANCODE_W, false); break;
-        case 16:
-            after = CameraPosition(scene);
-            view = scene.GetDefaultCamera()->GetView();
-            PostQuitMessage(0);
-            break;
-        default: break;
-        }
-    });
+            // Other tests' windows on the shared display may take the focus,
+            // which disables input; this test is about the pump and the camera.
+            InputManager::SetEnabled(true);
+            // The camera moves in this frame's object pass exactly when the
+            // manager saw W down in this frame's input update and time ran.
+            const SceneContext& context = scene.GetSceneContext();
+            if (frame > 2 && context.pInput->IsKeyboardKeyDown('W') && context.pGameTime->GetElapsed() > 0.0f)
+                ++movingFrames;
+            switch (frame)
+            {
+            case 2:
+                before = CameraPosition(scene);
+                PushKey(SDL_SCANCODE_W, true); // seen from frame 3 on
+                break;
+            case 12: PushKey(SDL_SCANCODE_W, false); break;
+            case 16:
+                after = CameraPosition(scene);
+                view = scene.GetDefaultCamera()->GetView();
+                PostQuitMessage(0);
+                break;
+            default: break;
+            }
+        });
     auto* pGame = new FlightGame(pScene);
     ASSERT_EQ(gamerun::RunScripted(*pGame, 200), S_OK);
 

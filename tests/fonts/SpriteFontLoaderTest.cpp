@@ -11,11 +11,10 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace
@@ -112,7 +111,7 @@ TEST(SpriteFontLoader, RecordCountIsTheBlockSizeOverTwentyAndIdsUseTheirLow16Bit
     file.Chars.push_back({300, 0, 0, 9, 9, 0, 0, 9, 0, 8});     // outside the table
     file.Chars.push_back({'C', 0, 0, 5, 5, 0, 0, 6, 0, 8});     // still read in step
     file.Chars.push_back({'D', 0, 0, 5, 5, 0, 0, 6, 0, 8});     // beyond the block's size
-    file.CharsSize = 61;                                         // 3 records and one byte
+    file.CharsSize = 61;                                        // 3 records and one byte
     const auto font = Read(file.Write());
     ASSERT_NE(nullptr, font);
     EXPECT_TRUE(font->GetMetric(L'A').IsValid);
@@ -130,7 +129,8 @@ TEST(SpriteFontLoader, CharactersOutsideTheTableAreNeverLookedUp)
     ASSERT_NE(nullptr, font);
     // Bytes 0x80.. widen to U+FF80..; a negative wide character must not
     // index the table either.
-    for (wchar_t c : {wchar_t(256), wchar_t(0xFF80), wchar_t(0xFFFF), static_cast<wchar_t>(-1), static_cast<wchar_t>(-191)})
+    for (wchar_t c :
+         {wchar_t(256), wchar_t(0xFF80), wchar_t(0xFFFF), static_cast<wchar_t>(-1), static_cast<wchar_t>(-191)})
     {
         EXPECT_FALSE(SpriteFont::IsInTable(c));
         EXPECT_FALSE(font->IsCharValid(c));
@@ -176,25 +176,39 @@ TEST(SpriteFontLoader, BrokenFilesGiveOneErrorAndNoFont)
         const wchar_t* error;
     };
     std::vector<Case> cases;
-    const auto add = [&](const char* name, auto change, const wchar_t* error) {
+    const auto add = [&](const char* name, auto change, const wchar_t* error)
+    {
         FntFile file = TwoCharFont();
         change(file);
         cases.push_back({name, file, error});
     };
-    add("magic", [](FntFile& f) { f.Magic = "BMX"; }, L"SpriteFontLoader::LoadContent > Not a valid .fnt font");
-    add("version 2", [](FntFile& f) { f.Version = 2; }, L"SpriteFontLoader::LoadContent > Only .fnt version 3 is supported");
-    add("negative version", [](FntFile& f) { f.Version = -3; }, L"SpriteFontLoader::LoadContent > Only .fnt version 3 is supported");
-    add("info type", [](FntFile& f) { f.BlockTypes[0] = 2; }, L"SpriteFontLoader::LoadContent > corrupted file");
-    add("common type", [](FntFile& f) { f.BlockTypes[1] = 3; }, L"SpriteFontLoader::LoadContent > corrupted file");
-    add("pages type", [](FntFile& f) { f.BlockTypes[2] = 4; }, L"SpriteFontLoader::LoadContent > corrupted file");
-    add("chars type", [](FntFile& f) { f.BlockTypes[3] = 5; }, L"SpriteFontLoader::LoadContent > corrupted file");
-    add("two pages", [](FntFile& f) { f.PageCount = 2; },
+    add(
+        "magic", [](FntFile& f) { f.Magic = "BMX"; }, L"SpriteFontLoader::LoadContent > Not a valid .fnt font");
+    add(
+        "version 2", [](FntFile& f) { f.Version = 2; },
+        L"SpriteFontLoader::LoadContent > Only .fnt version 3 is supported");
+    add(
+        "negative version", [](FntFile& f) { f.Version = -3; },
+        L"SpriteFontLoader::LoadContent > Only .fnt version 3 is supported");
+    add(
+        "info type", [](FntFile& f) { f.BlockTypes[0] = 2; }, L"SpriteFontLoader::LoadContent > corrupted file");
+    add(
+        "common type", [](FntFile& f) { f.BlockTypes[1] = 3; }, L"SpriteFontLoader::LoadContent > corrupted file");
+    add(
+        "pages type", [](FntFile& f) { f.BlockTypes[2] = 4; }, L"SpriteFontLoader::LoadContent > corrupted file");
+    add(
+        "chars type", [](FntFile& f) { f.BlockTypes[3] = 5; }, L"SpriteFontLoader::LoadContent > corrupted file");
+    add(
+        "two pages", [](FntFile& f) { f.PageCount = 2; },
         L"SpriteFontLoader::LoadContent > SpriteFont (.fnt): Only one texture per font allowed");
-    add("empty page", [](FntFile& f) { f.Page.clear(); },
+    add(
+        "empty page", [](FntFile& f) { f.Page.clear(); },
         L"SpriteFontLoader::LoadContent > SpriteFont (.fnt): Invalid Font Sprite [Empty]");
-    add("chars past the end", [](FntFile& f) { f.CharsSize = 60; },
+    add(
+        "chars past the end", [](FntFile& f) { f.CharsSize = 60; },
         L"the chars block promises 3 characters, the file holds 2.");
-    add("huge chars size", [](FntFile& f) { f.CharsSize = 0xFFFFFFFFu; },
+    add(
+        "huge chars size", [](FntFile& f) { f.CharsSize = 0xFFFFFFFFu; },
         L"the chars block promises 214748364 characters, the file holds 2.");
     for (const Case& c : cases)
     {
@@ -202,7 +216,8 @@ TEST(SpriteFontLoader, BrokenFilesGiveOneErrorAndNoFont)
         LogCapture log;
         EXPECT_EQ(nullptr, Read(c.file.Write()));
         ASSERT_EQ(1u, log.Boxes().size());
-        EXPECT_NE(std::wstring::npos, log.Boxes()[0].find(c.error)) << std::string(log.Boxes()[0].begin(), log.Boxes()[0].end());
+        EXPECT_NE(std::wstring::npos, log.Boxes()[0].find(c.error))
+            << std::string(log.Boxes()[0].begin(), log.Boxes()[0].end());
         EXPECT_NE(std::wstring::npos, log.Boxes()[0].find(L"\nPath: 'Fonts/test.fnt'"));
     }
 }
@@ -287,6 +302,7 @@ TEST_F(SpriteFontFiles, AMissingFileIsReportedAndNotCached)
 {
     LogCapture log;
     EXPECT_EQ(nullptr, ContentManager::Load<SpriteFont>(L"Resources/Fonts/NoSuchFont.fnt"));
-    EXPECT_TRUE(log.Contains(L"SpriteFontLoader::LoadContent > Failed to read the assetFile!\nPath: 'Resources/Fonts/NoSuchFont.fnt'"));
+    EXPECT_TRUE(log.Contains(
+        L"SpriteFontLoader::LoadContent > Failed to read the assetFile!\nPath: 'Resources/Fonts/NoSuchFont.fnt'"));
     EXPECT_EQ(0u, ContentLoader<SpriteFont>::GetCacheSize());
 }

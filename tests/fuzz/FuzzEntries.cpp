@@ -24,8 +24,9 @@ void FuzzTwm(const std::uint8_t* pData, std::size_t size)
         return;
     // Interleave for a layout with every stream, as a material would.
     const std::vector<InputLayoutElement> elements = {
-        {VertexSemantic::POSITION, 6, 0, 12}, {VertexSemantic::NORMAL, 6, 0, 12},   {VertexSemantic::TEXCOORD, 16, 0, 8},
-        {VertexSemantic::COLOR, 2, 0, 16},    {VertexSemantic::TANGENT, 2, 0, 16},  {VertexSemantic::BLENDINDICES, 2, 0, 16},
+        {VertexSemantic::POSITION, 6, 0, 12},     {VertexSemantic::NORMAL, 6, 0, 12},
+        {VertexSemantic::TEXCOORD, 16, 0, 8},     {VertexSemantic::COLOR, 2, 0, 16},
+        {VertexSemantic::TANGENT, 2, 0, 16},      {VertexSemantic::BLENDINDICES, 2, 0, 16},
         {VertexSemantic::BLENDWEIGHTS, 2, 0, 16}, {VertexSemantic::BINORMAL, 6, 0, 12}};
     // Large meshes only slow the search down; the refusal of oversized
     // buffers is still reached.

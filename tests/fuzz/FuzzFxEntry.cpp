@@ -1,9 +1,8 @@
-#include "tests/fuzz/FuzzEntries.h"
-
 #include "platform/effects/EffectData.h"
 #include "platform/effects/EffectStateObjects.h"
 #include "platform/effects/EffectVariableRecord.h"
 #include "platform/effects/FxParser.h"
+#include "tests/fuzz/FuzzEntries.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,9 @@
 #include "tests/fuzz/FuzzEntries.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 namespace
@@ -19,7 +18,8 @@ std::size_t Replay(const char* folder, void (*entry)(const std::uint8_t*, std::s
         if (!file.is_regular_file())
             continue;
         std::ifstream stream(file.path(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
+                                              std::istreambuf_iterator<char>());
         SCOPED_TRACE(file.path().string());
         entry(bytes.data(), bytes.size());
         ++count;

@@ -65,14 +65,19 @@ TEST_F(GpuDeviceTest, RejectsInvalidTextures)
         GpuTexture2DDesc Desc;
     };
     const Case cases[] = {
-        {"width -1 as unsigned", GpuTestTextureDesc(static_cast<std::uint32_t>(-1), 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET)},
+        {"width -1 as unsigned",
+         GpuTestTextureDesc(static_cast<std::uint32_t>(-1), 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET)},
         {"zero height", GpuTestTextureDesc(16, 0, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET)},
         {"unknown format", GpuTestTextureDesc(16, 16, GpuFormat::UNKNOWN, GPU_BIND_RENDER_TARGET)},
-        {"sampled non-typeless depth", GpuTestTextureDesc(16, 16, GpuFormat::D32_FLOAT, GPU_BIND_DEPTH_STENCIL | GPU_BIND_SHADER_RESOURCE)},
-        {"mips generated without a shader view", GpuTestTextureDesc(16, 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET, GPU_RESOURCE_MISC_GENERATE_MIPS)},
+        {"sampled non-typeless depth",
+         GpuTestTextureDesc(16, 16, GpuFormat::D32_FLOAT, GPU_BIND_DEPTH_STENCIL | GPU_BIND_SHADER_RESOURCE)},
+        {"mips generated without a shader view",
+         GpuTestTextureDesc(16, 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET,
+                            GPU_RESOURCE_MISC_GENERATE_MIPS)},
         {"compressed render target", GpuTestTextureDesc(16, 16, GpuFormat::BC1_UNORM, GPU_BIND_RENDER_TARGET)},
         {"colour format as depth", GpuTestTextureDesc(16, 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_DEPTH_STENCIL)},
-        {"cube without six faces", GpuTestTextureDesc(16, 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_SHADER_RESOURCE, GPU_RESOURCE_MISC_TEXTURECUBE)},
+        {"cube without six faces", GpuTestTextureDesc(16, 16, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_SHADER_RESOURCE,
+                                                      GPU_RESOURCE_MISC_TEXTURECUBE)},
     };
     for (const Case& c : cases)
     {
@@ -84,7 +89,8 @@ TEST_F(GpuDeviceTest, RejectsInvalidTextures)
 
 TEST_F(GpuDeviceTest, ViewsKeepTheirTextureAlive)
 {
-    const GpuTexture2DDesc desc = GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE);
+    const GpuTexture2DDesc desc =
+        GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE);
     GpuTexture2D* pTexture = nullptr;
     ASSERT_EQ(m_Gpu.pDevice->CreateTexture2D(&desc, nullptr, &pTexture), S_OK);
     GpuShaderResourceView* pSrv = nullptr;
@@ -100,7 +106,8 @@ TEST_F(GpuDeviceTest, ViewsKeepTheirTextureAlive)
 
 TEST_F(GpuDeviceTest, DepthViewNeedsAMatchingFormat)
 {
-    const GpuTexture2DDesc desc = GpuTestTextureDesc(4, 4, GpuFormat::R32_TYPELESS, GPU_BIND_DEPTH_STENCIL | GPU_BIND_SHADER_RESOURCE);
+    const GpuTexture2DDesc desc =
+        GpuTestTextureDesc(4, 4, GpuFormat::R32_TYPELESS, GPU_BIND_DEPTH_STENCIL | GPU_BIND_SHADER_RESOURCE);
     GpuTexture2D* pTexture = nullptr;
     ASSERT_EQ(m_Gpu.pDevice->CreateTexture2D(&desc, nullptr, &pTexture), S_OK);
     GpuDepthStencilView* pDsv = nullptr;

@@ -30,10 +30,12 @@ protected:
         m_Program = GpuTestProgram(kColourVS, kColourFS);
         const GpuInputElementDesc elements[] = {
             {"POSITION", 0, GpuFormat::R32G32B32_FLOAT, 0, 0, GpuInputClassification::PerVertexData, 0},
-            {"COLOR", 0, GpuFormat::R32G32B32A32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT, GpuInputClassification::PerVertexData, 0},
+            {"COLOR", 0, GpuFormat::R32G32B32A32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT,
+             GpuInputClassification::PerVertexData, 0},
         };
         GpuInputSignature signature;
-        signature.Parameters = {{"POSITION", 0, 0, 0x7, GpuRegisterComponentType::Float32}, {"COLOR", 0, 1, 0xF, GpuRegisterComponentType::Float32}};
+        signature.Parameters = {{"POSITION", 0, 0, 0x7, GpuRegisterComponentType::Float32},
+                                {"COLOR", 0, 1, 0xF, GpuRegisterComponentType::Float32}};
         ASSERT_EQ(m_Gpu.pDevice->CreateInputLayout(elements, 2, &signature, &m_pLayout), S_OK);
     }
     void TearDown() override

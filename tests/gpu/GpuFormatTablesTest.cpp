@@ -9,8 +9,8 @@ namespace
 {
 bool IsDepthInternalFormat(GLenum internalFormat)
 {
-    return internalFormat == GL_DEPTH_COMPONENT32F || internalFormat == GL_DEPTH_COMPONENT16 || internalFormat == GL_DEPTH24_STENCIL8 ||
-           internalFormat == GL_DEPTH32F_STENCIL8;
+    return internalFormat == GL_DEPTH_COMPONENT32F || internalFormat == GL_DEPTH_COMPONENT16 ||
+           internalFormat == GL_DEPTH24_STENCIL8 || internalFormat == GL_DEPTH32F_STENCIL8;
 }
 
 TEST(GpuFormatTables, TheFrontEndAndTheGlBackEndAgree)
@@ -24,7 +24,9 @@ TEST(GpuFormatTables, TheFrontEndAndTheGlBackEndAgree)
         {
             EXPECT_EQ(GpuIsBlockCompressed(format), texture.Compressed) << value;
             for (std::uint32_t bind : {0u, GPU_BIND_DEPTH_STENCIL})
-                EXPECT_EQ(GpuIsDepthStorage(format, bind), IsDepthInternalFormat(GlTextureFormat(format, bind).InternalFormat)) << value;
+                EXPECT_EQ(GpuIsDepthStorage(format, bind),
+                          IsDepthInternalFormat(GlTextureFormat(format, bind).InternalFormat))
+                    << value;
         }
         const GlVertexFormat vertex = GlVertexAttributeFormat(format);
         EXPECT_EQ(GpuVertexFormatBytes(format), vertex.Size == 0 ? 0u : vertex.Bytes) << value;

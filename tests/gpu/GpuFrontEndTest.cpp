@@ -82,8 +82,10 @@ TEST_F(GpuFrontEnd, EachBrokenRuleIsRefusedWithItsReasonOnce)
     const std::uint32_t texels[16] = {};
 
     using Call = std::function<HRESULT()>;
-    const auto buffer = [pDevice](GpuBufferDesc desc, bool withData) {
-        return [pDevice, desc, withData] {
+    const auto buffer = [pDevice](GpuBufferDesc desc, bool withData)
+    {
+        return [pDevice, desc, withData]
+        {
             const std::uint32_t data[4] = {};
             const GpuSubresourceData init{data, 0, 0};
             GpuBuffer* pBuffer = reinterpret_cast<GpuBuffer*>(1);
@@ -92,40 +94,50 @@ TEST_F(GpuFrontEnd, EachBrokenRuleIsRefusedWithItsReasonOnce)
             return hr;
         };
     };
-    const auto texture = [pDevice](GpuTexture2DDesc desc, std::vector<GpuSubresourceData> data = {}) {
-        return [pDevice, desc, data] {
+    const auto texture = [pDevice](GpuTexture2DDesc desc, std::vector<GpuSubresourceData> data = {})
+    {
+        return [pDevice, desc, data]
+        {
             GpuTexture2D* pTexture = reinterpret_cast<GpuTexture2D*>(1);
             const HRESULT hr = pDevice->CreateTexture2D(&desc, data.empty() ? nullptr : data.data(), &pTexture);
             EXPECT_EQ(pTexture, nullptr);
             return hr;
         };
     };
-    const auto shaderView = [pDevice](GpuResource* pResource, std::optional<GpuShaderResourceViewDesc> desc) {
-        return [=] {
+    const auto shaderView = [pDevice](GpuResource* pResource, std::optional<GpuShaderResourceViewDesc> desc)
+    {
+        return [=]
+        {
             GpuShaderResourceView* pView = reinterpret_cast<GpuShaderResourceView*>(1);
             const HRESULT hr = pDevice->CreateShaderResourceView(pResource, desc ? &*desc : nullptr, &pView);
             EXPECT_TRUE(!pResource || pView == nullptr); // without a resource the out-pointer is left alone
             return hr;
         };
     };
-    const auto renderView = [pDevice](GpuResource* pResource, std::optional<GpuRenderTargetViewDesc> desc) {
-        return [=] {
+    const auto renderView = [pDevice](GpuResource* pResource, std::optional<GpuRenderTargetViewDesc> desc)
+    {
+        return [=]
+        {
             GpuRenderTargetView* pView = nullptr;
             return pDevice->CreateRenderTargetView(pResource, desc ? &*desc : nullptr, &pView);
         };
     };
-    const auto layout = [pDevice](std::vector<GpuInputElementDesc> elements, std::vector<const char*> signature) {
-        return [=] {
+    const auto layout = [pDevice](std::vector<GpuInputElementDesc> elements, std::vector<const char*> signature)
+    {
+        return [=]
+        {
             GpuInputSignature inputs;
             for (const char* name : signature)
                 inputs.Parameters.push_back({name, 0, 0, 0xF, GpuRegisterComponentType::Float32, -1});
             GpuInputLayout* pLayout = nullptr;
-            return pDevice->CreateInputLayout(elements.data(), static_cast<std::uint32_t>(elements.size()), signature.empty() ? nullptr : &inputs,
-                                              &pLayout);
+            return pDevice->CreateInputLayout(elements.data(), static_cast<std::uint32_t>(elements.size()),
+                                              signature.empty() ? nullptr : &inputs, &pLayout);
         };
     };
-    const auto noted = [](std::function<void()> call) {
-        return [call] {
+    const auto noted = [](std::function<void()> call)
+    {
+        return [call]
+        {
             call();
             return S_FALSE;
         };
@@ -163,8 +175,9 @@ TEST_F(GpuFrontEnd, EachBrokenRuleIsRefusedWithItsReasonOnce)
     arrayTarget.ArraySize = 2;
     GpuRenderTargetViewDesc typelessTarget;
     typelessTarget.Format = GpuFormat::R8G8B8A8_TYPELESS;
-    const GpuInputElementDesc position{"POSITION", 0, GpuFormat::R32G32B32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT,
-                                       GpuInputClassification::PerVertexData, 0};
+    const GpuInputElementDesc position{
+        "POSITION", 0, GpuFormat::R32G32B32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT, GpuInputClassification::PerVertexData,
+        0};
     GpuInputElementDesc noFormat = position;
     noFormat.Format = GpuFormat::BC1_UNORM;
     GpuInputElementDesc systemValue = position;
@@ -187,49 +200,64 @@ TEST_F(GpuFrontEnd, EachBrokenRuleIsRefusedWithItsReasonOnce)
         GpuRefusal Reason;
     };
     const Case cases[] = {
-        {"buffer without bytes", buffer({0, GpuUsage::Default, GPU_BIND_VERTEX_BUFFER, 0, 0, 0}, true), E_INVALIDARG, GpuRefusal::BufferEmpty},
+        {"buffer without bytes", buffer({0, GpuUsage::Default, GPU_BIND_VERTEX_BUFFER, 0, 0, 0}, true), E_INVALIDARG,
+         GpuRefusal::BufferEmpty},
         {"constant buffer of 12 bytes", buffer(constant, true), E_INVALIDARG, GpuRefusal::BufferConstantSize},
-        {"immutable buffer without data", buffer({16, GpuUsage::Immutable, GPU_BIND_VERTEX_BUFFER, 0, 0, 0}, false), E_INVALIDARG,
-         GpuRefusal::BufferImmutableWithoutData},
-        {"dynamic buffer without CPU write", buffer({16, GpuUsage::Dynamic, GPU_BIND_VERTEX_BUFFER, 0, 0, 0}, false), E_INVALIDARG,
-         GpuRefusal::BufferDynamicWithoutWrite},
+        {"immutable buffer without data", buffer({16, GpuUsage::Immutable, GPU_BIND_VERTEX_BUFFER, 0, 0, 0}, false),
+         E_INVALIDARG, GpuRefusal::BufferImmutableWithoutData},
+        {"dynamic buffer without CPU write", buffer({16, GpuUsage::Dynamic, GPU_BIND_VERTEX_BUFFER, 0, 0, 0}, false),
+         E_INVALIDARG, GpuRefusal::BufferDynamicWithoutWrite},
         {"staging buffer with a bind flag", buffer(staging, false), E_INVALIDARG, GpuRefusal::BufferStagingAccess},
-        {"texture wider than 16384", texture(GpuTestTextureDesc(16385, 4, GpuFormat::R8G8B8A8_UNORM, kColour)), E_INVALIDARG, GpuRefusal::TextureSize},
+        {"texture wider than 16384", texture(GpuTestTextureDesc(16385, 4, GpuFormat::R8G8B8A8_UNORM, kColour)),
+         E_INVALIDARG, GpuRefusal::TextureSize},
         {"multisampled texture", texture(multisampled), E_INVALIDARG, GpuRefusal::TextureMultisampled},
-        {"texture of a view-only format", texture(GpuTestTextureDesc(4, 4, GpuFormat::R24_UNORM_X8_TYPELESS, GPU_BIND_SHADER_RESOURCE)), E_INVALIDARG,
+        {"texture of a view-only format",
+         texture(GpuTestTextureDesc(4, 4, GpuFormat::R24_UNORM_X8_TYPELESS, GPU_BIND_SHADER_RESOURCE)), E_INVALIDARG,
          GpuRefusal::TextureFormat},
         {"more mips than the chain", texture(tooManyMips), E_INVALIDARG, GpuRefusal::TextureMipLevels},
-        {"depth and colour target at once", texture(GpuTestTextureDesc(4, 4, GpuFormat::R32_TYPELESS, GPU_BIND_DEPTH_STENCIL | GPU_BIND_RENDER_TARGET)),
+        {"depth and colour target at once",
+         texture(GpuTestTextureDesc(4, 4, GpuFormat::R32_TYPELESS, GPU_BIND_DEPTH_STENCIL | GPU_BIND_RENDER_TARGET)),
          E_INVALIDARG, GpuRefusal::TextureDepthAndColour},
-        {"colour format as depth", texture(GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_DEPTH_STENCIL)), E_INVALIDARG,
-         GpuRefusal::TextureDepthBindFormat},
-        {"sampled depth format", texture(GpuTestTextureDesc(4, 4, GpuFormat::D32_FLOAT, kDepth)), E_INVALIDARG, GpuRefusal::TextureSampledDepth},
-        {"depth format without its bind flag", texture(GpuTestTextureDesc(4, 4, GpuFormat::D16_UNORM, GPU_BIND_RENDER_TARGET)), E_INVALIDARG,
+        {"colour format as depth", texture(GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_DEPTH_STENCIL)),
+         E_INVALIDARG, GpuRefusal::TextureDepthBindFormat},
+        {"sampled depth format", texture(GpuTestTextureDesc(4, 4, GpuFormat::D32_FLOAT, kDepth)), E_INVALIDARG,
+         GpuRefusal::TextureSampledDepth},
+        {"depth format without its bind flag",
+         texture(GpuTestTextureDesc(4, 4, GpuFormat::D16_UNORM, GPU_BIND_RENDER_TARGET)), E_INVALIDARG,
          GpuRefusal::TextureDepthWithoutBind},
-        {"compressed render target", texture(GpuTestTextureDesc(4, 4, GpuFormat::BC1_UNORM, GPU_BIND_RENDER_TARGET)), E_INVALIDARG,
-         GpuRefusal::TextureCompressedTarget},
-        {"generated mips without a shader view", texture(GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET, GPU_RESOURCE_MISC_GENERATE_MIPS)),
+        {"compressed render target", texture(GpuTestTextureDesc(4, 4, GpuFormat::BC1_UNORM, GPU_BIND_RENDER_TARGET)),
+         E_INVALIDARG, GpuRefusal::TextureCompressedTarget},
+        {"generated mips without a shader view",
+         texture(GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_RENDER_TARGET,
+                                    GPU_RESOURCE_MISC_GENERATE_MIPS)),
          E_INVALIDARG, GpuRefusal::TextureGenerateMips},
-        {"cube of one slice", texture(GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_SHADER_RESOURCE, GPU_RESOURCE_MISC_TEXTURECUBE)),
+        {"cube of one slice",
+         texture(GpuTestTextureDesc(4, 4, GpuFormat::R8G8B8A8_UNORM, GPU_BIND_SHADER_RESOURCE,
+                                    GPU_RESOURCE_MISC_TEXTURECUBE)),
          E_INVALIDARG, GpuRefusal::TextureCube},
         {"immutable texture without data", texture(immutable), E_INVALIDARG, GpuRefusal::TextureImmutableWithoutData},
         {"dynamic texture of two mips", texture(dynamic), E_INVALIDARG, GpuRefusal::TextureDynamic},
-        {"second mip's data missing", texture(twoMips, {{texels, 16, 0}, {nullptr, 0, 0}}), E_INVALIDARG, GpuRefusal::TextureMissingData},
-        {"rows shorter than the format's", texture(immutable, {{texels, 8, 0}}), E_INVALIDARG, GpuRefusal::UploadRowPitch},
+        {"second mip's data missing", texture(twoMips, {{texels, 16, 0}, {nullptr, 0, 0}}), E_INVALIDARG,
+         GpuRefusal::TextureMissingData},
+        {"rows shorter than the format's", texture(immutable, {{texels, 8, 0}}), E_INVALIDARG,
+         GpuRefusal::UploadRowPitch},
         {"shader view of nothing", shaderView(nullptr, std::nullopt), E_INVALIDARG, GpuRefusal::ShaderViewArgument},
-        {"shader view of an unsampled texture", shaderView(pUnsampled, std::nullopt), E_INVALIDARG, GpuRefusal::ShaderViewResource},
+        {"shader view of an unsampled texture", shaderView(pUnsampled, std::nullopt), E_INVALIDARG,
+         GpuRefusal::ShaderViewResource},
         {"typeless shader view", shaderView(pDepthTexture, std::nullopt), E_INVALIDARG, GpuRefusal::ShaderViewFormat},
         {"shader view below the last mip", shaderView(pPlain, deepMip), E_INVALIDARG, GpuRefusal::ShaderViewMips},
         {"volume view", shaderView(pPlain, volume), E_INVALIDARG, GpuRefusal::ShaderViewDimension},
         {"cube view of a flat texture", shaderView(pPlain, cube), E_INVALIDARG, GpuRefusal::ShaderViewNotCube},
         {"array view past the slices", shaderView(pPlain, slices), E_INVALIDARG, GpuRefusal::ShaderViewSlices},
-        {"render view of a sampled-only texture", renderView(pPlain, std::nullopt), E_INVALIDARG, GpuRefusal::RenderViewResource},
+        {"render view of a sampled-only texture", renderView(pPlain, std::nullopt), E_INVALIDARG,
+         GpuRefusal::RenderViewResource},
         {"render view below the last mip", renderView(pColour, mip2), E_INVALIDARG, GpuRefusal::TargetViewMip},
         {"cube render view", renderView(pColour, cubeTarget), E_INVALIDARG, GpuRefusal::TargetViewDimension},
         {"render view past the slices", renderView(pColour, arrayTarget), E_INVALIDARG, GpuRefusal::TargetViewSlices},
         {"typeless render view", renderView(pColour, typelessTarget), E_INVALIDARG, GpuRefusal::RenderViewFormat},
         {"depth view of another depth format",
-         [&] {
+         [&]
+         {
              GpuDepthStencilViewDesc desc;
              desc.Format = GpuFormat::D24_UNORM_S8_UINT;
              GpuDepthStencilView* pView = nullptr;
@@ -238,20 +266,50 @@ TEST_F(GpuFrontEnd, EachBrokenRuleIsRefusedWithItsReasonOnce)
          E_INVALIDARG, GpuRefusal::DepthViewFormat},
         {"layout of a compressed element", layout({noFormat}, {}), E_INVALIDARG, GpuRefusal::LayoutElement},
         {"layout of a system value", layout({systemValue}, {}), E_INVALIDARG, GpuRefusal::LayoutSemantic},
-        {"two elements of one semantic", layout({position, position}, {}), E_INVALIDARG, GpuRefusal::LayoutSharedLocation},
-        {"signature input left unfed", layout({position}, {"POSITION", "NORMAL"}), E_INVALIDARG, GpuRefusal::LayoutUnfedInput},
-        {"cull mode 0", [&] { GpuRasterizerState* p = nullptr; return pDevice->CreateRasterizerState(&noCull, &p); }, E_INVALIDARG,
-         GpuRefusal::RasterizerState},
-        {"blend operation 9", [&] { GpuBlendState* p = nullptr; return pDevice->CreateBlendState(&badOp, &p); }, E_INVALIDARG, GpuRefusal::BlendState},
-        {"depth comparison 0", [&] { GpuDepthStencilState* p = nullptr; return pDevice->CreateDepthStencilState(&badDepth, &p); }, E_INVALIDARG,
-         GpuRefusal::DepthStencilState},
-        {"filter 0x2", [&] { GpuSamplerState* p = nullptr; return pDevice->CreateSamplerState(&badFilter, &p); }, E_INVALIDARG,
-         GpuRefusal::SamplerState},
-        {"map into nothing", [&] { return pContext->Map(pDynamic, 0, GpuMap::WriteDiscard, 0, nullptr); }, E_INVALIDARG, GpuRefusal::MapArgument},
-        {"map of a default buffer", [&] { GpuMappedSubresource m; return pContext->Map(pDefault, 0, GpuMap::WriteDiscard, 0, &m); }, E_INVALIDARG,
-         GpuRefusal::MapMode},
+        {"two elements of one semantic", layout({position, position}, {}), E_INVALIDARG,
+         GpuRefusal::LayoutSharedLocation},
+        {"signature input left unfed", layout({position}, {"POSITION", "NORMAL"}), E_INVALIDARG,
+         GpuRefusal::LayoutUnfedInput},
+        {"cull mode 0",
+         [&]
+         {
+             GpuRasterizerState* p = nullptr;
+             return pDevice->CreateRasterizerState(&noCull, &p);
+         },
+         E_INVALIDARG, GpuRefusal::RasterizerState},
+        {"blend operation 9",
+         [&]
+         {
+             GpuBlendState* p = nullptr;
+             return pDevice->CreateBlendState(&badOp, &p);
+         },
+         E_INVALIDARG, GpuRefusal::BlendState},
+        {"depth comparison 0",
+         [&]
+         {
+             GpuDepthStencilState* p = nullptr;
+             return pDevice->CreateDepthStencilState(&badDepth, &p);
+         },
+         E_INVALIDARG, GpuRefusal::DepthStencilState},
+        {"filter 0x2",
+         [&]
+         {
+             GpuSamplerState* p = nullptr;
+             return pDevice->CreateSamplerState(&badFilter, &p);
+         },
+         E_INVALIDARG, GpuRefusal::SamplerState},
+        {"map into nothing", [&] { return pContext->Map(pDynamic, 0, GpuMap::WriteDiscard, 0, nullptr); }, E_INVALIDARG,
+         GpuRefusal::MapArgument},
+        {"map of a default buffer",
+         [&]
+         {
+             GpuMappedSubresource m;
+             return pContext->Map(pDefault, 0, GpuMap::WriteDiscard, 0, &m);
+         },
+         E_INVALIDARG, GpuRefusal::MapMode},
         {"second map of a subresource",
-         [&] {
+         [&]
+         {
              GpuMappedSubresource m;
              EXPECT_EQ(pContext->Map(pDynamic, 0, GpuMap::WriteDiscard, 0, &m), S_OK);
              const HRESULT hr = pContext->Map(pDynamic, 0, GpuMap::WriteNoOverwrite, 0, &m);
@@ -260,20 +318,34 @@ TEST_F(GpuFrontEnd, EachBrokenRuleIsRefusedWithItsReasonOnce)
          },
          E_INVALIDARG, GpuRefusal::MapSubresource},
         {"draw without a topology", noted([&] { pContext->Draw(3, 0); }), S_FALSE, GpuRefusal::DrawTopology},
-        {"indexed draw without indices", noted([&] { pContext->DrawIndexed(3, 0, 0); }), S_FALSE, GpuRefusal::DrawIndexBuffer},
-        {"update of a dynamic buffer", noted([&] { pContext->UpdateSubresource(pDynamic, 0, nullptr, texels, 0, 0); }), S_FALSE,
-         GpuRefusal::UpdateArgument},
+        {"indexed draw without indices", noted([&] { pContext->DrawIndexed(3, 0, 0); }), S_FALSE,
+         GpuRefusal::DrawIndexBuffer},
+        {"update of a dynamic buffer", noted([&] { pContext->UpdateSubresource(pDynamic, 0, nullptr, texels, 0, 0); }),
+         S_FALSE, GpuRefusal::UpdateArgument},
         {"update past the texture",
-         noted([&] {
-             const GpuBox box{2, 2, 0, 5, 3, 1};
-             pContext->UpdateSubresource(pPlain, 0, &box, texels, 0, 0);
-         }),
+         noted(
+             [&]
+             {
+                 const GpuBox box{2, 2, 0, 5, 3, 1};
+                 pContext->UpdateSubresource(pPlain, 0, &box, texels, 0, 0);
+             }),
          S_FALSE, GpuRefusal::UpdateBox},
-        {"copy of a buffer into a texture", noted([&] { pContext->CopyResource(pColour, pDefault); }), S_FALSE, GpuRefusal::CopyMismatch},
-        {"pixel past the texture", [&] { std::uint8_t rgba[4]; return GpuReadPixel(pContext, pColour, 4, 0, rgba); }, E_INVALIDARG,
-         GpuRefusal::ReadArgument},
-        {"pixel of a float texture", [&] { std::uint8_t rgba[4]; return GpuReadPixel(pContext, pPlain, 0, 0, rgba); }, E_INVALIDARG,
-         GpuRefusal::ReadPixelFormat},
+        {"copy of a buffer into a texture", noted([&] { pContext->CopyResource(pColour, pDefault); }), S_FALSE,
+         GpuRefusal::CopyMismatch},
+        {"pixel past the texture",
+         [&]
+         {
+             std::uint8_t rgba[4];
+             return GpuReadPixel(pContext, pColour, 4, 0, rgba);
+         },
+         E_INVALIDARG, GpuRefusal::ReadArgument},
+        {"pixel of a float texture",
+         [&]
+         {
+             std::uint8_t rgba[4];
+             return GpuReadPixel(pContext, pPlain, 0, 0, rgba);
+         },
+         E_INVALIDARG, GpuRefusal::ReadPixelFormat},
     };
     ASSERT_TRUE(Said().empty()) << Said().front();
     for (const Case& c : cases)
@@ -308,7 +380,8 @@ TEST_F(GpuFrontEnd, TheNullBackEndAcceptsEveryValidCallAndDrawsNothing)
     EXPECT_EQ(pDevice->GetFeatureLevel(), GpuFeatureLevel::Level_11_0);
     GpuTexture2D* pColour = Texture(GpuTestTextureDesc(8, 8, GpuFormat::R8G8B8A8_UNORM, kColour));
     GpuTexture2D* pDepth = Texture(GpuTestTextureDesc(8, 8, GpuFormat::R24G8_TYPELESS, kDepth));
-    GpuTexture2DDesc cubeDesc = GpuTestTextureDesc(4, 4, GpuFormat::BC1_UNORM, GPU_BIND_SHADER_RESOURCE, GPU_RESOURCE_MISC_TEXTURECUBE);
+    GpuTexture2DDesc cubeDesc =
+        GpuTestTextureDesc(4, 4, GpuFormat::BC1_UNORM, GPU_BIND_SHADER_RESOURCE, GPU_RESOURCE_MISC_TEXTURECUBE);
     cubeDesc.ArraySize = 6;
     GpuTexture2D* pCube = Texture(cubeDesc);
     GpuTexture2DDesc stagingDesc = GpuTestTextureDesc(8, 8, GpuFormat::R8G8B8A8_UNORM, 0);
@@ -330,8 +403,10 @@ TEST_F(GpuFrontEnd, TheNullBackEndAcceptsEveryValidCallAndDrawsNothing)
     GpuDepthStencilViewDesc dsv;
     dsv.Format = GpuFormat::D24_UNORM_S8_UINT;
     ASSERT_EQ(pDevice->CreateDepthStencilView(pDepth, &dsv, &pDepthView), S_OK);
-    const GpuInputElementDesc elements[] = {{"POSITION", 0, GpuFormat::R32G32B32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT, GpuInputClassification::PerVertexData, 0},
-                                            {"COLOR", 0, GpuFormat::R8G8B8A8_UNORM, 0, GPU_APPEND_ALIGNED_ELEMENT, GpuInputClassification::PerVertexData, 0}};
+    const GpuInputElementDesc elements[] = {{"POSITION", 0, GpuFormat::R32G32B32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT,
+                                             GpuInputClassification::PerVertexData, 0},
+                                            {"COLOR", 0, GpuFormat::R8G8B8A8_UNORM, 0, GPU_APPEND_ALIGNED_ELEMENT,
+                                             GpuInputClassification::PerVertexData, 0}};
     GpuInputLayout* pLayout = nullptr;
     ASSERT_EQ(pDevice->CreateInputLayout(elements, 2, nullptr, &pLayout), S_OK);
     EXPECT_EQ(pLayout->Attributes()[1].Offset, 12u);
@@ -382,7 +457,8 @@ TEST_F(GpuFrontEnd, TheNullBackEndAcceptsEveryValidCallAndDrawsNothing)
     pContext->ClearState();
     EXPECT_TRUE(Said().empty()) << Said().front();
 
-    for (GpuObject* pObject : std::initializer_list<GpuObject*>{pColourView, pCubeView, pTarget, pDepthView, pLayout, pSampler, pBlend})
+    for (GpuObject* pObject :
+         std::initializer_list<GpuObject*>{pColourView, pCubeView, pTarget, pDepthView, pLayout, pSampler, pBlend})
         pObject->Release();
 }
 

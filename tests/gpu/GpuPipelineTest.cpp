@@ -27,7 +27,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Gpu) << m_Gpu.Failure();
-        const GpuInputElementDesc element{"POSITION", 0, GpuFormat::R32G32_FLOAT, 0, 0, GpuInputClassification::PerVertexData, 0};
+        const GpuInputElementDesc element{
+            "POSITION", 0, GpuFormat::R32G32_FLOAT, 0, 0, GpuInputClassification::PerVertexData, 0};
         ASSERT_EQ(m_Gpu.pDevice->CreateInputLayout(&element, 1, nullptr, &m_pLayout), S_OK);
     }
     void TearDown() override { GpuSafeRelease(m_pLayout); }
@@ -143,7 +144,8 @@ TEST_F(GpuPipelineTest, OverwriteCheckCountsChangedBytesThatPendingDrawsRead)
     Bind(target, pVertices, GpuPrimitiveTopology::TriangleStrip);
     glUseProgram(program);
     m_Gpu.pContext->SetOverwriteCheck(true);
-    const auto write = [&](GpuMap mode, std::size_t at, const float* pData, std::size_t bytes) {
+    const auto write = [&](GpuMap mode, std::size_t at, const float* pData, std::size_t bytes)
+    {
         GpuMappedSubresource mapped;
         ASSERT_EQ(m_Gpu.pContext->Map(pVertices, 0, mode, 0, &mapped), S_OK);
         std::memcpy(static_cast<char*>(mapped.pData) + at, pData, bytes);
@@ -256,7 +258,8 @@ class GpuTextureTest : public GpuPipelineTest
 {
 protected:
     // Draws a full quad with `fragment`, the view and a point sampler on unit 0.
-    Px Sample(const char* fragment, GpuShaderResourceView* pView, const float* coord, int components, GpuSamplerState* pSampler = nullptr)
+    Px Sample(const char* fragment, GpuShaderResourceView* pView, const float* coord, int components,
+              GpuSamplerState* pSampler = nullptr)
     {
         GLuint program = GpuTestProgram(kPositionVS, fragment);
         GpuBuffer* pVertices = m_Gpu.Buffer(kQuadStrip, sizeof kQuadStrip, GPU_BIND_VERTEX_BUFFER);
@@ -287,7 +290,8 @@ protected:
         return pixel;
     }
 
-    GpuShaderResourceView* MakeTexture(const GpuTexture2DDesc& desc, const std::vector<GpuSubresourceData>& data, GpuTexture2D** ppTexture = nullptr)
+    GpuShaderResourceView* MakeTexture(const GpuTexture2DDesc& desc, const std::vector<GpuSubresourceData>& data,
+                                       GpuTexture2D** ppTexture = nullptr)
     {
         GpuTexture2D* pTexture = nullptr;
         EXPECT_EQ(m_Gpu.pDevice->CreateTexture2D(&desc, data.empty() ? nullptr : data.data(), &pTexture), S_OK);
@@ -314,7 +318,8 @@ void PutBits(std::uint8_t* block, int position, int count, std::uint32_t value)
 TEST_F(GpuTextureTest, RowZeroIsTheTopAndPitchIsHonoured)
 {
     // 2x2 RGBA8 with a padded pitch: red, green / blue, white.
-    const std::uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 9, 9, 9, 9, 0, 0, 255, 255, 255, 255, 255, 255, 9, 9, 9, 9};
+    const std::uint8_t texels[] = {255, 0, 0,   255, 0,   255, 0,   255, 9, 9, 9, 9,
+                                   0,   0, 255, 255, 255, 255, 255, 255, 9, 9, 9, 9};
     GpuTexture2DDesc desc;
     desc.Width = desc.Height = 2;
     desc.Format = GpuFormat::R8G8B8A8_UNORM;
@@ -354,12 +359,9 @@ TEST_F(GpuTextureTest, BlockCompressedFormatsUploadAndSample)
     PutBits(bc7.data(), 63, 1, 1);
     PutBits(bc7.data(), 64, 1, 1);
     const Case cases[] = {
-        {GpuFormat::BC1_UNORM, bc1, {255, 0, 0, 255}},
-        {GpuFormat::BC2_UNORM, bc2, {255, 0, 0, 255}},
-        {GpuFormat::BC3_UNORM, bc3, {255, 0, 0, 255}},
-        {GpuFormat::BC4_UNORM, bc4, {255, 0, 0, 255}},
-        {GpuFormat::BC5_UNORM, bc5, {255, 0, 0, 255}},
-        {GpuFormat::BC7_UNORM, bc7, {255, 0, 0, 255}},
+        {GpuFormat::BC1_UNORM, bc1, {255, 0, 0, 255}}, {GpuFormat::BC2_UNORM, bc2, {255, 0, 0, 255}},
+        {GpuFormat::BC3_UNORM, bc3, {255, 0, 0, 255}}, {GpuFormat::BC4_UNORM, bc4, {255, 0, 0, 255}},
+        {GpuFormat::BC5_UNORM, bc5, {255, 0, 0, 255}}, {GpuFormat::BC7_UNORM, bc7, {255, 0, 0, 255}},
     };
     for (const Case& c : cases)
     {
@@ -367,7 +369,8 @@ TEST_F(GpuTextureTest, BlockCompressedFormatsUploadAndSample)
         desc.Width = desc.Height = 4;
         desc.Format = c.Format;
         desc.BindFlags = GPU_BIND_SHADER_RESOURCE;
-        GpuShaderResourceView* pView = MakeTexture(desc, {{c.Block.data(), static_cast<std::uint32_t>(c.Block.size()), 0}});
+        GpuShaderResourceView* pView =
+            MakeTexture(desc, {{c.Block.data(), static_cast<std::uint32_t>(c.Block.size()), 0}});
         ASSERT_NE(pView, nullptr) << static_cast<int>(c.Format);
         const float centre[2] = {0.5f, 0.5f};
         // Decoders may round by one step.
@@ -378,14 +381,18 @@ TEST_F(GpuTextureTest, BlockCompressedFormatsUploadAndSample)
     }
     // BC6H: upload only (its value decoding is the driver's).
     std::vector<std::uint8_t> bc6(16, 0);
-    for (GpuFormat format : {GpuFormat::BC6H_UF16, GpuFormat::BC6H_SF16, GpuFormat::BC1_UNORM_SRGB, GpuFormat::BC3_UNORM_SRGB, GpuFormat::BC7_UNORM_SRGB})
+    for (GpuFormat format : {GpuFormat::BC6H_UF16, GpuFormat::BC6H_SF16, GpuFormat::BC1_UNORM_SRGB,
+                             GpuFormat::BC3_UNORM_SRGB, GpuFormat::BC7_UNORM_SRGB})
     {
         GpuTexture2DDesc desc;
         desc.Width = desc.Height = 4;
         desc.Format = format;
         desc.BindFlags = GPU_BIND_SHADER_RESOURCE;
         GpuTexture2D* pTexture = nullptr;
-        EXPECT_EQ(m_Gpu.pDevice->CreateTexture2D(&desc, std::vector<GpuSubresourceData>{{bc6.data(), 16, 0}}.data(), &pTexture), S_OK) << static_cast<int>(format);
+        EXPECT_EQ(m_Gpu.pDevice->CreateTexture2D(&desc, std::vector<GpuSubresourceData>{{bc6.data(), 16, 0}}.data(),
+                                                 &pTexture),
+                  S_OK)
+            << static_cast<int>(format);
         GpuSafeRelease(pTexture);
     }
 }
@@ -430,7 +437,8 @@ TEST_F(GpuTextureTest, ArraySlicesCubeFacesAndMipLevels)
     pTexture->Release();
 
     // A cube whose faces are +X red, -X green, +Y blue, -Y yellow, +Z white, -Z grey.
-    const std::uint8_t faces[6][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}, {255, 255, 255, 255}, {128, 128, 128, 255}};
+    const std::uint8_t faces[6][4] = {{255, 0, 0, 255},   {0, 255, 0, 255},     {0, 0, 255, 255},
+                                      {255, 255, 0, 255}, {255, 255, 255, 255}, {128, 128, 128, 255}};
     std::vector<GpuSubresourceData> faceData;
     for (const auto& face : faces)
         faceData.push_back({face, 4, 0});
@@ -509,14 +517,17 @@ TEST_F(GpuTextureTest, InputLayoutMustFeedTheSignature)
 {
     const GpuInputElementDesc elements[] = {
         {"POSITION", 0, GpuFormat::R32G32B32_FLOAT, 0, 0, GpuInputClassification::PerVertexData, 0},
-        {"TEXCOORD", 0, GpuFormat::R32G32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT, GpuInputClassification::PerVertexData, 0},
+        {"TEXCOORD", 0, GpuFormat::R32G32_FLOAT, 0, GPU_APPEND_ALIGNED_ELEMENT, GpuInputClassification::PerVertexData,
+         0},
     };
     GpuInputSignature needsNormal;
-    needsNormal.Parameters = {{"POSITION", 0, 0, 7, GpuRegisterComponentType::Float32}, {"NORMAL", 0, 1, 7, GpuRegisterComponentType::Float32}};
+    needsNormal.Parameters = {{"POSITION", 0, 0, 7, GpuRegisterComponentType::Float32},
+                              {"NORMAL", 0, 1, 7, GpuRegisterComponentType::Float32}};
     GpuInputLayout* pLayout = nullptr;
     EXPECT_EQ(m_Gpu.pDevice->CreateInputLayout(elements, 2, &needsNormal, &pLayout), E_INVALIDARG);
     GpuInputSignature subset;
-    subset.Parameters = {{"texcoord", 0, 0, 3, GpuRegisterComponentType::Float32}, {"SV_VertexID", 0, 1, 1, GpuRegisterComponentType::UInt32}};
+    subset.Parameters = {{"texcoord", 0, 0, 3, GpuRegisterComponentType::Float32},
+                         {"SV_VertexID", 0, 1, 1, GpuRegisterComponentType::UInt32}};
     ASSERT_EQ(m_Gpu.pDevice->CreateInputLayout(elements, 2, &subset, &pLayout), S_OK);
     ASSERT_EQ(pLayout->Attributes().size(), 2u);
     EXPECT_EQ(pLayout->Attributes()[1].Offset, 12u);

@@ -93,7 +93,8 @@ protected:
     }
     GpuTexture2D* Texture(GpuFormat format)
     {
-        const GpuTexture2DDesc desc = GpuTestTextureDesc(Width, Height, format, GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE);
+        const GpuTexture2DDesc desc =
+            GpuTestTextureDesc(Width, Height, format, GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE);
         GpuTexture2D* pTexture = nullptr;
         EXPECT_EQ(m_Gpu.pDevice->CreateTexture2D(&desc, nullptr, &pTexture), S_OK);
         return pTexture;
@@ -129,20 +130,23 @@ TEST_F(GpuSwapChainTest, CopiesAndViewsKeepThePictureAndPresentStillShowsIt)
     };
     const std::vector<Use> uses = {
         {"view of the same format",
-         [&] {
+         [&]
+         {
              GpuShaderResourceView* pView = nullptr;
              EXPECT_EQ(m_Gpu.pDevice->CreateShaderResourceView(m_pBuffer, nullptr, &pView), S_OK);
              GpuSafeRelease(pView);
          }},
         {"copy out",
-         [&] {
+         [&]
+         {
              GpuTexture2D* pCopy = Texture(GpuFormat::R8G8B8A8_UNORM);
              m_Gpu.pContext->CopyResource(pCopy, m_pBuffer);
              ExpectPicture(pCopy, "copy of the buffer");
              GpuSafeRelease(pCopy);
          }},
         {"copy in",
-         [&] {
+         [&]
+         {
              GpuTexture2D* pSource = Texture(GpuFormat::R8G8B8A8_UNORM);
              Fill(pSource);
              const float black[4] = {0, 0, 0, 1};
@@ -154,7 +158,8 @@ TEST_F(GpuSwapChainTest, CopiesAndViewsKeepThePictureAndPresentStillShowsIt)
              GpuSafeRelease(pSource);
          }},
         {"view of another format",
-         [&] {
+         [&]
+         {
              GpuShaderResourceViewDesc desc;
              desc.Format = GpuFormat::R8G8B8A8_UNORM_SRGB;
              desc.ViewDimension = GpuViewDimension::Texture2D;

@@ -9,11 +9,10 @@
 #include "platform/window/Window.h"
 #include "tests/support/GlslProgram.h"
 
-#include <epoxy/gl.h>
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
 #include <string>
 
 struct GpuTestDevice
@@ -121,8 +120,9 @@ struct GpuTestTarget
 inline GLuint GpuTestProgram(const char* vertexSource, const char* fragmentSource, const char* geometrySource = nullptr)
 {
     std::string log;
-    const GLuint program =
-        LinkGlslProgram({{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}, {GL_GEOMETRY_SHADER, geometrySource}}, log);
+    const GLuint program = LinkGlslProgram(
+        {{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}, {GL_GEOMETRY_SHADER, geometrySource}},
+        log);
     if (!log.empty())
         ADD_FAILURE() << log;
     return program;

@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace
@@ -24,7 +23,8 @@ protected:
     static void Pump()
     {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) InputProcessEvent(event);
+        while (SDL_PollEvent(&event))
+            InputProcessEvent(event);
     }
     static void PushKey(SDL_Scancode scancode, bool down)
     {
@@ -49,14 +49,15 @@ protected:
 TEST(VirtualKeys, ScancodesMapToWindowsCodes)
 {
     const std::vector<std::pair<int, int>> cases = {
-        {SDL_SCANCODE_A, 'A'}, {SDL_SCANCODE_W, 0x57}, {SDL_SCANCODE_Z, 'Z'}, {SDL_SCANCODE_0, '0'},
-        {SDL_SCANCODE_1, '1'}, {SDL_SCANCODE_9, '9'}, {SDL_SCANCODE_SPACE, 0x20}, {SDL_SCANCODE_F1, 0x70},
-        {SDL_SCANCODE_F2, 0x71}, {SDL_SCANCODE_F12, 0x7B}, {SDL_SCANCODE_LSHIFT, 0xA0}, {SDL_SCANCODE_RSHIFT, 0xA1},
-        {SDL_SCANCODE_LCTRL, 0xA2}, {SDL_SCANCODE_RALT, 0xA5}, {SDL_SCANCODE_LEFT, 0x25}, {SDL_SCANCODE_UP, 0x26},
+        {SDL_SCANCODE_A, 'A'},      {SDL_SCANCODE_W, 0x57},    {SDL_SCANCODE_Z, 'Z'},       {SDL_SCANCODE_0, '0'},
+        {SDL_SCANCODE_1, '1'},      {SDL_SCANCODE_9, '9'},     {SDL_SCANCODE_SPACE, 0x20},  {SDL_SCANCODE_F1, 0x70},
+        {SDL_SCANCODE_F2, 0x71},    {SDL_SCANCODE_F12, 0x7B},  {SDL_SCANCODE_LSHIFT, 0xA0}, {SDL_SCANCODE_RSHIFT, 0xA1},
+        {SDL_SCANCODE_LCTRL, 0xA2}, {SDL_SCANCODE_RALT, 0xA5}, {SDL_SCANCODE_LEFT, 0x25},   {SDL_SCANCODE_UP, 0x26},
         {SDL_SCANCODE_RIGHT, 0x27}, {SDL_SCANCODE_DOWN, 0x28}, {SDL_SCANCODE_ESCAPE, 0x1B}, {SDL_SCANCODE_RETURN, 0x0D},
-        {SDL_SCANCODE_KP_0, 0x60}, {SDL_SCANCODE_KP_9, 0x69}, {SDL_SCANCODE_MINUS, 0xBD}, {SDL_SCANCODE_UNKNOWN, 0},
+        {SDL_SCANCODE_KP_0, 0x60},  {SDL_SCANCODE_KP_9, 0x69}, {SDL_SCANCODE_MINUS, 0xBD},  {SDL_SCANCODE_UNKNOWN, 0},
     };
-    for (const auto& [scancode, virtualKey] : cases) EXPECT_EQ(VirtualKeyFromScancode(scancode), virtualKey) << scancode;
+    for (const auto& [scancode, virtualKey] : cases)
+        EXPECT_EQ(VirtualKeyFromScancode(scancode), virtualKey) << scancode;
     EXPECT_EQ(GenericVirtualKey(VK_RSHIFT), VK_SHIFT);
     EXPECT_EQ(GenericVirtualKey(VK_LCONTROL), VK_CONTROL);
     EXPECT_EQ(GenericVirtualKey(VK_RMENU), VK_MENU);
@@ -130,7 +131,7 @@ TEST(Gamepad, VirtualPadReadsInXInputTerms)
         EXPECT_EQ(state.Gamepad.bLeftTrigger, 0);
 
         pad.SetButtons(XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_DPAD_LEFT | XINPUT_GAMEPAD_Y);
-        pad.SetLeftStick(12000, 32767);  // pushed up: y positive, as XInput has it
+        pad.SetLeftStick(12000, 32767); // pushed up: y positive, as XInput has it
         pad.SetRightStick(-32767, -20000);
         pad.SetTriggers(255, 0);
         ASSERT_EQ(XInputGetState(0, &state), ERROR_SUCCESS);
@@ -146,7 +147,8 @@ TEST(Gamepad, VirtualPadReadsInXInputTerms)
         for (int bit = 0; bit < 16; ++bit)
         {
             const auto mask = static_cast<std::uint16_t>(1u << bit);
-            if (mask == 0x0400 || mask == 0x0800) continue;  // no such buttons
+            if (mask == 0x0400 || mask == 0x0800)
+                continue; // no such buttons
             pad.SetButtons(mask);
             ASSERT_EQ(XInputGetState(0, &state), ERROR_SUCCESS);
             EXPECT_EQ(state.Gamepad.wButtons, mask);

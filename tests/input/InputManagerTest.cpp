@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
@@ -53,11 +52,13 @@ protected:
     static void Pump()
     {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) InputProcessEvent(event);
+        while (SDL_PollEvent(&event))
+            InputProcessEvent(event);
     }
     InputManager& Manager()
     {
-        if (!m_pInput) m_pInput = std::make_unique<InputManager>();
+        if (!m_pInput)
+            m_pInput = std::make_unique<InputManager>();
         return *m_pInput;
     }
 
@@ -79,7 +80,7 @@ enum Action
 TEST_F(Input, KeyHeldThreeUpdatesThenReleased)
 {
     InputManager& input = Manager();
-    EXPECT_FALSE(input.IsKeyboardKeyDown(VK_SPACE));  // before the first update
+    EXPECT_FALSE(input.IsKeyboardKeyDown(VK_SPACE)); // before the first update
     ASSERT_TRUE(input.AddInputAction(InputAction(JumpPressed, InputTriggerState::Pressed, VK_SPACE)));
     ASSERT_TRUE(input.AddInputAction(InputAction(JumpDown, InputTriggerState::Down, VK_SPACE)));
     ASSERT_TRUE(input.AddInputAction(InputAction(JumpReleased, InputTriggerState::Released, VK_SPACE)));
@@ -252,11 +253,14 @@ TEST_F(Input, DeadZones)
         float expected;
     };
     const std::vector<Case> cases = {
-        {7848, 7849, 0.0f},           {7849, 7849, 7849.0f / 32767.0f}, {-7848, 7849, 0.0f},
-        {-7849, 7849, -7849.0f / 32768.0f}, {32767, 7849, 1.0f}, {-32768, 7849, -1.0f},
-        {8688, 8689, 0.0f},           {8689, 8689, 8689.0f / 32767.0f}, {0, 7849, 0.0f},
+        {7848, 7849, 0.0f},  {7849, 7849, 7849.0f / 32767.0f},
+        {-7848, 7849, 0.0f}, {-7849, 7849, -7849.0f / 32768.0f},
+        {32767, 7849, 1.0f}, {-32768, 7849, -1.0f},
+        {8688, 8689, 0.0f},  {8689, 8689, 8689.0f / 32767.0f},
+        {0, 7849, 0.0f},
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(InputManager::ApplyDeadZone(c.value, c.deadZone), c.expected) << c.value;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(InputManager::ApplyDeadZone(c.value, c.deadZone), c.expected) << c.value;
 }
 
 TEST_F(Input, PadButtonThroughTheVirtualJoystick)
@@ -275,7 +279,7 @@ TEST_F(Input, PadButtonThroughTheVirtualJoystick)
     const XMFLOAT2 stick = input.GetThumbstickPosition(true, 0);
     EXPECT_FLOAT_EQ(stick.x, 1.0f);
     EXPECT_FLOAT_EQ(stick.y, -32767.0f / 32768.0f);
-    EXPECT_EQ(input.GetThumbstickPosition(true, 7).x, 0.0f);  // no such pad
+    EXPECT_EQ(input.GetThumbstickPosition(true, 7).x, 0.0f); // no such pad
     input.Update();
     EXPECT_FALSE(input.IsActionTriggered(PadPressed));
     pad.SetButton(XINPUT_GAMEPAD_A, false);
@@ -287,7 +291,7 @@ TEST_F(Input, PadButtonThroughTheVirtualJoystick)
 // started, unplugged, plugged back, and behind an empty slot.
 TEST_F(Input, PadsComeAndGoWhileTheManagerRuns)
 {
-    InputManager& input = Manager();  // no pad yet
+    InputManager& input = Manager(); // no pad yet
     input.AddInputAction(InputAction(PadPressed, InputTriggerState::Pressed, -1, -1, XINPUT_GAMEPAD_A));
     input.AddInputAction(InputAction(SecondPadPressed, InputTriggerState::Pressed, -1, -1, XINPUT_GAMEPAD_B, 1));
     input.Update();
@@ -315,7 +319,7 @@ TEST_F(Input, PadsComeAndGoWhileTheManagerRuns)
     input.Update();
     EXPECT_TRUE(input.IsActionTriggered(PadPressed)) << "a pad plugged back in";
 
-    pFirst.reset();  // slot 0 empty, slot 1 still taken
+    pFirst.reset(); // slot 0 empty, slot 1 still taken
     input.Update();
     second.SetButton(XINPUT_GAMEPAD_B, true);
     input.Update();
@@ -331,12 +335,12 @@ TEST_F(Input, KeyboardFirstThenPad)
     input.Update();
     pad.SetButton(XINPUT_GAMEPAD_A, true);
     input.Update();
-    EXPECT_TRUE(input.IsActionTriggered(JumpPressed));  // from the pad
+    EXPECT_TRUE(input.IsActionTriggered(JumpPressed)); // from the pad
     pad.SetButton(XINPUT_GAMEPAD_A, false);
     input.Update();
     Key(SDL_SCANCODE_SPACE, true);
     input.Update();
-    EXPECT_TRUE(input.IsActionTriggered(JumpPressed));  // from the key
+    EXPECT_TRUE(input.IsActionTriggered(JumpPressed)); // from the key
 }
 
 TEST_F(Input, DestroyedManagerForgetsTheBuffers)
@@ -345,7 +349,7 @@ TEST_F(Input, DestroyedManagerForgetsTheBuffers)
     Manager().Update();
     EXPECT_TRUE(Manager().IsKeyboardKeyDown('W'));
     InputManager other;
-    m_pInput.reset();  // a scene went away
+    m_pInput.reset(); // a scene went away
     EXPECT_FALSE(other.IsKeyboardKeyDown('W'));
     other.Update();
     EXPECT_TRUE(other.IsKeyboardKeyDown('W'));

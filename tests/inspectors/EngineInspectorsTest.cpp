@@ -11,9 +11,8 @@
 #include "tests/support/InspectorJson.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace
@@ -28,7 +27,7 @@ TEST(SoundComponentEditor, ReadsItsMembersKeepingDefaultsForAbsentOnes)
                                        "Loop": 1, "Volume": 0.5, "MinDist": 2, "MaxDist": 40})"));
     EXPECT_EQ(L"Resources/Sounds/Ambience.ogg", pSound->GetSoundAsset());
     EXPECT_TRUE(pSound->GetIs3D());
-    EXPECT_FALSE(pSound->GetLoop()); // only the literal true is true
+    EXPECT_FALSE(pSound->GetLoop());    // only the literal true is true
     EXPECT_TRUE(pSound->GetAutoPlay()); // absent: plays on initialisation
     EXPECT_FLOAT_EQ(0.5f, pSound->GetVolume());
     EXPECT_FLOAT_EQ(2.0f, pSound->GetMinDistance());

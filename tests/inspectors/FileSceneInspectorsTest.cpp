@@ -4,10 +4,9 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace
 {

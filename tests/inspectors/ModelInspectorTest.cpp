@@ -1,5 +1,3 @@
-#include "tests/filescene/FileSceneTestSupport.h"
-
 #include "engine/content/ContentManager.h"
 #include "engine/content/MeshFilter.h"
 #include "engine/content/MeshFilterLoader.h"
@@ -7,6 +5,7 @@
 #include "game/editor/EditorGui.h"
 #include "game/editor/ModelComponentEditor.h"
 #include "tests/editor/HeadlessImGui.h"
+#include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -27,12 +26,14 @@ protected:
     void SetUp() override
     {
         ContentManager::AddLoader(new MeshFilterLoader);
-        ASSERT_TRUE(m_Folder.Write("level.json", R"({"Materials": {"m": {"id": 5, "name": "Red", "type": "DiffuseMaterial"}},
+        ASSERT_TRUE(
+            m_Folder.Write("level.json", R"({"Materials": {"m": {"id": 5, "name": "Red", "type": "DiffuseMaterial"}},
                                                     "GameObjects": {}})"));
         m_Level = m_Folder.File("level.json");
         m_pRun = std::make_unique<SceneRun>(m_Level);
         ASSERT_EQ(Scene().GetMaterials().size(), 2u);
-        m_pRead = std::make_unique<ReadObject>(Scene(), R"({"Model": {"AssetFile": "Resources/Meshes/Cube.twm", "MaterialId": 5}})");
+        m_pRead = std::make_unique<ReadObject>(
+            Scene(), R"({"Model": {"AssetFile": "Resources/Meshes/Cube.twm", "MaterialId": 5}})");
         m_pEditor = m_pRead->Inspector<ModelComponentEditor>("Model");
         m_pModel = m_pRead->pObject->GetComponent<ModelComponent>();
     }
@@ -57,7 +58,8 @@ protected:
     // "model" paths, then the panel.
     HeadlessImGui::DrawFunction Panel(const HeadlessImGui::DrawFunction& offer)
     {
-        return [this, offer] {
+        return [this, offer]
+        {
             HeadlessImGui::DragSourceButton("src", offer);
             ImGui::Button("sink");
             EditorGui::PathDropTarget(m_Received, EditorGui::ModelPayload);
@@ -118,7 +120,8 @@ TEST_F(ModelInspector, ADroppedModelPathReMeshesTheModelAtTheNextUpdate)
     m_pEditor->Update(Context());
     EXPECT_EQ(m_pModel->GetAssetFile(), Sphere);
     EXPECT_EQ(m_pEditor->GetEditPath(), Sphere);
-    EXPECT_TRUE(m_Log.Contains(L"[ModelComponentEditor] Resources/Textures/Chair_Dark.dds names no existing .twm file"));
+    EXPECT_TRUE(
+        m_Log.Contains(L"[ModelComponentEditor] Resources/Textures/Chair_Dark.dds names no existing .twm file"));
 }
 
 TEST_F(ModelInspector, ThePathBoxOffersTheModelPath)

@@ -1,11 +1,9 @@
 #include "game/json/AssetPaths.h"
-
 #include "platform/strings/WideString.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -15,7 +13,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(std::filesystem::create_directory(m_Folder.Path() / "folder.json"));
-        for (const char* name : {"Startup.json", "Chair_Dark.dds", "Upper.JSON", "a.twm", "a.png", "a.jpg", "a.fnt", "a.twpt"})
+        for (const char* name :
+             {"Startup.json", "Chair_Dark.dds", "Upper.JSON", "a.twm", "a.png", "a.jpg", "a.fnt", "a.twpt"})
             ASSERT_TRUE(m_Folder.Write(name, "x"));
     }
     std::wstring Path(const char* name) const { return WidenBytes(m_Folder.File(name)); }
@@ -32,7 +31,7 @@ TEST_F(AssetPaths, ExtensionCaseAndExistence)
     EXPECT_FALSE(IsJsonFile(Path("folder.json"), false)); // a directory
     EXPECT_FALSE(IsJsonFile(Path("Upper.JSON"), false));  // case-sensitive
     EXPECT_FALSE(IsJsonFile(Path("Upper.JSON"), true));
-    EXPECT_FALSE(IsJsonFile(L".json", true));             // no longer than the extension
+    EXPECT_FALSE(IsJsonFile(L".json", true)); // no longer than the extension
     EXPECT_TRUE(IsJsonFile(L"x.json", true));
     EXPECT_FALSE(IsJsonFile(L"Resources/Scenes/", true));
     EXPECT_FALSE(IsJsonFile(L"", true));

@@ -1,12 +1,10 @@
-#include "game/json/JsonHelpers.h"
-
 #include "engine/graphics/ParticleSettings.h"
+#include "game/json/JsonHelpers.h"
 #include "platform/math/XMath.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
@@ -51,9 +49,9 @@ TEST(JsonReadBool, OnlyTheLiteralTrueIsTrue)
         bool expected;
     };
     const Row rows[] = {
-        {{"true", true, false}, true},     {{"false", true, false}, false},  {{"1", true, false}, false},
-        {{"\"true\"", true, false}, false}, {{"null", true, false}, false},   {{"[true]", true, false}, false},
-        {{"{}", true, false}, false},      {{nullptr, false, false}, true},
+        {{"true", true, false}, true},      {{"false", true, false}, false}, {{"1", true, false}, false},
+        {{"\"true\"", true, false}, false}, {{"null", true, false}, false},  {{"[true]", true, false}, false},
+        {{"{}", true, false}, false},       {{nullptr, false, false}, true},
     };
     for (const Row& row : rows)
     {
@@ -76,7 +74,7 @@ TEST(JsonReadInt, IntegerKindsWrapToThirtyTwoBits)
         {{"2147483647", true, false}, 2147483647},
         {{"3000000000", true, false}, -1294967296},
         {{"4294967295", true, false}, -1},
-        {{"4294967301", true, false}, 5},          // 64-bit: low 32 bits
+        {{"4294967301", true, false}, 5}, // 64-bit: low 32 bits
         {{"-4294967297", true, false}, -1},
         {{"18446744073709551615", true, false}, -1},
         {{"2.5", false, true}, 0},
@@ -88,7 +86,8 @@ TEST(JsonReadInt, IntegerKindsWrapToThirtyTwoBits)
         {{nullptr, false, false}, 0},
     };
     for (const Row& row : rows)
-        CheckCase<int>(row.c, 42, row.expected, [](int& t, const rapidjson::Value& o) { return JsonReadInt(t, "v", o); });
+        CheckCase<int>(row.c, 42, row.expected,
+                       [](int& t, const rapidjson::Value& o) { return JsonReadInt(t, "v", o); });
 }
 
 TEST(JsonReadUInt, NegativeValuesGiveTheirTwosComplement)
@@ -99,12 +98,9 @@ TEST(JsonReadUInt, NegativeValuesGiveTheirTwosComplement)
         unsigned int expected;
     };
     const Row rows[] = {
-        {{"-1", true, false}, 4294967295u},
-        {{"3000000000", true, false}, 3000000000u},
-        {{"0", true, false}, 0u},
-        {{"-2147483648", true, false}, 2147483648u},
-        {{"1e0", false, true}, 0u},
-        {{"{\"v\":1}", false, true}, 0u},
+        {{"-1", true, false}, 4294967295u}, {{"3000000000", true, false}, 3000000000u},
+        {{"0", true, false}, 0u},           {{"-2147483648", true, false}, 2147483648u},
+        {{"1e0", false, true}, 0u},         {{"{\"v\":1}", false, true}, 0u},
         {{nullptr, false, false}, 0u},
     };
     for (const Row& row : rows)
@@ -136,7 +132,8 @@ TEST(JsonReadFloat, AnyNumberKindReadsAsFloat)
         {{nullptr, false, false}, 0.0f},
     };
     for (const Row& row : rows)
-        CheckCase<float>(row.c, 7.0f, row.expected, [](float& t, const rapidjson::Value& o) { return JsonReadFloat(t, "v", o); });
+        CheckCase<float>(row.c, 7.0f, row.expected,
+                         [](float& t, const rapidjson::Value& o) { return JsonReadFloat(t, "v", o); });
 }
 
 TEST(JsonReadFloats, FirstElementsOfALongEnoughArrayAllOrNothing)
@@ -151,7 +148,7 @@ TEST(JsonReadFloats, FirstElementsOfALongEnoughArrayAllOrNothing)
         {"[1,2,3]", true, false},
         {"[1,2,3,4]", true, false}, // the fourth is ignored
         {"[1.0,2e0,3]", true, false},
-        {"[1,2]", false, true},      // short: nothing is read past the end
+        {"[1,2]", false, true}, // short: nothing is read past the end
         {"[]", false, true},
         {"[1,\"2\",3]", false, true}, // a bad element keeps all three
         {"{\"x\":1,\"y\":2,\"z\":3}", false, true},
@@ -327,8 +324,8 @@ TEST(JsonParticleSettings, OnlyMaxEmitterRangeChangesIndexTen)
 TEST(JsonParticleSettings, BadMembersKeepTheirFieldsOthersAreRead)
 {
     LogCapture log;
-    const rapidjson::Document document =
-        Parse(R"({"Settings":{"minSize":"big","MinVelocity":[1,2],"MaxVelocity":[1,2,3],"StartColor":{},"MinGrow":3}})");
+    const rapidjson::Document document = Parse(
+        R"({"Settings":{"minSize":"big","MinVelocity":[1,2],"MaxVelocity":[1,2,3],"StartColor":{},"MinGrow":3}})");
     ParticleSettings settings;
     ASSERT_TRUE(JsonReadParticleSettings(settings, "Settings", document));
     EXPECT_EQ(settings.MinSize, 0.1f);

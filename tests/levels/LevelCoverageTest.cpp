@@ -6,11 +6,10 @@
 #include "game/registry/MaterialRegistry.h"
 #include "game/registry/PostEffectRegistry.h"
 
-#include <gtest/gtest.h>
-#include <rapidjson/document.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -76,7 +75,8 @@ Usage CollectShipped()
                         CollectObject(root.value, usage);
             if (document.HasMember("Materials") && document["Materials"].IsObject())
                 for (const auto& material : document["Materials"].GetObject())
-                    if (material.value.IsObject() && material.value.HasMember("type") && material.value["type"].IsString())
+                    if (material.value.IsObject() && material.value.HasMember("type") &&
+                        material.value["type"].IsString())
                         usage.materials.insert(material.value["type"].GetString());
         }
     return usage;

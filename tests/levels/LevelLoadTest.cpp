@@ -2,20 +2,18 @@
 // one after the other as level changes do, and played for a second with
 // nobody at the keys: nothing logs an error or a warning, every object and
 // material the file names exists, and the level draws its heads-up display.
+#include "engine/core/InputManager.h"
+#include "game/main/MainGame.h"
+#include "gameplay/components/GameState.h"
+#include "platform/window/WindowSystem.h"
 #include "tests/levels/LevelProblems.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 #include "tests/support/LogCapture.h"
 
-#include "engine/core/InputManager.h"
-#include "game/main/MainGame.h"
-#include "gameplay/components/GameState.h"
-#include "platform/window/WindowSystem.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 
 using namespace gamescript;
@@ -48,33 +46,35 @@ TEST(ShippedLevels, LoadAndPlayWithoutErrorsOrWarnings)
     std::size_t current = 0;
     int loadedAt = -1, lastLoads = -1;
     const int framesPerLevel = 60;
-    RegisterBootScript(levels[0], [&](int frame) {
-        g_Clock += 16667;
-        InputManager::SetEnabled(true);
-        FileScene* pScene = ActiveFileScene();
-        if (pScene->GetLoadCount() != lastLoads)
-        {
-            lastLoads = pScene->GetLoadCount();
-            if (pScene->GetScenePath() == levels[current])
-                loadedAt = frame;
-        }
-        if (loadedAt < 0 || frame - loadedAt < framesPerLevel)
-            return;
-        Seen& level = seen[levels[current]];
-        level.problems = levels::Problems(log.Lines());
-        level.player = FindRoot(*pScene, L"Player") != nullptr;
-        level.hud = FindRoot(*pScene, L"Hud") != nullptr;
-        level.lives = GameState::GetCurrent() ? GameState::GetCurrent()->Lives : 0;
-        loadedAt = -1;
-        if (++current == levels.size())
-            PostQuitMessage(0);
-        else
-        {
-            // What the next level logs, from its unload on.
-            log.Clear();
-            pScene->RequestLoadScene(WidenBytes(levels[current]));
-        }
-    });
+    RegisterBootScript(levels[0],
+                       [&](int frame)
+                       {
+                           g_Clock += 16667;
+                           InputManager::SetEnabled(true);
+                           FileScene* pScene = ActiveFileScene();
+                           if (pScene->GetLoadCount() != lastLoads)
+                           {
+                               lastLoads = pScene->GetLoadCount();
+                               if (pScene->GetScenePath() == levels[current])
+                                   loadedAt = frame;
+                           }
+                           if (loadedAt < 0 || frame - loadedAt < framesPerLevel)
+                               return;
+                           Seen& level = seen[levels[current]];
+                           level.problems = levels::Problems(log.Lines());
+                           level.player = FindRoot(*pScene, L"Player") != nullptr;
+                           level.hud = FindRoot(*pScene, L"Hud") != nullptr;
+                           level.lives = GameState::GetCurrent() ? GameState::GetCurrent()->Lives : 0;
+                           loadedAt = -1;
+                           if (++current == levels.size())
+                               PostQuitMessage(0);
+                           else
+                           {
+                               // What the next level logs, from its unload on.
+                               log.Clear();
+                               pScene->RequestLoadScene(WidenBytes(levels[current]));
+                           }
+                       });
     const GameScene::TimerSourceOverride timer(&Clock, 1000000);
     MainGame* pGame = new MainGame(BootLevel);
     EXPECT_EQ(gamerun::RunScripted(*pGame, 2000), 0);
@@ -102,37 +102,39 @@ TEST(ShippedLevels, LosingEveryLifeRestartsTheLevel)
     int firstLoad = -1, deaths = 0, gameOverAt = -1, restartedAt = -1;
     bool awaitingPlayer = true;
     unsigned int livesAfterRestart = 0;
-    RegisterBootScript(level, [&](int frame) {
-        g_Clock += 16667;
-        InputManager::SetEnabled(true);
-        FileScene* pScene = ActiveFileScene();
-        if (restartedAt >= 0)
-            PostQuitMessage(0);
-        // The path is the level's from the request on, before it loads.
-        if (pScene->GetScenePath() != level || !FindRoot(*pScene, L"GameState"))
-            return;
-        if (firstLoad < 0)
-            firstLoad = pScene->GetLoadCount();
-        if (pScene->GetLoadCount() != firstLoad)
-        {
-            restartedAt = frame;
-            livesAfterRestart = GameState::GetCurrent() ? GameState::GetCurrent()->Lives : 0;
-            return;
-        }
-        const GameObject* pOver = FindRoot(*pScene, L"GameOver");
-        if (pOver && pOver->IsActive() && gameOverAt < 0)
-            gameOverAt = frame;
-        // Each new player goes into the pit below the level.
-        const GameObject* pPlayer = FindRoot(*pScene, L"Player");
-        if (!pPlayer)
-            awaitingPlayer = true;
-        else if (awaitingPlayer)
-        {
-            awaitingPlayer = false;
-            ++deaths;
-            const_cast<GameObject*>(pPlayer)->GetTransform()->Translate(0.0f, -18.0f, 0.0f);
-        }
-    });
+    RegisterBootScript(level,
+                       [&](int frame)
+                       {
+                           g_Clock += 16667;
+                           InputManager::SetEnabled(true);
+                           FileScene* pScene = ActiveFileScene();
+                           if (restartedAt >= 0)
+                               PostQuitMessage(0);
+                           // The path is the level's from the request on, before it loads.
+                           if (pScene->GetScenePath() != level || !FindRoot(*pScene, L"GameState"))
+                               return;
+                           if (firstLoad < 0)
+                               firstLoad = pScene->GetLoadCount();
+                           if (pScene->GetLoadCount() != firstLoad)
+                           {
+                               restartedAt = frame;
+                               livesAfterRestart = GameState::GetCurrent() ? GameState::GetCurrent()->Lives : 0;
+                               return;
+                           }
+                           const GameObject* pOver = FindRoot(*pScene, L"GameOver");
+                           if (pOver && pOver->IsActive() && gameOverAt < 0)
+                               gameOverAt = frame;
+                           // Each new player goes into the pit below the level.
+                           const GameObject* pPlayer = FindRoot(*pScene, L"Player");
+                           if (!pPlayer)
+                               awaitingPlayer = true;
+                           else if (awaitingPlayer)
+                           {
+                               awaitingPlayer = false;
+                               ++deaths;
+                               const_cast<GameObject*>(pPlayer)->GetTransform()->Translate(0.0f, -18.0f, 0.0f);
+                           }
+                       });
     const GameScene::TimerSourceOverride timer(&Clock, 1000000);
     MainGame* pGame = new MainGame(BootLevel);
     EXPECT_EQ(gamerun::RunScripted(*pGame, 3000), 0);

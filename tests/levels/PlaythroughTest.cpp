@@ -5,12 +5,6 @@
 // input. The player is steered by watching where it is, as a person watches
 // the screen; the route below is the one each level is built around. Every
 // level must be finished within its share of frames.
-#include "tests/levels/LevelProblems.h"
-#include "tests/support/GameRun.h"
-#include "tests/support/GameScript.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/QueuedInput.h"
-
 #include "engine/core/GameRandom.h"
 #include "engine/core/InputManager.h"
 #include "engine/graphics/IPostProcessingMaterial.h"
@@ -25,14 +19,18 @@
 #include "gameplay/posteffects/PostVHSAberation.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/levels/LevelProblems.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/GameScript.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QueuedInput.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -176,7 +174,8 @@ public:
     {
         const std::string where = pScene ? pScene->GetScenePath() : std::string("no scene");
         char at[96];
-        std::snprintf(at, sizeof at, " (frame %d, player at %.2f %.2f %.2f)", frame, position.x, position.y, position.z);
+        std::snprintf(at, sizeof at, " (frame %d, player at %.2f %.2f %.2f)", frame, position.x, position.y,
+                      position.z);
         failures.push_back(where + ": " + what + at);
         finished = true;
         m_Failed = true;
@@ -220,7 +219,7 @@ public:
         auto ahead = [](float speed) { return speed * std::fabs(speed) / 90.0f + speed * (kStep / 1e6f); };
         const float dx = x - (position.x + ahead(v.x)), dz = z - (position.z + ahead(v.y));
         const float dead = 0.1f;
-        Hold(dz > dead, dx < -dead, dz < -dead, dx > dead);
+        Hold(dz > dead, dx < -dead, dz<-dead, dx> dead);
         return std::fabs(x - position.x) < tolerance && std::fabs(z - position.z) < tolerance;
     }
 
@@ -294,7 +293,9 @@ using Step = Playthrough::Step;
 
 Step Action(std::string name, std::function<void()> action)
 {
-    return {std::move(name), 1, [action] {
+    return {std::move(name), 1,
+            [action]
+            {
                 action();
                 return true;
             }};
@@ -302,7 +303,9 @@ Step Action(std::string name, std::function<void()> action)
 
 Step WaitUntil(Playthrough& p, std::string name, int budget, std::function<bool()> condition)
 {
-    return {std::move(name), budget, [&p, condition] {
+    return {std::move(name), budget,
+            [&p, condition]
+            {
                 p.ReleaseAll();
                 return condition();
             }};
@@ -312,7 +315,9 @@ Step WaitUntil(Playthrough& p, std::string name, int budget, std::function<bool(
 Step Arrive(Playthrough& p, const char* level, unsigned int lives)
 {
     const std::string path = level;
-    return {std::string("arrive at ") + level, 400, [&p, path, lives] {
+    return {std::string("arrive at ") + level, 400,
+            [&p, path, lives]
+            {
                 p.ReleaseAll();
                 if (p.pScene->GetScenePath() != path || !p.Playing() || !p.Grounded() || p.frame - p.spawnedAt < 10)
                     return false;
@@ -341,11 +346,13 @@ void Visit(Playthrough& p, std::vector<Step>& steps, std::initializer_list<XMFLO
 // every one of them.
 Step Frames(Playthrough& p, std::string name, int frames, std::function<void()> each = {})
 {
-    return WaitUntil(p, std::move(name), frames + 3, [each, n = std::make_shared<int>(0), frames] {
-        if (each)
-            each();
-        return ++*n >= frames;
-    });
+    return WaitUntil(p, std::move(name), frames + 3,
+                     [each, n = std::make_shared<int>(0), frames]
+                     {
+                         if (each)
+                             each();
+                         return ++*n >= frames;
+                     });
 }
 
 // Back on the ground after a jump or a bounce.
@@ -371,11 +378,13 @@ Step RunAlong(Playthrough& p, float lane, float stop, float jumpAt = 1e9f,
     std::snprintf(name, sizeof name, "run to z %.1f", run.stop);
     auto jumped = std::make_shared<bool>(false);
     auto switched = std::make_shared<std::size_t>(0);
-    return {name, run.budget, [&p, run, jumped, switched] {
+    return {name, run.budget,
+            [&p, run, jumped, switched]
+            {
                 if (!p.Playing())
                     return false;
                 const float dx = run.lane - p.position.x;
-                p.Hold(true, dx < -0.15f, false, dx > 0.15f);
+                p.Hold(true, dx<-0.15f, false, dx> 0.15f);
                 if (!*jumped && p.position.z >= run.jumpAt && p.Grounded())
                 {
                     *jumped = true;
@@ -394,7 +403,9 @@ Step RunAlong(Playthrough& p, float lane, float stop, float jumpAt = 1e9f,
 // Presses E and waits until the game state has the colour.
 Step SwitchTo(Playthrough& p, bool red)
 {
-    return {red ? "switch to red" : "switch to blue", 15, [&p, red, pressed = std::make_shared<bool>(false)] {
+    return {red ? "switch to red" : "switch to blue", 15,
+            [&p, red, pressed = std::make_shared<bool>(false)]
+            {
                 p.ReleaseAll();
                 if (!*pressed)
                 {
@@ -408,7 +419,9 @@ Step SwitchTo(Playthrough& p, bool red)
 // Runs into a wall of the player's colour: the player stops in front of it.
 Step BlockedBy(Playthrough& p, float wallZ)
 {
-    return {"stopped by the wall", 90, [&p, wallZ, since = std::make_shared<int>(-1)] {
+    return {"stopped by the wall", 90,
+            [&p, wallZ, since = std::make_shared<int>(-1)]
+            {
                 p.Hold(true, false, false, false);
                 if (p.position.z > wallZ - 0.3f)
                 {
@@ -434,7 +447,9 @@ void SwitchAtWall(Playthrough& p, std::vector<Step>& steps, float wallZ, bool re
 // Captures the next frame's image, then checks it.
 Step Look(Playthrough& p, std::string name, std::function<void()> check)
 {
-    return {"look: " + name, 5, [&p, check, asked = std::make_shared<bool>(false)] {
+    return {"look: " + name, 5,
+            [&p, check, asked = std::make_shared<bool>(false)]
+            {
                 p.ReleaseAll();
                 if (!*asked)
                 {
@@ -485,12 +500,14 @@ void Enter(Playthrough& p, std::vector<Step>& steps, const char* level, const ch
            int aberrations, std::function<void()> look = {})
 {
     steps.push_back(Arrive(p, level, 3));
-    steps.push_back(Look(p, view, [&p, blooms, scanlines, aberrations, look] {
-        ExpectHud(p);
-        ExpectEffects(p, blooms, scanlines, aberrations);
-        if (look)
-            look();
-    }));
+    steps.push_back(Look(p, view,
+                         [&p, blooms, scanlines, aberrations, look]
+                         {
+                             ExpectHud(p);
+                             ExpectEffects(p, blooms, scanlines, aberrations);
+                             if (look)
+                                 look();
+                         }));
 }
 
 // Buttons are light rounded bars.
@@ -569,42 +586,48 @@ void ReachGoal(Playthrough& p, std::vector<Step>& steps, float goalZ, const char
     steps.push_back(RunAlong(p, 0.0f, goalZ));
     steps.push_back(WaitUntil(p, "the level-complete banner", 10,
                               [&p] { return FindActiveRoot(*p.pScene, L"LevelComplete") != nullptr; }));
-    steps.push_back(Look(p, "the banner", [&p] {
-        p.Expect(BrightPixels(560, 280, 720, 320, 150) > 40, "the banner's text shows");
-        ExpectHud(p);
-    }));
+    steps.push_back(Look(p, "the banner",
+                         [&p]
+                         {
+                             p.Expect(BrightPixels(560, 280, 720, 320, 150) > 40, "the banner's text shows");
+                             ExpectHud(p);
+                         }));
     if (next)
-        steps.push_back(WaitUntil(p, std::string("load ") + next, 120,
-                                  [&p, next] { return p.pScene->GetScenePath() == next; }));
+        steps.push_back(
+            WaitUntil(p, std::string("load ") + next, 120, [&p, next] { return p.pScene->GetScenePath() == next; }));
 }
 
 // The laser gate rises and falls: go when it has just passed the top half
 // on its way up.
 Step WaitForGate(Playthrough& p)
 {
-    return WaitUntil(p, "the gate rises", 150, [&p, last = std::make_shared<float>(0.0f)] {
-        const GameObject* pGate = Root(p, L"LaserGate");
-        if (!pGate)
-            return false;
-        const float y = pGate->GetTransform()->GetWorldPosition().y;
-        const bool rising = y > *last;
-        *last = y;
-        return rising && y > 4.0f;
-    });
+    return WaitUntil(p, "the gate rises", 150,
+                     [&p, last = std::make_shared<float>(0.0f)]
+                     {
+                         const GameObject* pGate = Root(p, L"LaserGate");
+                         if (!pGate)
+                             return false;
+                         const float y = pGate->GetTransform()->GetWorldPosition().y;
+                         const bool rising = y > *last;
+                         *last = y;
+                         return rising && y > 4.0f;
+                     });
 }
 
 // The laser blinks: go the moment it goes off.
 Step WaitForLaserOff(Playthrough& p)
 {
-    return WaitUntil(p, "the laser goes off", 150, [&p, wasOn = std::make_shared<bool>(false)] {
-        const GameObject* pLaser = Root(p, L"BlinkLaser");
-        if (!pLaser)
-            return false;
-        const bool on = pLaser->GetTransform()->GetWorldPosition().y > 0.0f;
-        const bool wentOff = *wasOn && !on;
-        *wasOn = on;
-        return wentOff;
-    });
+    return WaitUntil(p, "the laser goes off", 150,
+                     [&p, wasOn = std::make_shared<bool>(false)]
+                     {
+                         const GameObject* pLaser = Root(p, L"BlinkLaser");
+                         if (!pLaser)
+                             return false;
+                         const bool on = pLaser->GetTransform()->GetWorldPosition().y > 0.0f;
+                         const bool wentOff = *wasOn && !on;
+                         *wasOn = on;
+                         return wentOff;
+                     });
 }
 
 // The run-up, the jump onto a bounce box and the landing on the ledge
@@ -613,10 +636,13 @@ void BounceUp(Playthrough& p, std::vector<Step>& steps, float jumpAt, float stop
 {
     steps.push_back(RunAlong(p, 0.0f, stop, jumpAt));
     steps.push_back(Land(p, "on the ledge", 90));
-    steps.push_back(Action("bounced", [&p, ledgeTop] {
-        p.Expect(p.highest > ledgeTop + 2.5f, "the bounce box threw the player higher than a jump");
-        p.Expect(p.position.y > ledgeTop + 0.5f, "the player stands on the ledge");
-    }));
+    steps.push_back(Action("bounced",
+                           [&p, ledgeTop]
+                           {
+                               p.Expect(p.highest > ledgeTop + 2.5f,
+                                        "the bounce box threw the player higher than a jump");
+                               p.Expect(p.position.y > ledgeTop + 0.5f, "the player stands on the ledge");
+                           }));
 }
 
 // Walks to a coin; the points then read as given.
@@ -637,30 +663,38 @@ std::vector<Step> Meadow(Playthrough& p)
     s.push_back(Action("three coins", [&p] { p.Expect(p.pState->Points == 3, "three coins give three points"); }));
     s.push_back(RunAlong(p, 0.0f, 15.0f, 9.0f));
     s.push_back(Land(p, "across the gap", 60));
-    s.push_back(Action("coin over the gap", [&p] {
-        p.Expect(p.position.z > 13.0f && p.position.y < 1.2f, "the jump crossed the gap");
-        p.Expect(p.pState->Points == 4, "the coin over the gap is taken in the jump");
-        ExpectRespawnAtStart(p, -7.0f);
-    }));
+    s.push_back(Action("coin over the gap",
+                       [&p]
+                       {
+                           p.Expect(p.position.z > 13.0f && p.position.y < 1.2f, "the jump crossed the gap");
+                           p.Expect(p.pState->Points == 4, "the coin over the gap is taken in the jump");
+                           ExpectRespawnAtStart(p, -7.0f);
+                       }));
     // The checkpoint moves the respawn point; then a fall off the side.
     Checkpoint(p, s, 2.5f, 16.0f);
-    s.push_back({"walk off the edge", 200, [&p] {
+    s.push_back({"walk off the edge", 200,
+                 [&p]
+                 {
                      p.Hold(false, false, false, true);
                      return p.deaths == 1;
                  }});
     s.push_back(Action("a life lost", [&p] { p.Expect(p.pState->Lives == 2, "the fall cost a life"); }));
     s.push_back(Look(p, "after the fall", [&p] { ExpectHud(p); }));
     s.push_back(WaitUntil(p, "respawn at the checkpoint", 90, [&p] { return p.Playing() && p.Grounded(); }));
-    s.push_back(Action("respawned", [&p] {
-        p.Expect(std::fabs(p.position.x - 2.5f) < 0.3f && std::fabs(p.position.z - 16.0f) < 0.3f,
-                 "the player comes back at the checkpoint");
-    }));
+    s.push_back(Action("respawned",
+                       [&p]
+                       {
+                           p.Expect(std::fabs(p.position.x - 2.5f) < 0.3f && std::fabs(p.position.z - 16.0f) < 0.3f,
+                                    "the player comes back at the checkpoint");
+                       }));
     // Two coins and the gem off the path.
     Visit(p, s, {{0.0f, 19.0f}, {3.0f, 22.0f}, {0.0f, 24.0f}});
-    s.push_back(Action("gem and coins", [&p] {
-        p.Expect(p.pState->Lives == 3, "the gem gives the life back");
-        p.Expect(p.pState->Points == 6, "two more coins");
-    }));
+    s.push_back(Action("gem and coins",
+                       [&p]
+                       {
+                           p.Expect(p.pState->Lives == 3, "the gem gives the life back");
+                           p.Expect(p.pState->Points == 6, "two more coins");
+                       }));
     // Under the laser gate while it is up.
     s.push_back(WaitForGate(p));
     // The blue wall stops a blue player and lets a red one through; the red
@@ -668,11 +702,13 @@ std::vector<Step> Meadow(Playthrough& p)
     SwitchAtWall(p, s, 28.7f, true);
     s.push_back(Look(p, "red", [&p] { ExpectHud(p); }));
     s.push_back(RunAlong(p, 0.0f, 43.5f));
-    s.push_back(Action("across the red bridge", [&p] {
-        p.Expect(p.position.y > 0.8f, "the red bridge held the red player");
-        p.Expect(p.deaths == 1, "the laser gate was passed alive");
-        p.Expect(p.pState->Points == 8, "the bridge's two coins");
-    }));
+    s.push_back(Action("across the red bridge",
+                       [&p]
+                       {
+                           p.Expect(p.position.y > 0.8f, "the red bridge held the red player");
+                           p.Expect(p.deaths == 1, "the laser gate was passed alive");
+                           p.Expect(p.pState->Points == 8, "the bridge's two coins");
+                       }));
     // The red wall sends the player back to blue; then the bounce box.
     SwitchAtWall(p, s, 45.7f, false);
     BounceUp(p, s, 47.4f, 58.0f, 5.0f);
@@ -686,25 +722,31 @@ std::vector<Step> NightLab(Playthrough& p)
     std::vector<Step> s;
     Enter(p, s, kLevel2, "the night lab", 1, 0, 0);
     RunPast(p, s, 9.0f, 14.5f, WaitForGate(p), 21.0f);
-    s.push_back(Action("past the gate", [&p] {
-        p.Expect(p.deaths == 0, "the gate was passed alive");
-        ExpectRespawnAtStart(p, -3.0f);
-        p.Expect(p.pState->Points == 2, "the two coins on the start deck");
-    }));
+    s.push_back(Action("past the gate",
+                       [&p]
+                       {
+                           p.Expect(p.deaths == 0, "the gate was passed alive");
+                           ExpectRespawnAtStart(p, -3.0f);
+                           p.Expect(p.pState->Points == 2, "the two coins on the start deck");
+                       }));
     s.push_back(GoTo(p, 0.0f, 27.0f));
     Checkpoint(p, s, -3.0f, 28.0f);
     s.push_back(GoTo(p, 3.0f, 32.0f));
-    s.push_back(WaitUntil(p, "the door opens", 10, [&p] {
-        const GameObject* pDoor = Root(p, L"Door");
-        return pDoor && pDoor->GetTransform()->GetWorldPosition().y < 0.0f;
-    }));
+    s.push_back(WaitUntil(p, "the door opens", 10,
+                          [&p]
+                          {
+                              const GameObject* pDoor = Root(p, L"Door");
+                              return pDoor && pDoor->GetTransform()->GetWorldPosition().y < 0.0f;
+                          }));
     // The stones alternate red and blue: switch on each.
     s.push_back(GoTo(p, 0.0f, 35.0f));
     s.push_back(RunAlong(p, 0.0f, 51.0f, 1e9f, {{37.6f, true}, {41.05f, false}, {44.05f, true}, {47.05f, false}}));
-    s.push_back(Action("over the stones", [&p] {
-        p.Expect(p.deaths == 0 && p.position.y > 0.8f, "every stone held the player");
-        p.Expect(p.pState->Points == 4, "the stones' two coins");
-    }));
+    s.push_back(Action("over the stones",
+                       [&p]
+                       {
+                           p.Expect(p.deaths == 0 && p.position.y > 0.8f, "every stone held the player");
+                           p.Expect(p.pState->Points == 4, "the stones' two coins");
+                       }));
     s.push_back(GoTo(p, -3.5f, 52.5f));
     s.push_back(Action("gem", [&p] { p.Expect(p.pState->Lives == 4, "the gem adds a life"); }));
     s.push_back(GoTo(p, 0.0f, 51.0f, 0.3f));
@@ -717,27 +759,33 @@ std::vector<Step> NightLab(Playthrough& p)
 std::vector<Step> Arcade(Playthrough& p)
 {
     std::vector<Step> s;
-    Enter(p, s, kLevel3, "the arcade", 0, 1, 1,
-          [&p] { p.Expect(RowContrast() > 0.04f, "scanlines over the arcade"); });
+    Enter(p, s, kLevel3, "the arcade", 0, 1, 1, [&p] { p.Expect(RowContrast() > 0.04f, "scanlines over the arcade"); });
     RunPast(p, s, 8.0f, 11.0f, WaitForLaserOff(p), 21.0f);
-    s.push_back(Action("past the laser", [&p] {
-        p.Expect(p.deaths == 0, "the laser was passed while off");
-        ExpectRespawnAtStart(p, -3.0f);
-    }));
+    s.push_back(Action("past the laser",
+                       [&p]
+                       {
+                           p.Expect(p.deaths == 0, "the laser was passed while off");
+                           ExpectRespawnAtStart(p, -3.0f);
+                       }));
     Checkpoint(p, s, -3.0f, 22.0f);
     Visit(p, s, {{0.0f, 25.0f}, {3.0f, 27.0f}, {0.0f, 29.0f}});
-    s.push_back(Action("hall", [&p] {
-        p.Expect(p.pState->Lives == 4, "the gem adds a life");
-        p.Expect(p.pState->Points == 4, "four coins so far");
-    }));
+    s.push_back(Action("hall",
+                       [&p]
+                       {
+                           p.Expect(p.pState->Lives == 4, "the gem adds a life");
+                           p.Expect(p.pState->Points == 4, "four coins so far");
+                       }));
     // Red bridge, a jump, blue bridge: the switch is made in the air.
     s.push_back(GoTo(p, 0.0f, 30.0f, 0.3f));
     s.push_back(RunAlong(p, 0.0f, 46.0f, 39.2f, {{31.5f, true}, {40.3f, false}}));
     s.push_back(Land(p, "on the blue bridge", 60));
-    s.push_back(Action("switched in the air", [&p] {
-        p.Expect(!p.IsRed() && p.position.z > 43.0f && p.position.y > 0.8f, "the blue bridge holds the blue player");
-        p.Expect(p.pState->Points == 5, "the coin over the gap");
-    }));
+    s.push_back(Action("switched in the air",
+                       [&p]
+                       {
+                           p.Expect(!p.IsRed() && p.position.z > 43.0f && p.position.y > 0.8f,
+                                    "the blue bridge holds the blue player");
+                           p.Expect(p.pState->Points == 5, "the coin over the gap");
+                       }));
     SwitchAtWall(p, s, 53.7f, true);
     BounceUp(p, s, 54.6f, 64.0f, 5.0f);
     Collect(p, s, 0.0f, 67.0f, 6);
@@ -746,18 +794,22 @@ std::vector<Step> Arcade(Playthrough& p)
     // free; Play again starts over.
     s.push_back(WaitUntil(p, "the ending", 90, [&p] { return FindActiveRoot(*p.pScene, L"Ending") != nullptr; }));
     s.push_back(WaitUntil(p, "the game stands still", 5, [&p] { return p.pState->IsPaused; }));
-    s.push_back(Action("the points", [&p] {
-        const GameObject* pEnding = Root(p, L"Ending");
-        std::wstring shown;
-        for (const GameObject* pChild : pEnding->GetChildren())
-            if (pChild->GetName() == L"EndingPoints")
-                shown = pChild->GetComponent<TextComponent>()->GetText();
-        p.Expect(shown == L"6", "the ending shows the level's points");
-    }));
-    s.push_back(Look(p, "the ending", [&p] {
-        ExpectButton(p, 640, 370, "Play again");
-        ExpectButton(p, 640, 450, "Quit");
-    }));
+    s.push_back(Action("the points",
+                       [&p]
+                       {
+                           const GameObject* pEnding = Root(p, L"Ending");
+                           std::wstring shown;
+                           for (const GameObject* pChild : pEnding->GetChildren())
+                               if (pChild->GetName() == L"EndingPoints")
+                                   shown = pChild->GetComponent<TextComponent>()->GetText();
+                           p.Expect(shown == L"6", "the ending shows the level's points");
+                       }));
+    s.push_back(Look(p, "the ending",
+                     [&p]
+                     {
+                         ExpectButton(p, 640, 370, "Play again");
+                         ExpectButton(p, 640, 450, "Quit");
+                     }));
     Click(p, s, "Play again", 640, 370);
     return s;
 }
@@ -769,18 +821,18 @@ std::vector<Step> PauseAndQuit(Playthrough& p)
     std::vector<Step> s;
     s.push_back(Arrive(p, kLevel1, 3));
     s.push_back(Action("Esc", [&p] { p.Tap(SDL_SCANCODE_ESCAPE); }));
-    s.push_back(WaitUntil(p, "paused", 10, [&p] {
-        return p.pState->IsPaused && FindActiveRoot(*p.pScene, L"PauseMenu") != nullptr;
-    }));
-    s.push_back(Look(p, "the pause menu", [&p] {
-        ExpectButton(p, 640, 320, "Resume");
-        ExpectButton(p, 640, 400, "Quit");
-    }));
+    s.push_back(WaitUntil(p, "paused", 10,
+                          [&p] { return p.pState->IsPaused && FindActiveRoot(*p.pScene, L"PauseMenu") != nullptr; }));
+    s.push_back(Look(p, "the pause menu",
+                     [&p]
+                     {
+                         ExpectButton(p, 640, 320, "Resume");
+                         ExpectButton(p, 640, 400, "Quit");
+                     }));
     s.push_back(Frames(p, "a moment", 7));
     s.push_back(Action("Esc again", [&p] { p.Tap(SDL_SCANCODE_ESCAPE); }));
-    s.push_back(WaitUntil(p, "going on", 10, [&p] {
-        return !p.pState->IsPaused && !FindActiveRoot(*p.pScene, L"PauseMenu");
-    }));
+    s.push_back(
+        WaitUntil(p, "going on", 10, [&p] { return !p.pState->IsPaused && !FindActiveRoot(*p.pScene, L"PauseMenu"); }));
     s.push_back(Frames(p, "still going", 11,
                        [&p] { p.Expect(!p.pState->IsPaused, "the resuming press does not pause again"); }));
     s.push_back(Action("Esc to pause", [&p] { p.Tap(SDL_SCANCODE_ESCAPE); }));

@@ -11,10 +11,9 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -44,7 +43,10 @@ std::vector<std::string> Messages(const std::string& errors)
     return messages;
 }
 
-bool IsProblem(const std::string& message) { return message.starts_with("[WARNING] ") || message.starts_with("[ERROR]   "); }
+bool IsProblem(const std::string& message)
+{
+    return message.starts_with("[WARNING] ") || message.starts_with("[ERROR]   ");
+}
 
 // The game, as main() starts it, on the given level for a bounded number of
 // frames (past the start-up reload); returns its standard error.
@@ -104,7 +106,8 @@ TEST(DamagedFiles, EveryFileThatDoesNotLoadIsNamedOnStandardError)
     const char* model = R"("Model": {"id": ID, "AssetFile": "PATH"})";
     const char* sprite = R"("Sprite": {"id": ID, "SpriteAsset": "PATH"})";
     const char* sound = R"("Sound": {"id": ID, "SoundAsset": "PATH", "Is3D": false, "autoPlay": true})";
-    const char* collider = R"("RigidBody": {"id": ID, "isStatic": true}, "MeshCollider": {"id": 1ID, "collPath": "PATH"})";
+    const char* collider =
+        R"("RigidBody": {"id": ID, "isStatic": true}, "MeshCollider": {"id": 1ID, "collPath": "PATH"})";
     const char* text = R"("Text": {"id": ID, "FontAsset": "PATH", "Text": "x"})";
     const char* prefab = R"("KillPlayer": {"id": ID, "DeathPrefab": "PATH"})";
     const DamagedFile files[] = {
@@ -120,7 +123,8 @@ TEST(DamagedFiles, EveryFileThatDoesNotLoadIsNamedOnStandardError)
          "more than the limit of 256 MiB"},
         {"sound", "missing.wav", std::nullopt, sound, "Cannot load the sound file"},
         {"sound", "empty.wav", "", sound, "Cannot load the sound file"},
-        {"sound", "cut.ogg", FileBytes("Resources/Sounds/Music.ogg").substr(0, 1000), sound, "Cannot load the sound file"},
+        {"sound", "cut.ogg", FileBytes("Resources/Sounds/Music.ogg").substr(0, 1000), sound,
+         "Cannot load the sound file"},
         {"physics mesh", "missing.twpt", std::nullopt, collider, "names no existing .twpt file"},
         {"physics mesh", "empty.twpt", "", collider, "[MeshColliderEditor]"},
         {"physics mesh", "damaged.twpt", "TWPT\x01\0\0\0\xff\xff", collider, "[MeshColliderEditor]"},
@@ -153,10 +157,12 @@ TEST(DamagedFiles, EveryFileThatDoesNotLoadIsNamedOnStandardError)
     {
         SCOPED_TRACE(std::string(file.pKind) + " " + file.pName);
         const std::string path = folder.File(file.pName);
-        const bool named = std::any_of(messages.begin(), messages.end(), [&](const std::string& message) {
-            return IsProblem(message) && message.find(path) != std::string::npos &&
-                   message.find(file.pMessage) != std::string::npos;
-        });
+        const bool named = std::any_of(messages.begin(), messages.end(),
+                                       [&](const std::string& message)
+                                       {
+                                           return IsProblem(message) && message.find(path) != std::string::npos &&
+                                                  message.find(file.pMessage) != std::string::npos;
+                                       });
         EXPECT_TRUE(named) << "no WARNING or ERROR names " << path << " with \"" << file.pMessage << "\"";
     }
 }
@@ -176,7 +182,8 @@ TEST(DamagedFiles, ALevelThatDoesNotLoadIsNamedOnStandardError)
         {"missing.json", {"[WARNING] Scene file doesn't exist: %s"}},
         {"broken.json",
          {"[ERROR]   JSON file %s does not parse: Missing a comma or '}' after an object member. (at byte 52)",
-          "[ERROR]   File does not contain Materials property!", "[ERROR]   File does not contain GameObjects property!"}},
+          "[ERROR]   File does not contain Materials property!",
+          "[ERROR]   File does not contain GameObjects property!"}},
     };
     for (const auto& level : levels)
     {
@@ -207,7 +214,8 @@ TEST(DamagedFiles, ABrokenControllerShowsOneBoxAndTheGameRuns)
                    "Character": {"id": 3, "Controller": 2}}}})"));
     LogCapture log;
     const std::string errors = RunGame(folder.File("level.json"), 200);
-    const auto count = [&](const std::wstring& text) {
+    const auto count = [&](const std::wstring& text)
+    {
         return std::count_if(log.Boxes().begin(), log.Boxes().end(),
                              [&](const std::wstring& box) { return box.find(text) != std::wstring::npos; });
     };

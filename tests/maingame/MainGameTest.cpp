@@ -1,13 +1,12 @@
-#include "tests/filescene/FileSceneTestSupport.h"
-#include "tests/support/GameRun.h"
-#include "tests/support/GameScript.h"
-
 #include "engine/core/GameTimer.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "game/main/MainGame.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/GameScript.h"
 
 #include <gtest/gtest.h>
 
@@ -45,21 +44,23 @@ TEST(MainGameRun, StartupReloadAndF2)
     MainGame* pGame = new MainGame("tests/data/scenes/game.json");
     std::vector<int> loadsAt;
     int lastLoads = 0;
-    RegisterScript([&](int frame) {
-        FileScene* pScene = ActiveFileScene();
-        if (pScene->GetLoadCount() != lastLoads)
+    RegisterScript(
+        [&](int frame)
         {
-            lastLoads = pScene->GetLoadCount();
-            loadsAt.push_back(frame);
-        }
-        if (frame == 30)
-            TarnwickGame::WindowProcedure(pGame->GetWindowHandle(), WM_KEYUP, VK_F2, KeyUp());
-        const GameTimer* pTimer = pScene->GetSceneContext().pGameTime;
-        if (frame > 60 && pTimer->GetTotal() > 2.5f)
-            PostQuitMessage(0);
-        if (frame > 5000)
-            PostQuitMessage(0);
-    });
+            FileScene* pScene = ActiveFileScene();
+            if (pScene->GetLoadCount() != lastLoads)
+            {
+                lastLoads = pScene->GetLoadCount();
+                loadsAt.push_back(frame);
+            }
+            if (frame == 30)
+                TarnwickGame::WindowProcedure(pGame->GetWindowHandle(), WM_KEYUP, VK_F2, KeyUp());
+            const GameTimer* pTimer = pScene->GetSceneContext().pGameTime;
+            if (frame > 60 && pTimer->GetTotal() > 2.5f)
+                PostQuitMessage(0);
+            if (frame > 5000)
+                PostQuitMessage(0);
+        });
     testing::internal::CaptureStdout();
     EXPECT_EQ(gamerun::RunScripted(*pGame, 5100), 0);
     const std::string out = testing::internal::GetCapturedStdout();

@@ -15,8 +15,6 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelDrawFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -24,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 #include <unistd.h>
@@ -35,15 +34,18 @@ protected:
     static constexpr std::uint32_t Size = 64;
     static constexpr std::array<float, 4> Clear{0.0f, 0.0f, 0.0f, 1.0f};
 
-    explicit GameMaterialFixture(GpuDriverType driverType = GpuDriverType::Hardware) : ModelDrawFixture(Size, driverType) {}
+    explicit GameMaterialFixture(GpuDriverType driverType = GpuDriverType::Hardware)
+        : ModelDrawFixture(Size, driverType)
+    {
+    }
 
     void SetUp() override
     {
         ModelDrawFixture::SetUp();
         RegisterGameTypes();
-        m_Folder = std::filesystem::temp_directory_path() /
-                   ("tarnwick_materials_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_Folder =
+            std::filesystem::temp_directory_path() / ("tarnwick_materials_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_Folder);
         ASSERT_TRUE(std::filesystem::create_directories(m_Folder)) << m_Folder;
         PlaceCamera(0.0f, 0.0f, -2.2f);
@@ -151,9 +153,9 @@ protected:
 
     static int Count(const LogCapture& log, const std::wstring& fragment)
     {
-        return static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(), [&](const std::wstring& line) {
-            return line.find(fragment) != std::wstring::npos;
-        }));
+        return static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                              [&](const std::wstring& line)
+                                              { return line.find(fragment) != std::wstring::npos; }));
     }
 
     std::filesystem::path m_Folder;

@@ -1,7 +1,5 @@
 // The game materials on the screen: each draws what its name says, from its
 // own settings and from the gameplay component its model names.
-#include "tests/materials/GameMaterialFixture.h"
-
 #include "engine/core/GameTimer.h"
 #include "engine/graphics/ModelAnimator.h"
 #include "gameplay/components/BoxJumpComponent.h"
@@ -10,6 +8,7 @@
 #include "gameplay/components/GameState.h"
 #include "gameplay/materials/ColorMultiplierMaterial.h"
 #include "platform/physics/PhysTypes.h"
+#include "tests/materials/GameMaterialFixture.h"
 #include "tests/support/SkinnedMeshFile.h"
 
 #include <cmath>
@@ -209,9 +208,7 @@ TEST_F(MaterialDrawTest, SkinnedCubeTakesThePoseOfItsClipTime)
     {
         bool upperLeft, upperRight, lower;
     };
-    const auto look = [&] {
-        return Look{!IsClear(Pixel(16, 20)), !IsClear(Pixel(60, 20)), !IsClear(Pixel(32, 50))};
-    };
+    const auto look = [&] { return Look{!IsClear(Pixel(16, 20)), !IsClear(Pixel(60, 20)), !IsClear(Pixel(32, 50))}; };
     ModelComponent* pModel = PlaceModel(SkinnedCube, 1);
     ModelAnimator* pAnimator = pModel->GetAnimator();
     ASSERT_NE(pAnimator, nullptr);
@@ -292,8 +289,7 @@ TEST_F(MaterialDrawTest, EmissionGlowsInItsColour)
 // other half shows.
 TEST_F(MaterialDrawTest, LaserScrollsWithTheSceneTime)
 {
-    const std::string halves =
-        WriteTexture("halves.dds", [](int x, int) { return x < 4 ? 0xFF0000FFu : 0xFF00FF00u; });
+    const std::string halves = WriteTexture("halves.dds", [](int x, int) { return x < 4 ? 0xFF0000FFu : 0xFF00FF00u; });
     ReadEntry(R"({"id": 1, "type": "LaserMaterial", "Tex": ")" + halves + "\"}");
     PlaceModel(Cube, 1);
     DrawModel(Clear, true);
@@ -308,8 +304,7 @@ TEST_F(MaterialDrawTest, LaserScrollsWithTheSceneTime)
 // The mask's red channel glows in neonColor1 and its green in neonColor2.
 TEST_F(MaterialDrawTest, NeonLightsItsMaskInItsColours)
 {
-    const std::string mask =
-        WriteTexture("mask.dds", [](int x, int) { return x < 4 ? 0xFF0000FFu : 0xFF00FF00u; });
+    const std::string mask = WriteTexture("mask.dds", [](int x, int) { return x < 4 ? 0xFF0000FFu : 0xFF00FF00u; });
     ReadEntry(R"({"id": 1, "type": "NeonPropMaterial", "DiffuseMask": ")" + mask +
               R"(", "neonColor1": [0, 0, 1], "neonColor2": [1, 0, 0]})");
     PlaceModel(Cube, 1);
@@ -330,13 +325,19 @@ TEST_F(MaterialDrawTest, BadTexturePathsLeaveTheTextureNullAndTheDrawDefined)
     WriteSolidTexture("WHITE.DDS", 0xFFFFFFFFu);
     // An uncompressed 1 x 1 TGA: the texture loader reads it, the path rule
     // does not take it.
-    ASSERT_TRUE(WriteBytes(File("white.tga"), {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 32, 8, 255, 255, 255, 255}));
+    ASSERT_TRUE(
+        WriteBytes(File("white.tga"), {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 32, 8, 255, 255, 255, 255}));
     ASSERT_TRUE(WriteBytes(File("notes.txt"), {'n', 'o'}));
     ASSERT_TRUE(std::filesystem::create_directories(File("folder.dds")));
     const std::string folder = m_Folder.string();
     const std::string paths[] = {
-        folder + "/missing.dds", folder + "/folder.dds", folder + "/notes.txt", folder + "/white.tga",
-        folder + "/WHITE.DDS",   "Resources/Textures/",  "",
+        folder + "/missing.dds",
+        folder + "/folder.dds",
+        folder + "/notes.txt",
+        folder + "/white.tga",
+        folder + "/WHITE.DDS",
+        "Resources/Textures/",
+        "",
     };
     ReadEntry(R"({"id": 1, "type": "ColorMultiplierMaterial", "DiffuseMap": ")" + red + "\"}");
     int id = 2;
@@ -349,9 +350,8 @@ TEST_F(MaterialDrawTest, BadTexturePathsLeaveTheTextureNullAndTheDrawDefined)
         ASSERT_GT(Centre()[0], Centre()[1] + 100);
 
         LogCapture log;
-        MaterialEntry& entry =
-            ReadEntry("{\"id\": " + std::to_string(id) + R"(, "type": "ColorMultiplierMaterial", "DiffuseMap": ")" + path +
-                      "\"}");
+        MaterialEntry& entry = ReadEntry("{\"id\": " + std::to_string(id) +
+                                         R"(, "type": "ColorMultiplierMaterial", "DiffuseMap": ")" + path + "\"}");
         auto* pMaterial = dynamic_cast<ColorMultiplierMaterial*>(entry.Material);
         ASSERT_NE(pMaterial, nullptr);
         EXPECT_EQ(pMaterial->GetDiffuseTexture(), nullptr);

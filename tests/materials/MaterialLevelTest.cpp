@@ -1,21 +1,19 @@
 // A level naming every material type, run by the game itself: it loads
 // without an unknown type and every model draws with its own material.
-#include "tests/filescene/FileSceneTestSupport.h"
-#include "tests/support/GameScript.h"
-#include "tests/support/LogCapture.h"
-
 #include "engine/graphics/RenderTarget.h"
 #include "engine/scene/CameraComponent.h"
 #include "game/main/MainGame.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
-
-#include <gtest/gtest.h>
+#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/GameScript.h"
+#include "tests/support/LogCapture.h"
 
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -61,12 +59,14 @@ TEST(MaterialLevel, EveryMaterialTypeLoadsAndDrawsItsModel)
     TempFolder folder;
     ASSERT_TRUE(WriteLevelWithScript("tests/data/materials/every_material.json", folder, "every_material.json"));
     const std::string path = folder.File("every_material.json");
-    RegisterScript([](int frame) {
-        if (frame == 40)
-            RecordCentres();
-        if (frame >= 40)
-            PostQuitMessage(0);
-    });
+    RegisterScript(
+        [](int frame)
+        {
+            if (frame == 40)
+                RecordCentres();
+            if (frame >= 40)
+                PostQuitMessage(0);
+        });
 
     LogCapture log;
     // Deleted on every way out of the test, a failed check included.
@@ -81,9 +81,11 @@ TEST(MaterialLevel, EveryMaterialTypeLoadsAndDrawsItsModel)
     EXPECT_TRUE(log.Boxes().empty());
 
     std::vector<std::uint8_t> pixels;
-    ASSERT_GE(GpuReadTexture(pGame->GetDeviceContext(), pGame->GetDefaultRenderTarget()->GetColorTexture(), 0, 0, pixels), 0);
+    ASSERT_GE(
+        GpuReadTexture(pGame->GetDeviceContext(), pGame->GetDefaultRenderTarget()->GetColorTexture(), 0, 0, pixels), 0);
     ASSERT_EQ(pixels.size(), 1280u * 720u * 4u);
-    const auto at = [&](const std::array<int, 2>& p) {
+    const auto at = [&](const std::array<int, 2>& p)
+    {
         const std::size_t i = (static_cast<std::size_t>(p[1]) * 1280 + static_cast<std::size_t>(p[0])) * 4;
         return Rgb{pixels[i], pixels[i + 1], pixels[i + 2]};
     };

@@ -92,7 +92,8 @@ TEST_F(MaterialVariablesTest, EachMissingVariableIsWarnedOncePerInstance)
     const Row rows[] = {
         {"EmissionMaterial", {L"EmissionMaterial::LoadEffectVariables() > 'gEmission' variable not found!"}},
         {"JumpBoxMaterial", {L"JumpBoxMaterial::LoadEffectVariables() > 'gIntensity' variable not found!"}},
-        {"ColorMultiplierMaterial", {L"ColorMultiplierMaterial::LoadEffectVariables() > 'gCubeEnv' variable not found!"}},
+        {"ColorMultiplierMaterial",
+         {L"ColorMultiplierMaterial::LoadEffectVariables() > 'gCubeEnv' variable not found!"}},
         {"SkinnedColorMultiplierMaterial",
          {L"ColorMultiplierMaterial::LoadEffectVariables() > 'gCubeEnv' variable not found!",
           L"SkinnedColorMultiplierMaterial::LoadEffectVariables() > 'gBones' variable not found!"}},

@@ -1,8 +1,7 @@
 #include "platform/math/XMath.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 // Every expected value below was worked out by hand from the conventions:
@@ -29,7 +28,8 @@ void ExpectPoint(FXMVECTOR actual, float x, float y, float z, float tolerance = 
 
 void ExpectMatrix(FXMMATRIX actual, const float (&expected)[16], float tolerance = Tolerance)
 {
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual(i / 4, i % 4), expected[i], tolerance) << "element " << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(actual(i / 4, i % 4), expected[i], tolerance) << "element " << i;
 }
 
 XMVECTOR Point(float x, float y, float z) { return XMVectorSet(x, y, z, 1.0f); }
@@ -54,9 +54,11 @@ TEST(XMath, AxisRotationsTurnLeftHanded)
         {XMMatrixTranslation(1, 2, 3), Point(1, 1, 1), 2, 3, 4},
         {XMMatrixScaling(2, 3, 4), Point(1, 1, 1), 2, 3, 4},
         // Scale, then turn, then move: (1,0,0) -> (2,0,0) -> (0,0,-2) -> (10,0,-2).
-        {XMMatrixScaling(2, 2, 2) * XMMatrixRotationY(Radians(90)) * XMMatrixTranslation(10, 0, 0), Point(1, 0, 0), 10, 0, -2},
+        {XMMatrixScaling(2, 2, 2) * XMMatrixRotationY(Radians(90)) * XMMatrixTranslation(10, 0, 0), Point(1, 0, 0), 10,
+         0, -2},
     };
-    for (const Case& c : cases) ExpectPoint(XMVector3TransformCoord(c.input, c.matrix), c.x, c.y, c.z);
+    for (const Case& c : cases)
+        ExpectPoint(XMVector3TransformCoord(c.input, c.matrix), c.x, c.y, c.z);
 }
 
 TEST(XMath, TransformNormalIgnoresTranslation)
@@ -108,8 +110,8 @@ TEST(XMath, RollPitchYawOrder)
         ExpectPoint(XMVector3Rotate(c.input, q), c.x, c.y, c.z);
         const XMMATRIX m = XMMatrixRotationRollPitchYaw(Radians(c.pitch), Radians(c.yaw), Radians(c.roll));
         ExpectPoint(XMVector3TransformNormal(c.input, m), c.x, c.y, c.z);
-        const XMVECTOR fromVector =
-            XMQuaternionRotationRollPitchYawFromVector(XMVectorSet(Radians(c.pitch), Radians(c.yaw), Radians(c.roll), 0));
+        const XMVECTOR fromVector = XMQuaternionRotationRollPitchYawFromVector(
+            XMVectorSet(Radians(c.pitch), Radians(c.yaw), Radians(c.roll), 0));
         ExpectVector(fromVector, XMVectorGetX(q), XMVectorGetY(q), XMVectorGetZ(q), XMVectorGetW(q));
     }
 }
@@ -169,7 +171,7 @@ TEST(XMath, DecomposeSplitsScaleRotationTranslation)
 
     // No scale-rotation-translation form: a collapsed axis, and a shear.
     EXPECT_FALSE(XMMatrixDecompose(&scale, &rotation, &translation, XMMatrixScaling(1, 0, 1)));
-    EXPECT_FALSE(XMMatrixDecompose(&scale, &rotation, &translation, XMMATRIX()));  // all zero
+    EXPECT_FALSE(XMMatrixDecompose(&scale, &rotation, &translation, XMMATRIX())); // all zero
     const XMMATRIX shear(1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
     EXPECT_FALSE(XMMatrixDecompose(&scale, &rotation, &translation, shear));
 }
@@ -180,7 +182,8 @@ TEST(XMath, LookAtLeftHanded)
     const XMMATRIX view = XMMatrixLookAtLH(XMVectorSet(10, 0, 0, 0), XMVectorZero(), XMVectorSet(0, 1, 0, 0));
     ExpectPoint(XMVector3TransformCoord(Point(0, 0, 5), view), 5, 0, 10);
     ExpectPoint(XMVector3TransformCoord(Point(10, 3, 0), view), 0, 3, 0);
-    const XMMATRIX behind = XMMatrixLookToLH(XMVectorSet(0, 0, -10, 0), XMVectorSet(0, 0, 2, 0), XMVectorSet(0, 1, 0, 0));
+    const XMMATRIX behind =
+        XMMatrixLookToLH(XMVectorSet(0, 0, -10, 0), XMVectorSet(0, 0, 2, 0), XMVectorSet(0, 1, 0, 0));
     const float expected[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 10, 1};
     ExpectMatrix(behind, expected);
 }
@@ -211,11 +214,12 @@ TEST(XMath, TwoDimensionalTransforms)
     ExpectPoint(XMVector2TransformCoord(XMVectorSet(1, 0, 0, 0), m), 10, 2, 0);
     ExpectVector(XMVector2Transform(XMVectorSet(1, 0, 0, 0), m), 10, 2, 0, 1);
     // Rotation about the origin point (1, 1): (2, 1) -> (1, 2).
-    const XMMATRIX about = XMMatrixAffineTransformation2D(XMVectorSet(1, 1, 0, 0), XMVectorSet(1, 1, 0, 0), Radians(90), XMVectorZero());
+    const XMMATRIX about =
+        XMMatrixAffineTransformation2D(XMVectorSet(1, 1, 0, 0), XMVectorSet(1, 1, 0, 0), Radians(90), XMVectorZero());
     ExpectPoint(XMVector2TransformCoord(XMVectorSet(2, 1, 0, 0), about), 1, 2, 0);
     // Affine 3D: scale 2, turn about y, move: (1,0,0) -> (2,0,0) -> (0,0,-2) -> (1,0,-2).
-    const XMMATRIX affine = XMMatrixAffineTransformation(XMVectorSet(2, 2, 2, 0), XMVectorZero(), XMVectorSet(0, S45, 0, S45),
-                                                         XMVectorSet(1, 0, 0, 0));
+    const XMMATRIX affine = XMMatrixAffineTransformation(XMVectorSet(2, 2, 2, 0), XMVectorZero(),
+                                                         XMVectorSet(0, S45, 0, S45), XMVectorSet(1, 0, 0, 0));
     ExpectPoint(XMVector3TransformCoord(Point(1, 0, 0), affine), 1, 0, -2);
 }
 

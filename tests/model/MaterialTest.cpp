@@ -1,7 +1,7 @@
 #include "engine/content/ContentManager.h"
-#include "engine/content/SpriteFont.h"
 #include "engine/content/EffectLoader.h"
 #include "engine/content/MeshFilter.h"
+#include "engine/content/SpriteFont.h"
 #include "engine/content/TextureData.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MaterialManager.h"
@@ -110,9 +110,10 @@ TEST(ModelComponent, MissingMeshIsNamedAndIgnored)
     EXPECT_EQ(model.GetMeshFilter(), nullptr);
     model.Draw(context);
     model.Update(context);
-    EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{
-                               L"[WARNING] ModelComponent::SetMesh() > Mesh file not found: Resources/Meshes/Missing.twm\n",
-                               L"[WARNING] ModelComponent::SetMesh() > Mesh file not found: Resources/Meshes\n"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::wstring>{
+                  L"[WARNING] ModelComponent::SetMesh() > Mesh file not found: Resources/Meshes/Missing.twm\n",
+                  L"[WARNING] ModelComponent::SetMesh() > Mesh file not found: Resources/Meshes\n"}));
     EXPECT_TRUE(log.Boxes().empty());
     log.Clear();
     ModelComponent none(L"");
@@ -124,9 +125,9 @@ TEST(ContentManagerStandard, LoadersInTheirOrder)
 {
     ContentManager::Initialize(nullptr);
     ContentManager::Initialize(nullptr); // a second call adds nothing
-    const std::vector<const std::type_info*> expected = {&typeid(Effect), &typeid(MeshFilter), &typeid(TextureData),
-                                                          &typeid(PhysTriangleMesh), &typeid(PhysConvexMesh),
-                                                          &typeid(SpriteFont)};
+    const std::vector<const std::type_info*> expected = {&typeid(Effect),         &typeid(MeshFilter),
+                                                         &typeid(TextureData),    &typeid(PhysTriangleMesh),
+                                                         &typeid(PhysConvexMesh), &typeid(SpriteFont)};
     const auto& loaders = ContentManager::GetLoaders();
     ASSERT_EQ(loaders.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)

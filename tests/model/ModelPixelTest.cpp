@@ -14,12 +14,11 @@
 #include "tests/support/ModelDrawFixture.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -119,7 +118,8 @@ TEST_F(ModelPixelTest, TexturedCubeLandsWhereTheCameraSays)
         const char* name;
         float x, y, z;
     };
-    const Case cases[] = {{"centred", 0, 0, -3}, {"camera right and up", 0.6f, 0.4f, -3.5f}, {"close", -0.1f, 0, -2.2f}};
+    const Case cases[] = {
+        {"centred", 0, 0, -3}, {"camera right and up", 0.6f, 0.4f, -3.5f}, {"close", -0.1f, 0, -2.2f}};
     TempFolder folder;
     const std::wstring texture = WriteHalvesTexture(folder);
     for (const Case& c : cases)
@@ -227,7 +227,8 @@ TEST_F(ModelPixelTest, SameMeshAndTextureAreLoadedOnce)
     // Extension rule: any letter case picks the decoder; none at all is refused.
     LogCapture log;
     EXPECT_EQ(ContentManager::Load<TextureData>(L"Resources/Textures/NoExtension"), nullptr);
-    EXPECT_TRUE(log.Contains(L"TextureDataLoader::LoadContent() > Invalid File Extensions!\nPath: Resources/Textures/NoExtension"));
+    EXPECT_TRUE(log.Contains(
+        L"TextureDataLoader::LoadContent() > Invalid File Extensions!\nPath: Resources/Textures/NoExtension"));
     log.Clear();
     EXPECT_EQ(ContentManager::Load<TextureData>(L"Resources/Meshes/Cube.DDS"), nullptr);
     EXPECT_TRUE(log.Contains(L"LoadFromDDsFile Failed!"));

@@ -15,11 +15,10 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -17,7 +17,6 @@
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace
@@ -58,11 +57,12 @@ TEST(ParticleEmitterEditor, ReadsMembersAndWritesThemBackInOrder)
     EXPECT_FALSE(emitter.GetDontReactivate());
     EXPECT_TRUE(emitter.GetParticles().empty()) << "reading only stores: the pool comes with Initialize";
 
-    EXPECT_EQ(WrittenFields(inspected.Editor),
-              R"({"Settings":{"minSize":0.5,"maxSize":2.0,"MinEnergy":1.0,"MaxEnergy":2.0,"MinVelocity":[0.0,0.0,0.0],)"
-              R"("MaxVelocity":[0.0,0.0,0.0],"MinER":3.0,"MaxER":4.0,"MinGrow":1.0,"MaxGrow":1.0,)"
-              R"("StartColor":[1.0,0.0,0.0,1.0],"EndColor":[1.0,1.0,1.0,1.0]},)"
-              R"("ParticleCount":50,"StartParticles":10,"AssetFile":"Resources/Textures/Smoke.png","Reactivate":false})");
+    EXPECT_EQ(
+        WrittenFields(inspected.Editor),
+        R"({"Settings":{"minSize":0.5,"maxSize":2.0,"MinEnergy":1.0,"MaxEnergy":2.0,"MinVelocity":[0.0,0.0,0.0],)"
+        R"("MaxVelocity":[0.0,0.0,0.0],"MinER":3.0,"MaxER":4.0,"MinGrow":1.0,"MaxGrow":1.0,)"
+        R"("StartColor":[1.0,0.0,0.0,1.0],"EndColor":[1.0,1.0,1.0,1.0]},)"
+        R"("ParticleCount":50,"StartParticles":10,"AssetFile":"Resources/Textures/Smoke.png","Reactivate":false})");
 }
 
 // "Reactivate": only the literal true stops re-emission, and it is written
@@ -75,11 +75,8 @@ TEST(ParticleEmitterEditor, ReactivateTrueStopsReemission)
         bool dontReactivate;
     };
     const Row rows[] = {
-        {R"({"Reactivate": true})", true},
-        {R"({"Reactivate": false})", false},
-        {R"({})", false},
-        {R"({"Reactivate": 1})", false},
-        {R"({"Reactivate": "true"})", false},
+        {R"({"Reactivate": true})", true}, {R"({"Reactivate": false})", false},  {R"({})", false},
+        {R"({"Reactivate": 1})", false},   {R"({"Reactivate": "true"})", false},
     };
     for (const Row& row : rows)
     {
@@ -88,7 +85,8 @@ TEST(ParticleEmitterEditor, ReactivateTrueStopsReemission)
         inspected.Editor.DeserializeFields(ParseTestJson(row.json));
         EXPECT_EQ(inspected.pEmitter->GetDontReactivate(), row.dontReactivate);
         const std::string written = WrittenFields(inspected.Editor);
-        EXPECT_NE(written.find(row.dontReactivate ? R"("Reactivate":true)" : R"("Reactivate":false)"), std::string::npos);
+        EXPECT_NE(written.find(row.dontReactivate ? R"("Reactivate":true)" : R"("Reactivate":false)"),
+                  std::string::npos);
     }
 }
 
@@ -111,7 +109,8 @@ TEST(ParticleEmitterEditor, MembersOfTheWrongTypeAreIgnored)
 
     // A settings member of the wrong type leaves only that member alone.
     Inspected partly;
-    partly.Editor.DeserializeFields(ParseTestJson(R"({"Settings": {"minSize": "big", "maxSize": 3, "StartColor": [0, 0]}})"));
+    partly.Editor.DeserializeFields(
+        ParseTestJson(R"({"Settings": {"minSize": "big", "maxSize": 3, "StartColor": [0, 0]}})"));
     EXPECT_FLOAT_EQ(partly.pEmitter->GetSettings().MinSize, 0.1f);
     EXPECT_FLOAT_EQ(partly.pEmitter->GetSettings().MaxSize, 3.0f);
     EXPECT_FLOAT_EQ(partly.pEmitter->GetSettings().StartColor[0], 1.0f);
@@ -175,7 +174,8 @@ TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
         "a": {"name": "Sparks", "ParticleEmitter": {"id": 301, "ParticleCount": 50, "StartParticles": 10,
               "AssetFile": ")" + texture + R"("}},
         "b": {"name": "Once", "Transform": {"position": [4, 0, 0]}, "ParticleEmitter": {"id": 302,
-              "ParticleCount": 5, "StartParticles": 5, "Reactivate": true, "AssetFile": ")" + texture + R"("}}}})"));
+              "ParticleCount": 5, "StartParticles": 5, "Reactivate": true, "AssetFile": ")" +
+                                                   texture + R"("}}}})"));
 
     filescenetest::RegisterTestTypes();
     const GameScene::TimerSourceOverride timer(&filescenetest::Now, 1000);
@@ -185,7 +185,8 @@ TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
     pManager->Initialize(nullptr, gpu.pDevice, gpu.pContext);
     pScene->GetSceneContext().pGameTime->Start();
 
-    auto emitterOf = [&](const std::wstring& name) -> ParticleEmitterComponent* {
+    auto emitterOf = [&](const std::wstring& name) -> ParticleEmitterComponent*
+    {
         for (GameObject* pRoot : pScene->GetRoots())
             if (pRoot->GetName() == name)
                 return pRoot->GetComponent<ParticleEmitterComponent>();
@@ -198,7 +199,8 @@ TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
     EXPECT_EQ(pSparks->GetParticles().size(), 50u);
     ASSERT_NE(pSparks->GetTexture(), nullptr);
 
-    auto frame = [&] {
+    auto frame = [&]
+    {
         filescenetest::g_Now += 16;
         pManager->SwitchPendingScene();
         pScene->RootUpdate();

@@ -4,10 +4,9 @@
 #include "engine/graphics/Particle.h"
 #include "engine/graphics/ParticleSettings.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 // The one generator behind every 0..32767 draw of the game.
 TEST(GameRandom, KeepsTheRuntimeRangeAndReplaysASeed)

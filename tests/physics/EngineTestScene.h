@@ -45,9 +45,18 @@ public:
         // A receiver reads a point only when there is one.
         Events().push_back(Event{"enter", m_pGameObject, pOther, count, count > 0 ? pContacts[0].normal : PhysVec3{}});
     }
-    void OnCollisionExit(GameObject* pOther) override { Events().push_back(Event{"exit", m_pGameObject, pOther, 0, {}}); }
-    void OnTriggerEnter(GameObject* pOther) override { Events().push_back(Event{"tenter", m_pGameObject, pOther, 0, {}}); }
-    void OnTriggerExit(GameObject* pOther) override { Events().push_back(Event{"texit", m_pGameObject, pOther, 0, {}}); }
+    void OnCollisionExit(GameObject* pOther) override
+    {
+        Events().push_back(Event{"exit", m_pGameObject, pOther, 0, {}});
+    }
+    void OnTriggerEnter(GameObject* pOther) override
+    {
+        Events().push_back(Event{"tenter", m_pGameObject, pOther, 0, {}});
+    }
+    void OnTriggerExit(GameObject* pOther) override
+    {
+        Events().push_back(Event{"texit", m_pGameObject, pOther, 0, {}});
+    }
 };
 
 inline int Count(const std::string& what, const GameObject* pSelf)

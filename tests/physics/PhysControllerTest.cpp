@@ -1,11 +1,9 @@
 #include "platform/physics/PhysCapsuleController.h"
 #include "platform/physics/PhysControllerManager.h"
-
 #include "tests/physics/PhysTestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -79,7 +77,8 @@ public:
         PhysTransform pose;
         // A thin slab rotated about Z, its top surface rising along +X from x0.
         pose.q = PhysQuat{0, 0, std::sin(0.5f * a), std::cos(0.5f * a)};
-        pose.p = PhysVec3{x0 + halfLength * std::cos(a) + 0.1f * std::sin(a), halfLength * std::sin(a) - 0.1f * std::cos(a), 0};
+        pose.p = PhysVec3{x0 + halfLength * std::cos(a) + 0.1f * std::sin(a),
+                          halfLength * std::sin(a) - 0.1f * std::cos(a), 0};
         PhysRigidActor* pActor = PhysRigidActor::CreateStatic(pose);
         PhysShape* pShape = pActor->CreateShape(PhysGeometry::Box(PhysVec3{halfLength, 0.1f, 3}), material);
         pShape->SetSimulationFilterData({1, 0});
@@ -301,7 +300,7 @@ TEST(Controller, IgnoredGroupsAreWalkedThrough)
     w.Ground();
     w.Box(true, PhysVec3{2, 1, 0}, PhysVec3{0.2f, 1, 3}, PhysFilterData{2, 0}); // red wall
     w.Box(true, PhysVec3{5, 1, 0}, PhysVec3{0.2f, 1, 3}, PhysFilterData{4, 0}); // blue wall
-    w.SetFilter(PhysFilterData{1, 2});                                        // ignore red
+    w.SetFilter(PhysFilterData{1, 2});                                          // ignore red
     for (int i = 0; i < 10; ++i)
         w.Frame(0, 0);
     for (int i = 0; i < 180; ++i)

@@ -1,5 +1,4 @@
 #include "platform/physics/PhysFilter.h"
-
 #include "tests/physics/PhysTestWorld.h"
 
 #include <gtest/gtest.h>

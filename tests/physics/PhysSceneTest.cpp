@@ -2,14 +2,12 @@
 #include "platform/physics/PhysDebugDrawer.h"
 #include "platform/physics/PhysErrors.h"
 #include "platform/physics/PhysTriangleMesh.h"
-
 #include "tests/physics/PhysTestWorld.h"
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -25,7 +23,8 @@ public:
 std::shared_ptr<PhysTriangleMesh> Quad(float half, float y, bool facingUp)
 {
     std::vector<float> v = {-half, y, -half, half, y, -half, half, y, half, -half, y, half};
-    std::vector<uint32_t> i = facingUp ? std::vector<uint32_t>{0, 2, 1, 0, 3, 2} : std::vector<uint32_t>{0, 1, 2, 0, 2, 3};
+    std::vector<uint32_t> i =
+        facingUp ? std::vector<uint32_t>{0, 2, 1, 0, 3, 2} : std::vector<uint32_t>{0, 1, 2, 0, 2, 3};
     return std::shared_ptr<PhysTriangleMesh>(PhysTriangleMesh::Create(v, i));
 }
 
@@ -366,7 +365,8 @@ TEST(PhysScene, DebugLinesFollowTheVisualizationParameters)
 
 TEST(PhysScene, RestitutionCombinesByAverage)
 {
-    auto bounce = [](float restitution, float groundRestitution) {
+    auto bounce = [](float restitution, float groundRestitution)
+    {
         PhysTestWorld w;
         w.material = PhysMaterial(0.5f, 0.5f, groundRestitution);
         w.Ground();
@@ -444,7 +444,8 @@ TEST(PhysScene, ActorsReleasedWhileWaitingForTheirBatchNeverEnterTheWorld)
     std::vector<PhysRigidActor*> kept;
     for (int i = 0; i < 400; ++i)
     {
-        PhysRigidActor* pBox = w.Box(i % 2 == 0, PhysVec3{(i % 20) * 2.0f, 0.5f, (i / 20) * 2.0f}, PhysVec3{0.5f, 0.5f, 0.5f});
+        PhysRigidActor* pBox =
+            w.Box(i % 2 == 0, PhysVec3{(i % 20) * 2.0f, 0.5f, (i / 20) * 2.0f}, PhysVec3{0.5f, 0.5f, 0.5f});
         if (i % 3 == 0)
             w.Release(pBox);
         else
@@ -474,7 +475,8 @@ TEST(PhysScene, RemovedBodiesLeaveTheWorldsListOfMovingBodies)
     w.Ground();
     std::vector<PhysRigidActor*> boxes;
     for (int i = 0; i < 300; ++i)
-        boxes.push_back(w.Box(i % 3 == 0, PhysVec3{(i % 20) * 2.0f, 3.0f, (i / 20) * 2.0f}, PhysVec3{0.5f, 0.5f, 0.5f}));
+        boxes.push_back(
+            w.Box(i % 3 == 0, PhysVec3{(i % 20) * 2.0f, 3.0f, (i / 20) * 2.0f}, PhysVec3{0.5f, 0.5f, 0.5f}));
     std::vector<PhysRigidActor*> kept;
     for (std::size_t i = 0; i < boxes.size(); ++i)
     {
@@ -514,7 +516,8 @@ TEST(PhysScene, BodiesMovedWhileStillAreFoundWhereTheyWerePut)
     pCrate->SetGlobalPose(w.At(5, 0.5f, 0), false);
     w.Step(1);
     ASSERT_TRUE(pCrate->IsSleeping());
-    const auto hitBelow = [&](float x) {
+    const auto hitBelow = [&](float x)
+    {
         PhysRaycastBuffer hit;
         return w.scene->Raycast(PhysVec3{x, 10, 0}, PhysVec3{0, -1, 0}, 20.0f, hit) ? hit.block.actor : nullptr;
     };
@@ -647,7 +650,8 @@ TEST(PhysScene, ReleasingABodyWakesWhatRestedOnItAndForgetsItsTouches)
     {
         EXPECT_NE(contact.a, pPlank);
         EXPECT_NE(contact.b, pPlank);
-        if ((contact.a == pGround || contact.b == pGround) && (contact.flags & PhysContactPairFlag::ActorPairHasFirstTouch))
+        if ((contact.a == pGround || contact.b == pGround) &&
+            (contact.flags & PhysContactPairFlag::ActorPairHasFirstTouch))
             ++groundTouches;
     }
     EXPECT_EQ(groundTouches, 2);

@@ -83,15 +83,15 @@ public:
         return t;
     }
 
-    PhysRigidActor* Box(bool isStatic, const PhysVec3& position, const PhysVec3& half, PhysFilterData filter = {1, 0, 0, 0},
-                        bool trigger = false, bool kinematic = false)
+    PhysRigidActor* Box(bool isStatic, const PhysVec3& position, const PhysVec3& half,
+                        PhysFilterData filter = {1, 0, 0, 0}, bool trigger = false, bool kinematic = false)
     {
         PhysRigidActor* pActor = isStatic ? PhysRigidActor::CreateStatic(At(position.x, position.y, position.z))
                                           : PhysRigidActor::CreateDynamic(At(position.x, position.y, position.z));
         if (kinematic)
             pActor->SetKinematic(true);
-        uint32_t flags = PhysShapeFlag::SceneQueryShape |
-                         (trigger ? PhysShapeFlag::TriggerShape : PhysShapeFlag::SimulationShape);
+        uint32_t flags =
+            PhysShapeFlag::SceneQueryShape | (trigger ? PhysShapeFlag::TriggerShape : PhysShapeFlag::SimulationShape);
         PhysShape* pShape = pActor->CreateShape(PhysGeometry::Box(half), material, flags);
         pShape->SetSimulationFilterData(filter);
         pShape->SetQueryFilterData(filter);

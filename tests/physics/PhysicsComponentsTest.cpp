@@ -9,9 +9,8 @@
 #include "tests/physics/EngineTestScene.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <cwchar>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace physicstest;
@@ -124,16 +123,21 @@ TEST(PhysxProxy, ATouchWithinOneStepRaisesEnterThenExit)
     struct Case
     {
         const char* name;
-        std::vector<std::uint32_t> contactFlags;      // one contact report each
-        std::vector<std::uint32_t> triggerStatuses;  // one trigger report each
+        std::vector<std::uint32_t> contactFlags;    // one contact report each
+        std::vector<std::uint32_t> triggerStatuses; // one trigger report each
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
         {"first touch", {ActorPairHasFirstTouch}, {}, {"enter:a", "enter:b"}},
         {"lost touch", {ActorPairLostTouch}, {}, {"exit:a", "exit:b"}},
-        {"both in one step", {ActorPairHasFirstTouch | ActorPairLostTouch}, {}, {"enter:a", "enter:b", "exit:a", "exit:b"}},
+        {"both in one step",
+         {ActorPairHasFirstTouch | ActorPairLostTouch},
+         {},
+         {"enter:a", "enter:b", "exit:a", "exit:b"}},
         {"removed shape", {ActorPairHasFirstTouch | ActorPairLostTouch | RemovedShape1}, {}, {}},
-        {"trigger found and lost", {}, {PhysPairStatus::TouchFound, PhysPairStatus::TouchLost},
+        {"trigger found and lost",
+         {},
+         {PhysPairStatus::TouchFound, PhysPairStatus::TouchLost},
          {"tenter:a", "tenter:b", "texit:a", "texit:b"}},
     };
     for (const Case& c : cases)
@@ -356,7 +360,8 @@ TEST(RigidBody, TransformFollowsTheSimulationAndKinematicMoversPush)
 {
     PhysicsScene scene;
     scene.Add(scene.MakeBox(true, XMFLOAT3(0, -0.5f, 0), PhysVec3{20, 0.5f, 20}));
-    GameObject* pMover = scene.Add(scene.MakeBox(false, XMFLOAT3(-2, 0.5f, 0), PhysVec3{0.5f, 0.5f, 0.5f}, 1, 0, false, true));
+    GameObject* pMover =
+        scene.Add(scene.MakeBox(false, XMFLOAT3(-2, 0.5f, 0), PhysVec3{0.5f, 0.5f, 0.5f}, 1, 0, false, true));
     GameObject* pCrate = scene.Add(scene.MakeBox(false, XMFLOAT3(0, 0.45f, 0), PhysVec3{0.4f, 0.4f, 0.4f}));
     scene.Frame(30);
     EXPECT_NEAR(Y(pCrate), 0.4f, 0.02f) << "the transform reads the simulated pose back";
@@ -556,7 +561,8 @@ TEST(Controller, WalkingIntoATriggerRaisesTriggerEnterOnBoth)
 TEST(Controller, RidesAKinematicRailDrivenThroughItsTransform)
 {
     PhysicsScene scene;
-    GameObject* pRail = scene.Add(scene.MakeBox(false, XMFLOAT3(0, -0.25f, 0), PhysVec3{2, 0.25f, 2}, 1, 0, false, true));
+    GameObject* pRail =
+        scene.Add(scene.MakeBox(false, XMFLOAT3(0, -0.25f, 0), PhysVec3{2, 0.25f, 2}, 1, 0, false, true));
     GameObject* pPlayer = MakePlayer(scene, XMFLOAT3(0, 0.801f, 0));
     scene.Frame(5);
     for (int i = 1; i <= 60; ++i)
@@ -609,8 +615,8 @@ TEST(PhysxProxy, StepsPerFrameStayBoundedWhenFramesAreSlow)
         std::int64_t micros;
         int steps;
     };
-    const Case cases[] = {{1000, 1}, {16667, 1}, {33333, 1}, {50000, 2}, {66666, 2}, {100000, 2},
-                          {500000, 2}, {2000000, 2}, {30000000, 2}, {16667, 1}};
+    const Case cases[] = {{1000, 1},   {16667, 1},  {33333, 1},   {50000, 2},    {66666, 2},
+                          {100000, 2}, {500000, 2}, {2000000, 2}, {30000000, 2}, {16667, 1}};
     double dropped = 0.0;
     for (const Case& c : cases)
     {
@@ -641,8 +647,8 @@ TEST(PhysxProxy, BodiesAtRestSleep)
     scene.Add(scene.MakeBox(true, XMFLOAT3(0, -0.5f, 0), PhysVec3{20, 0.5f, 20}));
     std::vector<GameObject*> crates;
     for (int i = 0; i < 6; ++i)
-        crates.push_back(scene.Add(scene.MakeBox(false, XMFLOAT3(i * 1.5f - 4.0f, 0.5f + 0.3f * (i % 3), 0),
-                                                 PhysVec3{0.4f, 0.4f, 0.4f})));
+        crates.push_back(scene.Add(
+            scene.MakeBox(false, XMFLOAT3(i * 1.5f - 4.0f, 0.5f + 0.3f * (i % 3), 0), PhysVec3{0.4f, 0.4f, 0.4f})));
     scene.Frame(300);
     for (const GameObject* pCrate : crates)
         EXPECT_TRUE(pCrate->GetComponent<RigidBodyComponent>()->GetActor()->IsSleeping()) << Y(pCrate);

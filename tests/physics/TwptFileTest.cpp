@@ -1,16 +1,14 @@
 #include "platform/physics/PhysTriangleMesh.h"
 #include "platform/physics/TwptFile.h"
-
 #include "tests/physics/PhysTestWorld.h"
 #include "tests/support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 namespace

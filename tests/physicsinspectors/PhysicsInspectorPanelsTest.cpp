@@ -1,5 +1,3 @@
-#include "tests/filescene/FileSceneTestSupport.h"
-
 #include "engine/content/ContentManager.h"
 #include "engine/content/PxTriangleMeshLoader.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,11 +16,11 @@
 #include "platform/physics/TwptFile.h"
 #include "platform/strings/WideString.h"
 #include "tests/editor/HeadlessImGui.h"
+#include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <set>
 
@@ -82,7 +80,8 @@ void PressGroupButton(HeadlessImGui& gui, const unsigned int& mask, int arrowId,
     const auto field = [&] { ImGui::PushID(static_cast<const void*>(&mask)); };
     if (!gui.Locate(gui.IdInWindow(button, field), draw))
     {
-        const auto arrow = [&] {
+        const auto arrow = [&]
+        {
             field();
             ImGui::PushID(arrowId);
         };
@@ -115,7 +114,8 @@ TEST_F(PhysicsPanels, ManyMeshCollidersOnOnePathShareOneLoadedMesh)
     {
         LogCapture log;
         SceneRun run(level);
-        const auto meshes = [&] {
+        const auto meshes = [&]
+        {
             std::set<const PhysTriangleMesh*> found;
             for (int i = 0; i < Floors; ++i)
             {
@@ -199,7 +199,8 @@ TEST_F(PhysicsPanels, MeshColliderPathBoxLoadsATypedMesh)
     const std::string damaged = m_Folder.File("damaged.twpt");
     SceneRun run("tests/data/scenes/simple.json");
     LogCapture log;
-    const ReadObject read(run.Scene(), R"({"RigidBody": {"isStatic": true}, "MeshCollider": {"collPath": "nowhere.twpt"}})");
+    const ReadObject read(run.Scene(),
+                          R"({"RigidBody": {"isStatic": true}, "MeshCollider": {"collPath": "nowhere.twpt"}})");
     auto* pEditor = read.Inspector<MeshColliderEditor>("MeshCollider");
     auto* pCollider = read.pObject->GetComponent<MeshCollider>();
     ASSERT_TRUE(pEditor->IsInvalidPath());
@@ -272,7 +273,8 @@ TEST_F(PhysicsPanels, RigidBodyGroupsAndConstraintsReachTheLiveBody)
     PhysShape* pShape = read.pObject->GetComponent<BoxCollider>()->GetShape();
     ASSERT_NE(pShape, nullptr);
     HeadlessImGui gui;
-    const auto draw = [&] {
+    const auto draw = [&]
+    {
         Editor::WidgetIdCounter = Base;
         pEditor->DrawContents();
     };
@@ -309,7 +311,8 @@ TEST_F(PhysicsPanels, ControllerNameAndGroupsReachTheComponent)
     auto* pEditor = read.Inspector<ControllerComponentEditor>("Controller");
     ASSERT_NE(pController->GetController(), nullptr);
     HeadlessImGui gui;
-    const auto draw = [&] {
+    const auto draw = [&]
+    {
         Editor::WidgetIdCounter = Base;
         pEditor->DrawContents();
     };

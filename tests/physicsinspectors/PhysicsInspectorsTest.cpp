@@ -1,11 +1,10 @@
-#include "tests/filescene/FileSceneTestSupport.h"
-
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ControllerComponent.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysxManager.h"
 #include "engine/physics/RigidBodyComponent.h"
 #include "platform/physics/PhysGeometry.h"
+#include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +76,8 @@ TEST_F(PhysicsInspectors, WritesTheirMembersInOrder)
                           0.0f, false);
     const rapidjson::Document written = Written(scene, read.pObject);
     const rapidjson::Value& object = written["GameObject"];
-    const auto members = [&](const char* key) {
+    const auto members = [&](const char* key)
+    {
         std::string keys;
         for (auto it = object[key].MemberBegin(); it != object[key].MemberEnd(); ++it)
             keys += std::string(it->name.GetString()) + " ";

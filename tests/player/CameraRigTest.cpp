@@ -1,8 +1,6 @@
 // The camera rig, the mouse capture and the listener read from a scene
 // file, with real static geometry for the arm's ray and the mouse moved
 // through the input layer.
-#include "tests/player/PlayerTestSupport.h"
-
 #include "engine/core/AppSettings.h"
 #include "engine/core/InputManager.h"
 #include "engine/sound/SoundManager.h"
@@ -12,6 +10,7 @@
 #include "gameplay/components/SpringArmComponent.h"
 #include "platform/audio/SoundSystem.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/player/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>
 

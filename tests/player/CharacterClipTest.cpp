@@ -2,21 +2,19 @@
 // with real physics: idle, running and jumping (played once) are chosen on
 // a change of state only, so a clip plays on from frame to frame; a colour
 // switch that keeps the mesh keeps the animator and its clip.
-#include "tests/player/PlayerTestSupport.h"
-
 #include "engine/content/ContentManager.h"
 #include "engine/content/MeshFilterLoader.h"
 #include "engine/graphics/ModelAnimator.h"
 #include "gameplay/components/CharacterComponent.h"
 #include "gameplay/components/GameState.h"
 #include "platform/input/VirtualKeys.h"
+#include "tests/player/PlayerTestSupport.h"
 #include "tests/support/SkinnedMeshFile.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace playertest;
@@ -47,13 +45,17 @@ std::string Level(const std::string& clipMesh)
                    "Controller": {"id": 40, "Radius": 0.5, "Height": 1.0, "StepOffset": 0.3, "collisionGroup": 1},
                    "Character": {"id": 41, "Controller": 40, "Model": 43, "AnimationIdle": "Idle",
                                  "AnimationRunning": "Run", "AnimationJumping": "Jump"},
-                   "Model": {"id": 43, "AssetFile": ")" + clipMesh + R"(", "MaterialId": 1},
-                   "ColorModel": {"id": 44, "Model": 43, "NormalModel": ")" + clipMesh + R"(",
-                                  "SpecialModel": ")" + clipMesh + R"(", "NormalMaterial": 1, "SpecialMaterial": 2}},
+                   "Model": {"id": 43, "AssetFile": ")" +
+           clipMesh + R"(", "MaterialId": 1},
+                   "ColorModel": {"id": 44, "Model": 43, "NormalModel": ")" +
+           clipMesh + R"(",
+                                  "SpecialModel": ")" +
+           clipMesh + R"(", "NormalMaterial": 1, "SpecialMaterial": 2}},
         "swapper": {"name": "Swapper", "Transform": {"position": [20, 0, 0]},
                     "Model": {"id": 50, "AssetFile": "Resources/Meshes/SkinnedCube.twm", "MaterialId": 1},
                     "ColorModel": {"id": 51, "Model": 50, "NormalModel": "Resources/Meshes/SkinnedCube.twm",
-                                   "SpecialModel": ")" + clipMesh + R"(", "NormalMaterial": 1, "SpecialMaterial": 1}}}})";
+                                   "SpecialModel": ")" +
+           clipMesh + R"(", "NormalMaterial": 1, "SpecialMaterial": 1}}}})";
 }
 
 // Meshes load (no device is needed for their clips); nothing else does.

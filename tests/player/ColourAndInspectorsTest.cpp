@@ -1,8 +1,6 @@
 // Colour switching read from scene files, and the gameplay inspectors'
 // reading and writing of their members. Headless: no content is loaded, so
 // the mesh half of a model swap is seen only in the sample level's run.
-#include "tests/player/PlayerTestSupport.h"
-
 #include "game/json/JsonHelpers.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/Editor.h"
@@ -12,10 +10,10 @@
 #include "gameplay/components/ColorModelComponent.h"
 #include "gameplay/components/ColorModelComponentEditor.h"
 #include "gameplay/components/GameState.h"
+#include "tests/player/PlayerTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using namespace playertest;
@@ -143,7 +141,8 @@ TEST(GameplayInspectors, ReadAndWriteTheirMembersInOrder)
          R"({"MinVRotation":10.0,"MaxVRotation":70.0,"VRotation":30.0,"VRotationSpeed":10.0,"MaxHRotation":45.0,"HRotation":0.0,)"
          R"("HRotationSpeed":10.0,"ControllerRotationSpeedH":-50.0,"ControllerRotationSpeedV":50.0})"},
         {"SpringArm", R"({"Distance": 12})", R"({"Camera":-1,"Distance":12.0,"MinDistance":5.0})"},
-        {"TrackObject", R"({"TrackPlayer": 1, "SmoothSpeed": 3})", R"({"TrackedTransform":-1,"SmoothSpeed":3.0,"TrackPlayer":false})"},
+        {"TrackObject", R"({"TrackPlayer": 1, "SmoothSpeed": 3})",
+         R"({"TrackedTransform":-1,"SmoothSpeed":3.0,"TrackPlayer":false})"},
         {"ProjectGround", R"({"TrackPlayer": false})",
          R"({"TrackObject":-1,"CollisionController":-1,"CollisionBody":-1,"TrackPlayer":false})"},
         {"CaptureMouse", R"({})", R"({})"},

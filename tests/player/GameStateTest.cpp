@@ -1,12 +1,10 @@
-#include "tests/filescene/FileSceneTestSupport.h"
-
 #include "engine/core/GameTimer.h"
 #include "game/main/RegisterGameTypes.h"
 #include "gameplay/components/GameState.h"
+#include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 using namespace filescenetest;

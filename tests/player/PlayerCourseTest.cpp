@@ -1,7 +1,5 @@
 // The player on a course read from a scene file: real Bullet steps, the real
 // capsule controller, keys through the input layer, 16 ms frames.
-#include "tests/player/PlayerTestSupport.h"
-
 #include "engine/core/GameTimer.h"
 #include "engine/physics/ControllerComponent.h"
 #include "gameplay/components/CharacterComponent.h"
@@ -9,10 +7,10 @@
 #include "gameplay/components/ProjectGroundComponent.h"
 #include "gameplay/components/SpringArmComponent.h"
 #include "platform/input/VirtualKeys.h"
-
-#include <gtest/gtest.h>
+#include "tests/player/PlayerTestSupport.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace playertest;
 
@@ -33,7 +31,10 @@ struct Course
     float Y() const { return pPlayer->GetTransform()->GetWorldPosition().y; }
 
     // Up to 6 s: a whole jump lasts 3.
-    bool Settle() { return run.FrameUntil([this] { return pCharacter->IsGrounded && pCharacter->VerticalVelocity == 0.0f; }, 400); }
+    bool Settle()
+    {
+        return run.FrameUntil([this] { return pCharacter->IsGrounded && pCharacter->VerticalVelocity == 0.0f; }, 400);
+    }
 
     // Puts the player somewhere and lets it fall until it stands.
     bool DropAt(float x, float y, float z)

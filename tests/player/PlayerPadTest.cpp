@@ -1,13 +1,12 @@
 // The player and the camera pivot on pad 0, a virtual SDL joystick that is
 // present when the level's input manager starts.
-#include "tests/player/PlayerTestSupport.h"
-
 #include "engine/core/InputManager.h"
 #include "gameplay/components/CameraRotationComponent.h"
 #include "gameplay/components/CharacterComponent.h"
 #include "gameplay/components/GameState.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/VirtualPad.h"
+#include "tests/player/PlayerTestSupport.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

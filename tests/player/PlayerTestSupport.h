@@ -2,11 +2,10 @@
 // A level file run headless with real physics: the file scene of the game,
 // Bullet stepped by the scene, a timer that advances 16 ms per frame, and
 // keys written straight into the input layer's key array.
-#include "tests/filescene/FileSceneTestSupport.h"
-
 #include "engine/physics/PhysxManager.h"
 #include "game/main/RegisterGameTypes.h"
 #include "platform/input/InputState.h"
+#include "tests/filescene/FileSceneTestSupport.h"
 
 #include <string>
 

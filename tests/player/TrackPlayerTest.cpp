@@ -1,14 +1,12 @@
 // The follower and the ground marker take the player the level's spawner
 // made last, by themselves, and take it again after it is replaced.
-#include "tests/player/PlayerTestSupport.h"
-
 #include "gameplay/components/GameState.h"
 #include "gameplay/components/PlayerSpawnerComponent.h"
 #include "gameplay/components/ProjectGroundComponent.h"
 #include "gameplay/components/TrackObjectComponent.h"
+#include "tests/player/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using namespace playertest;
@@ -40,7 +38,8 @@ TEST(TrackPlayer, FollowerAndMarkerAcquireTheSpawnedPlayer)
     run.Frame();
     ASSERT_TRUE(pFollow->TrackedTransform.IsValid());
     EXPECT_EQ(pFollow->TrackedTransform.Get(), pPlayer->GetTransform());
-    EXPECT_FLOAT_EQ(run.Root(L"Follower")->GetTransform()->GetPosition().x, 0.0f) << "no movement in the frame it acquires";
+    EXPECT_FLOAT_EQ(run.Root(L"Follower")->GetTransform()->GetPosition().x, 0.0f)
+        << "no movement in the frame it acquires";
     ASSERT_TRUE(pMarker->CollisionController.IsValid());
     EXPECT_EQ(pMarker->CollisionController.Get(), pPlayer->GetComponent<ControllerComponent>());
 
@@ -78,12 +77,12 @@ TEST(TrackPlayer, FollowerNeverOvershoots)
     pTarget->GetTransform()->Translate(10.0f, 0.0f, 0.0f);
     pFollow->TrackedTransform.Set(pTarget->GetTransform());
     pFollow->SmoothSpeed = 0.0f;
-    run.Frame(2);  // the target attached and placed
+    run.Frame(2); // the target attached and placed
 
     struct Case
     {
         float smoothSpeed;
-        float afterOneFrame, afterTwoFrames;  // x, with frames of 16 ms
+        float afterOneFrame, afterTwoFrames; // x, with frames of 16 ms
     };
     const Case cases[] = {
         {1.0f, 0.16f, 0.16f + 9.84f * 0.016f},

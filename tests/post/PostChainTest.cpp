@@ -1,10 +1,9 @@
 // The scene's post chain without a device: order by render index, the
 // previous image handed on, disabled and imageless effects skipped, and who
 // owns the effects.
-#include "tests/scene/SceneTestSupport.h"
-
 #include "engine/graphics/IPostProcessingMaterial.h"
 #include "engine/graphics/RenderTarget.h"
+#include "tests/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +37,10 @@ public:
             ++*m_pDeleted;
     }
     void Initialize(const SceneContext&) override { ++Initialized; }
-    RenderTarget* GetRenderTarget() const override { return m_WithImage ? const_cast<RenderTarget*>(&m_Image) : nullptr; }
+    RenderTarget* GetRenderTarget() const override
+    {
+        return m_WithImage ? const_cast<RenderTarget*>(&m_Image) : nullptr;
+    }
     void Draw(const SceneContext&, RenderTarget* pPrevious) override { Draws().push_back({m_Name, pPrevious}); }
     Scale GetScale() const override { return {1.0f, 1.0f}; }
     int Initialized = 0;
@@ -90,8 +92,9 @@ TEST_F(PostChain, SkipsDisabledEffectsAndPassesOnPastOnesWithoutAnImage)
     auto* pOff = new FakeEffect("off", 3);
     auto* pB = new FakeEffect("b", 4);
     pOff->SetEnabled(false);
-    for (IPostProcessingMaterial* pEffect : {static_cast<IPostProcessingMaterial*>(pB), static_cast<IPostProcessingMaterial*>(pOff),
-                                             static_cast<IPostProcessingMaterial*>(pBroken), static_cast<IPostProcessingMaterial*>(pA)})
+    for (IPostProcessingMaterial* pEffect :
+         {static_cast<IPostProcessingMaterial*>(pB), static_cast<IPostProcessingMaterial*>(pOff),
+          static_cast<IPostProcessingMaterial*>(pBroken), static_cast<IPostProcessingMaterial*>(pA)})
         m_pScene->AddPostProcessingEffect(pEffect);
     m_pScene->RootUpdate();
     m_pScene->RootDraw();

@@ -1,10 +1,9 @@
 // The common post effect on real GL: its quad, its own target, the previous
 // image bound to gTexture, and what it does when its file or variables are
 // missing.
-#include "tests/post/PostTestSupport.h"
-
 #include "engine/graphics/PostBlur.h"
 #include "engine/graphics/PostProcessingMaterial.h"
+#include "tests/post/PostTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 using namespace posttest;
@@ -14,7 +13,9 @@ namespace
 class PassEffect final : public PostProcessingMaterial
 {
 public:
-    explicit PassEffect(std::wstring file, int renderIndex = 0) : PostProcessingMaterial(std::move(file), renderIndex) {}
+    explicit PassEffect(std::wstring file, int renderIndex = 0) : PostProcessingMaterial(std::move(file), renderIndex)
+    {
+    }
     int Updates = 0;
     RenderTarget* LastPrevious = nullptr;
 

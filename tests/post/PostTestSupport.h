@@ -12,11 +12,10 @@
 #include "platform/gpu/GpuTexture2D.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,7 +129,9 @@ PS_INPUT VS(VS_INPUT input)
 }
 float4 PS(PS_INPUT input) : SV_Target
 {
-)" << (withTexture ? "    float4 c = gTexture.Sample(samPoint, input.TexCoord);\n" : "    float4 c = float4(0, 0, 0, 1);\n")
+)"
+            << (withTexture ? "    float4 c = gTexture.Sample(samPoint, input.TexCoord);\n"
+                            : "    float4 c = float4(0, 0, 0, 1);\n")
             << body << R"(
 }
 technique11 T0

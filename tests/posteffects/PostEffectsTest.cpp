@@ -1,8 +1,6 @@
 // The game's post effects on real GL with their shipped effect files: what
 // each does to a known image, and how the composites size and chain their
 // passes.
-#include "tests/post/PostTestSupport.h"
-
 #include "engine/graphics/PostBlur.h"
 #include "gameplay/posteffects/PostBloom.h"
 #include "gameplay/posteffects/PostGaussianBlur.h"
@@ -10,6 +8,7 @@
 #include "gameplay/posteffects/PostVHSAberation.h"
 #include "platform/effects/EffectScalarVariable.h"
 #include "platform/effects/EffectShaderResourceVariable.h"
+#include "tests/post/PostTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 using namespace posttest;
@@ -34,9 +33,10 @@ protected:
 TEST_F(PostEffects, BloomBrightensAroundABrightSpot)
 {
     // Black with a white 4 x 4 block in the middle.
-    RenderTarget* pInput = MakeImage([](int x, int y) {
-        return x >= 14 && x < 18 && y >= 6 && y < 10 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255};
-    });
+    RenderTarget* pInput = MakeImage(
+        [](int x, int y) {
+            return x >= 14 && x < 18 && y >= 6 && y < 10 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255};
+        });
     LogCapture log;
     PostBloom bloom;
     EXPECT_EQ(bloom.GetRenderIndex(), 5);
@@ -91,7 +91,10 @@ TEST_F(PostEffects, GaussianBlurWorksAtHalfSizeWithStrideOne)
 
     // A single bright column spreads to its neighbours, over the whole
     // half-size target (the window-size viewport maps the full source).
-    RenderTarget* pInput = MakeImage([](int x, int) { return x == 16 || x == 17 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; });
+    RenderTarget* pInput = MakeImage(
+        [](int x, int) {
+            return x == 16 || x == 17 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255};
+        });
     blur.Draw(m_Context, pInput);
     RenderTarget* pOut = blur.GetRenderTarget();
     EXPECT_GT(Pixel(pOut, 8, 4)[0], Pixel(pOut, 6, 4)[0]);
@@ -120,7 +123,10 @@ TEST_F(PostEffects, ScanlinesDarkenAlternateRows)
 
 TEST_F(WidePostEffects, VHSAberationPullsRedAndBlueApart)
 {
-    RenderTarget* pInput = MakeImage([](int x, int) { return x >= 126 && x < 130 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; });
+    RenderTarget* pInput = MakeImage(
+        [](int x, int) {
+            return x >= 126 && x < 130 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255};
+        });
     PostVHSAberation vhs;
     EXPECT_EQ(vhs.GetRenderIndex(), 10);
     vhs.Initialize(m_Context);

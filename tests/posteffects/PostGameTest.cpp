@@ -1,7 +1,5 @@
 // The game with a level that turns all three post effects on: the chain
 // runs in render-index order and its last image reaches the back buffer.
-#include "tests/filescene/FileSceneTestSupport.h"
-
 #include "engine/graphics/IPostProcessingMaterial.h"
 #include "engine/graphics/RenderTarget.h"
 #include "game/main/MainGame.h"
@@ -10,12 +8,12 @@
 #include "gameplay/posteffects/PostVHSAberation.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 using namespace filescenetest;
 
@@ -69,7 +67,8 @@ TEST(PostGame, AllThreeEffectsDrawInOrderOntoTheBackBuffer)
     RenderTarget* pBackBuffer = pGame->GetDefaultRenderTarget();
     ASSERT_GE(GpuReadTexture(pGame->GetDeviceContext(), pBackBuffer->GetColorTexture(), 0, 0, pixels), 0);
     const int width = pBackBuffer->GetDesc().Width;
-    const auto green = [&](int x, int y) { return static_cast<int>(pixels[static_cast<std::size_t>((y * width + x) * 4 + 1)]); };
+    const auto green = [&](int x, int y)
+    { return static_cast<int>(pixels[static_cast<std::size_t>((y * width + x) * 4 + 1)]); };
     // The clear colour's green is 149: one row keeps about that, the next
     // is about half of it; down the whole frame, not only a corner.
     for (int y : {10, 300, 700})

@@ -1,8 +1,6 @@
 // The processing component read from JSON: which members make effects, how
 // "Enabled" is read, and what is written back. No device: the effects are
 // listed in the scene but draw nothing.
-#include "tests/scene/SceneTestSupport.h"
-
 #include "game/json/JsonHelpers.h"
 #include "game/registry/EditorRegistry.h"
 #include "game/registry/PostEffectRegistry.h"
@@ -11,9 +9,9 @@
 #include "gameplay/posteffects/PostProcessingComponentEditor.h"
 #include "gameplay/posteffects/PostScanline.h"
 #include "gameplay/posteffects/RegisterGameplayPostEffects.h"
+#include "tests/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -131,7 +129,8 @@ TEST_F(Processing, WritesEachEffectsMembersThenEnabled)
     m_pEditor->Serialize(document, document.GetAllocator());
     ASSERT_TRUE(document.HasMember("Processing"));
     const rapidjson::Value& object = document["Processing"];
-    const auto names = [](const rapidjson::Value& value) {
+    const auto names = [](const rapidjson::Value& value)
+    {
         std::vector<std::string> list;
         for (auto m = value.MemberBegin(); m != value.MemberEnd(); ++m)
             list.push_back(m->name.GetString());

@@ -1,12 +1,10 @@
+#include "game/json/JsonHelpers.h"
 #include "game/references/PendingReferences.h"
 #include "game/references/PointerReference.h"
-
-#include "game/json/JsonHelpers.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <memory>
 #include <new>
 
@@ -71,11 +69,10 @@ TEST_F(References, ResolveByIdAndType)
         const BaseComponent* expected;
     };
     const Row rows[] = {
-        {100, pTarget.get()},
-        {101, pDerived.get()}, // a subclass of the reference's type
-        {102, nullptr},        // another type
-        {-1, nullptr},         // no target
-        {999, nullptr},        // no component
+        {100, pTarget.get()}, {101, pDerived.get()}, // a subclass of the reference's type
+        {102, nullptr},                              // another type
+        {-1, nullptr},                               // no target
+        {999, nullptr},                              // no component
     };
     for (const Row& row : rows)
     {
@@ -151,7 +148,7 @@ TEST_F(References, DrainSkipsFieldsOfDestroyedHolders)
     GenericPointerRef::Deserialize(pHolder->Ref, "Ref", document, pHolder.get());
     Holder survivor;
     GenericPointerRef::Deserialize(survivor.Ref, "Ref", document, &survivor);
-    pHolder.reset(); // e.g. an editor-only component deleted before the drain
+    pHolder.reset();            // e.g. an editor-only component deleted before the drain
     PendingReferences::Drain(); // must not write into the freed holder
     EXPECT_EQ(survivor.Ref.Get(), &target);
 }
@@ -165,11 +162,7 @@ TEST_F(References, IdOffsetWrapsInThirtyTwoBits)
         int expected;
     };
     const Row rows[] = {
-        {0, 5, 5},
-        {INT_MAX, 5, INT_MIN + 4},
-        {INT_MIN, -1, INT_MAX},
-        {-7, -1, -8},
-        {1000, -1, 999},
+        {0, 5, 5}, {INT_MAX, 5, INT_MIN + 4}, {INT_MIN, -1, INT_MAX}, {-7, -1, -8}, {1000, -1, 999},
     };
     for (const Row& row : rows)
     {

@@ -1,9 +1,8 @@
 #include "game/registry/Editor.h"
 #include "game/registry/EditorArena.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace

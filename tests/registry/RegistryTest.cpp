@@ -1,22 +1,20 @@
+#include "engine/graphics/Material.h"
+#include "engine/scene/GameObject.h"
+#include "game/editor/EditorBase.h"
+#include "game/json/JsonHelpers.h"
+#include "game/main/RegisterGameTypes.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/EditorRegistry.h"
 #include "game/registry/EditorWindowRegistry.h"
 #include "game/registry/MaterialRegistry.h"
 #include "game/registry/PostEffectRegistry.h"
 #include "game/registry/TypeRegistration.h"
-
-#include "engine/graphics/Material.h"
-#include "engine/scene/GameObject.h"
-#include "game/editor/EditorBase.h"
-#include "game/json/JsonHelpers.h"
-#include "game/main/RegisterGameTypes.h"
 #include "game/scene/MaterialEntry.h"
 #include "game/scene/MaterialEntryReader.h"
 #include "tests/editor/HeadlessImGui.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace
@@ -52,9 +50,9 @@ TEST_F(Registries, LookupsAreExactThenRetryWithComponentThenWarn)
     };
     const Row rows[] = {
         {"ProbeComponent", true},
-        {"Probe", true},                    // retried as "ProbeComponent"
-        {"probe", false},                   // case-sensitive
-        {"CharacterComponent", false},      // a class name is no key
+        {"Probe", true},               // retried as "ProbeComponent"
+        {"probe", false},              // case-sensitive
+        {"CharacterComponent", false}, // a class name is no key
         {"", false},
     };
     for (const Row& row : rows)
@@ -72,7 +70,9 @@ TEST_F(Registries, LookupsAreExactThenRetryWithComponentThenWarn)
         }
         else
         {
-            const std::wstring warning = L"Object of type " + std::wstring(row.key, row.key + std::char_traits<char>::length(row.key)) + L" not serializeable!";
+            const std::wstring warning = L"Object of type " +
+                                         std::wstring(row.key, row.key + std::char_traits<char>::length(row.key)) +
+                                         L" not serializeable!";
             EXPECT_TRUE(log.Contains(warning));
         }
     }

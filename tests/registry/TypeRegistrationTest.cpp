@@ -16,7 +16,6 @@
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -82,7 +81,8 @@ TEST(TypeRegistration, EachModuleRegistersKeysOfItsOwnAndTwiceChangesNothing)
             EXPECT_TRUE(it != after.end() && it->second == creator) << key;
         }
     }
-    EXPECT_EQ(EditorWindowRegistry::Keys(), (std::vector<std::string>{"Font", "Material", "Model", "Prefab", "Sprite"}));
+    EXPECT_EQ(EditorWindowRegistry::Keys(),
+              (std::vector<std::string>{"Font", "Material", "Model", "Prefab", "Sprite"}));
 
     // The game's start-up registration, twice, over what the modules made.
     const Creators all = InspectorCreators();

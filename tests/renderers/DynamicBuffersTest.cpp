@@ -92,28 +92,35 @@ TEST_F(DynamicBuffersTest, NoFrameOverwritesVerticesThePreviousFrameDrew)
     };
     const std::vector<Case> cases = {
         {"sprites",
-         [&](int frame) {
+         [&](int frame)
+         {
              SpriteRenderer::GetInstance()->DrawSprite(pRed, {10.0f + 50.0f * frame, 20.0f});
              SpriteRenderer::GetInstance()->DrawSprite(pRed, {30.0f, 60.0f + 10.0f * frame});
              SpriteRenderer::GetInstance()->Draw(m_Context);
          }},
         {"immediate sprite",
-         [&](int frame) {
-             SpriteRenderer::GetInstance()->DrawImmediate(m_Context, pRed->GetShaderResourceView(), {10.0f + 50.0f * frame, 20.0f},
-                                                          {1, 1, 1, 1}, {0, 0}, {1, 1}, 0.0f);
+         [&](int frame)
+         {
+             SpriteRenderer::GetInstance()->DrawImmediate(m_Context, pRed->GetShaderResourceView(),
+                                                          {10.0f + 50.0f * frame, 20.0f}, {1, 1, 1, 1}, {0, 0}, {1, 1},
+                                                          0.0f);
          }},
         {"text",
-         [&](int frame) {
-             TextRenderer::GetInstance()->DrawText(pFont, frame == 0 ? L"first" : L"second", {4.0f, 4.0f + 30.0f * frame});
+         [&](int frame)
+         {
+             TextRenderer::GetInstance()->DrawText(pFont, frame == 0 ? L"first" : L"second",
+                                                   {4.0f, 4.0f + 30.0f * frame});
              TextRenderer::GetInstance()->Draw(m_Context);
          }},
         {"debug lines",
-         [&](int frame) {
+         [&](int frame)
+         {
              DebugRenderer::DrawLine({-5, 0, 0}, {1, 0, 0, 1}, {5, static_cast<float>(frame), 0}, {1, 0, 0, 1});
              DebugRenderer::Draw(m_Context);
          }},
         {"particles",
-         [&](int) {
+         [&](int)
+         {
              m_pEmitterObject->RootUpdate(m_Context);
              m_pEmitterObject->RootPostDraw(m_Context);
          }},

@@ -1,17 +1,15 @@
 // The real game with an effect that crashes the shader compiler in place of
 // the default material's: the error names the file and the game runs on.
+#include "game/main/MainGame.h"
+#include "platform/window/WindowSystem.h"
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/GameScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
-#include "game/main/MainGame.h"
-#include "platform/window/WindowSystem.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace filescenetest;
@@ -47,11 +45,13 @@ TEST(CrashingEffectGame, TheGameRunsOnAndTheErrorNamesTheFile)
 
     RegisterTestTypes();
     int last = 0;
-    RegisterScript([&](int frame) {
-        last = frame;
-        if (frame >= 60)
-            PostQuitMessage(0);
-    });
+    RegisterScript(
+        [&](int frame)
+        {
+            last = frame;
+            if (frame >= 60)
+                PostQuitMessage(0);
+        });
     LogCapture log;
     MainGame* pGame = new MainGame("level.json");
     EXPECT_EQ(pGame->Run(nullptr), 0);
@@ -62,7 +62,8 @@ TEST(CrashingEffectGame, TheGameRunsOnAndTheErrorNamesTheFile)
     EXPECT_GE(last, 60) << "the game went on after the compiler crashed";
     bool named = false;
     for (const std::wstring& box : log.Boxes())
-        named = named || (box.find(L"Resources/Effects/PosNormTex3D.fx: error: the shader compiler crashed") != std::wstring::npos &&
+        named = named || (box.find(L"Resources/Effects/PosNormTex3D.fx: error: the shader compiler crashed") !=
+                              std::wstring::npos &&
                           box.find(L"technique 'Default'") != std::wstring::npos);
     EXPECT_TRUE(named) << "no error box names the effect file";
 }

@@ -3,22 +3,20 @@
 // keys go into SDL's queue and
 // reach the game through the window pump, and the scene timer advances a
 // fixed 16 ms per frame.
-#include "tests/filescene/FileSceneTestSupport.h"
-#include "tests/support/QueuedInput.h"
-
 #include "engine/core/InputManager.h"
 #include "engine/physics/ControllerComponent.h"
 #include "game/main/MainGame.h"
 #include "gameplay/components/CharacterComponent.h"
 #include "gameplay/components/GameState.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
+#include "tests/support/QueuedInput.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 using namespace filescenetest;
 
@@ -79,22 +77,14 @@ public:
             g_Record.groundY = position.y;
             PushKey(SDL_SCANCODE_D, true);
             break;
-        case 140:
-            PushKey(SDL_SCANCODE_D, false);
-            break;
+        case 140: PushKey(SDL_SCANCODE_D, false); break;
         case 170:
             g_Record.afterRunX = position.x;
             PushKey(SDL_SCANCODE_SPACE, true);
             break;
-        case 173:
-            PushKey(SDL_SCANCODE_SPACE, false);
-            break;
-        case 260:
-            PushKey(SDL_SCANCODE_E, true);
-            break;
-        case 262:
-            PushKey(SDL_SCANCODE_E, false);
-            break;
+        case 173: PushKey(SDL_SCANCODE_SPACE, false); break;
+        case 260: PushKey(SDL_SCANCODE_E, true); break;
+        case 262: PushKey(SDL_SCANCODE_E, false); break;
         case 265:
             if (GameState* pState = GameState::GetCurrent())
                 g_Record.redAfterSwitch = pState->IsRed;
@@ -107,9 +97,7 @@ public:
             g_Record.onRedPlatformY = position.y;
             PushKey(SDL_SCANCODE_E, true);
             break;
-        case 402:
-            PushKey(SDL_SCANCODE_E, false);
-            break;
+        case 402: PushKey(SDL_SCANCODE_E, false); break;
         case 520:
             g_Record.afterBackToBlueY = position.y;
             if (GameObject* pRig = FindRoot(L"CameraRig"))

@@ -1,15 +1,13 @@
-#include "tests/filescene/FileSceneTestSupport.h"
-#include "tests/support/GameRun.h"
-#include "tests/support/GameScript.h"
-
 #include "engine/core/GameTimer.h"
 #include "engine/graphics/RenderTarget.h"
 #include "game/main/MainGame.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/GameScript.h"
 
 #include <gtest/gtest.h>
-
 
 using namespace filescenetest;
 using namespace gamescript;
@@ -23,11 +21,13 @@ TEST(SampleLevel, ShowsGroundAndFallingBoxes)
     TempFolder folder;
     ASSERT_TRUE(WriteLevelWithScript("tests/data/scenes/sandbox.json", folder, "probe.json"));
     const std::string path = folder.File("probe.json");
-    RegisterScript([](int frame) {
-        const GameTimer* pTimer = ActiveFileScene()->GetSceneContext().pGameTime;
-        if ((frame > 40 && pTimer->GetTotal() > 2.0f) || frame > 3000)
-            PostQuitMessage(0);
-    });
+    RegisterScript(
+        [](int frame)
+        {
+            const GameTimer* pTimer = ActiveFileScene()->GetSceneContext().pGameTime;
+            if ((frame > 40 && pTimer->GetTotal() > 2.0f) || frame > 3000)
+                PostQuitMessage(0);
+        });
 
     MainGame* pGame = new MainGame(path);
     EXPECT_EQ(gamerun::RunScripted(*pGame, 3100), 0);
@@ -41,7 +41,8 @@ TEST(SampleLevel, ShowsGroundAndFallingBoxes)
     EXPECT_GT(height, -1.0f) << "the ground must have caught it";
 
     std::vector<std::uint8_t> pixels;
-    ASSERT_GE(GpuReadTexture(pGame->GetDeviceContext(), pGame->GetDefaultRenderTarget()->GetColorTexture(), 0, 0, pixels), 0);
+    ASSERT_GE(
+        GpuReadTexture(pGame->GetDeviceContext(), pGame->GetDefaultRenderTarget()->GetColorTexture(), 0, 0, pixels), 0);
     std::size_t drawn = 0;
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
         if (pixels[i] != 100 || pixels[i + 1] != 149 || pixels[i + 2] != 237)

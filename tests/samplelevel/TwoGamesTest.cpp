@@ -1,12 +1,10 @@
+#include "game/main/MainGame.h"
+#include "platform/window/WindowSystem.h"
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 
-#include "game/main/MainGame.h"
-#include "platform/window/WindowSystem.h"
-
 #include <gtest/gtest.h>
-
 
 using namespace filescenetest;
 using namespace gamescript;
@@ -17,12 +15,14 @@ namespace
 // past the start-up reload, or for at most 900 frames; gives its height.
 float RunOnceAndMeasureBox(const std::string& level)
 {
-    RegisterScript([](int frame) {
-        const GameObject* pBox = FindRoot(*ActiveFileScene(), L"Box1");
-        const bool fallen = pBox && pBox->GetTransform()->GetWorldPosition().y < 4.0f;
-        if ((frame > 40 && fallen) || frame > 900)
-            PostQuitMessage(0);
-    });
+    RegisterScript(
+        [](int frame)
+        {
+            const GameObject* pBox = FindRoot(*ActiveFileScene(), L"Box1");
+            const bool fallen = pBox && pBox->GetTransform()->GetWorldPosition().y < 4.0f;
+            if ((frame > 40 && fallen) || frame > 900)
+                PostQuitMessage(0);
+        });
     MainGame* pGame = new MainGame(level);
     EXPECT_EQ(gamerun::RunScripted(*pGame, 1000), 0);
     float height = 1e9f;

@@ -1,14 +1,12 @@
 #include "SceneTestSupport.h"
-
 #include "engine/core/AppSettings.h"
 #include "engine/core/GameTimer.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/FreeCamera.h"
 #include "engine/scene/TransformComponent.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace scenetest;
 
@@ -68,7 +66,8 @@ TEST_F(Cameras, DefaultCameraStartsThirtyDegreesDown)
     ExpectFloat3(above, 0, 2, 0);
     // The inverse takes the view origin back to the eye.
     XMFLOAT3 eye;
-    XMStoreFloat3(&eye, XMVector3TransformCoord(XMVectorSet(0, 0, 0, 1), XMLoadFloat4x4(&DefaultCamera()->GetViewInverse())));
+    XMStoreFloat3(&eye,
+                  XMVector3TransformCoord(XMVectorSet(0, 0, 0, 1), XMLoadFloat4x4(&DefaultCamera()->GetViewInverse())));
     ExpectFloat3(eye, 0, 50, -80, 1e-3f);
 }
 
@@ -172,17 +171,17 @@ TEST_F(Cameras, InactiveOrStoppedFreeCameraDoesNotMove)
 
 TEST_F(Cameras, WFliesForwardShiftTenTimesFaster)
 {
-    Frame(0);  // the camera takes its 30 degree pitch
+    Frame(0); // the camera takes its 30 degree pitch
     InputSetKeyDown('W', true);
-    Frame(0.5);  // 10 units/s along (0, -0.5, 0.866) for half a second
+    Frame(0.5); // 10 units/s along (0, -0.5, 0.866) for half a second
     ExpectFloat3(FreeCameraTransform()->GetPosition(), 0, 50 - 2.5f, -80 + 4.330127f);
     InputSetKeyDown(VK_LSHIFT, true);
-    Frame(0.1);  // 100 units/s for 0.1 s: 10 more units
+    Frame(0.1); // 100 units/s for 0.1 s: 10 more units
     ExpectFloat3(FreeCameraTransform()->GetPosition(), 0, 50 - 7.5f, -80 + 12.990381f, 1e-3f);
     InputSetKeyDown(VK_LSHIFT, false);
     InputSetKeyDown('W', false);
     InputSetKeyDown('D', true);
-    Frame(0.2);  // 2 units to the right
+    Frame(0.2); // 2 units to the right
     ExpectFloat3(FreeCameraTransform()->GetPosition(), 2, 50 - 7.5f, -80 + 12.990381f, 1e-3f);
     InputSetKeyDown('D', false);
 }
@@ -193,8 +192,8 @@ TEST_F(Cameras, MouseDragTurns)
     InputSetCursorPos(100, 100);
     Frame(0);
     InputSetKeyDown(VK_LBUTTON, true);
-    InputSetCursorPos(110, 100);  // 10 pixels right
-    Frame(0.1);  // yaw += 90 * 10 * 0.1
+    InputSetCursorPos(110, 100); // 10 pixels right
+    Frame(0.1);                  // yaw += 90 * 10 * 0.1
     EXPECT_NEAR(static_cast<FreeCamera*>(DefaultCamera()->GetGameObject())->GetTotalYaw(), 90.0f, Tolerance);
     EXPECT_NEAR(static_cast<FreeCamera*>(DefaultCamera()->GetGameObject())->GetTotalPitch(), 30.0f, Tolerance);
     InputSetKeyDown(VK_LBUTTON, false);

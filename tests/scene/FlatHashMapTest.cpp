@@ -1,8 +1,7 @@
 #include "engine/scene/FlatHashMap.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <random>
 #include <unordered_map>
 

@@ -1,8 +1,7 @@
 #include "engine/scene/ReferenceType.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -59,7 +58,8 @@ TEST(ReferenceType, AnIdTakenOverStaysWithItsNewOwner)
 
 TEST(ReferenceType, SameSeedSameSequenceOverTheSignedRange)
 {
-    auto draw = [] {
+    auto draw = []
+    {
         SeedRandomIds(1234);
         std::vector<int> ids;
         for (int i = 0; i < 8; ++i)

@@ -1,5 +1,4 @@
 #include "SceneTestSupport.h"
-
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/FreeCamera.h"
 #include "engine/scene/TransformComponent.h"
@@ -48,9 +47,9 @@ TEST_F(SceneFrame, InitializeVisitsEveryObjectOnce)
 {
     BuildTree();
     const Lines expected = {
-        "R.Initialize", "r1.Initialize", "r2.Initialize",                          //
-        "K.Initialize", "k1.Initialize", "K.PostInitialize",                       //
-        "I.Initialize", "i1.Initialize", "I.PostInitialize", "R.PostInitialize",  // inactive too
+        "R.Initialize", "r1.Initialize", "r2.Initialize",                        //
+        "K.Initialize", "k1.Initialize", "K.PostInitialize",                     //
+        "I.Initialize", "i1.Initialize", "I.PostInitialize", "R.PostInitialize", // inactive too
         "Q.Initialize", "q1.Initialize", "Q.PostInitialize",
     };
     EXPECT_EQ(Log(), expected);
@@ -71,10 +70,10 @@ TEST_F(SceneFrame, UpdateAndDrawOrder)
     Log().clear();
     m_pScene->RootDraw();
     const Lines draw = {
-        "r1.DrawShadowMap", "r2.DrawShadowMap", "k1.DrawShadowMap",                        // no own shadow slot
-        "scene.Draw",                                                                      //
-        "R.Draw", "r1.Draw", "r2.Draw", "K.Draw", "k1.Draw",                               // all Draw work
-        "R.PostDraw", "r1.PostDraw", "r2.PostDraw", "K.PostDraw", "k1.PostDraw",           // then all PostDraw
+        "r1.DrawShadowMap", "r2.DrawShadowMap", "k1.DrawShadowMap",                              // no own shadow slot
+        "scene.Draw",                                                                            //
+        "R.Draw",           "r1.Draw",          "r2.Draw",          "K.Draw",     "k1.Draw",     // all Draw work
+        "R.PostDraw",       "r1.PostDraw",      "r2.PostDraw",      "K.PostDraw", "k1.PostDraw", // then all PostDraw
         "scene.PostDraw",
     };
     EXPECT_EQ(Log(), draw);
@@ -111,7 +110,7 @@ TEST_F(SceneFrame, RemovedObjectLivesUntilTheNextUpdate)
     m_pScene->RootUpdate();
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(Log(), Lines{"scene.Update"});
-    EXPECT_EQ(m_pScene->GetRoots().size(), 1u);  // the free camera
+    EXPECT_EQ(m_pScene->GetRoots().size(), 1u); // the free camera
 }
 
 TEST_F(SceneFrame, QueuedObjectsAreDeletedOnce)
@@ -120,13 +119,11 @@ TEST_F(SceneFrame, QueuedObjectsAreDeletedOnce)
     struct Case
     {
         const char* name;
-        std::vector<int> queue;  // 0 = P, 1 = C, 2 = G
+        std::vector<int> queue; // 0 = P, 1 = C, 2 = G
     };
     const std::vector<Case> cases = {
-        {"root twice", {0, 0}},
-        {"parent then child", {0, 1}},
-        {"child then parent", {1, 0}},
-        {"grandchild, root, child, root", {2, 0, 1, 0}},
+        {"root twice", {0, 0}},        {"parent then child", {0, 1}},
+        {"child then parent", {1, 0}}, {"grandchild, root, child, root", {2, 0, 1, 0}},
         {"child twice only", {1, 1}},
     };
     for (const Case& c : cases)
@@ -141,7 +138,8 @@ TEST_F(SceneFrame, QueuedObjectsAreDeletedOnce)
         objects[1]->AddChild(objects[2]);
         objects[0]->AddChild(objects[1]);
         m_pScene->AddChild(objects[0]);
-        for (int index : c.queue) m_pScene->RemoveChild(objects[index]);
+        for (int index : c.queue)
+            m_pScene->RemoveChild(objects[index]);
         m_pScene->RootUpdate();
         const bool rootGone = std::find(c.queue.begin(), c.queue.end(), 0) != c.queue.end();
         EXPECT_EQ(deleted[0], rootGone ? 1 : 0) << c.name;
@@ -219,8 +217,8 @@ TEST_F(SceneFrame, ChildOfAnInitialisedParentWithoutSceneStaysUninitialised)
     auto* pChild = new RecordingObject("C");
     parent.AddChild(pChild);
     EXPECT_FALSE(pChild->IsInitialized());
-    EXPECT_TRUE(capture.Contains(
-        L"GameObject::AddChild > Failed to initialize the added GameObject! (Parent GameObject is not part of a Scene)"));
+    EXPECT_TRUE(capture.Contains(L"GameObject::AddChild > Failed to initialize the added GameObject! (Parent "
+                                 L"GameObject is not part of a Scene)"));
 }
 
 TEST(GameObject, ComponentsAndExactTypes)
@@ -243,8 +241,8 @@ TEST(GameObject, ComponentsAndExactTypes)
     EXPECT_EQ(object.GetComponent<TransformComponent>(), object.GetTransform());
 
     Derived stranger;
-    object.RemoveComponent(&stranger);  // not listed: no change
-    object.RemoveComponent(object.GetTransform());  // the transform stays
+    object.RemoveComponent(&stranger);             // not listed: no change
+    object.RemoveComponent(object.GetTransform()); // the transform stays
     EXPECT_EQ(object.GetComponents().size(), 2u);
     object.RemoveComponent(pDerived);
     EXPECT_EQ(object.GetComponents().size(), 1u);

@@ -1,5 +1,4 @@
 #include "SceneTestSupport.h"
-
 #include "engine/core/GameTimer.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/FreeCamera.h"
@@ -77,8 +76,8 @@ TEST_F(Scenes, NextAndPreviousWrap)
         c.next ? m_pManager->NextScene() : m_pManager->PreviousScene();
         EXPECT_EQ(m_pManager->GetPendingScene(), c.expected);
     }
-    m_pManager->SetActiveGameScene(L"a");  // names match exactly
-    EXPECT_EQ(m_pManager->GetPendingScene(), pA);  // unchanged from the last case
+    m_pManager->SetActiveGameScene(L"a");         // names match exactly
+    EXPECT_EQ(m_pManager->GetPendingScene(), pA); // unchanged from the last case
 }
 
 TEST_F(Scenes, SwitchStopsTheOldTimerAndNamingTheActiveSceneReruns)
@@ -99,7 +98,7 @@ TEST_F(Scenes, SwitchStopsTheOldTimerAndNamingTheActiveSceneReruns)
     EXPECT_EQ(pB->deactivated, 1);
     EXPECT_EQ(pB->activated, 2);
     EXPECT_TRUE(pB->GetSceneContext().pGameTime->IsRunning());
-    m_pManager->SwitchPendingScene();  // nothing pending
+    m_pManager->SwitchPendingScene(); // nothing pending
     EXPECT_EQ(pB->activated, 2);
 }
 

@@ -29,10 +29,14 @@ inline std::vector<std::string>& Log()
 class RecordingComponent : public BaseComponent
 {
 public:
-    explicit RecordingComponent(std::string name, int* pDeleted = nullptr) : m_Name(std::move(name)), m_pDeleted(pDeleted) {}
+    explicit RecordingComponent(std::string name, int* pDeleted = nullptr)
+        : m_Name(std::move(name)), m_pDeleted(pDeleted)
+    {
+    }
     ~RecordingComponent() override
     {
-        if (m_pDeleted) ++*m_pDeleted;
+        if (m_pDeleted)
+            ++*m_pDeleted;
     }
     void Initialize(const SceneContext&) override { Log().push_back(m_Name + ".Initialize"); }
     void PostInitialize(const SceneContext&) override { Log().push_back(m_Name + ".PostInitialize"); }

@@ -1,11 +1,9 @@
 #include "SceneTestSupport.h"
-
 #include "engine/scene/TransformComponent.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace scenetest;
 
@@ -47,9 +45,8 @@ protected:
         g_StaticBody = false;
         TransformPhysicsHooks hooks;
         hooks.HasStaticBody = [](const GameObject&) { return g_StaticBody; };
-        hooks.Synchronize = [](TransformComponent& transform, const TransformSyncTerms& terms) {
-            SyncLog().emplace_back(transform.GetGameObject(), terms);
-        };
+        hooks.Synchronize = [](TransformComponent& transform, const TransformSyncTerms& terms)
+        { SyncLog().emplace_back(transform.GetGameObject(), terms); };
         TransformComponent::SetPhysicsHooks(hooks);
     }
     void TearDown() override
@@ -61,7 +58,8 @@ protected:
     const TransformSyncTerms* LastTerms(const GameObject* pObject) const
     {
         for (auto it = SyncLog().rbegin(); it != SyncLog().rend(); ++it)
-            if (it->first == pObject) return &it->second;
+            if (it->first == pObject)
+                return &it->second;
         return nullptr;
     }
 
@@ -73,7 +71,7 @@ TEST_F(Transforms, RootTranslation)
 {
     auto* pObject = new GameObject();
     m_pScene->AddChild(pObject);
-    EXPECT_EQ(pObject->GetTransform()->GetWorld()._44, 0.0f);  // all zero before the first update
+    EXPECT_EQ(pObject->GetTransform()->GetWorld()._44, 0.0f); // all zero before the first update
     pObject->GetTransform()->Translate(1, 2, 3);
     EXPECT_EQ(pObject->GetTransform()->GetChangeFlags(), TransformComponent::PositionChanged);
     m_pScene->RootUpdate();
@@ -171,7 +169,7 @@ TEST_F(Transforms, StaticBodyRefusesMovesOnceInitialised)
     LogCapture capture;
     g_StaticBody = true;
     auto* pObject = new GameObject();
-    pObject->GetTransform()->Translate(1, 1, 1);  // before initialisation: accepted
+    pObject->GetTransform()->Translate(1, 1, 1); // before initialisation: accepted
     m_pScene->AddChild(pObject);
     pObject->GetTransform()->Translate(5, 5, 5);
     pObject->GetTransform()->Rotate(0, 45, 0);
@@ -179,7 +177,8 @@ TEST_F(Transforms, StaticBodyRefusesMovesOnceInitialised)
     ExpectFloat3(pObject->GetTransform()->GetPosition(), 1, 1, 1);
     ExpectFloat4(pObject->GetTransform()->GetRotation(), 0, 0, 0, 1);
     ExpectFloat3(pObject->GetTransform()->GetScale(), 1, 1, 1);
-    EXPECT_TRUE(capture.Contains(L"[TransformComponent] Constraint Broken: GameObject with a static rigid body cannot move!"));
+    EXPECT_TRUE(
+        capture.Contains(L"[TransformComponent] Constraint Broken: GameObject with a static rigid body cannot move!"));
 }
 
 TEST_F(Transforms, CollapsedWorldKeepsTheLastPose)
@@ -195,7 +194,7 @@ TEST_F(Transforms, CollapsedWorldKeepsTheLastPose)
     ExpectFloat3(pObject->GetTransform()->GetWorldPosition(), 4, 5, 6);
     ExpectFloat3(pObject->GetTransform()->GetWorldScale(), 1, 1, 1);
     ExpectFloat3(pObject->GetTransform()->GetForward(), 1, 0, 0);
-    EXPECT_EQ(pObject->GetTransform()->GetWorld()._41, 7.0f);  // the matrix itself is stored
+    EXPECT_EQ(pObject->GetTransform()->GetWorld()._41, 7.0f); // the matrix itself is stored
 }
 
 TEST_F(Transforms, UninitialisedTransformIsNotSynchronised)

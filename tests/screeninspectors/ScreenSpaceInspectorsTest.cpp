@@ -13,7 +13,6 @@
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace
@@ -47,7 +46,8 @@ TEST(SpriteComponentEditor, AbsentMembersKeepTheCreatorsDefaults)
     EXPECT_EQ(XMFLOAT2(0.5f, 0.5f), sprite.pTarget->GetPivot());
     EXPECT_EQ(XMFLOAT4(1, 1, 1, 1), sprite.pTarget->GetColor());
     EXPECT_FLOAT_EQ(0.0f, sprite.pTarget->GetLayer());
-    EXPECT_EQ(R"({"SpriteAsset":"","Pivot":[0.5,0.5],"Color":[1.0,1.0,1.0,1.0],"Layer":0.0})", WrittenFields(*sprite.pEditor));
+    EXPECT_EQ(R"({"SpriteAsset":"","Pivot":[0.5,0.5],"Color":[1.0,1.0,1.0,1.0],"Layer":0.0})",
+              WrittenFields(*sprite.pEditor));
 }
 
 TEST(SpriteComponentEditor, ReadsItsMembersAndLeavesTheLayerUnclamped)
@@ -61,9 +61,10 @@ TEST(SpriteComponentEditor, ReadsItsMembersAndLeavesTheLayerUnclamped)
     EXPECT_EQ(XMFLOAT4(0.5f, 0.25f, 1, 0.75f), sprite.pTarget->GetColor());
     EXPECT_FLOAT_EQ(20000.0f, sprite.pTarget->GetLayer());
     EXPECT_FLOAT_EQ(0.0f, sprite.pTarget->GetDepth()); // above the highest layer
-    EXPECT_EQ(nullptr, sprite.pTarget->GetTexture());   // loaded when attached
-    EXPECT_EQ(R"({"SpriteAsset":"Resources/Textures/Button.png","Pivot":[0.0,1.0],"Color":[0.5,0.25,1.0,0.75],"Layer":20000.0})",
-              WrittenFields(*sprite.pEditor));
+    EXPECT_EQ(nullptr, sprite.pTarget->GetTexture());  // loaded when attached
+    EXPECT_EQ(
+        R"({"SpriteAsset":"Resources/Textures/Button.png","Pivot":[0.0,1.0],"Color":[0.5,0.25,1.0,0.75],"Layer":20000.0})",
+        WrittenFields(*sprite.pEditor));
 }
 
 TEST(SpriteComponentEditor, MembersOfTheWrongTypeAreTreatedAsAbsent)
@@ -71,7 +72,8 @@ TEST(SpriteComponentEditor, MembersOfTheWrongTypeAreTreatedAsAbsent)
     LogCapture log;
     Registered<SpriteComponent, SpriteComponentEditor> sprite("Sprite");
     ASSERT_TRUE(sprite.pEditor);
-    sprite.pEditor->DeserializeFields(ParseTestJson(R"({"SpriteAsset": 3, "Pivot": [1], "Color": "red", "Layer": [5]})"));
+    sprite.pEditor->DeserializeFields(
+        ParseTestJson(R"({"SpriteAsset": 3, "Pivot": [1], "Color": "red", "Layer": [5]})"));
     EXPECT_EQ(L"", sprite.pTarget->GetSpriteAsset());
     EXPECT_EQ(XMFLOAT2(0.5f, 0.5f), sprite.pTarget->GetPivot());
     EXPECT_EQ(XMFLOAT4(1, 1, 1, 1), sprite.pTarget->GetColor());
@@ -83,15 +85,17 @@ TEST(TextComponentEditor, ReadsItsMembersAndKeepsTheCentredPivotWhenAbsent)
 {
     Registered<TextComponent, TextComponentEditor> text("Text");
     ASSERT_TRUE(text.pEditor);
-    text.pEditor->DeserializeFields(ParseTestJson(R"({"FontAsset": "Resources/Fonts/DejaVuSans_24.fnt", "Text": "Points: 0",
+    text.pEditor->DeserializeFields(
+        ParseTestJson(R"({"FontAsset": "Resources/Fonts/DejaVuSans_24.fnt", "Text": "Points: 0",
                                               "Color": [1, 0, 0, 1]})"));
     EXPECT_EQ(L"Resources/Fonts/DejaVuSans_24.fnt", text.pTarget->GetFontAsset());
     EXPECT_EQ(L"Points: 0", text.pTarget->GetText());
     EXPECT_EQ(XMFLOAT4(1, 0, 0, 1), text.pTarget->GetColor());
     EXPECT_EQ(XMFLOAT2(0.5f, 0.5f), text.pTarget->GetPivot());
     EXPECT_EQ(nullptr, text.pTarget->GetFont()); // loaded when attached
-    EXPECT_EQ(R"({"FontAsset":"Resources/Fonts/DejaVuSans_24.fnt","Text":"Points: 0","Color":[1.0,0.0,0.0,1.0],"Pivot":[0.5,0.5]})",
-              WrittenFields(*text.pEditor));
+    EXPECT_EQ(
+        R"({"FontAsset":"Resources/Fonts/DejaVuSans_24.fnt","Text":"Points: 0","Color":[1.0,0.0,0.0,1.0],"Pivot":[0.5,0.5]})",
+        WrittenFields(*text.pEditor));
 }
 
 TEST(TextComponentEditor, WrongTypesAreAbsentAndBytesRoundTrip)

@@ -15,9 +15,8 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -68,8 +67,9 @@ TEST(ShadowMap, MaterialHasBothTechniquesLayoutsAndVariables)
         EXPECT_NE(pMaterial->GetInputLayout(ShadowMapMaterial::Skinned), nullptr);
         EXPECT_EQ(pMaterial->GetInputLayoutID(ShadowMapMaterial::Static), std::uint32_t(VertexSemantic::POSITION));
         EXPECT_EQ(pMaterial->GetInputLayoutSize(ShadowMapMaterial::Static), 12u);
-        EXPECT_EQ(pMaterial->GetInputLayoutID(ShadowMapMaterial::Skinned),
-                  std::uint32_t(VertexSemantic::POSITION | VertexSemantic::BLENDINDICES | VertexSemantic::BLENDWEIGHTS));
+        EXPECT_EQ(
+            pMaterial->GetInputLayoutID(ShadowMapMaterial::Skinned),
+            std::uint32_t(VertexSemantic::POSITION | VertexSemantic::BLENDINDICES | VertexSemantic::BLENDWEIGHTS));
         EXPECT_EQ(pMaterial->GetInputLayoutSize(ShadowMapMaterial::Skinned), 44u);
         EXPECT_EQ(pMaterial->GetInputLayoutDescriptions(ShadowMapMaterial::Skinned).size(), 3u);
 

@@ -18,7 +18,8 @@ TEST(SoundManagerWithoutDevice, RunsSilentlyWithOneWarningAndNoBoxes)
     {
         const SoundVector position{static_cast<float>(frame), 0.0f, 0.0f};
         EXPECT_TRUE(SoundManager::ErrorCheck(channel.Set3DAttributes(&position, nullptr)));
-        EXPECT_TRUE(SoundManager::ErrorCheck(pSystem->Set3DListenerAttributes(0, &position, nullptr, nullptr, nullptr)));
+        EXPECT_TRUE(
+            SoundManager::ErrorCheck(pSystem->Set3DListenerAttributes(0, &position, nullptr, nullptr, nullptr)));
         pManager->Update();
     }
     pManager->PauseAllSounds();

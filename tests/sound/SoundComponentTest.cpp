@@ -9,9 +9,8 @@
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 

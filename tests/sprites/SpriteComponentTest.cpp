@@ -29,10 +29,7 @@ std::wstring WriteSolidDds(const char* name, std::uint32_t width, std::uint32_t 
 class SpriteComponentTest : public SpriteTestBase
 {
 protected:
-    void SetUpOnDevice() override
-    {
-        SpriteRenderer::GetInstance()->Initialize(m_Gpu.pDevice);
-    }
+    void SetUpOnDevice() override { SpriteRenderer::GetInstance()->Initialize(m_Gpu.pDevice); }
     void TearDown() override
     {
         m_Objects.clear();

@@ -147,7 +147,8 @@ TEST_F(SpriteRendererTest, QueueIsSortedByDepthAndDrawnInTextureRuns)
 TEST_F(SpriteRendererTest, VertexBufferGrowsToExactlyTheQueueAndNeverShrinks)
 {
     TextureData* pTexture = MakeSolidTexture(4, 4, Red);
-    const auto frame = [&](int sprites) {
+    const auto frame = [&](int sprites)
+    {
         for (int i = 0; i < sprites; ++i)
             Renderer().DrawSprite(pTexture, {float(i), 0});
         Renderer().Draw(m_Context);

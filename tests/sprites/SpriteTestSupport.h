@@ -8,10 +8,9 @@
 #include "engine/scene/SceneContext.h"
 #include "tests/gpu/GpuTestDevice.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -89,7 +88,7 @@ protected:
         return MakeTexture(width, height, rgba, rgba);
     }
 
-    static constexpr std::uint32_t Red = 0xff0000ffu;   // bytes r, g, b, a
+    static constexpr std::uint32_t Red = 0xff0000ffu; // bytes r, g, b, a
     static constexpr std::uint32_t Green = 0xff00ff00u;
     static constexpr std::uint32_t White = 0xffffffffu;
 

@@ -8,7 +8,7 @@
 // standard error is kept, for tests of what a user sees in a terminal.
 struct ChildRun
 {
-    bool Exited = false;   // ended by itself, with Status
+    bool Exited = false; // ended by itself, with Status
     int Status = -1;
     bool TimedOut = false; // killed at the deadline
     std::string Errors;    // everything written on standard error

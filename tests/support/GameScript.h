@@ -2,7 +2,6 @@
 // A component for test levels that runs the test's script once a frame, so
 // a test can drive the real game loop (keys, quitting) from inside it.
 #include "engine/app/SceneManager.h"
-#include "engine/app/SceneManager.h"
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/GameObject.h"
 #include "game/editor/EditorBase.h"

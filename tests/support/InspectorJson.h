@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-
 #include <string>
 
 // Parses a test's own JSON text; text that doesn't parse fails the test.

@@ -17,17 +17,19 @@
 #include "platform/gpu/GpuShaderResourceView.h"
 #include "tests/gpu/GpuTestDevice.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 class ModelDrawFixture : public ::testing::Test
 {
 protected:
-    explicit ModelDrawFixture(std::uint32_t size, GpuDriverType driverType = GpuDriverType::Hardware) : m_Size(size), m_DriverType(driverType) {}
+    explicit ModelDrawFixture(std::uint32_t size, GpuDriverType driverType = GpuDriverType::Hardware)
+        : m_Size(size), m_DriverType(driverType)
+    {
+    }
 
     void SetUp() override
     {

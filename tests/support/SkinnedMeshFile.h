@@ -23,10 +23,7 @@ struct Clip
     std::vector<std::pair<float, float>> Keys;
 };
 
-inline void Translation(ByteWriter& w, float x)
-{
-    w.Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, 0, 0, 1});
-}
+inline void Translation(ByteWriter& w, float x) { w.Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, 0, 0, 1}); }
 
 // False when the sample cannot be read or the copy was not written whole.
 inline bool WriteSkinnedCube(const std::filesystem::path& path, const std::vector<Clip>& clips)

@@ -1,9 +1,8 @@
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <system_error>
 #include <vector>
 

@@ -3,13 +3,12 @@
 #include "tests/support/LogCapture.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,14 +17,16 @@ namespace
 {
 void RecordBox(const std::wstring& text, const std::wstring&) { testsupport::RecordedBoxes().push_back(text); }
 
-
 // Mesa unloads its drivers when the last context goes; allocations they keep
 // for the process would then be reported from an unmapped address that no
 // suppression can name. Loading them once more, never to be unloaded, keeps
 // their names on the leak stacks.
 void PinGraphicsDrivers()
 {
-    const char* libraries[] = {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "swrast_dri.so", "kms_swrast_dri.so",
+    const char* libraries[] = {"libGLX_mesa.so.0",
+                               "libEGL_mesa.so.0",
+                               "swrast_dri.so",
+                               "kms_swrast_dri.so",
                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
                                "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"};
     for (const char* library : libraries)
@@ -104,7 +105,8 @@ std::size_t CountThreads()
 {
     std::error_code error;
     std::size_t count = 0;
-    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end; it.increment(error))
+    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+         it.increment(error))
         ++count;
     return count;
 }

@@ -154,7 +154,10 @@ TEST_F(TextRendererTest, ComponentMeasuresAdvancesAndTallestGlyphAndPlacesItsBox
     EXPECT_FLOAT_EQ(590.0f, pWW->GetTextPosition().x);
     EXPECT_FLOAT_EQ(350.0f, pWW->GetTextPosition().y);
     // Characters outside the table or the font add nothing.
-    TextComponent* pOdd = AddText(font, L"A\x20AC" L"Z", {0, 0, 0}, {0, 0});
+    TextComponent* pOdd = AddText(font,
+                                  L"A\x20AC"
+                                  L"Z",
+                                  {0, 0, 0}, {0, 0});
     EXPECT_FLOAT_EQ(10.0f, pOdd->MeasureText().x);
     TextComponent* pEmpty = AddText(font, L"", {0, 0, 0}, {0.5f, 0.5f});
     EXPECT_FLOAT_EQ(0.0f, pEmpty->MeasureText().y);
@@ -219,13 +222,17 @@ TEST_F(TextRendererTest, UnsupportedCharactersWarnOncePerFrameAndTakeNoRoom)
     LogCapture log;
     for (int frame = 0; frame < 2; ++frame)
     {
-        Renderer().DrawText(m_pFont, L"A\x20AC" L"B", {0, 0});
+        Renderer().DrawText(m_pFont,
+                            L"A\x20AC"
+                            L"B",
+                            {0, 0});
         Renderer().Draw(m_Context);
     }
     int warnings = 0;
     for (const std::wstring& line : log.Lines())
-        if (line.find(L"TextRenderer::CreateTextVertices > Char not supported for current font.\nCHARACTER: \x20AC (8364)\n"
-                      L"FONT: Test Font") != std::wstring::npos)
+        if (line.find(
+                L"TextRenderer::CreateTextVertices > Char not supported for current font.\nCHARACTER: \x20AC (8364)\n"
+                L"FONT: Test Font") != std::wstring::npos)
             ++warnings;
     EXPECT_EQ(2, warnings);
     const auto& vertices = Renderer().GetLastVertices();
@@ -276,8 +283,8 @@ TEST_F(TextRendererTest, TheSampleFontDrawsReadableGlyphs)
     for (std::uint32_t y = 0; y < Height; ++y)
         for (std::uint32_t x = 0; x < Width; ++x)
         {
-            const bool inside = x >= origin.x - 1 && x <= origin.x + size.x + 1 && y >= origin.y - 2 &&
-                                y <= origin.y + 2 + 2 * size.y;
+            const bool inside =
+                x >= origin.x - 1 && x <= origin.x + size.x + 1 && y >= origin.y - 2 && y <= origin.y + 2 + 2 * size.y;
             const bool bright = Pixel(x, y)[0] > 128;
             (inside ? lit : litOutside) += bright ? 1 : 0;
         }

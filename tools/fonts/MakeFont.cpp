@@ -5,14 +5,13 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stb_image_write.h>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,11 @@ constexpr Range Ranges[] = {{32, 95}, {160, 96}};
 class Bytes
 {
 public:
-    Bytes& U8(unsigned v) { m_Data.push_back(static_cast<std::uint8_t>(v)); return *this; }
+    Bytes& U8(unsigned v)
+    {
+        m_Data.push_back(static_cast<std::uint8_t>(v));
+        return *this;
+    }
     Bytes& U16(unsigned v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
     Bytes& I16(int v) { return U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v))); }
     Bytes& U32(std::uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }

@@ -70,17 +70,15 @@ TwmMesh Cube()
         const float corners[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
         const Float2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int i = 0; i < 4; ++i)
-            Vertex(mesh, Add(center, Add(Scale(right, 0.5f * corners[i][0]), Scale(up, 0.5f * corners[i][1]))), n, right, uvs[i]);
+            Vertex(mesh, Add(center, Add(Scale(right, 0.5f * corners[i][0]), Scale(up, 0.5f * corners[i][1]))), n,
+                   right, uvs[i]);
         Triangle(mesh, base, base + 1, base + 2, n);
         Triangle(mesh, base, base + 2, base + 3, n);
     }
     return mesh;
 }
 
-TwmMatrix Translation(float x, float y, float z)
-{
-    return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1}};
-}
+TwmMatrix Translation(float x, float y, float z) { return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1}}; }
 
 // The cube skinned to two bones: the lower half follows bone 0, the upper
 // half bone 1. "Slide" moves the upper half to +x and back over 4 ticks;
@@ -117,9 +115,8 @@ void Box(TwmMesh& mesh, Float3 lo, Float3 hi, int bone, UvOf uvOf)
     {
         const Float3 up = std::fabs(n.y) > 0.5f ? Float3{0, 0, n.y > 0 ? 1.0f : -1.0f} : Float3{0, 1, 0};
         const Float3 right = Cross(n, up);
-        auto extent = [&](Float3 axis) {
-            return std::fabs(axis.x) * half.x + std::fabs(axis.y) * half.y + std::fabs(axis.z) * half.z;
-        };
+        auto extent = [&](Float3 axis)
+        { return std::fabs(axis.x) * half.x + std::fabs(axis.y) * half.y + std::fabs(axis.z) * half.z; };
         const Float3 faceCenter = Add(center, Scale(n, extent(n)));
         const float r = extent(right), u = extent(up);
         const auto base = static_cast<std::uint32_t>(mesh.Positions.size());
@@ -128,7 +125,8 @@ void Box(TwmMesh& mesh, Float3 lo, Float3 hi, int bone, UvOf uvOf)
         const Float2 uvs[4] = {{rect.x, rect.y}, {rect.z, rect.y}, {rect.z, rect.w}, {rect.x, rect.w}};
         for (int i = 0; i < 4; ++i)
         {
-            Vertex(mesh, Add(faceCenter, Add(Scale(right, r * corners[i][0]), Scale(up, u * corners[i][1]))), n, right, uvs[i]);
+            Vertex(mesh, Add(faceCenter, Add(Scale(right, r * corners[i][0]), Scale(up, u * corners[i][1]))), n, right,
+                   uvs[i]);
             if (bone >= 0)
             {
                 mesh.BlendIndices.push_back({static_cast<float>(bone), 0, 0, 0});
@@ -177,11 +175,11 @@ TwmMatrix AboutJoint(const TwmMatrix& rotation, Float3 p)
 // (top left), face (top right), boots and gloves (bottom left).
 struct FigurePose
 {
-    float Bob = 0;       // body up
-    float Lean = 0;      // body forward, radians
+    float Bob = 0;            // body up
+    float Lean = 0;           // body forward, radians
     float LegL = 0, LegR = 0; // swing forward, radians
     float ArmL = 0, ArmR = 0; // swing forward, radians
-    float Spread = 0;    // arms out to the sides, radians
+    float Spread = 0;         // arms out to the sides, radians
 };
 
 constexpr Float3 kHipL{-0.14f, -0.2f, 0}, kHipR{0.14f, -0.2f, 0};
@@ -283,7 +281,8 @@ TwmMesh Coin(int slices)
             Vertex(mesh, {radius * x, radius * y, n.z * half}, n, {1, 0, 0}, {0.5f + 0.5f * x, 0.5f - 0.5f * y});
         }
         for (int j = 0; j < slices; ++j)
-            Triangle(mesh, center, center + 1 + static_cast<std::uint32_t>(j), center + 2 + static_cast<std::uint32_t>(j), n);
+            Triangle(mesh, center, center + 1 + static_cast<std::uint32_t>(j),
+                     center + 2 + static_cast<std::uint32_t>(j), n);
     }
     const auto rim = static_cast<std::uint32_t>(mesh.Positions.size());
     for (int j = 0; j <= slices; ++j)
@@ -317,7 +316,8 @@ TwmMesh Gem()
     for (int j = 0; j < sides; ++j)
     {
         const float a0 = 2.0f * Pi * static_cast<float>(j) / sides, a1 = 2.0f * Pi * static_cast<float>(j + 1) / sides;
-        const Float3 p0{0.35f * std::cos(a0), 0, 0.35f * std::sin(a0)}, p1{0.35f * std::cos(a1), 0, 0.35f * std::sin(a1)};
+        const Float3 p0{0.35f * std::cos(a0), 0, 0.35f * std::sin(a0)},
+            p1{0.35f * std::cos(a1), 0, 0.35f * std::sin(a1)};
         for (const Float3& tip : {top, bottom})
         {
             const Float3 mid = Scale(Add(Add(p0, p1), tip), 1.0f / 3.0f);
@@ -362,7 +362,8 @@ TwmMesh Round(const char* name, float radius, float cylinder, int slices, int st
         for (int j = 0; j <= slices; ++j)
         {
             const float theta = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(slices);
-            const Float3 n = {std::sin(rowPhi[r]) * std::cos(theta), std::cos(rowPhi[r]), std::sin(rowPhi[r]) * std::sin(theta)};
+            const Float3 n = {std::sin(rowPhi[r]) * std::cos(theta), std::cos(rowPhi[r]),
+                              std::sin(rowPhi[r]) * std::sin(theta)};
             const Float3 p = {n.x * radius, n.y * radius + rowOffset[r], n.z * radius};
             const Float3 tangent = {-std::sin(theta), 0.0f, std::cos(theta)};
             const float v = (radius + cylinder * 0.5f - p.y) / totalHeight;
@@ -379,7 +380,8 @@ TwmMesh Round(const char* name, float radius, float cylinder, int slices, int st
             // Outward from the axis point at the height of the quad.
             const float y = 0.5f * (mesh.Positions[a].y + mesh.Positions[c].y);
             const float axisY = std::fmax(-cylinder * 0.5f, std::fmin(cylinder * 0.5f, y));
-            const Float3 mid = Scale(Add(Add(mesh.Positions[a], mesh.Positions[b]), Add(mesh.Positions[c], mesh.Positions[d])), 0.25f);
+            const Float3 mid =
+                Scale(Add(Add(mesh.Positions[a], mesh.Positions[b]), Add(mesh.Positions[c], mesh.Positions[d])), 0.25f);
             const Float3 outward = Sub(mid, Float3{0, axisY, 0});
             // Degenerate pole triangles are left out.
             if (HasArea(mesh, a, b, d))
@@ -439,7 +441,8 @@ bool ConvertObj(const std::string& inPath, const std::string& outPath)
     bool hasUv = false;
     std::string line;
     int lineNumber = 0;
-    auto resolve = [](long index, std::size_t count) -> long {
+    auto resolve = [](long index, std::size_t count) -> long
+    {
         if (index < 0)
             index += static_cast<long>(count) + 1;
         return index >= 1 && index <= static_cast<long>(count) ? index - 1 : -2;
@@ -480,7 +483,8 @@ bool ConvertObj(const std::string& inPath, const std::string& outPath)
                 if (first != std::string::npos)
                 {
                     const auto second = corner.find('/', first + 1);
-                    const std::string tPart = corner.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+                    const std::string tPart =
+                        corner.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
                     if (!tPart.empty())
                         t = resolve(std::atol(tPart.c_str()), uvs.size());
                     if (second != std::string::npos && second + 1 < corner.size())
@@ -520,7 +524,8 @@ bool ConvertObj(const std::string& inPath, const std::string& outPath)
     for (std::size_t i = 0; i + 2 < mesh.Indices.size(); i += 3)
     {
         const Float3 a = mesh.Positions[mesh.Indices[i]];
-        const Float3 face = Cross(Sub(mesh.Positions[mesh.Indices[i + 1]], a), Sub(mesh.Positions[mesh.Indices[i + 2]], a));
+        const Float3 face =
+            Cross(Sub(mesh.Positions[mesh.Indices[i + 1]], a), Sub(mesh.Positions[mesh.Indices[i + 2]], a));
         for (std::size_t k = 0; k < 3; ++k)
             smooth[mesh.Indices[i + k]] = Add(smooth[mesh.Indices[i + k]], face);
     }

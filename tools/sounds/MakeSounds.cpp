@@ -2,11 +2,10 @@
 //   make_sounds [output folder]
 // Everything is synthesised from fixed formulas and a fixed noise seed, so a
 // rerun gives the same files.
-#include <sndfile.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <sndfile.h>
 #include <string>
 #include <vector>
 
@@ -101,8 +100,10 @@ std::vector<float> Boing(int rate)
 {
     const double seconds = 0.45;
     return Sweep(
-        seconds, rate, [seconds](double t) { return 180.0 + 260.0 * t / seconds + 40.0 * std::sin(2.0 * kPi * 14.0 * t); },
-        [](double t) { return std::min(1.0, t * 300.0) * std::exp(-t * 6.0); }, [](double phase) { return std::sin(phase); });
+        seconds, rate,
+        [seconds](double t) { return 180.0 + 260.0 * t / seconds + 40.0 * std::sin(2.0 * kPi * 14.0 * t); },
+        [](double t) { return std::min(1.0, t * 300.0) * std::exp(-t * 6.0); },
+        [](double phase) { return std::sin(phase); });
 }
 
 // A falling whistle over a noise burst: the player's death.

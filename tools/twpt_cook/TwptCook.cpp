@@ -153,6 +153,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "twpt_cook: cannot write %s\n", argv[2]);
         return 1;
     }
-    std::printf("twpt_cook: %zu vertices, %zu triangles -> %s\n", mesh.vertices.size() / 3, mesh.indices.size() / 3, argv[2]);
+    std::printf("twpt_cook: %zu vertices, %zu triangles -> %s\n", mesh.vertices.size() / 3, mesh.indices.size() / 3,
+                argv[2]);
     return 0;
 }

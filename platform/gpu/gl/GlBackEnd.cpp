@@ -37,7 +37,10 @@ bool IsDepthInternalFormat(GLenum internalFormat)
            internalFormat == GL_DEPTH24_STENCIL8 || internalFormat == GL_DEPTH32F_STENCIL8;
 }
 
-GLenum InternalFormatOf(const GpuTexture2D& texture) { return GlTextureFormat(texture.Desc().Format, texture.Desc().BindFlags).InternalFormat; }
+GLenum InternalFormatOf(const GpuTexture2D& texture)
+{
+    return GlTextureFormat(texture.Desc().Format, texture.Desc().BindFlags).InternalFormat;
+}
 }
 
 void GlBackEnd::KeepFrameMemory()
@@ -52,7 +55,8 @@ void GlBackEnd::KeepFrameMemory()
     // allocate before. Fixed at the highest values the allocator would
     // reach by itself, the memory stays and the frame time is the same from
     // run to run.
-    static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) == 1;
+    static const bool kept =
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) == 1;
     (void)kept;
 #endif
 }
@@ -144,7 +148,9 @@ HRESULT GlBackEnd::CreateBuffer(const GpuBufferDesc& desc, const void* pData, Gp
     case GpuUsage::Default: glNamedBufferStorage(name, desc.ByteWidth, pData, GL_DYNAMIC_STORAGE_BIT); break;
     // Mutable storage, so a discarding map can orphan it.
     case GpuUsage::Dynamic: glNamedBufferData(name, desc.ByteWidth, pData, GL_DYNAMIC_DRAW); break;
-    case GpuUsage::Staging: glNamedBufferStorage(name, desc.ByteWidth, pData, GL_DYNAMIC_STORAGE_BIT | GL_MAP_READ_BIT | GL_MAP_WRITE_BIT); break;
+    case GpuUsage::Staging:
+        glNamedBufferStorage(name, desc.ByteWidth, pData, GL_DYNAMIC_STORAGE_BIT | GL_MAP_READ_BIT | GL_MAP_WRITE_BIT);
+        break;
     }
     return glGetError() == GL_NO_ERROR ? S_OK : E_OUTOFMEMORY;
 }
@@ -195,14 +201,16 @@ HRESULT GlBackEnd::CreatePresentBuffer(const GpuTexture2DDesc& desc, GpuNative& 
     glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(desc.Width), static_cast<GLsizei>(desc.Height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(desc.Width), static_cast<GLsizei>(desc.Height), 0,
+                 GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, static_cast<GLuint>(unpackBuffer));
     glTextureParameteri(name, GL_TEXTURE_MAX_LEVEL, 0);
     // An unsized format lets a driver choose fewer bits: then the buffer
     // is made as any other texture.
     GLint bits[4] = {};
-    const GLenum channels[4] = {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE};
+    const GLenum channels[4] = {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE,
+                                GL_TEXTURE_ALPHA_SIZE};
     for (int i = 0; i < 4; ++i)
         glGetTextureLevelParameteriv(name, 0, channels[i], &bits[i]);
     if (glGetError() != GL_NO_ERROR || bits[0] != 8 || bits[1] != 8 || bits[2] != 8 || bits[3] != 8)
@@ -253,22 +261,26 @@ HRESULT GlBackEnd::UploadTexture(const GpuTexture2D& texture, const GpuTextureRe
     const GpuTexture2DDesc& desc = texture.Desc();
     const GlFormat gl = GlTextureFormat(desc.Format, desc.BindFlags);
     const GLuint name = GpuInternal::NativeOf(&texture);
-    const GLsizei imageSize = static_cast<GLsizei>(GpuRowPitch(desc.Format, region.Width) * GpuRowCount(desc.Format, region.Height));
+    const GLsizei imageSize =
+        static_cast<GLsizei>(GpuRowPitch(desc.Format, region.Width) * GpuRowCount(desc.Format, region.Height));
     ClearGLErrors();
     if (GlTextureTarget(desc) == GL_TEXTURE_2D)
     {
         if (gl.Compressed)
-            glCompressedTextureSubImage2D(name, region.Mip, region.X, region.Y, region.Width, region.Height, gl.InternalFormat, imageSize, pData);
+            glCompressedTextureSubImage2D(name, region.Mip, region.X, region.Y, region.Width, region.Height,
+                                          gl.InternalFormat, imageSize, pData);
         else
-            glTextureSubImage2D(name, region.Mip, region.X, region.Y, region.Width, region.Height, gl.Format, gl.Type, pData);
+            glTextureSubImage2D(name, region.Mip, region.X, region.Y, region.Width, region.Height, gl.Format, gl.Type,
+                                pData);
     }
     else
     {
         if (gl.Compressed)
-            glCompressedTextureSubImage3D(name, region.Mip, region.X, region.Y, region.Slice, region.Width, region.Height, 1, gl.InternalFormat,
-                                          imageSize, pData);
+            glCompressedTextureSubImage3D(name, region.Mip, region.X, region.Y, region.Slice, region.Width,
+                                          region.Height, 1, gl.InternalFormat, imageSize, pData);
         else
-            glTextureSubImage3D(name, region.Mip, region.X, region.Y, region.Slice, region.Width, region.Height, 1, gl.Format, gl.Type, pData);
+            glTextureSubImage3D(name, region.Mip, region.X, region.Y, region.Slice, region.Width, region.Height, 1,
+                                gl.Format, gl.Type, pData);
     }
     return glGetError() == GL_NO_ERROR ? S_OK : E_INVALIDARG;
 }
@@ -281,8 +293,8 @@ void GlBackEnd::DestroyTexture(const GpuTexture2D& texture)
     glDeleteTextures(1, &name);
 }
 
-HRESULT GlBackEnd::CreateShaderResourceView(const GpuTexture2D& texture, const GpuShaderResourceViewDesc& desc, std::uint32_t firstLayer,
-                                            std::uint32_t layers, GpuNative& view)
+HRESULT GlBackEnd::CreateShaderResourceView(const GpuTexture2D& texture, const GpuShaderResourceViewDesc& desc,
+                                            std::uint32_t firstLayer, std::uint32_t layers, GpuNative& view)
 {
     GLenum target = GL_TEXTURE_2D;
     switch (desc.ViewDimension)
@@ -294,9 +306,11 @@ HRESULT GlBackEnd::CreateShaderResourceView(const GpuTexture2D& texture, const G
     }
     // Depth storage is sampled as it is (the view format names its red channel).
     const GLenum textureFormat = InternalFormatOf(texture);
-    const GLenum viewFormat = IsDepthInternalFormat(textureFormat) ? textureFormat : GlTextureFormat(desc.Format, 0).InternalFormat;
+    const GLenum viewFormat =
+        IsDepthInternalFormat(textureFormat) ? textureFormat : GlTextureFormat(desc.Format, 0).InternalFormat;
     const GpuTexture2DDesc& tex = texture.Desc();
-    const bool whole = desc.MostDetailedMip == 0 && desc.MipLevels == tex.MipLevels && firstLayer == 0 && layers == tex.ArraySize;
+    const bool whole =
+        desc.MostDetailedMip == 0 && desc.MipLevels == tex.MipLevels && firstLayer == 0 && layers == tex.ArraySize;
     view = GpuInternal::NativeOf(&texture);
     if (whole && target == GlTextureTarget(tex) && viewFormat == textureFormat)
         return S_OK;
@@ -304,7 +318,8 @@ HRESULT GlBackEnd::CreateShaderResourceView(const GpuTexture2D& texture, const G
     GLuint name = 0;
     glGenTextures(1, &name);
     ClearGLErrors();
-    glTextureView(name, target, GpuInternal::NativeOf(&texture), viewFormat, desc.MostDetailedMip, desc.MipLevels, firstLayer, layers);
+    glTextureView(name, target, GpuInternal::NativeOf(&texture), viewFormat, desc.MostDetailedMip, desc.MipLevels,
+                  firstLayer, layers);
     view = name;
     return glGetError() == GL_NO_ERROR ? S_OK : E_INVALIDARG;
 }
@@ -318,8 +333,8 @@ void GlBackEnd::DestroyShaderResourceView(const GpuShaderResourceView& view)
     glDeleteTextures(1, &name);
 }
 
-HRESULT GlBackEnd::CreateTargetView(const GpuTexture2D& texture, Attachment attachment, std::uint32_t mip, std::uint32_t firstSlice,
-                                    std::uint32_t slices, GpuNative& target)
+HRESULT GlBackEnd::CreateTargetView(const GpuTexture2D& texture, Attachment attachment, std::uint32_t mip,
+                                    std::uint32_t firstSlice, std::uint32_t slices, GpuNative& target)
 {
     GLuint fbo = 0;
     glCreateFramebuffers(1, &fbo);
@@ -434,7 +449,8 @@ void GlBackEnd::ClearRenderTarget(const GpuRenderTargetView& view, const float c
     glClearNamedFramebufferfv(GpuInternal::NativeOf(&view), GL_COLOR, 0, colorRGBA);
 }
 
-void GlBackEnd::ClearDepthStencil(const GpuDepthStencilView& view, bool depth, bool stencil, float depthValue, std::uint8_t stencilValue)
+void GlBackEnd::ClearDepthStencil(const GpuDepthStencilView& view, bool depth, bool stencil, float depthValue,
+                                  std::uint8_t stencilValue)
 {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -449,27 +465,31 @@ void GlBackEnd::ClearDepthStencil(const GpuDepthStencilView& view, bool depth, b
         glClearNamedFramebufferiv(fbo, GL_STENCIL, 0, &stencilInt);
 }
 
-void GlBackEnd::Draw(GpuPrimitiveTopology topology, std::uint32_t vertexCount, std::uint32_t instanceCount, std::uint32_t startVertex,
-                     std::uint32_t startInstance)
+void GlBackEnd::Draw(GpuPrimitiveTopology topology, std::uint32_t vertexCount, std::uint32_t instanceCount,
+                     std::uint32_t startVertex, std::uint32_t startInstance)
 {
     if (instanceCount == 1 && startInstance == 0)
         glDrawArrays(GlDrawMode(topology), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
     else
-        glDrawArraysInstancedBaseInstance(GlDrawMode(topology), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount),
-                                          static_cast<GLsizei>(instanceCount), startInstance);
+        glDrawArraysInstancedBaseInstance(GlDrawMode(topology), static_cast<GLint>(startVertex),
+                                          static_cast<GLsizei>(vertexCount), static_cast<GLsizei>(instanceCount),
+                                          startInstance);
 }
 
-void GlBackEnd::DrawIndexed(GpuPrimitiveTopology topology, GpuFormat indexFormat, std::uint32_t indexCount, std::uint32_t instanceCount,
-                            std::uintptr_t byteOffset, std::int32_t baseVertex, std::uint32_t startInstance)
+void GlBackEnd::DrawIndexed(GpuPrimitiveTopology topology, GpuFormat indexFormat, std::uint32_t indexCount,
+                            std::uint32_t instanceCount, std::uintptr_t byteOffset, std::int32_t baseVertex,
+                            std::uint32_t startInstance)
 {
     const GLenum type = indexFormat == GpuFormat::R16_UINT ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-    glDrawElementsInstancedBaseVertexBaseInstance(GlDrawMode(topology), static_cast<GLsizei>(indexCount), type, reinterpret_cast<const void*>(byteOffset),
+    glDrawElementsInstancedBaseVertexBaseInstance(GlDrawMode(topology), static_cast<GLsizei>(indexCount), type,
+                                                  reinterpret_cast<const void*>(byteOffset),
                                                   static_cast<GLsizei>(instanceCount), baseVertex, startInstance);
 }
 
 void* GlBackEnd::MapBuffer(const GpuBuffer& buffer, GpuMap mapType)
 {
-    return glMapNamedBufferRange(GpuInternal::NativeOf(&buffer), 0, buffer.Desc().ByteWidth, GlBufferMapAccess(buffer.Desc(), mapType));
+    return glMapNamedBufferRange(GpuInternal::NativeOf(&buffer), 0, buffer.Desc().ByteWidth,
+                                 GlBufferMapAccess(buffer.Desc(), mapType));
 }
 
 void GlBackEnd::UnmapBuffer(const GpuBuffer& buffer) { glUnmapNamedBuffer(GpuInternal::NativeOf(&buffer)); }
@@ -486,7 +506,8 @@ void GlBackEnd::UpdateBuffer(const GpuBuffer& buffer, std::uint32_t offset, std:
 
 void GlBackEnd::CopyBuffer(const GpuBuffer& destination, const GpuBuffer& source)
 {
-    glCopyNamedBufferSubData(GpuInternal::NativeOf(&source), GpuInternal::NativeOf(&destination), 0, 0, source.Desc().ByteWidth);
+    glCopyNamedBufferSubData(GpuInternal::NativeOf(&source), GpuInternal::NativeOf(&destination), 0, 0,
+                             source.Desc().ByteWidth);
 }
 
 void GlBackEnd::CopyTexture(const GpuTexture2D& destination, const GpuTexture2D& source)
@@ -495,14 +516,16 @@ void GlBackEnd::CopyTexture(const GpuTexture2D& destination, const GpuTexture2D&
     MakeStorageFixed(source);
     const GpuTexture2DDesc& s = source.Desc();
     for (std::uint32_t mip = 0; mip < s.MipLevels; ++mip)
-        glCopyImageSubData(GpuInternal::NativeOf(&source), GlTextureTarget(s), static_cast<GLint>(mip), 0, 0, 0, GpuInternal::NativeOf(&destination),
-                           GlTextureTarget(destination.Desc()), static_cast<GLint>(mip), 0, 0, 0, std::max(1u, s.Width >> mip),
+        glCopyImageSubData(GpuInternal::NativeOf(&source), GlTextureTarget(s), static_cast<GLint>(mip), 0, 0, 0,
+                           GpuInternal::NativeOf(&destination), GlTextureTarget(destination.Desc()),
+                           static_cast<GLint>(mip), 0, 0, 0, std::max(1u, s.Width >> mip),
                            std::max(1u, s.Height >> mip), s.ArraySize);
 }
 
 void GlBackEnd::GenerateMips(const GpuTexture2D& texture) { glGenerateTextureMipmap(GpuInternal::NativeOf(&texture)); }
 
-HRESULT GlBackEnd::ReadTexture(const GpuTexture2D& texture, const GpuTextureRegion& region, GpuReadLayout layout, void* pBytes, std::size_t size)
+HRESULT GlBackEnd::ReadTexture(const GpuTexture2D& texture, const GpuTextureRegion& region, GpuReadLayout layout,
+                               void* pBytes, std::size_t size)
 {
     const GpuTexture2DDesc& desc = texture.Desc();
     const GlFormat gl = GlTextureFormat(desc.Format, desc.BindFlags);
@@ -514,9 +537,11 @@ HRESULT GlBackEnd::ReadTexture(const GpuTexture2D& texture, const GpuTextureRegi
     const auto mip = static_cast<GLint>(region.Mip);
     ClearGLErrors();
     if (layout == GpuReadLayout::Rgba8)
-        glGetTextureSubImage(name, mip, x, y, slice, region.Width, region.Height, 1, GL_RGBA, GL_UNSIGNED_BYTE, bytes, pBytes);
+        glGetTextureSubImage(name, mip, x, y, slice, region.Width, region.Height, 1, GL_RGBA, GL_UNSIGNED_BYTE, bytes,
+                             pBytes);
     else if (layout == GpuReadLayout::DepthFloat)
-        glGetTextureSubImage(name, mip, x, y, slice, region.Width, region.Height, 1, GL_DEPTH_COMPONENT, GL_FLOAT, bytes, pBytes);
+        glGetTextureSubImage(name, mip, x, y, slice, region.Width, region.Height, 1, GL_DEPTH_COMPONENT, GL_FLOAT,
+                             bytes, pBytes);
     else if (gl.Compressed)
         glGetCompressedTextureSubImage(name, mip, x, y, slice, region.Width, region.Height, 1, bytes, pBytes);
     else

@@ -22,11 +22,11 @@ public:
     HRESULT CreatePresentBuffer(const GpuTexture2DDesc& desc, GpuNative& texture) override;
     HRESULT UploadTexture(const GpuTexture2D& texture, const GpuTextureRegion& region, const void* pData) override;
     void DestroyTexture(const GpuTexture2D& texture) override;
-    HRESULT CreateShaderResourceView(const GpuTexture2D& texture, const GpuShaderResourceViewDesc& desc, std::uint32_t firstLayer,
-                                     std::uint32_t layers, GpuNative& view) override;
+    HRESULT CreateShaderResourceView(const GpuTexture2D& texture, const GpuShaderResourceViewDesc& desc,
+                                     std::uint32_t firstLayer, std::uint32_t layers, GpuNative& view) override;
     void DestroyShaderResourceView(const GpuShaderResourceView& view) override;
-    HRESULT CreateTargetView(const GpuTexture2D& texture, Attachment attachment, std::uint32_t mip, std::uint32_t firstSlice, std::uint32_t slices,
-                             GpuNative& target) override;
+    HRESULT CreateTargetView(const GpuTexture2D& texture, Attachment attachment, std::uint32_t mip,
+                             std::uint32_t firstSlice, std::uint32_t slices, GpuNative& target) override;
     void DestroyTargetView(GpuNative target, std::uint64_t viewId) override;
     GpuNative CreateInputLayout(const GpuInputLayout& layout) override;
     void DestroyInputLayout(const GpuInputLayout& layout) override;
@@ -39,15 +39,21 @@ public:
     void DetachWindow(GpuNative source) override;
 
     void ClearRenderTarget(const GpuRenderTargetView& view, const float colorRGBA[4]) override;
-    void ClearDepthStencil(const GpuDepthStencilView& view, bool depth, bool stencil, float depthValue, std::uint8_t stencilValue) override;
+    void ClearDepthStencil(const GpuDepthStencilView& view, bool depth, bool stencil, float depthValue,
+                           std::uint8_t stencilValue) override;
     void BindShaderResource(std::uint32_t slot, GpuNative view) override { m_Pipeline.BindTexture(slot, view); }
     void BindSampler(std::uint32_t slot, GpuNative sampler) override { m_Pipeline.BindSampler(slot, sampler); }
-    void ApplyTargets(const GpuRenderTargetView* const* ppViews, std::uint32_t count, const GpuDepthStencilView* pDepthView) override
+    void ApplyTargets(const GpuRenderTargetView* const* ppViews, std::uint32_t count,
+                      const GpuDepthStencilView* pDepthView) override
     {
         m_Pipeline.ApplyTargets(ppViews, count, pDepthView);
     }
-    void ApplyViewports(const GpuViewport* pViewports, std::uint32_t count) override { m_Pipeline.ApplyViewports(pViewports, count); }
-    void ApplyRasterizer(const GpuRasterizerDesc& desc, const GpuRect* pScissors, std::uint32_t numScissors, std::uint32_t numViewports) override
+    void ApplyViewports(const GpuViewport* pViewports, std::uint32_t count) override
+    {
+        m_Pipeline.ApplyViewports(pViewports, count);
+    }
+    void ApplyRasterizer(const GpuRasterizerDesc& desc, const GpuRect* pScissors, std::uint32_t numScissors,
+                         std::uint32_t numViewports) override
     {
         m_Pipeline.ApplyRasterizer(desc, pScissors, numScissors, numViewports);
     }
@@ -55,16 +61,21 @@ public:
     {
         GlPipeline::ApplyBlend(desc, blendFactor, sampleMask);
     }
-    void ApplyDepthStencil(const GpuDepthStencilDesc& desc, std::uint32_t stencilRef) override { GlPipeline::ApplyDepthStencil(desc, stencilRef); }
-    void ApplyVertexInput(const GpuInputLayout* pLayout, const GpuBuffer* const* ppBuffers, const std::uint32_t* pStrides,
-                          const std::uint32_t* pOffsets, const GpuBuffer* pIndexBuffer) override
+    void ApplyDepthStencil(const GpuDepthStencilDesc& desc, std::uint32_t stencilRef) override
+    {
+        GlPipeline::ApplyDepthStencil(desc, stencilRef);
+    }
+    void ApplyVertexInput(const GpuInputLayout* pLayout, const GpuBuffer* const* ppBuffers,
+                          const std::uint32_t* pStrides, const std::uint32_t* pOffsets,
+                          const GpuBuffer* pIndexBuffer) override
     {
         m_Pipeline.ApplyVertexInput(pLayout, ppBuffers, pStrides, pOffsets, pIndexBuffer);
     }
-    void Draw(GpuPrimitiveTopology topology, std::uint32_t vertexCount, std::uint32_t instanceCount, std::uint32_t startVertex,
-              std::uint32_t startInstance) override;
-    void DrawIndexed(GpuPrimitiveTopology topology, GpuFormat indexFormat, std::uint32_t indexCount, std::uint32_t instanceCount,
-                     std::uintptr_t byteOffset, std::int32_t baseVertex, std::uint32_t startInstance) override;
+    void Draw(GpuPrimitiveTopology topology, std::uint32_t vertexCount, std::uint32_t instanceCount,
+              std::uint32_t startVertex, std::uint32_t startInstance) override;
+    void DrawIndexed(GpuPrimitiveTopology topology, GpuFormat indexFormat, std::uint32_t indexCount,
+                     std::uint32_t instanceCount, std::uintptr_t byteOffset, std::int32_t baseVertex,
+                     std::uint32_t startInstance) override;
     void UseProgram(GpuNative program) override { m_Pipeline.UseProgram(program); }
     void BindTextureUnit(std::uint32_t unit, GpuNative texture, GpuNative sampler) override
     {
@@ -82,7 +93,8 @@ public:
     void CopyBuffer(const GpuBuffer& destination, const GpuBuffer& source) override;
     void CopyTexture(const GpuTexture2D& destination, const GpuTexture2D& source) override;
     void GenerateMips(const GpuTexture2D& texture) override;
-    HRESULT ReadTexture(const GpuTexture2D& texture, const GpuTextureRegion& region, GpuReadLayout layout, void* pBytes, std::size_t size) override;
+    HRESULT ReadTexture(const GpuTexture2D& texture, const GpuTextureRegion& region, GpuReadLayout layout, void* pBytes,
+                        std::size_t size) override;
     void Flush() override;
 
     // Keeps the memory freed at the end of a frame for the next one.

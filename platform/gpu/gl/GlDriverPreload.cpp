@@ -2,16 +2,15 @@
 
 #include "platform/gpu/gl/GlBackEnd.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace

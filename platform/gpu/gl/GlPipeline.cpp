@@ -12,14 +12,15 @@ GLenum GlTextureTarget(const GpuTexture2DDesc& desc)
     return desc.ArraySize > 1 ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
 }
 
-void GlAttachTexture(GLuint framebuffer, GLenum attachment, const GpuTexture2D& texture, std::uint32_t mip, std::uint32_t firstSlice,
-                     std::uint32_t slices)
+void GlAttachTexture(GLuint framebuffer, GLenum attachment, const GpuTexture2D& texture, std::uint32_t mip,
+                     std::uint32_t firstSlice, std::uint32_t slices)
 {
     const GLuint name = GpuInternal::NativeOf(&texture);
     if (GlTextureTarget(texture.Desc()) == GL_TEXTURE_2D || (slices == texture.Desc().ArraySize && slices > 1))
         glNamedFramebufferTexture(framebuffer, attachment, name, static_cast<GLint>(mip));
     else
-        glNamedFramebufferTextureLayer(framebuffer, attachment, name, static_cast<GLint>(mip), static_cast<GLint>(firstSlice));
+        glNamedFramebufferTextureLayer(framebuffer, attachment, name, static_cast<GLint>(mip),
+                                       static_cast<GLint>(firstSlice));
 }
 
 std::size_t GlPipeline::FramebufferKeyHash::operator()(const FramebufferKey& key) const
@@ -47,7 +48,8 @@ void GlPipeline::Release()
     m_EmptyVertexArray = 0;
 }
 
-GLuint GlPipeline::FramebufferFor(const GpuRenderTargetView* const* ppViews, std::uint32_t count, const GpuDepthStencilView* pDepthView)
+GLuint GlPipeline::FramebufferFor(const GpuRenderTargetView* const* ppViews, std::uint32_t count,
+                                  const GpuDepthStencilView* pDepthView)
 {
     if (count == 0 && !pDepthView)
         return 0;
@@ -75,21 +77,23 @@ GLuint GlPipeline::FramebufferFor(const GpuRenderTargetView* const* ppViews, std
             continue;
         }
         const GpuRenderTargetViewDesc& desc = pView->Desc();
-        GlAttachTexture(fbo, GL_COLOR_ATTACHMENT0 + i, *pView->Texture(), desc.MipSlice, desc.FirstArraySlice, desc.ArraySize);
+        GlAttachTexture(fbo, GL_COLOR_ATTACHMENT0 + i, *pView->Texture(), desc.MipSlice, desc.FirstArraySlice,
+                        desc.ArraySize);
         drawBuffers[i] = GL_COLOR_ATTACHMENT0 + i;
     }
     glNamedFramebufferDrawBuffers(fbo, static_cast<GLsizei>(count), drawBuffers);
     if (pDepthView)
     {
         const GpuDepthStencilViewDesc& desc = pDepthView->Desc();
-        GlAttachTexture(fbo, pDepthView->HasStencil() ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT, *pDepthView->Texture(), desc.MipSlice,
-                        desc.FirstArraySlice, desc.ArraySize);
+        GlAttachTexture(fbo, pDepthView->HasStencil() ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                        *pDepthView->Texture(), desc.MipSlice, desc.FirstArraySlice, desc.ArraySize);
     }
     m_Framebuffers.emplace(key, fbo);
     return fbo;
 }
 
-void GlPipeline::ApplyTargets(const GpuRenderTargetView* const* ppViews, std::uint32_t count, const GpuDepthStencilView* pDepthView)
+void GlPipeline::ApplyTargets(const GpuRenderTargetView* const* ppViews, std::uint32_t count,
+                              const GpuDepthStencilView* pDepthView)
 {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FramebufferFor(ppViews, count, pDepthView));
 }
@@ -118,7 +122,8 @@ void GlPipeline::ApplyViewports(const GpuViewport* pViewports, std::uint32_t cou
     }
 }
 
-void GlPipeline::ApplyRasterizer(const GpuRasterizerDesc& desc, const GpuRect* pScissors, std::uint32_t numScissors, std::uint32_t numViewports)
+void GlPipeline::ApplyRasterizer(const GpuRasterizerDesc& desc, const GpuRect* pScissors, std::uint32_t numScissors,
+                                 std::uint32_t numViewports)
 {
     ApplyRasterizerState(desc);
     if (!desc.ScissorEnable)
@@ -127,7 +132,8 @@ void GlPipeline::ApplyRasterizer(const GpuRasterizerDesc& desc, const GpuRect* p
     for (std::uint32_t i = 0; i < std::max(1u, numViewports); ++i)
     {
         const GpuRect rect = i < numScissors ? pScissors[i] : GpuRect{};
-        glScissorIndexed(i, rect.left, rect.top, std::max(0, rect.right - rect.left), std::max(0, rect.bottom - rect.top));
+        glScissorIndexed(i, rect.left, rect.top, std::max(0, rect.right - rect.left),
+                         std::max(0, rect.bottom - rect.top));
     }
 }
 
@@ -180,8 +186,8 @@ void GlPipeline::ApplyBlend(const GpuBlendDesc& desc, const float blendFactor[4]
         if (rt.BlendEnable)
         {
             glEnablei(GL_BLEND, i);
-            glBlendFuncSeparatei(i, GlBlendFactor(rt.SrcBlend), GlBlendFactor(rt.DestBlend), GlBlendFactor(rt.SrcBlendAlpha),
-                                 GlBlendFactor(rt.DestBlendAlpha));
+            glBlendFuncSeparatei(i, GlBlendFactor(rt.SrcBlend), GlBlendFactor(rt.DestBlend),
+                                 GlBlendFactor(rt.SrcBlendAlpha), GlBlendFactor(rt.DestBlendAlpha));
             glBlendEquationSeparatei(i, GlBlendEquation(rt.BlendOp), GlBlendEquation(rt.BlendOpAlpha));
         }
         else
@@ -220,18 +226,19 @@ void GlPipeline::ApplyDepthStencil(const GpuDepthStencilDesc& desc, std::uint32_
         const auto ref = static_cast<GLint>(stencilRef);
         glStencilFuncSeparate(GL_FRONT, GlCompareFunc(desc.FrontFace.StencilFunc), ref, desc.StencilReadMask);
         glStencilFuncSeparate(GL_BACK, GlCompareFunc(desc.BackFace.StencilFunc), ref, desc.StencilReadMask);
-        glStencilOpSeparate(GL_FRONT, GlStencilOp(desc.FrontFace.StencilFailOp), GlStencilOp(desc.FrontFace.StencilDepthFailOp),
-                            GlStencilOp(desc.FrontFace.StencilPassOp));
-        glStencilOpSeparate(GL_BACK, GlStencilOp(desc.BackFace.StencilFailOp), GlStencilOp(desc.BackFace.StencilDepthFailOp),
-                            GlStencilOp(desc.BackFace.StencilPassOp));
+        glStencilOpSeparate(GL_FRONT, GlStencilOp(desc.FrontFace.StencilFailOp),
+                            GlStencilOp(desc.FrontFace.StencilDepthFailOp), GlStencilOp(desc.FrontFace.StencilPassOp));
+        glStencilOpSeparate(GL_BACK, GlStencilOp(desc.BackFace.StencilFailOp),
+                            GlStencilOp(desc.BackFace.StencilDepthFailOp), GlStencilOp(desc.BackFace.StencilPassOp));
         glStencilMask(desc.StencilWriteMask);
     }
     else
         glDisable(GL_STENCIL_TEST);
 }
 
-void GlPipeline::ApplyVertexInput(const GpuInputLayout* pLayout, const GpuBuffer* const* ppBuffers, const std::uint32_t* pStrides,
-                                  const std::uint32_t* pOffsets, const GpuBuffer* pIndexBuffer)
+void GlPipeline::ApplyVertexInput(const GpuInputLayout* pLayout, const GpuBuffer* const* ppBuffers,
+                                  const std::uint32_t* pStrides, const std::uint32_t* pOffsets,
+                                  const GpuBuffer* pIndexBuffer)
 {
     const GLuint vao = pLayout ? GpuInternal::NativeOf(pLayout) : m_EmptyVertexArray;
     if (pLayout)
@@ -239,7 +246,8 @@ void GlPipeline::ApplyVertexInput(const GpuInputLayout* pLayout, const GpuBuffer
         const std::uint32_t mask = pLayout->SlotMask();
         for (std::uint32_t slot = 0; slot < GPU_MAX_VERTEX_BUFFER_SLOTS; ++slot)
             if (mask & (1u << slot))
-                glVertexArrayVertexBuffer(vao, slot, GpuInternal::NativeOf(ppBuffers[slot]), pOffsets[slot], static_cast<GLsizei>(pStrides[slot]));
+                glVertexArrayVertexBuffer(vao, slot, GpuInternal::NativeOf(ppBuffers[slot]), pOffsets[slot],
+                                          static_cast<GLsizei>(pStrides[slot]));
     }
     glVertexArrayElementBuffer(vao, GpuInternal::NativeOf(pIndexBuffer));
     glBindVertexArray(vao);

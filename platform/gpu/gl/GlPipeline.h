@@ -4,9 +4,8 @@
 // GL calls that set each part of the pipeline state.
 #include "platform/gpu/GpuBackEnd.h"
 
-#include <epoxy/gl.h>
-
 #include <array>
+#include <epoxy/gl.h>
 #include <unordered_map>
 
 class GlPipeline
@@ -17,18 +16,20 @@ public:
     void Create();
     void Release();
 
-    void ApplyTargets(const GpuRenderTargetView* const* ppViews, std::uint32_t count, const GpuDepthStencilView* pDepthView);
+    void ApplyTargets(const GpuRenderTargetView* const* ppViews, std::uint32_t count,
+                      const GpuDepthStencilView* pDepthView);
     void ForgetView(std::uint64_t viewId);
     void ApplyViewports(const GpuViewport* pViewports, std::uint32_t count);
-    void ApplyRasterizer(const GpuRasterizerDesc& desc, const GpuRect* pScissors, std::uint32_t numScissors, std::uint32_t numViewports);
+    void ApplyRasterizer(const GpuRasterizerDesc& desc, const GpuRect* pScissors, std::uint32_t numScissors,
+                         std::uint32_t numViewports);
     // The GL calls of each state object, shared with the effects layer when
     // it sets GL state itself (no device). They use no tracked state.
     // The rasterizer's state without its scissor rectangles.
     static void ApplyRasterizerState(const GpuRasterizerDesc& desc);
     static void ApplyBlend(const GpuBlendDesc& desc, const float blendFactor[4], std::uint32_t sampleMask);
     static void ApplyDepthStencil(const GpuDepthStencilDesc& desc, std::uint32_t stencilRef);
-    void ApplyVertexInput(const GpuInputLayout* pLayout, const GpuBuffer* const* ppBuffers, const std::uint32_t* pStrides,
-                          const std::uint32_t* pOffsets, const GpuBuffer* pIndexBuffer);
+    void ApplyVertexInput(const GpuInputLayout* pLayout, const GpuBuffer* const* ppBuffers,
+                          const std::uint32_t* pStrides, const std::uint32_t* pOffsets, const GpuBuffer* pIndexBuffer);
 
     // GL bindings, skipped when GL already has them.
     void UseProgram(GLuint program);
@@ -42,7 +43,8 @@ public:
     void Invalidate();
 
 private:
-    GLuint FramebufferFor(const GpuRenderTargetView* const* ppViews, std::uint32_t count, const GpuDepthStencilView* pDepthView);
+    GLuint FramebufferFor(const GpuRenderTargetView* const* ppViews, std::uint32_t count,
+                          const GpuDepthStencilView* pDepthView);
 
     // Framebuffers by the ids of their attachments (colour ids..., depth id).
     struct FramebufferKey
@@ -67,7 +69,7 @@ private:
 
 // Attaches mip level mip, slices [firstSlice, +slices) of a texture to a
 // framebuffer: the whole array when the view covers it, else one layer.
-void GlAttachTexture(GLuint framebuffer, GLenum attachment, const GpuTexture2D& texture, std::uint32_t mip, std::uint32_t firstSlice,
-                     std::uint32_t slices);
+void GlAttachTexture(GLuint framebuffer, GLenum attachment, const GpuTexture2D& texture, std::uint32_t mip,
+                     std::uint32_t firstSlice, std::uint32_t slices);
 // The GL target of a texture made with this description.
 GLenum GlTextureTarget(const GpuTexture2DDesc& desc);

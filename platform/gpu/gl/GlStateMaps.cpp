@@ -116,7 +116,8 @@ GLuint GlCreateSampler(const GpuSamplerDesc& desc)
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
     // An address mode out of range clamps.
-    const auto address = [](GpuTextureAddressMode mode) {
+    const auto address = [](GpuTextureAddressMode mode)
+    {
         const GLenum gl = GlAddressMode(mode);
         return static_cast<GLint>(gl ? gl : GL_CLAMP_TO_EDGE);
     };
@@ -127,8 +128,10 @@ GLuint GlCreateSampler(const GpuSamplerDesc& desc)
     glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, desc.MinLOD);
     glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, desc.MaxLOD);
     glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, desc.BorderColor);
-    if (anisotropic && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")))
-        glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(std::max(1u, desc.MaxAnisotropy)));
+    if (anisotropic && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")))
+        glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            static_cast<float>(std::max(1u, desc.MaxAnisotropy)));
     // Comparison filters only; the minimum/maximum filters (0x100 set) do not compare.
     if ((filter & 0x180u) == 0x80u)
     {

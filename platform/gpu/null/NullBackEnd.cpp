@@ -16,7 +16,10 @@ HRESULT NullBackEnd::CreateBuffer(const GpuBufferDesc& desc, const void*, GpuNat
     return S_OK;
 }
 
-void NullBackEnd::DestroyBuffer(const GpuBuffer& buffer, bool) { m_MappableBuffers.erase(GpuInternal::NativeOf(&buffer)); }
+void NullBackEnd::DestroyBuffer(const GpuBuffer& buffer, bool)
+{
+    m_MappableBuffers.erase(GpuInternal::NativeOf(&buffer));
+}
 
 HRESULT NullBackEnd::CreateTexture(const GpuTexture2DDesc&, GpuNative& texture)
 {
@@ -24,13 +27,15 @@ HRESULT NullBackEnd::CreateTexture(const GpuTexture2DDesc&, GpuNative& texture)
     return S_OK;
 }
 
-HRESULT NullBackEnd::CreateShaderResourceView(const GpuTexture2D&, const GpuShaderResourceViewDesc&, std::uint32_t, std::uint32_t, GpuNative& view)
+HRESULT NullBackEnd::CreateShaderResourceView(const GpuTexture2D&, const GpuShaderResourceViewDesc&, std::uint32_t,
+                                              std::uint32_t, GpuNative& view)
 {
     view = NextName();
     return S_OK;
 }
 
-HRESULT NullBackEnd::CreateTargetView(const GpuTexture2D&, Attachment, std::uint32_t, std::uint32_t, std::uint32_t, GpuNative& target)
+HRESULT NullBackEnd::CreateTargetView(const GpuTexture2D&, Attachment, std::uint32_t, std::uint32_t, std::uint32_t,
+                                      GpuNative& target)
 {
     target = NextName();
     return S_OK;
@@ -51,7 +56,8 @@ void NullBackEnd::ReadBuffer(const GpuBuffer& buffer, std::uint32_t offset, std:
         std::memset(pBytes, 0, size);
 }
 
-HRESULT NullBackEnd::ReadTexture(const GpuTexture2D&, const GpuTextureRegion&, GpuReadLayout, void* pBytes, std::size_t size)
+HRESULT NullBackEnd::ReadTexture(const GpuTexture2D&, const GpuTextureRegion&, GpuReadLayout, void* pBytes,
+                                 std::size_t size)
 {
     std::memset(pBytes, 0, size);
     return S_OK;

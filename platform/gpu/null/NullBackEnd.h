@@ -21,9 +21,11 @@ public:
     HRESULT CreateTexture(const GpuTexture2DDesc& desc, GpuNative& texture) override;
     HRESULT UploadTexture(const GpuTexture2D&, const GpuTextureRegion&, const void*) override { return S_OK; }
     void DestroyTexture(const GpuTexture2D&) override {}
-    HRESULT CreateShaderResourceView(const GpuTexture2D&, const GpuShaderResourceViewDesc&, std::uint32_t, std::uint32_t, GpuNative& view) override;
+    HRESULT CreateShaderResourceView(const GpuTexture2D&, const GpuShaderResourceViewDesc&, std::uint32_t,
+                                     std::uint32_t, GpuNative& view) override;
     void DestroyShaderResourceView(const GpuShaderResourceView&) override {}
-    HRESULT CreateTargetView(const GpuTexture2D&, Attachment, std::uint32_t, std::uint32_t, std::uint32_t, GpuNative& target) override;
+    HRESULT CreateTargetView(const GpuTexture2D&, Attachment, std::uint32_t, std::uint32_t, std::uint32_t,
+                             GpuNative& target) override;
     void DestroyTargetView(GpuNative, std::uint64_t) override {}
     GpuNative CreateInputLayout(const GpuInputLayout&) override { return NextName(); }
     void DestroyInputLayout(const GpuInputLayout&) override {}
@@ -44,9 +46,15 @@ public:
     void ApplyRasterizer(const GpuRasterizerDesc&, const GpuRect*, std::uint32_t, std::uint32_t) override {}
     void ApplyBlend(const GpuBlendDesc&, const float[4], std::uint32_t) override {}
     void ApplyDepthStencil(const GpuDepthStencilDesc&, std::uint32_t) override {}
-    void ApplyVertexInput(const GpuInputLayout*, const GpuBuffer* const*, const std::uint32_t*, const std::uint32_t*, const GpuBuffer*) override {}
+    void ApplyVertexInput(const GpuInputLayout*, const GpuBuffer* const*, const std::uint32_t*, const std::uint32_t*,
+                          const GpuBuffer*) override
+    {
+    }
     void Draw(GpuPrimitiveTopology, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {}
-    void DrawIndexed(GpuPrimitiveTopology, GpuFormat, std::uint32_t, std::uint32_t, std::uintptr_t, std::int32_t, std::uint32_t) override {}
+    void DrawIndexed(GpuPrimitiveTopology, GpuFormat, std::uint32_t, std::uint32_t, std::uintptr_t, std::int32_t,
+                     std::uint32_t) override
+    {
+    }
     void UseProgram(GpuNative) override {}
     void BindTextureUnit(std::uint32_t, GpuNative, GpuNative) override {}
     void ForgetProgram(GpuNative) override {}
@@ -60,7 +68,8 @@ public:
     void CopyBuffer(const GpuBuffer&, const GpuBuffer&) override {}
     void CopyTexture(const GpuTexture2D&, const GpuTexture2D&) override {}
     void GenerateMips(const GpuTexture2D&) override {}
-    HRESULT ReadTexture(const GpuTexture2D&, const GpuTextureRegion&, GpuReadLayout, void* pBytes, std::size_t size) override;
+    HRESULT ReadTexture(const GpuTexture2D&, const GpuTextureRegion&, GpuReadLayout, void* pBytes,
+                        std::size_t size) override;
     void Flush() override {}
 
 private:
