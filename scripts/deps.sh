@@ -3,7 +3,7 @@
 # Idempotent and non-interactive; does nothing when everything is present.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev llvm-14
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev llvm-14
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl-dev libegl-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   glslang-dev glslang-tools libspirv-cross-c-shared-dev spirv-tools
