@@ -11,9 +11,9 @@
 #include "engine/app/SceneManager.h"
 #include "engine/scene/BaseComponent.h"
 #include "game/editor/EditorBase.h"
-#include "game/main/MainGame.h"
 #include "game/registry/TypeRegistration.h"
 #include "game/scene/FileScene.h"
+#include "main/MainGame.h"
 #include "platform/window/WindowSystem.h"
 
 #include <cstdio>

@@ -9,7 +9,7 @@
 //   build/tests/bench/bench_levels [loads per level] [frames per level]
 #include "engine/core/InputManager.h"
 #include "engine/core/Logger.h"
-#include "game/main/MainGame.h"
+#include "main/MainGame.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/support/GameScript.h"
 

@@ -37,9 +37,12 @@ fi
 # subfolders included), named like its library: engine/scene is
 # engine_scene. Includes are written from the repository root, so the first
 # two parts of an included path name the module it belongs to.
-modules=$(find platform engine game gameplay -mindepth 2 -maxdepth 2 -name CMakeLists.txt -printf '%h\n' | sort)
+# The top-level main/ (the composition root) is one module too, named main.
+modules=$( (find platform engine game gameplay -mindepth 2 -maxdepth 2 -name CMakeLists.txt -printf '%h\n'
+  [ -f main/CMakeLists.txt ] && echo main) | sort)
 module_of() { awk -v list="$modules" 'BEGIN { n = split(list, m, "\n"); for (i = 1; i <= n; i++) known[m[i]] = 1 }
-  { split($0, p, "/"); key = p[1] "/" p[2]; if (key in known) { sub(/\//, "_", key); print key } else print "" }'; }
+  { split($0, p, "/"); key = p[1] "/" p[2]; if (key in known) { sub(/\//, "_", key); print key }
+    else if (p[1] in known) print p[1]; else print "" }'; }
 # "file:line:included/path" for every quoted include of the modules' files.
 grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' --include='*.h' --include='*.hpp' --include='*.inl' \
   --include='*.cpp' $modules | sed -E 's/#[[:space:]]*include[[:space:]]*"([^"]+)"/\1/; s/:[[:space:]]+/:/' > "$out/includes.txt" || true
@@ -80,8 +83,19 @@ if ! printf '%s\n' "$combined" | tsort > /dev/null 2> "$out/tsort-includes.log";
   printf '%s\n' "$up" >&2
   exit 1
 fi
+# Floors, from the bottom: platform, engine, game, gameplay, main. A file
+# includes headers of its own floor and those below, never of one above,
+# linked or not (the composition root alone sees everything).
+floor_up=$(awk '
+  function floor(m) { sub(/_.*/, "", m); return m == "platform" ? 0 : m == "engine" ? 1 : m == "game" ? 2 : m == "gameplay" ? 3 : m == "main" ? 4 : -1 }
+  floor($1) >= 0 && floor($2) > floor($1) { print "  reaches a higher floor: " $3 }' "$out/include-edges.txt")
+if [ -n "$floor_up" ]; then
+  echo "A file includes a header of a higher floor (platform < engine < game < gameplay < main):" >&2
+  printf '%s\n' "$floor_up" >&2
+  exit 1
+fi
 if [ "$print" = 1 ]; then
-  printf '%s\n' "$edges" | awk '$1 ~ /^(platform|engine|game|gameplay)_/ && $2 ~ /^(platform|engine|game|gameplay)_/' |
+  printf '%s\n' "$edges" | awk '$1 ~ /^((platform|engine|game|gameplay)_|main$)/ && $2 ~ /^((platform|engine|game|gameplay)_|main$)/' |
     sort | awk '{ deps[$1] = deps[$1] " " $2 } END { for (t in deps) print t ":" deps[t] }' | sort
 fi
 echo "library graph: no cycle (links and header includes)"

@@ -8,8 +8,8 @@
 #include "engine/physics/PhysxManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
-#include "game/main/RegisterGameTypes.h"
 #include "game/scene/FileScene.h"
+#include "main/RegisterGameTypes.h"
 #include "platform/input/InputState.h"
 
 #include <cstdint>

@@ -10,10 +10,10 @@
 #include "engine/scene/TransformComponent.h"
 #include "game/editor/EditorBase.h"
 #include "game/json/JsonHelpers.h"
-#include "game/main/RegisterGameTypes.h"
 #include "game/references/PointerReference.h"
 #include "game/registry/TypeRegistration.h"
 #include "game/scene/FileScene.h"
+#include "main/RegisterGameTypes.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

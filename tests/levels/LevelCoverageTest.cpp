@@ -1,10 +1,10 @@
 // Every type the game registers (but the two test types) is used by some
 // shipped level or prefab, and every type the files name is registered: a
 // new type that no level uses, or a misspelt key, is noticed here first.
-#include "game/main/RegisterGameTypes.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/MaterialRegistry.h"
 #include "game/registry/PostEffectRegistry.h"
+#include "main/RegisterGameTypes.h"
 
 #include <filesystem>
 #include <fstream>

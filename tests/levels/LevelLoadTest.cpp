@@ -3,8 +3,8 @@
 // nobody at the keys: nothing logs an error or a warning, every object and
 // material the file names exists, and the level draws its heads-up display.
 #include "engine/core/InputManager.h"
-#include "game/main/MainGame.h"
 #include "gameplay/components/GameState.h"
+#include "main/MainGame.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/levels/LevelProblems.h"
 #include "tests/support/GameRun.h"

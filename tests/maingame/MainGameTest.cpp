@@ -1,6 +1,6 @@
 #include "engine/core/GameTimer.h"
 #include "engine/graphics/DebugRenderer.h"
-#include "game/main/MainGame.h"
+#include "main/MainGame.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowSystem.h"

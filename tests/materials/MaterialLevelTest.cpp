@@ -2,7 +2,7 @@
 // without an unknown type and every model draws with its own material.
 #include "engine/graphics/RenderTarget.h"
 #include "engine/scene/CameraComponent.h"
-#include "game/main/MainGame.h"
+#include "main/MainGame.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"

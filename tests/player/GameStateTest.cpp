@@ -1,6 +1,6 @@
 #include "engine/core/GameTimer.h"
-#include "game/main/RegisterGameTypes.h"
 #include "gameplay/components/GameState.h"
+#include "main/RegisterGameTypes.h"
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 

@@ -3,7 +3,7 @@
 // Bullet stepped by the scene, a timer that advances 16 ms per frame, and
 // keys written straight into the input layer's key array.
 #include "engine/physics/PhysxManager.h"
-#include "game/main/RegisterGameTypes.h"
+#include "main/RegisterGameTypes.h"
 #include "platform/input/InputState.h"
 #include "tests/filescene/FileSceneTestSupport.h"
 

@@ -2,10 +2,10 @@
 // runs in render-index order and its last image reaches the back buffer.
 #include "engine/graphics/IPostProcessingMaterial.h"
 #include "engine/graphics/RenderTarget.h"
-#include "game/main/MainGame.h"
 #include "gameplay/posteffects/PostBloom.h"
 #include "gameplay/posteffects/PostScanline.h"
 #include "gameplay/posteffects/PostVHSAberation.h"
+#include "main/MainGame.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/filescene/FileSceneTestSupport.h"

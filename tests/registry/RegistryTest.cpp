@@ -2,7 +2,6 @@
 #include "engine/scene/GameObject.h"
 #include "game/editor/EditorBase.h"
 #include "game/json/JsonHelpers.h"
-#include "game/main/RegisterGameTypes.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/EditorRegistry.h"
 #include "game/registry/EditorWindowRegistry.h"
@@ -11,6 +10,7 @@
 #include "game/registry/TypeRegistration.h"
 #include "game/scene/MaterialEntry.h"
 #include "game/scene/MaterialEntryReader.h"
+#include "main/RegisterGameTypes.h"
 #include "tests/editor/HeadlessImGui.h"
 #include "tests/support/LogCapture.h"
 

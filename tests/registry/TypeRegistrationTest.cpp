@@ -3,7 +3,6 @@
 // start-up registration made again changes nothing. A program of its own:
 // only a fresh process starts with empty registries.
 #include "game/editor/RegisterEngineTypes.h"
-#include "game/main/RegisterGameTypes.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/EditorRegistry.h"
 #include "game/registry/EditorWindowRegistry.h"
@@ -13,6 +12,7 @@
 #include "gameplay/events/RegisterGameplayEvents.h"
 #include "gameplay/materials/RegisterGameplayMaterials.h"
 #include "gameplay/posteffects/RegisterGameplayPostEffects.h"
+#include "main/RegisterGameTypes.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

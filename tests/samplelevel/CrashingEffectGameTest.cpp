@@ -1,6 +1,6 @@
 // The real game with an effect that crashes the shader compiler in place of
 // the default material's: the error names the file and the game runs on.
-#include "game/main/MainGame.h"
+#include "main/MainGame.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/GameScript.h"

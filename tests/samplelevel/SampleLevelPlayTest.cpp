@@ -5,9 +5,9 @@
 // fixed 16 ms per frame.
 #include "engine/core/InputManager.h"
 #include "engine/physics/ControllerComponent.h"
-#include "game/main/MainGame.h"
 #include "gameplay/components/CharacterComponent.h"
 #include "gameplay/components/GameState.h"
+#include "main/MainGame.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/GameRun.h"

@@ -1,6 +1,6 @@
 #include "engine/core/GameTimer.h"
 #include "engine/graphics/RenderTarget.h"
-#include "game/main/MainGame.h"
+#include "main/MainGame.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/filescene/FileSceneTestSupport.h"

@@ -1,4 +1,4 @@
-#include "game/main/MainGame.h"
+#include "main/MainGame.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/filescene/FileSceneTestSupport.h"
 #include "tests/support/GameRun.h"

@@ -1,4 +1,4 @@
-#include "game/main/RegisterGameTypes.h"
+#include "main/RegisterGameTypes.h"
 
 #include "game/editor/RegisterEngineTypes.h"
 #include "gameplay/components/RegisterGameplayComponents.h"

@@ -1,7 +1,7 @@
 #include "engine/core/GameRandom.h"
 #include "engine/core/Logger.h"
 #include "engine/core/StdErrSink.h"
-#include "game/main/MainGame.h"
+#include "main/MainGame.h"
 #include "platform/window/Window.h"
 
 #include <cstdlib>

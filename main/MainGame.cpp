@@ -1,9 +1,9 @@
-#include "game/main/MainGame.h"
+#include "main/MainGame.h"
 
 #include "engine/app/SceneManager.h"
 #include "engine/graphics/DebugRenderer.h"
-#include "game/main/RegisterGameTypes.h"
 #include "game/scene/FileScene.h"
+#include "main/RegisterGameTypes.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
 
