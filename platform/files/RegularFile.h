@@ -1,0 +1,37 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+// Reads whole files that a user's data names (scenes, prefabs, textures,
+// effects, includes, sounds, fonts, meshes). Only regular files are read, and
+// never past a limit that suits the file's kind: a path that names a FIFO,
+// a device such as /dev/zero, or a link to one would otherwise block the
+// game in open() or be read until memory runs out. A FIFO is opened without
+// blocking, so even its open returns at once.
+class RegularFile
+{
+public:
+    enum class Status
+    {
+        Ok,
+        NotFound,   // no such file (or a folder on the way is missing)
+        NotRegular, // a folder, FIFO, socket or device
+        TooLarge,   // larger than the limit the caller gave
+        ReadError,  // opened, but reading failed (permissions, I/O)
+    };
+
+    // Limits for the kinds of file the game reads; each is far above the
+    // largest such file a level needs and far below what would hurt.
+    static constexpr std::size_t TextLimit = 64u << 20;    // scenes, prefabs, effects, includes
+    static constexpr std::size_t BinaryLimit = 256u << 20; // meshes, textures, fonts, physics meshes
+    static constexpr std::size_t SoundLimit = 512u << 20;  // encoded sound files
+
+    // Reads the whole file into bytes (cleared first). Ok only when the file
+    // is regular, no larger than maxBytes and read through to its end.
+    static Status Read(const std::string& path, std::size_t maxBytes, std::string& bytes);
+    // Ok when the path names a regular file no larger than maxBytes; its
+    // size is stored. Nothing is read, and a FIFO is not opened.
+    static Status Check(const std::string& path, std::size_t maxBytes, std::size_t* pSize = nullptr);
+    // A short reason for a message: "not a regular file (a FIFO)".
+    static std::string StatusText(Status status, const std::string& path = {});
+};
