@@ -142,6 +142,8 @@ TEST(DamagedFiles, EveryFileThatDoesNotLoadIsNamedOnStandardError)
         {"font", "empty.fnt", "", text, "Not a valid .fnt font"},
         {"font", "damaged.fnt", std::string("BMF\x03\x07\x05\0\0\0", 9), text, "corrupted file"},
         {"prefab", "missing.json", std::nullopt, prefab, "Prefab file doesn't exist"},
+        // A name in UTF-8 reads back as its characters on standard error.
+        {"prefab", "missing_caf\xC3\xA9.json", std::nullopt, prefab, "Prefab file doesn't exist"},
         {"prefab", "broken.json", R"({"GameObject": {"name": )", prefab, "does not parse"},
         {"prefab", "no_object.json", R"({"Other": {}})", prefab, "holds no GameObject member"},
     };
