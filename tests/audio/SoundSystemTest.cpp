@@ -4,6 +4,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -364,6 +365,9 @@ TEST_F(SoundSystemTest, ALongSoundStreamsFromItsFileAndPlaysAtOnce)
             ASSERT_NE(nullptr, pSound);
             EXPECT_TRUE(pSound->IsStream());
             EXPECT_FALSE(pSound->IsLoading()) << "16-bit samples need no peak";
+            unsigned length = 0;
+            ASSERT_EQ(SOUND_OK, pSound->GetLength(&length));
+            EXPECT_EQ(file == path ? 120000u : UINT_MAX, length) << "an unknown length is as long as can be";
             Channel channel = Play(pSound);
             const Heard heard = Listen(m_pSystem, 0.8);
             EXPECT_GT(heard.Rms(0, 0.05, 0.45), 0.05);
