@@ -7,6 +7,7 @@
 #include "gameplay/components/AudioListenerComponent.h"
 #include "gameplay/components/CameraRotationComponent.h"
 #include "gameplay/components/CaptureMouseComponent.h"
+#include "gameplay/components/GameState.h"
 #include "gameplay/components/SpringArmComponent.h"
 #include "platform/audio/SoundSystem.h"
 #include "platform/window/WindowSystem.h"
@@ -66,6 +67,39 @@ TEST(CameraRig, TheArmStopsAtTheWallButNeverInsideMinDistance)
     pArm->Distance = 6.0f;
     run.Frame();
     EXPECT_FLOAT_EQ(pCamera->GetPosition().z, -6.0f) << "no wall within reach";
+}
+
+// Behind the pivot: a trigger, then a red wall, then a blue one. The ray
+// passes the trigger always and the wall of the colour the player walks
+// through, and stops at the first wall the player would bump into.
+TEST(CameraRig, TheArmPassesWhatThePlayerPassesThrough)
+{
+    LevelRun run("tests/data/player/arm.json");
+    auto* pArm = run.Find<SpringArmComponent>(L"Pivot");
+    ASSERT_NE(pArm, nullptr);
+    ASSERT_TRUE(pArm->Camera.IsValid());
+    GameState* pState = GameState::GetCurrent();
+    ASSERT_NE(pState, nullptr);
+    ASSERT_TRUE(run.FrameUntil([&] { return run.Root(L"Player") != nullptr; }, 10)) << "the player is spawned";
+
+    struct Case
+    {
+        const char* name;
+        bool red;
+        float z;
+    };
+    const Case cases[] = {
+        {"blue: through the trigger and the red wall, at the blue wall's face", false, -6.5f},
+        {"red: through the trigger, at the red wall's face", true, -3.5f},
+        {"blue again", false, -6.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pState->IsRed = c.red;
+        run.Frame(2);
+        EXPECT_NEAR(pArm->Camera->GetPosition().z, c.z, 1e-3f);
+    }
 }
 
 TEST(CameraRig, MouseTurnsThePivotWithinItsLimits)
