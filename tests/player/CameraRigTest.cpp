@@ -112,15 +112,16 @@ TEST(CameraRig, MouseTurnsThePivotWithinItsLimits)
     EXPECT_FLOAT_EQ(pRotation->VRotation, 0.0f);
     EXPECT_FLOAT_EQ(pRotation->HRotation, 0.0f);
 
-    // Down and right by (50, 10) pixels in one 16 ms frame: +8 degrees of
-    // pitch (mouse down raises it), +1.6 of yaw.
+    // Down and right by (50, 10) pixels in one frame: the angles of a frame
+    // at 60 fps, whatever this frame's time: 50 x 10 / 60 degrees of pitch
+    // (mouse down raises it), 10 x 10 / 60 of yaw.
     InputSetCursorPos(AppSettings::Width / 2 + 10, AppSettings::Height / 2 + 50);
     run.Frame();
-    EXPECT_NEAR(pRotation->VRotation, 8.0f, 1e-4f);
-    EXPECT_NEAR(pRotation->HRotation, 1.6f, 1e-4f);
+    EXPECT_NEAR(pRotation->VRotation, 500.0f / 60.0f, 1e-4f);
+    EXPECT_NEAR(pRotation->HRotation, 100.0f / 60.0f, 1e-4f);
     // The capture put the cursor back: no movement in the next frame.
     run.Frame();
-    EXPECT_NEAR(pRotation->VRotation, 8.0f, 1e-4f);
+    EXPECT_NEAR(pRotation->VRotation, 500.0f / 60.0f, 1e-4f);
 
     for (int i = 0; i < 20; ++i)
     {
