@@ -78,7 +78,10 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
     CompiledEffect compiled;
     if (!EffectCompilation::Compile(source, name, compiled, errors))
         return nullptr;
-    return Build(compiled, name, pDevice, errors);
+    std::unique_ptr<EffectData> data = Build(compiled, name, pDevice, errors);
+    if (data)
+        errors += compiled.Warnings;
+    return data;
 }
 
 namespace

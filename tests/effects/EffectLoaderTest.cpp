@@ -39,6 +39,19 @@ TEST_F(EffectLoaderTest, CachesByExactPath)
 const std::string GoodEffect = "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, 1); }\n"
                                "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }\n";
 
+TEST_F(EffectLoaderTest, AnIncludeInOtherLetterCaseLoadsWithAWarning)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("Common_vs.fxh", "#define SCALE 1\n"));
+    ASSERT_TRUE(folder.Write("cased.fx", "#include \"Common_VS.fxh\"\n" + GoodEffect));
+    LogCapture log;
+    EXPECT_NE(ContentManager::Load<Effect>(WidenBytes(folder.File("cased.fx"))), nullptr);
+    EXPECT_TRUE(log.Boxes().empty());
+    EXPECT_TRUE(log.Contains(L"[WARNING] " + WidenBytes(folder.File("cased.fx")) + L": warning: '" +
+                             WidenBytes(folder.File("Common_VS.fxh")) + L"' does not exist; using '" +
+                             WidenBytes(folder.File("Common_vs.fxh")) + L"'"));
+}
+
 TEST_F(EffectLoaderTest, CompileErrorsGoToTheBoxAndAreNotCached)
 {
     TempFolder folder;
