@@ -76,11 +76,15 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
                                                  std::string& errors)
 {
     CompiledEffect compiled;
-    if (!EffectCompilation::Compile(source, name, compiled, errors))
+    std::unique_ptr<EffectData> data;
+    auto build = [&](const CompiledEffect& c, std::string& messages)
+    {
+        data = Build(c, name, pDevice, messages);
+        return data != nullptr;
+    };
+    if (!EffectCompilation::Compile(source, name, compiled, errors, build))
         return nullptr;
-    std::unique_ptr<EffectData> data = Build(compiled, name, pDevice, errors);
-    if (data)
-        errors += compiled.Warnings;
+    errors += compiled.Warnings;
     return data;
 }
 

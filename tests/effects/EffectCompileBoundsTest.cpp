@@ -1,14 +1,21 @@
-// Effects whose includes cannot be read in bounds: include loops and
-// special files fail at once with a message that names the include, and the
-// program goes on; an include in other letter case is found with a warning.
+// Effects that cannot be compiled in bounds: include loops, special files,
+// macros that double, a helper that cannot run, cache entries that do not
+// build. Each fails once with a message that names the effect and the cause,
+// is not compiled again while its text and includes stay the same, and the
+// program goes on.
 #include "platform/effects/Effect.h"
+#include "platform/effects/EffectCache.h"
 #include "platform/effects/EffectCompilation.h"
+#include "platform/effects/EffectPass.h"
 #include "platform/effects/EffectScalarVariable.h"
+#include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectVariable.h"
 #include "tests/effects/GlTestContext.h"
 #include "tests/support/TempFolder.h"
 
+#include <epoxy/gl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -19,6 +26,27 @@ namespace fs = std::filesystem;
 
 const char* kTechnique = "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, 1); }\n"
                          "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }\n";
+
+// A green full-screen quad.
+const char* kGreen = R"(
+float4 gColor = float4(0, 1, 0, 1);
+float4 QuadVS(uint id : SV_VertexID) : SV_POSITION
+{
+    return float4((id & 1) ? 1 : -1, (id & 2) ? -1 : 1, 0.5, 1);
+}
+float4 ColorPS(float4 p : SV_POSITION) : SV_TARGET { return gColor; }
+RasterizerState NoCull { CullMode = NONE; };
+technique11 T { pass { SetRasterizerState(NoCull);
+    SetVertexShader(CompileShader(vs_4_0, QuadVS())); SetPixelShader(CompileShader(ps_4_0, ColorPS())); } }
+)";
+
+std::string MacroBomb()
+{
+    std::string text = "#define A0 1+\n";
+    for (int i = 1; i <= 40; ++i)
+        text += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
+    return text + "static const float kBomb = A40 1;\n" + kTechnique;
+}
 
 class EffectCompileBoundsTest : public ::testing::Test
 {
@@ -33,6 +61,12 @@ protected:
     }
     void TearDown() override { EffectCompilation::SetOptions(m_Saved); }
 
+    void Use(const std::function<void(EffectCompileOptions&)>& change)
+    {
+        EffectCompileOptions options = EffectCompilation::Options();
+        change(options);
+        EffectCompilation::SetOptions(options);
+    }
     std::string Path(const std::string& name) const { return m_Folder.File(name); }
     std::unique_ptr<Effect> Load(const std::string& path, std::string& errors)
     {
@@ -136,6 +170,144 @@ TEST_F(EffectCompileBoundsTest, SpecialFilesAreRefusedAsEffectsAndAsIncludes)
         ExpectFailure(Path(c.Effect), {c.Fragment});
     }
     ExpectNextEffectCompiles("the special files");
+}
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer's allocator ends the process itself at the limit.
+const char* kOutOfMemory = "while reading the effect";
+#else
+const char* kOutOfMemory = "ran out of memory (its limit is 16 MB) while reading the effect";
+#endif
+
+// The helper, a helper that is missing (a copy of the program compiles),
+// and a memory limit below what the expansion needs.
+TEST_F(EffectCompileBoundsTest, AMacroThatDoublesIsStoppedOnceWithAndWithoutTheHelper)
+{
+    ASSERT_TRUE(m_Folder.Write("bomb.fx", MacroBomb()));
+    const struct
+    {
+        const char* What;
+        std::vector<std::string> Helper;
+        int StepLimitMs;
+        int MemoryLimitMb;
+        const char* Cause;
+    } cases[] = {
+        {"the helper", {}, 1000, 1024, "did not finish within 1 s while reading the effect"},
+        {"no helper", {Path("absent/tarnwick_fxc")}, 1000, 1024, "did not finish within 1 s while reading the effect"},
+        {"a memory limit", {}, 120000, 16, kOutOfMemory},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        Use(
+            [&](EffectCompileOptions& o)
+            {
+                o.HelperCommand = c.Helper;
+                o.StepTimeLimitMs = c.StepLimitMs;
+                o.MemoryLimitMb = c.MemoryLimitMb;
+            });
+        const int compiles = Compiles();
+        ExpectFailure(Path("bomb.fx"), {Path("bomb.fx") + ": error: the shader compiler ", c.Cause});
+        ExpectFailure(Path("bomb.fx"), {c.Cause});
+        EXPECT_EQ(Compiles(), compiles + 1) << "the second load knows the failure";
+        Use([&](EffectCompileOptions& o) { o = EffectCompileOptions{}, o.CacheFolder = m_Folder.File("cache"); });
+        ExpectNextEffectCompiles(c.What);
+    }
+}
+
+TEST_F(EffectCompileBoundsTest, AFailedEffectCompilesAgainOnlyWhenItOrAnIncludeChanges)
+{
+    ASSERT_TRUE(m_Folder.Write("part.fxh", "#define SCALE flaot(2)\n"));
+    ASSERT_TRUE(m_Folder.Write("effect.fx",
+                               "#include \"part.fxh\"\n#include \"later.fxh\"\n"
+                               "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, SCALE); }\n"
+                               "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }\n"));
+    const std::string effect = Path("effect.fx");
+    const int compiles = Compiles();
+    ExpectFailure(effect, {"later.fxh"});
+    ExpectFailure(effect, {"later.fxh"});
+    EXPECT_EQ(Compiles(), compiles + 1) << "the same text fails at once";
+
+    ASSERT_TRUE(m_Folder.Write("later.fxh", "// now here\n"));
+    ExpectFailure(effect, {"flaot"});
+    ExpectFailure(effect, {"flaot"});
+    EXPECT_EQ(Compiles(), compiles + 2) << "a missing include that appeared";
+
+    ASSERT_TRUE(m_Folder.Write("part.fxh", "#define SCALE float(2)\n"));
+    std::string errors;
+    EXPECT_TRUE(Load(effect, errors)) << errors;
+    EXPECT_EQ(Compiles(), compiles + 3) << "a changed include";
+}
+
+// A helper whose binary cannot run is as good as none: a copy of the
+// program takes over once, and every effect loads.
+TEST_F(EffectCompileBoundsTest, AHelperThatCannotRunLeavesTheCopyOfTheProgramToCompile)
+{
+    const struct
+    {
+        const char* What;
+        std::vector<std::string> Helper;
+        int Starts; // the helper's, if it started, and the copy's
+    } cases[] = {
+        {"exits at once", {"/bin/sh", "-c", "exit 127", "sh"}, 2},
+        {"cannot be started", {Path("absent/tarnwick_fxc")}, 1},
+        {"never says it is ready", {"/bin/sh", "-c", "exec sleep 30", "sh"}, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        Use(
+            [&](EffectCompileOptions& o)
+            {
+                o.HelperCommand = c.Helper;
+                o.Cached = false;
+                o.StepTimeLimitMs = 1000;
+            });
+        const int starts = EffectCompilation::Counts().HelperStarts;
+        for (const char* file : {"Resources/Effects/PosNormTex3D.fx", "Resources/Effects/Post/Blur.fx",
+                                 "Resources/Effects/SpriteRenderer.fx"})
+        {
+            std::string errors;
+            EXPECT_TRUE(Load(file, errors)) << file << ":\n" << errors;
+        }
+        EXPECT_EQ(EffectCompilation::Counts().HelperStarts, starts + c.Starts) << "the helper is tried once";
+    }
+}
+
+// An entry whose hash is right but whose GLSL does not build on this driver
+// is dropped, compiled again from the source and written anew; what it
+// draws is right at once.
+TEST_F(EffectCompileBoundsTest, ACachedEntryThatDoesNotBuildIsReplaced)
+{
+    ASSERT_TRUE(m_Folder.Write("green.fx", kGreen));
+    std::string errors;
+    ASSERT_TRUE(Load(Path("green.fx"), errors)) << errors;
+    const EffectCache cache(m_Folder.File("cache"));
+    const std::string key = EffectCache::Key(Path("green.fx"), kGreen);
+    CompiledEffect entry;
+    ASSERT_TRUE(cache.Load(key, entry));
+    ASSERT_FALSE(entry.Stages.empty());
+    for (SpirvStage& stage : entry.Stages)
+        stage.Glsl = "#version 450\nthis is not GLSL\n";
+    ASSERT_TRUE(cache.Store(key, entry));
+
+    const EffectCompileCounts before = EffectCompilation::Counts();
+    auto effect = Load(Path("green.fx"), errors);
+    ASSERT_TRUE(effect) << errors;
+    EXPECT_EQ(EffectCompilation::Counts().DroppedEntries, before.DroppedEntries + 1);
+    EXPECT_EQ(Compiles(), before.Compiles + 1);
+    GlTestContext& gl = TestGl();
+    gl.Reset();
+    gl.Clear(0, 0, 0, 0);
+    ASSERT_EQ(effect->GetTechniqueByIndex(0)->GetPassByIndex(0)->Apply(0, nullptr), S_OK);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    EXPECT_EQ(gl.Pixel(5, 5), 0x00FF00FFu);
+    EXPECT_EQ(gl.Pixel(60, 60), 0x00FF00FFu);
+
+    effect.reset();
+    ASSERT_TRUE(Load(Path("green.fx"), errors)) << errors;
+    EXPECT_EQ(Compiles(), before.Compiles + 1) << "the entry was written anew";
+    EXPECT_EQ(EffectCompilation::Counts().CacheHits, before.CacheHits + 2);
 }
 
 TEST_F(EffectCompileBoundsTest, AnIncludeInOtherLetterCaseIsFoundWithAWarning)
