@@ -407,10 +407,11 @@ void Io(A& a, CompiledEffect& e)
                a.Str(i.first);
                a.Str(i.second);
            });
+    a.Str(e.Warnings);
 }
 
 constexpr std::uint32_t kMagic = 0x58465754; // "TWFX"
-constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kFormat = 2;
 }
 
 std::string EffectArchive::Write(const CompiledEffect& effect)

@@ -76,9 +76,16 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
                                                  std::string& errors)
 {
     CompiledEffect compiled;
-    if (!EffectCompilation::Compile(source, name, compiled, errors))
+    std::unique_ptr<EffectData> data;
+    auto build = [&](const CompiledEffect& c, std::string& messages)
+    {
+        data = Build(c, name, pDevice, messages);
+        return data != nullptr;
+    };
+    if (!EffectCompilation::Compile(source, name, compiled, errors, build))
         return nullptr;
-    return Build(compiled, name, pDevice, errors);
+    errors += compiled.Warnings;
+    return data;
 }
 
 namespace

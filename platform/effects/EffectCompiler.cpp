@@ -101,15 +101,28 @@ const std::string& EffectCompiler::Versions()
 }
 
 bool EffectCompiler::Compile(const std::string& source, const std::string& name, CompiledEffect& out,
-                             std::string& errors, const EffectCompileProgress& progress)
+                             std::string& errors, const EffectCompileProgress& progress,
+                             const EffectIncludeObserver& included)
 {
     out = CompiledEffect();
     std::string preprocessed;
-    if (!HlslCompiler::Preprocess(source, name, preprocessed, errors, &out.Includes))
+    HlslIncludeLog log;
+    log.Observer = included;
+    const std::size_t start = errors.size();
+    const bool read = HlslCompiler::Preprocess(source, name, preprocessed, errors, &log);
+    out.Includes = std::move(log.Files);
+    out.Warnings = std::move(log.Warnings);
+    // A failed effect shows the warnings about its includes with its errors.
+    auto fail = [&]
+    {
+        errors.insert(start, out.Warnings);
         return false;
+    };
+    if (!read)
+        return fail();
     FxDocument& doc = out.Document;
     if (!FxParser::Parse(preprocessed, name, doc, errors))
-        return false;
+        return fail();
 
     SpirvBindings bindings;
     std::map<std::string, int> stages; // by stage, entry point and what its wrapper changes
@@ -198,7 +211,7 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
         }
     }
     if (!ok)
-        return false;
+        return fail();
     // What the GPU half needs no more.
     doc.Hlsl.clear();
     doc.Structs.clear();

@@ -367,9 +367,9 @@ technique11 Columns { pass { SetVertexShader(CompileShader(vs_4_0, ColumnsVS()))
     }
 }
 
-// Stand-ins for the compiler process that hang or abort: the effect fails
-// with a message naming the file, the program goes on, and the real
-// compiler takes the next effect.
+// Stand-ins for the compiler process that hang or abort once they said they
+// are ready: the effect fails with a message naming the file, the program
+// goes on, and the real compiler takes the next effect.
 TEST_F(EffectIdiomsTest, ACompilerThatHangsOrAbortsFailsTheEffectOnly)
 {
     const EffectCompileOptions saved = EffectCompilation::Options();
@@ -381,13 +381,15 @@ TEST_F(EffectIdiomsTest, ACompilerThatHangsOrAbortsFailsTheEffectOnly)
     } cases[] = {
         {"hangs", "exec sleep 30", "did not finish within 0.3 s while reading the effect"},
         {"aborts", "kill -ABRT $$", "crashed (Aborted) while reading the effect"},
-        {"answers nonsense", "echo garbage >&3; sleep 30", "while reading the effect"},
+        {"answers nonsense", "echo garbage >&3; exec sleep 30", "while reading the effect"},
     };
     for (const auto& c : cases)
     {
         EffectCompileOptions options = saved;
         options.Cached = false;
-        options.HelperCommand = {"/bin/sh", "-c", c.Script, "sh"};
+        // The ready message first: kind 4, no payload.
+        const std::string script = std::string("printf '\\004\\000\\000\\000\\000\\000\\000\\000' >&3; ") + c.Script;
+        options.HelperCommand = {"/bin/sh", "-c", script, "sh"};
         options.StepTimeLimitMs = 300;
         EffectCompilation::SetOptions(options);
         HRESULT hr = S_OK;
