@@ -1,6 +1,7 @@
 #include "platform/effects/EffectCompiler.h"
 
 #include "platform/effects/EffectCompilerBuildId.h"
+#include "platform/effects/EntryPointOverloads.h"
 #include "platform/effects/EntryPointWrapper.h"
 #include "platform/effects/FxParser.h"
 #include "platform/effects/HlslCompiler.h"
@@ -124,13 +125,10 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
                       "' does not fit the stage of '" + ref.Entry + "'\n";
             return -1;
         }
-        if (!doc.Functions.count(ref.Entry))
-        {
-            errors +=
-                ref.File + "(" + std::to_string(ref.Line) + "): error: entry point '" + ref.Entry + "' not found\n";
+        const FxFunction* fn = EntryPointOverloads::Select(doc, ref, errors);
+        if (!fn)
             return -1;
-        }
-        const EntryPointNeeds needs = EntryPointWrapper::Needs(doc, ref, static_cast<FxStage>(s),
+        const EntryPointNeeds needs = EntryPointWrapper::Needs(doc, ref, *fn, static_cast<FxStage>(s),
                                                                p.Shaders[static_cast<int>(FxStage::Geometry)].Set);
         std::string key = std::to_string(s) + ref.Entry;
         for (const std::string& a : ref.Args)
@@ -144,12 +142,10 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
 
         std::string entry = ref.Entry;
         std::string hlsl = doc.Hlsl;
-        if (needs.UniformArguments || needs.ClipOutputsAsVaryings || needs.ClipInputsAsVaryings ||
-            needs.TransposeMatrixInputs)
+        if (EntryPointWrapper::Any(needs))
         {
             std::string code;
-            if (!EntryPointWrapper::Write(doc, ref, needs, static_cast<int>(out.Stages.size()), entry, code, errors))
-                return -1;
+            EntryPointWrapper::Write(doc, ref, *fn, needs, static_cast<int>(out.Stages.size()), entry, code);
             hlsl += code;
         }
         if (progress)
@@ -191,10 +187,10 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
                 }
                 continue;
             }
-            auto f = doc.Functions.find(p.Shaders[0].Entry);
+            std::string reported; // by compileStage already
             std::uint32_t group = 0;
-            if (f != doc.Functions.end())
-                AddInputs(doc, f->second.Params, pass, group, 0);
+            if (const FxFunction* vs = EntryPointOverloads::Select(doc, p.Shaders[0], reported))
+                AddInputs(doc, vs->Params, pass, group, 0);
         }
     }
     if (!ok)

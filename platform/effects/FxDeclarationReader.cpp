@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
 // Numeric type names: float, float3, float4x4, int2, uint, bool, half, matrix...
-bool ClassifyNumeric(std::string_view type, FxGlobal& g)
+bool FxDeclarationReader::ClassifyNumeric(std::string_view type, FxGlobal& g)
 {
     static constexpr std::pair<const char*, EffectBaseType> bases[] = {
         {"float", EffectBaseType::Float},      {"half", EffectBaseType::Float},       {"double", EffectBaseType::Float},
@@ -64,6 +62,8 @@ bool ClassifyNumeric(std::string_view type, FxGlobal& g)
     return false;
 }
 
+namespace
+{
 bool IsTextureType(std::string_view type)
 {
     static constexpr const char* names[] = {"Texture1D",        "Texture1DArray",   "Texture2D", "Texture2DArray",
@@ -76,8 +76,9 @@ bool IsTextureType(std::string_view type)
 }
 }
 
-FxDeclarationReader::FxDeclarationReader(std::string_view source, const std::vector<FxToken>& tokens, FxDocument& doc)
-    : m_Source(source), m_Tokens(tokens), m_Doc(doc)
+FxDeclarationReader::FxDeclarationReader(std::string_view source, const std::vector<FxToken>& tokens,
+                                         const std::string& fileName, FxDocument& doc)
+    : m_Source(source), m_Tokens(tokens), m_FileName(fileName), m_Doc(doc)
 {
 }
 
@@ -316,7 +317,8 @@ void FxDeclarationReader::RecordFunction(std::size_t begin, std::size_t end, con
                 f.Semantic = std::string(m_Tokens[close + 1].Text);
             f.Attributes = attributes;
             f.Line = m_Tokens[i].Line;
-            m_Doc.Functions[std::string(m_Tokens[i].Text)] = std::move(f);
+            f.File = m_Tokens[i].File.empty() ? m_FileName : std::string(m_Tokens[i].File);
+            m_Doc.Functions[std::string(m_Tokens[i].Text)].push_back(std::move(f));
             return;
         }
     }

@@ -13,7 +13,8 @@
 class FxDeclarationReader
 {
 public:
-    FxDeclarationReader(std::string_view source, const std::vector<FxToken>& tokens, FxDocument& doc);
+    FxDeclarationReader(std::string_view source, const std::vector<FxToken>& tokens, const std::string& fileName,
+                        FxDocument& doc);
 
     // One declaration, possibly of several names, in tokens [begin, end);
     // a message when it must be refused, else empty.
@@ -31,10 +32,14 @@ public:
     bool AddGlobalName(const std::string& name);
 
     static bool IsSamplerType(std::string_view type);
+    // The class, base type and shape of a numeric type name (float3,
+    // int4x4, matrix); false for any other type.
+    static bool ClassifyNumeric(std::string_view type, FxGlobal& g);
 
 private:
     std::string_view m_Source;
     const std::vector<FxToken>& m_Tokens;
+    std::string m_FileName;
     FxDocument& m_Doc;
     std::unordered_set<std::string> m_GlobalNames;
 };

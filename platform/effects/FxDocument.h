@@ -84,6 +84,7 @@ struct FxFunction
     std::string Semantic;   // of the return value; empty: none
     std::string Attributes; // [maxvertexcount(3)] and the like, as written
     int Line = 0;
+    std::string File; // where it is written (an include's name after #line)
 };
 
 struct FxDocument
@@ -96,5 +97,5 @@ struct FxDocument
     std::map<std::string, FxDepthStencilDesc> DepthStencils;
     std::map<std::string, FxSamplerDesc> Samplers; // samplers with a state block
     std::map<std::string, std::vector<FxField>> Structs;
-    std::map<std::string, FxFunction> Functions; // by name (the last of overloads)
+    std::map<std::string, std::vector<FxFunction>> Functions; // by name, every overload in declaration order
 };

@@ -21,7 +21,7 @@ public:
           m_FileName(fileName),
           m_Doc(doc),
           m_Errors(errors),
-          m_Declarations(m_Source, m_Tokens, m_Doc)
+          m_Declarations(m_Source, m_Tokens, m_FileName, m_Doc)
     {
         m_Doc.Hlsl = source;
     }

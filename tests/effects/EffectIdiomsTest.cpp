@@ -78,6 +78,22 @@ technique11 Green { pass P0 { SetRasterizerState(NoCull); SetVertexShader(Compil
     SetPixelShader(GreenPS); } }
 )";
 
+// Overloaded pixel shaders: the call's uniform arguments pick the overload,
+// by their number and then by their types.
+const char* kOverloads = R"(
+float4 PS(VSOut i) : SV_TARGET { return float4(1, 0, 0, 1); }
+float4 PS(VSOut i, uniform int k) : SV_TARGET { return k == 1 ? float4(0, 1, 0, 1) : float4(0, 0, 1, 1); }
+float4 Tint(VSOut i, uniform float3 c) : SV_TARGET { return float4(c, 1); }
+float4 Tint(VSOut i, uniform bool white) : SV_TARGET { return white ? float4(1, 1, 1, 1) : float4(0, 0, 0, 1); }
+#define PASS(ps) pass P0 { SetRasterizerState(NoCull); SetVertexShader(CompileShader(vs_5_0, FullScreenVS())); \
+    SetPixelShader(CompileShader(ps_5_0, ps)); }
+technique11 Plain { PASS(PS()) }
+technique11 One { PASS(PS(1)) }
+technique11 Two { PASS(PS(2)) }
+technique11 Bool { PASS(Tint(true)) }
+technique11 Vector { PASS(Tint(float3(0, 1, 1))) }
+)";
+
 // Per-instance transforms as matrix vertex inputs, row-major as written and
 // column-major (the default), fed with the rows or columns they declare.
 const char* kMatrixInput = R"(
@@ -168,6 +184,20 @@ TEST_F(EffectIdiomsTest, EachIdiomCompilesOrNamesItsFaultAndTheNextEffectCompile
         {"clip planes through a geometry shader", std::string(kFullScreen) + kClipThroughGs, {}},
         {"uniform arguments", std::string(kFullScreen) + kUniformArguments, {}},
         {"matrix vertex inputs", std::string(kFullScreen) + kMatrixInput, {}},
+        {"overloaded entry points", std::string(kFullScreen) + kOverloads, {}},
+        {"an ambiguous overload",
+         std::string(kFullScreen) + "float4 PS(VSOut i, uniform int k) : SV_TARGET { return k; }\n"
+                                    "float4 PS(VSOut i, uniform uint k) : SV_TARGET { return k; }\n"
+                                    "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, FullScreenVS()));\n"
+                                    "SetPixelShader(CompileShader(ps_4_0, PS(1.5))); } }\n",
+         {"an_ambiguous_overload.fx(14): error: ambiguous call to overloaded entry point 'PS': the overloads at "
+          "line 11 and line 12 fit equally well"}},
+        {"no overload that fits",
+         std::string(kFullScreen) + "float4 PS(VSOut i) : SV_TARGET { return 1; }\n"
+                                    "float4 PS(VSOut i, uniform int k) : SV_TARGET { return k; }\n"
+                                    "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, FullScreenVS()));\n"
+                                    "SetPixelShader(CompileShader(ps_4_0, PS(1, 2))); } }\n",
+         {"no_overload_that_fits.fx(14): error: no overload of entry point 'PS' takes the 2 arguments given"}},
         {"technique10 beside technique11",
          vs + tech + "technique10 Old { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }",
          {}},
@@ -247,6 +277,26 @@ TEST_F(EffectIdiomsTest, TechniquesOverOneEntryPointWithDifferentArgumentsDrawTh
         const char* Technique;
         std::array<int, 4> Colour;
     } cases[] = {{"Red", {255, 0, 0, 255}}, {"Blue", {0, 0, 255, 255}}, {"Green", {0, 255, 0, 255}}};
+    for (const auto& c : cases)
+    {
+        DrawFullScreen(*effect, c.Technique);
+        EXPECT_EQ(At(4, 4), c.Colour) << c.Technique;
+    }
+}
+
+TEST_F(EffectIdiomsTest, OverloadedEntryPointsDrawTheOverloadTheArgumentsChoose)
+{
+    auto effect = Compile(std::string(kFullScreen) + kOverloads);
+    ASSERT_TRUE(effect);
+    const struct
+    {
+        const char* Technique;
+        std::array<int, 4> Colour;
+    } cases[] = {{"Plain", {255, 0, 0, 255}},
+                 {"One", {0, 255, 0, 255}},
+                 {"Two", {0, 0, 255, 255}},
+                 {"Bool", {255, 255, 255, 255}},
+                 {"Vector", {0, 255, 255, 255}}};
     for (const auto& c : cases)
     {
         DrawFullScreen(*effect, c.Technique);
