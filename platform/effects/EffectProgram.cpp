@@ -18,12 +18,6 @@ namespace
 unsigned ResolveGpuView(GpuShaderResourceView* pView) { return GpuInternal::NativeOf(pView); }
 
 EffectTextureResolver g_Resolver = ResolveGpuView;
-
-const char* StageName(int stage)
-{
-    static const char* names[] = {"vertex", "geometry", "pixel"};
-    return names[stage];
-}
 }
 
 EffectTextureResolverOverride::EffectTextureResolverOverride(EffectTextureResolver resolver) : m_Previous(g_Resolver)
@@ -42,7 +36,7 @@ EffectProgram::~EffectProgram()
 }
 
 bool EffectProgram::Link(const SpirvStage* stages[3], const std::vector<CompiledInput>& inputs,
-                         const std::vector<int>& locations, const std::string& name, std::string& errors)
+                         const std::vector<int>& locations, const FxStagePlace (&places)[4], std::string& errors)
 {
     static const GLenum types[3] = {GL_VERTEX_SHADER, GL_GEOMETRY_SHADER, GL_FRAGMENT_SHADER};
     m_Program = glCreateProgram();
@@ -57,7 +51,8 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::vector<Compiled
             blockSize = std::max(blockSize, b.Size);
         // TARNWICK_FX_DUMP=1 prints the generated GLSL, for debugging effect files.
         if (std::getenv("TARNWICK_FX_DUMP"))
-            std::fprintf(stderr, "== %s: %s shader\n%s\n", name.c_str(), StageName(s), stages[s]->Glsl.c_str());
+            std::fprintf(stderr, "== %s(%d): %s\n%s\n", places[s].File.c_str(), places[s].Line, places[s].What.c_str(),
+                         stages[s]->Glsl.c_str());
         shaders[s] = glCreateShader(types[s]);
         const char* text = stages[s]->Glsl.c_str();
         glShaderSource(shaders[s], 1, &text, nullptr);
@@ -68,13 +63,13 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::vector<Compiled
         {
             char log[2048] = {};
             glGetShaderInfoLog(shaders[s], sizeof(log), nullptr, log);
-            errors += name + ": error: GL " + StageName(s) + " shader: " + log + "\n";
+            errors += places[s].Error(std::string("GL compile: ") + log);
             ok = false;
         }
         glAttachShader(m_Program, shaders[s]);
     }
     if (ok && stages[0])
-        ok = BindInputs(m_Program, *stages[0], inputs, locations, name, errors);
+        ok = BindInputs(m_Program, *stages[0], inputs, locations, places[3], errors);
     if (ok)
     {
         glLinkProgram(m_Program);
@@ -84,7 +79,7 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::vector<Compiled
         {
             char log[2048] = {};
             glGetProgramInfoLog(m_Program, sizeof(log), nullptr, log);
-            errors += name + ": error: linking the pass: " + log + "\n";
+            errors += places[3].Error(std::string("GL link: ") + log);
             ok = false;
         }
     }
@@ -135,7 +130,7 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::vector<Compiled
 }
 
 bool EffectProgram::BindInputs(unsigned program, const SpirvStage& vertex, const std::vector<CompiledInput>& inputs,
-                               const std::vector<int>& locations, const std::string& name, std::string& errors)
+                               const std::vector<int>& locations, const FxStagePlace& place, std::string& errors)
 {
     for (const SpirvVertexInput& in : vertex.VertexInputs)
     {
@@ -146,10 +141,10 @@ bool EffectProgram::BindInputs(unsigned program, const SpirvStage& vertex, const
                 location = i < locations.size() ? locations[i] : -1;
         if (location < 0)
         {
-            errors +=
-                name + ": error: vertex input " + in.Semantic + std::to_string(in.Index) + " finds no " +
+            errors += place.Error(
+                "vertex input " + in.Semantic + std::to_string(in.Index) + " finds no " +
                 (in.Count > 1 ? std::to_string(in.Count) + " consecutive attribute locations" : "attribute location") +
-                " beside the other inputs\n";
+                " beside the other inputs");
             return false;
         }
         glBindAttribLocation(program, static_cast<GLuint>(location), in.Name.c_str());

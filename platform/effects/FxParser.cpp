@@ -28,47 +28,101 @@ public:
 
     bool Run()
     {
-        while (!AtEnd() && !m_Failed)
+        while (!AtEnd() && m_ErrorCount < kMaxErrors)
         {
-            const FxToken& t = Peek();
-            std::string_view w = t.Text;
-            if (t.Text == "[") // attributes before a function
-            {
-                std::size_t first = m_Pos;
-                SkipGroup("[", "]");
-                if (m_Pos > first)
-                    m_Attributes +=
-                        std::string(m_Source.substr(m_Tokens[first].Begin, PrevEnd() - m_Tokens[first].Begin)) + " ";
-                continue;
-            }
-            else if (t.Kind != FxTokenKind::Identifier)
-                SkipStatement();
-            else if (w == "technique" || w == "technique10" || w == "technique11")
-                ParseTechnique();
-            else if (w == "fxgroup")
-                Error(t, "'fxgroup' is not supported (write its techniques at the top level)");
-            else if (w == "RasterizerState" || w == "BlendState" || w == "DepthStencilState")
-                ParseStateObject();
-            else if (FxDeclarationReader::IsSamplerType(w))
-                ParseSampler();
-            else if ((w == "VertexShader" || w == "PixelShader" || w == "GeometryShader") &&
-                     Peek(1).Kind == FxTokenKind::Identifier && Peek(2).Text == "=")
-                ParseShaderObject();
-            else if (w == "cbuffer" || w == "tbuffer")
-                ParseConstantBuffer();
-            else if (w == "struct" && Peek(1).Kind == FxTokenKind::Identifier && Peek(2).Text == "{")
-                ParseStruct();
-            else if (w == "struct" || w == "typedef" || w == "static" || w == "groupshared" || w == "namespace" ||
-                     w == "interface" || w == "class")
-                SkipStatement();
-            else
-                ParseDeclarationOrFunction();
-            m_Attributes.clear();
+            const std::size_t start = m_Pos;
+            const int errorsBefore = m_ErrorCount;
+            ParseTopLevel();
+            // After an error, go on with the next construct: every fault of
+            // the file is reported, not only the first.
+            if (m_ErrorCount > errorsBefore)
+                Resync(start);
         }
         return !m_Failed;
     }
 
 private:
+    static constexpr int kMaxErrors = 20;
+
+    void ParseTopLevel()
+    {
+        const FxToken& t = Peek();
+        std::string_view w = t.Text;
+        if (t.Text == "[") // attributes before a function
+        {
+            std::size_t first = m_Pos;
+            SkipGroup("[", "]");
+            if (m_Pos > first)
+                m_Attributes +=
+                    std::string(m_Source.substr(m_Tokens[first].Begin, PrevEnd() - m_Tokens[first].Begin)) + " ";
+            return;
+        }
+        if (t.Kind != FxTokenKind::Identifier)
+            SkipStatement();
+        else if (w == "technique" || w == "technique10" || w == "technique11")
+            ParseTechnique();
+        else if (w == "fxgroup")
+            Error(t, "'fxgroup' is not supported (write its techniques at the top level)");
+        else if (w == "RasterizerState" || w == "BlendState" || w == "DepthStencilState")
+            ParseStateObject();
+        else if (FxDeclarationReader::IsSamplerType(w))
+            ParseSampler();
+        else if ((w == "VertexShader" || w == "PixelShader" || w == "GeometryShader") &&
+                 Peek(1).Kind == FxTokenKind::Identifier && Peek(2).Text == "=")
+            ParseShaderObject();
+        else if (w == "cbuffer" || w == "tbuffer")
+            ParseConstantBuffer();
+        else if (w == "struct" && Peek(1).Kind == FxTokenKind::Identifier && Peek(2).Text == "{")
+            ParseStruct();
+        else if (w == "struct" || w == "typedef" || w == "static" || w == "groupshared" || w == "namespace" ||
+                 w == "interface" || w == "class")
+            SkipStatement();
+        else
+            ParseDeclarationOrFunction();
+        m_Attributes.clear();
+    }
+
+    // Skips, without messages, the statement or block that starts at token
+    // start; it always moves past start.
+    void Resync(std::size_t start)
+    {
+        m_Pos = start;
+        m_Attributes.clear();
+        int depth = 0;
+        while (!AtEnd())
+        {
+            std::string_view t = Next().Text;
+            if (t == "{" || t == "(" || t == "[")
+                ++depth;
+            else if ((t == "}" || t == ")" || t == "]") && depth > 0 && --depth == 0 && t == "}")
+            {
+                Accept(";");
+                return;
+            }
+            else if (t == ";" && depth == 0)
+                return;
+        }
+    }
+
+    // Skips to the end of the statement in a block: past its ';', or up to
+    // the '}' that closes the block.
+    void SkipToStatementEnd()
+    {
+        int depth = 0;
+        while (!AtEnd())
+        {
+            std::string_view t = Peek().Text;
+            if (depth == 0 && t == "}")
+                return;
+            Next();
+            if (t == "{" || t == "(")
+                ++depth;
+            else if ((t == "}" || t == ")") && depth > 0)
+                --depth;
+            else if (t == ";" && depth == 0)
+                return;
+        }
+    }
     const FxToken& Peek(std::size_t k = 0) const
     {
         std::size_t i = std::min(m_Pos + k, m_Tokens.size() - 1);
@@ -100,11 +154,14 @@ private:
     }
     void Error(const FxToken& at, const std::string& message)
     {
-        if (m_Failed)
+        if (m_ErrorCount >= kMaxErrors)
             return;
         m_Failed = true;
         std::string file = at.File.empty() ? m_FileName : std::string(at.File);
         m_Errors += file + "(" + std::to_string(at.Line) + "): error: " + message + "\n";
+        if (++m_ErrorCount == kMaxErrors)
+            m_Errors += file + "(" + std::to_string(at.Line) + "): error: " + std::to_string(kMaxErrors) +
+                        " errors, the rest of the file is not read\n";
     }
     void Blank(std::size_t begin, std::size_t end)
     {
@@ -244,48 +301,53 @@ private:
     {
         if (!Expect("{"))
             return false;
-        while (!AtEnd() && Peek().Text != "}")
+        while (!AtEnd() && Peek().Text != "}" && m_ErrorCount < kMaxErrors)
+            if (!ParseStateEntry(d, apply))
+                SkipToStatementEnd();
+        return Expect("}");
+    }
+
+    // One "Key [index] = value;" of a state block.
+    template <typename Desc>
+    bool ParseStateEntry(Desc& d, bool (*apply)(Desc&, const std::string&, int, const FxStateValue&, FxStateError&))
+    {
+        const FxToken key = Next();
+        if (key.Kind != FxTokenKind::Identifier)
         {
-            const FxToken key = Next();
-            if (key.Kind != FxTokenKind::Identifier)
+            Error(key, "state name expected, found '" + std::string(key.Text) + "'");
+            return false;
+        }
+        int index = 0;
+        if (Accept("["))
+        {
+            auto n = FxParseNumber(Peek().Text);
+            if (!n || *n < 0 || *n > 7)
             {
-                Error(key, "state name expected, found '" + std::string(key.Text) + "'");
+                Error(Peek(), "index 0..7 expected");
                 return false;
             }
-            int index = 0;
-            if (Accept("["))
-            {
-                auto n = FxParseNumber(Peek().Text);
-                if (!n || *n < 0 || *n > 7)
-                {
-                    Error(Peek(), "index 0..7 expected");
-                    return false;
-                }
-                index = static_cast<int>(*n);
-                Next();
-                if (!Expect("]"))
-                    return false;
-            }
-            if (!Expect("="))
-                return false;
-            if (Peek().Text == "<") // old-style texture reference: nothing to record
-                SkipGroup("<", ">");
-            else
-            {
-                Value v;
-                if (!ParseValue(v))
-                    return false;
-                FxStateError error;
-                if (!apply(d, std::string(key.Text), index, v, error))
-                {
-                    Error(error.AtKey ? key : v.At, error.Message);
-                    return false;
-                }
-            }
-            if (!Expect(";"))
+            index = static_cast<int>(*n);
+            Next();
+            if (!Expect("]"))
                 return false;
         }
-        return Expect("}");
+        if (!Expect("="))
+            return false;
+        if (Peek().Text == "<") // old-style texture reference: nothing to record
+            SkipGroup("<", ">");
+        else
+        {
+            Value v;
+            if (!ParseValue(v))
+                return false;
+            FxStateError error;
+            if (!apply(d, std::string(key.Text), index, v, error))
+            {
+                Error(error.AtKey ? key : v.At, error.Message);
+                return false;
+            }
+        }
+        return Expect(";");
     }
 
     void ParseStateObject()
@@ -597,9 +659,9 @@ private:
             SkipAnnotation();
             if (!Expect("{"))
                 return;
-            while (!AtEnd() && Peek().Text != "}")
+            while (!AtEnd() && Peek().Text != "}" && m_ErrorCount < kMaxErrors)
                 if (!ParsePassStatement(pass))
-                    return;
+                    SkipToStatementEnd();
             if (!Expect("}"))
                 return;
             tech.Passes.push_back(pass);
@@ -628,7 +690,7 @@ private:
         if (!Expect("{"))
             return;
         Blank(begin, PrevEnd());
-        while (!AtEnd() && Peek().Text != "}" && !m_Failed)
+        while (!AtEnd() && Peek().Text != "}" && m_ErrorCount < kMaxErrors)
             ParseDeclarationOrFunction();
         std::size_t closeBegin = Peek().Begin;
         if (!Expect("}"))
@@ -724,6 +786,7 @@ private:
     FxDocument& m_Doc;
     std::string& m_Errors;
     bool m_Failed = false;
+    int m_ErrorCount = 0;
     std::map<std::string, FxShaderRef> m_ShaderObjects;
     FxDeclarationReader m_Declarations;
 };

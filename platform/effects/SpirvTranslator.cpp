@@ -236,15 +236,15 @@ std::uint32_t ClipDistancesWritten(const std::string& glsl, FxStage stage)
 }
 }
 
-bool SpirvTranslator::Translate(const std::vector<std::uint32_t>& spirv, FxStage stage, SpirvBindings& bindings,
-                                SpirvStage& out, std::string& errors)
+bool SpirvTranslator::Translate(const std::vector<std::uint32_t>& spirv, FxStage stage, const FxStagePlace& place,
+                                SpirvBindings& bindings, SpirvStage& out, std::string& errors)
 {
     Context ctx;
     spvc_parsed_ir ir = nullptr;
     spvc_compiler compiler = nullptr;
     auto fail = [&](const char* what)
     {
-        errors += std::string("error: ") + what + ": " + ctx.LastError + "\n";
+        errors += place.Error(std::string(what) + ": " + ctx.LastError);
         return false;
     };
     if (spvc_context_parse_spirv(ctx.Handle, spirv.data(), spirv.size(), &ir) != SPVC_SUCCESS)

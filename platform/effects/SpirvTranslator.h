@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/effects/EffectTypes.h"
 #include "platform/effects/FxDocument.h"
+#include "platform/effects/FxStagePlace.h"
 
 #include <cstdint>
 #include <map>
@@ -76,8 +77,9 @@ struct SpirvBindings
 class SpirvTranslator
 {
 public:
-    static bool Translate(const std::vector<std::uint32_t>& spirv, FxStage stage, SpirvBindings& bindings,
-                          SpirvStage& out, std::string& errors);
+    // Messages name the place of the shader.
+    static bool Translate(const std::vector<std::uint32_t>& spirv, FxStage stage, const FxStagePlace& place,
+                          SpirvBindings& bindings, SpirvStage& out, std::string& errors);
     // "TEXCOORD" -> ("TEXCOORD", 0), "texcoord3" -> ("TEXCOORD", 3).
     static std::pair<std::string, std::uint32_t> SplitSemantic(const std::string& semantic);
 };
