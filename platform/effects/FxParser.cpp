@@ -6,6 +6,7 @@
 #include "platform/effects/FxStateTables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace
@@ -43,6 +44,7 @@ public:
 
 private:
     static constexpr int kMaxErrors = 20;
+    static constexpr std::uint32_t kMaxStateArray = 4096;
 
     void ParseTopLevel()
     {
@@ -350,6 +352,9 @@ private:
         return Expect(";");
     }
 
+    // One state object, or an array of them: "Kind name[N] = { {...}, {...} };".
+    // Element i is the object "name[i]"; elements without a block keep the
+    // defaults.
     void ParseStateObject()
     {
         std::size_t begin = Peek().Begin;
@@ -360,26 +365,69 @@ private:
             Error(name, "state object name expected");
             return;
         }
-        SkipAnnotation();
         std::string n(name.Text);
-        bool ok = false;
-        // A name declared again starts from the defaults.
+        std::uint32_t elements = 0;
+        if (Accept("["))
+        {
+            auto count = FxParseNumber(Peek().Text);
+            if (!count || *count < 1 || *count > kMaxStateArray || *count != static_cast<std::uint32_t>(*count))
+            {
+                Error(Peek(), "the size of state array '" + n + "' must be a number from 1 to " +
+                                  std::to_string(kMaxStateArray));
+                return;
+            }
+            elements = static_cast<std::uint32_t>(*count);
+            Next();
+            if (!Expect("]"))
+                return;
+        }
+        SkipAnnotation();
+        if (elements == 0)
+        {
+            Accept("=");
+            if (!ParseStateObjectBlock(kind, n))
+                return;
+        }
+        else
+        {
+            m_StateArrays[n] = elements;
+            Accept("=");
+            if (!Expect("{"))
+                return;
+            for (std::uint32_t i = 0; Peek().Text != "}"; ++i)
+            {
+                if (i == elements)
+                {
+                    Error(Peek(), "state array '" + n + "' has " + std::to_string(elements) + " element" +
+                                      (elements == 1 ? "" : "s") + ", more blocks are given");
+                    return;
+                }
+                if (!ParseStateObjectBlock(kind, n + "[" + std::to_string(i) + "]") || !Accept(","))
+                    break;
+            }
+            if (!Expect("}"))
+                return;
+        }
+        Accept(";");
+        Blank(begin, PrevEnd());
+    }
+
+    // The block of one state object; a name declared again starts from the
+    // defaults.
+    bool ParseStateObjectBlock(const std::string& kind, const std::string& n)
+    {
         if (kind == "RasterizerState")
-            ok = ParseStateBlock(m_Doc.Rasterizers[n] = FxRasterizerDesc(), &FxStateTables::ApplyRasterizer);
-        else if (kind == "BlendState")
+            return ParseStateBlock(m_Doc.Rasterizers[n] = FxRasterizerDesc(), &FxStateTables::ApplyRasterizer);
+        if (kind == "BlendState")
         {
             FxBlendDesc& d = m_Doc.Blends[n] = FxBlendDesc();
-            ok = ParseStateBlock(d, &FxStateTables::ApplyBlend);
+            const bool ok = ParseStateBlock(d, &FxStateTables::ApplyBlend);
             if (!d.IndependentBlendEnable)
                 for (int i = 1; i < 8; ++i)
                     d.RenderTarget[i] = d.RenderTarget[0];
+            return ok;
         }
-        else
-            ok = ParseStateBlock(m_Doc.DepthStencils[n] = FxDepthStencilDesc(), &FxStateTables::ApplyDepthStencil);
-        if (!ok)
-            return;
-        Accept(";");
-        Blank(begin, PrevEnd());
+        return ParseStateBlock(m_Doc.DepthStencils[n] = FxDepthStencilDesc(), &FxStateTables::ApplyDepthStencil);
     }
 
     void ParseSampler()
@@ -411,6 +459,12 @@ private:
                 SkipGroup("(", ")");
         }
         SkipAnnotation();
+        if (g.Elements > 0 && (Peek().Text == "=" || Peek().Text == "{"))
+        {
+            Error(Peek(), "arrays of sampler states with state blocks are not supported (declare one sampler per "
+                          "state)");
+            return;
+        }
         std::size_t blockBegin = Peek().Begin;
         if (Accept("="))
         {
@@ -552,21 +606,45 @@ private:
             return false;
         }
         out = std::string(Next().Text);
+        if (!Accept("["))
+            return true;
+        // An element of a state array, by a literal index: passes are fixed
+        // when the effect is built.
+        auto index = FxParseNumber(Peek().Text);
+        if (!index || Peek(1).Text != "]" || *index < 0 || *index != std::floor(*index))
+        {
+            Error(Peek(), "the index of state array '" + out + "' must be a literal number");
+            return false;
+        }
+        out += "[" + std::to_string(FxClampU32(*index)) + "]";
+        Next();
+        Next();
         return true;
     }
 
     // A state object's name (or NULL) in a pass; it must be declared before.
     template <typename Map>
-    bool ParseStateReference(const FxToken& call, std::string& name, const Map& declared, const char* kind)
+    bool ParseStateReference(const FxToken& call, std::string& name, Map& declared, const char* kind)
     {
         if (!ParseStateName(name))
             return false;
-        if (!name.empty() && !declared.count(name))
+        if (name.empty() || declared.count(name))
+            return true;
+        const std::size_t bracket = name.find('[');
+        auto array = m_StateArrays.find(name.substr(0, bracket));
+        if (array != m_StateArrays.end() && bracket == std::string::npos)
+            Error(call, "state array '" + name + "' needs an index");
+        else if (array != m_StateArrays.end() &&
+                 std::stoul(name.substr(bracket + 1)) >= array->second) // ParseStateName wrote the digits
+            Error(call, "index out of range in '" + name + "' (state array of " + std::to_string(array->second) + ")");
+        else if (array != m_StateArrays.end())
         {
-            Error(call, std::string("undeclared ") + kind + " state '" + name + "'");
-            return false;
+            declared[name]; // an element without a block of its own: the defaults
+            return true;
         }
-        return true;
+        else
+            Error(call, std::string("undeclared ") + kind + " state '" + name + "'");
+        return false;
     }
 
     // An optional ", value" argument; false only when one is there and malformed.
@@ -788,6 +866,7 @@ private:
     bool m_Failed = false;
     int m_ErrorCount = 0;
     std::map<std::string, FxShaderRef> m_ShaderObjects;
+    std::map<std::string, std::uint32_t> m_StateArrays; // element counts by name
     FxDeclarationReader m_Declarations;
 };
 }

@@ -94,6 +94,20 @@ technique11 Bool { PASS(Tint(true)) }
 technique11 Vector { PASS(Tint(float3(0, 1, 1))) }
 )";
 
+// Arrays of state objects, each pass naming an element; an element without
+// a block keeps the defaults (back faces culled).
+const char* kStateArrays = R"(
+RasterizerState Culls[3] = { { CullMode = FRONT; }, { CullMode = NONE; } };
+BlendState Blends[2] = { { BlendEnable[0] = FALSE; }, { BlendEnable[0] = TRUE; SrcBlend = ZERO; DestBlend = ONE; } };
+float4 WhitePS(VSOut i) : SV_TARGET { return float4(1, 1, 1, 1); }
+#define PASS(rs, bs) pass P0 { SetRasterizerState(rs); SetBlendState(bs, float4(0, 0, 0, 0), 0xFFFFFFFF); \
+    SetVertexShader(CompileShader(vs_4_0, FullScreenVS())); SetPixelShader(CompileShader(ps_4_0, WhitePS())); }
+technique11 CullFront { PASS(Culls[0], Blends[0]) }
+technique11 CullNone { PASS(Culls[1], Blends[0]) }
+technique11 CullDefault { PASS(Culls[2], Blends[0]) }
+technique11 KeepTarget { PASS(Culls[1], Blends[1]) }
+)";
+
 // Per-instance transforms as matrix vertex inputs, row-major as written and
 // column-major (the default), fed with the rows or columns they declare.
 const char* kMatrixInput = R"(
@@ -198,6 +212,18 @@ TEST_F(EffectIdiomsTest, EachIdiomCompilesOrNamesItsFaultAndTheNextEffectCompile
                                     "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, FullScreenVS()));\n"
                                     "SetPixelShader(CompileShader(ps_4_0, PS(1, 2))); } }\n",
          {"no_overload_that_fits.fx(14): error: no overload of entry point 'PS' takes the 2 arguments given"}},
+        {"arrays of state objects", std::string(kFullScreen) + kStateArrays, {}},
+        {"faulty arrays of state objects",
+         vs + "RasterizerState R[2] = { { CullMode = NONE; }, { CullMode = BACK; }, { CullMode = FRONT; } };\n"
+              "RasterizerState S[2] = { { CullMode = NONE; } };\nSamplerState Samplers[2] = { { Filter = "
+              "MIN_MAG_MIP_POINT; } };\n"
+              "technique11 T { pass P0 {\n    SetRasterizerState(S);\n    SetRasterizerState(S[2]);\n"
+              "    SetRasterizerState(S[i]);\n    SetVertexShader(CompileShader(vs_4_0, VS())); } }\n",
+         {"faulty_arrays_of_state_objects.fx(2): error: state array 'R' has 2 elements, more blocks are given",
+          "faulty_arrays_of_state_objects.fx(4): error: arrays of sampler states with state blocks are not supported",
+          "faulty_arrays_of_state_objects.fx(6): error: state array 'S' needs an index",
+          "faulty_arrays_of_state_objects.fx(7): error: index out of range in 'S[2]' (state array of 2)",
+          "faulty_arrays_of_state_objects.fx(8): error: the index of state array 'S' must be a literal number"}},
         {"technique10 beside technique11",
          vs + tech + "technique10 Old { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }",
          {}},
@@ -297,6 +323,26 @@ TEST_F(EffectIdiomsTest, OverloadedEntryPointsDrawTheOverloadTheArgumentsChoose)
                  {"Two", {0, 0, 255, 255}},
                  {"Bool", {255, 255, 255, 255}},
                  {"Vector", {0, 255, 255, 255}}};
+    for (const auto& c : cases)
+    {
+        DrawFullScreen(*effect, c.Technique);
+        EXPECT_EQ(At(4, 4), c.Colour) << c.Technique;
+    }
+}
+
+TEST_F(EffectIdiomsTest, PassesApplyTheElementsOfStateArraysTheyName)
+{
+    auto effect = Compile(std::string(kFullScreen) + kStateArrays);
+    ASSERT_TRUE(effect);
+    // The triangle is clockwise: a front face.
+    const struct
+    {
+        const char* Technique;
+        std::array<int, 4> Colour;
+    } cases[] = {{"CullFront", {0, 0, 0, 0}},
+                 {"CullNone", {255, 255, 255, 255}},
+                 {"CullDefault", {255, 255, 255, 255}},
+                 {"KeepTarget", {0, 0, 0, 255}}}; // colour blended away, alpha by the default ONE, ZERO
     for (const auto& c : cases)
     {
         DrawFullScreen(*effect, c.Technique);
