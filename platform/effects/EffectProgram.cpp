@@ -3,6 +3,7 @@
 #include "platform/effects/EffectData.h"
 #include "platform/effects/EffectStateObjects.h"
 #include "platform/effects/EffectTextureResolver.h"
+#include "platform/effects/FxPacking.h"
 #include "platform/gpu/GpuInternal.h"
 
 #include <algorithm>
@@ -18,6 +19,54 @@ namespace
 unsigned ResolveGpuView(GpuShaderResourceView* pView) { return GpuInternal::NativeOf(pView); }
 
 EffectTextureResolver g_Resolver = ResolveGpuView;
+
+// A struct type as the front end declared it and as the shader compiler
+// laid it out agree member for member.
+bool SameShape(const FxGlobal& type, const SpirvMember& m)
+{
+    const bool isStruct = type.Class == EffectVariableClass::Struct;
+    if (!m.Supported || isStruct == m.Members.empty() || (isStruct && type.Members.size() != m.Members.size()))
+        return false;
+    for (std::size_t i = 0; isStruct && i < type.Members.size(); ++i)
+        if (!SameShape(type.Members[i], m.Members[i]))
+            return false;
+    return true;
+}
+
+// Copies a value that data holds at byte from, laid out as a constant
+// buffer holds it, to its place in the program's uniform block (layout m,
+// at byte to).
+template <typename Put>
+void PackPacked(const FxGlobal& type, const SpirvMember& m, const std::vector<std::uint32_t>& data, std::uint64_t from,
+                std::uint64_t to, Put& put)
+{
+    const std::uint32_t elements = std::min(std::max(1u, type.Elements), std::max(1u, m.ArraySize));
+    for (std::uint32_t e = 0; e < elements; ++e)
+    {
+        const std::uint64_t src = from + static_cast<std::uint64_t>(e) * FxPacking::Stride(type);
+        const std::uint64_t dst = to + static_cast<std::uint64_t>(e) * m.ArrayStride;
+        if (type.Class == EffectVariableClass::Struct)
+        {
+            for (std::size_t i = 0; i < type.Members.size() && i < m.Members.size(); ++i)
+                PackPacked(type.Members[i], m.Members[i], data, src + type.Members[i].Offset, dst + m.Members[i].Offset,
+                           put);
+            continue;
+        }
+        // glslang turns a floatRxC into R columns of C components.
+        const bool matrix = m.Columns > 1;
+        const std::uint32_t rows = std::min(type.Rows, matrix ? m.Columns : 1u);
+        const std::uint32_t cols = std::min(type.Columns, m.VecSize);
+        for (std::uint32_t r = 0; r < rows; ++r)
+            for (std::uint32_t c = 0; c < cols; ++c)
+            {
+                const std::uint64_t word = (src + FxPacking::ComponentOffset(type, r, c)) / 4;
+                const std::uint64_t at = !matrix      ? dst + c * 4
+                                         : m.RowMajor ? dst + c * m.MatrixStride + r * 4
+                                                      : dst + r * m.MatrixStride + c * 4;
+                put(at, word < data.size() ? data[word] : 0u);
+            }
+    }
+}
 }
 
 EffectTextureResolverOverride::EffectTextureResolverOverride(EffectTextureResolver resolver) : m_Previous(g_Resolver)
@@ -165,7 +214,7 @@ void EffectProgram::Bind(EffectData& effect, const SpirvStage* stages[3])
                     std::any_of(m_Slots.begin(), m_Slots.end(), [&](const Slot& x) { return x.Layout.Name == m.Name; }))
                     continue;
                 EffectVariableRecord* v = effect.FindVariable(m.Name);
-                if (v && v->IsNumeric())
+                if (v && (v->IsNumeric() || (v->IsStruct() && SameShape(v->Declaration, m))))
                     m_Slots.push_back({v, m});
             }
         for (const SpirvSampler& sm : stages[s]->Samplers)
@@ -184,14 +233,14 @@ void EffectProgram::Pack(std::uint64_t since, std::size_t& first, std::size_t& l
 {
     std::uint32_t* mem = m_Shadow.data();
     const std::size_t words = m_Shadow.size();
-    auto put = [&](std::uint32_t byteOffset, std::uint32_t value)
+    auto put = [&](std::uint64_t byteOffset, std::uint32_t value)
     {
-        std::size_t w = byteOffset / 4;
+        const std::uint64_t w = byteOffset / 4;
         if (w < words)
         {
             mem[w] = value;
-            first = std::min(first, w);
-            last = std::max(last, w + 1);
+            first = std::min<std::size_t>(first, w);
+            last = std::max<std::size_t>(last, w + 1);
         }
     };
     for (const Slot& slot : m_Slots)
@@ -200,6 +249,11 @@ void EffectProgram::Pack(std::uint64_t since, std::size_t& first, std::size_t& l
         if (v.Version <= since)
             continue;
         const SpirvMember& m = slot.Layout;
+        if (v.IsStruct())
+        {
+            PackPacked(v.Declaration, m, v.Data, 0, m.Offset, put);
+            continue;
+        }
         std::uint32_t elements = std::min(m.ArraySize == 0 ? 1u : m.ArraySize, v.ElementCount());
         std::uint32_t perElement = v.ComponentsPerElement();
         for (std::uint32_t e = 0; e < elements; ++e)

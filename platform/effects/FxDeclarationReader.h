@@ -27,6 +27,10 @@ public:
     void RecordFunction(std::size_t begin, std::size_t end, const std::string& attributes);
     // Index just past the bracketed group starting at token i, within [i, end).
     std::size_t SkipGroupIn(std::size_t i, std::size_t end, std::string_view open, std::string_view close) const;
+    // The members of a struct type as a struct variable holds them; false
+    // when one is neither numeric nor such a struct (a texture, say).
+    // Each member takes one of budget.
+    bool StructMembers(const std::string& type, std::vector<FxGlobal>& members, int depth, std::size_t& budget) const;
     // False when the name is a global already (the first declaration holds);
     // a set keeps files with many globals linear.
     bool AddGlobalName(const std::string& name);

@@ -57,6 +57,11 @@ struct FxGlobal
     std::uint32_t Columns = 0;
     std::uint32_t Elements = 0;
     std::vector<double> Initializer; // literal values in declaration order
+    // Of a struct (class Struct): its members, each at its byte offset in
+    // the struct as constant buffers pack it (FxPacking).
+    std::vector<FxGlobal> Members;
+    std::uint32_t Offset = 0; // of a member, in its struct
+    bool RowMajor = false;    // a matrix member kept row by row (else column by column)
 };
 
 // A struct member or function parameter with its semantic.
