@@ -70,26 +70,33 @@ FxGlobal PartOf(const FxGlobal& type)
 }
 }
 
-EffectVariableRecord::EffectVariableRecord(EffectData& owner, const FxGlobal& g)
+EffectVariableRecord::EffectVariableRecord(EffectData& owner, EffectVariableRecord* pRoot, const FxGlobal& type,
+                                           std::uint32_t byteOffset, bool packed)
     : Owner(owner),
-      Root(*this),
-      Declaration(PartOf(g)),
-      Name(g.Name),
-      Semantic(g.Semantic),
-      Class(g.Class),
-      Type(g.Base),
-      Rows(g.Rows),
-      Columns(g.Columns),
-      Elements(g.Elements),
+      Root(pRoot ? *pRoot : *this),
+      Declaration(PartOf(type)),
+      Name(type.Name),
+      Semantic(pRoot ? std::string() : type.Semantic),
+      Class(type.Class),
+      Type(type.Base),
+      Rows(type.Rows),
+      Columns(type.Columns),
+      Elements(type.Elements),
       Generic(this),
-      Matrix(g.Class == EffectVariableClass::Matrix ? this : nullptr),
-      Vector(IsNumeric() && g.Class != EffectVariableClass::Matrix ? this : nullptr),
-      Scalar(IsNumeric() && g.Class != EffectVariableClass::Matrix ? this : nullptr),
-      ShaderResource(g.Class == EffectVariableClass::Texture ? this : nullptr)
+      Matrix(type.Class == EffectVariableClass::Matrix ? this : nullptr),
+      Vector(IsNumeric() && type.Class != EffectVariableClass::Matrix ? this : nullptr),
+      Scalar(IsNumeric() && type.Class != EffectVariableClass::Matrix ? this : nullptr),
+      ShaderResource(!pRoot && type.Class == EffectVariableClass::Texture ? this : nullptr),
+      m_ByteOffset(byteOffset),
+      m_Packed(packed)
+{
+}
+
+EffectVariableRecord::EffectVariableRecord(EffectData& owner, const FxGlobal& g)
+    : EffectVariableRecord(owner, nullptr, g, 0, g.Class == EffectVariableClass::Struct)
 {
     if (IsStruct())
     {
-        m_Packed = true;
         Data.assign((FxPacking::Size(g) + 3) / 4, 0u);
         std::size_t next = 0;
         ApplyInitializer(g, g.Initializer, 0, next);
@@ -109,22 +116,7 @@ EffectVariableRecord::EffectVariableRecord(EffectData& owner, const FxGlobal& g)
 }
 
 EffectVariableRecord::EffectVariableRecord(EffectVariableRecord& parent, const FxGlobal& type, std::uint32_t byteOffset)
-    : Owner(parent.Owner),
-      Root(parent.Root),
-      Declaration(PartOf(type)),
-      Name(type.Name),
-      Class(type.Class),
-      Type(type.Base),
-      Rows(type.Rows),
-      Columns(type.Columns),
-      Elements(type.Elements),
-      Generic(this),
-      Matrix(type.Class == EffectVariableClass::Matrix ? this : nullptr),
-      Vector(IsNumeric() && type.Class != EffectVariableClass::Matrix ? this : nullptr),
-      Scalar(IsNumeric() && type.Class != EffectVariableClass::Matrix ? this : nullptr),
-      ShaderResource(nullptr),
-      m_ByteOffset(byteOffset),
-      m_Packed(parent.m_Packed)
+    : EffectVariableRecord(parent.Owner, &parent.Root, type, byteOffset, parent.m_Packed)
 {
 }
 

@@ -74,6 +74,8 @@ public:
     EffectShaderResourceVariable ShaderResource;
 
 private:
+    EffectVariableRecord(EffectData& owner, EffectVariableRecord* pRoot, const FxGlobal& type, std::uint32_t byteOffset,
+                         bool packed);
     // Where component k (in row-major order, element after element) lies in
     // the store, in words.
     std::uint32_t Word(std::uint32_t k) const;

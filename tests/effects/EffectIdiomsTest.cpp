@@ -5,6 +5,7 @@
 #include "platform/effects/EffectCompilation.h"
 #include "platform/effects/EffectPass.h"
 #include "platform/effects/EffectTechnique.h"
+#include "tests/effects/FullScreenHlsl.h"
 #include "tests/effects/TestFolder.h"
 #include "tests/gpu/GpuTestDevice.h"
 
@@ -19,19 +20,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-// A full-screen triangle from the vertex id; the pixel shaders fill it.
-const char* kFullScreen = R"(
-struct VSOut { float4 pos : SV_POSITION; };
-VSOut FullScreenVS(uint id : SV_VertexID)
-{
-    VSOut o;
-    float2 t = float2((id == 1) ? 2.0 : 0.0, (id == 2) ? 2.0 : 0.0);
-    o.pos = float4(t.x * 2 - 1, 1 - t.y * 2, 0.5, 1);
-    return o;
-}
-RasterizerState NoCull { CullMode = NONE; };
-)";
 
 const char* kGood = "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, 1); }\n"
                     "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }\n";
@@ -179,6 +167,23 @@ protected:
         m_Gpu.pContext->Draw(3, 0);
     }
     std::array<int, 4> At(int x, int y) const { return m_pTarget->Pixel(m_Gpu.pContext, x, y); }
+    struct TechniqueColour
+    {
+        const char* Technique;
+        std::array<int, 4> Colour;
+    };
+    // Each technique of the effect (after the full-screen shader) fills the
+    // target with its colour.
+    void ExpectColours(const char* source, std::initializer_list<TechniqueColour> cases)
+    {
+        auto effect = Compile(std::string(kFullScreen) + source);
+        ASSERT_TRUE(effect);
+        for (const TechniqueColour& c : cases)
+        {
+            DrawFullScreen(*effect, c.Technique);
+            EXPECT_EQ(At(4, 4), c.Colour) << c.Technique;
+        }
+    }
 
     GpuTestDevice m_Gpu;
     std::unique_ptr<GpuTestTarget> m_pTarget;
@@ -296,58 +301,26 @@ TEST_F(EffectIdiomsTest, ClipDistancesCutTheTriangleWithAndWithoutAGeometryShade
 
 TEST_F(EffectIdiomsTest, TechniquesOverOneEntryPointWithDifferentArgumentsDrawTheirColours)
 {
-    auto effect = Compile(std::string(kFullScreen) + kUniformArguments);
-    ASSERT_TRUE(effect);
-    const struct
-    {
-        const char* Technique;
-        std::array<int, 4> Colour;
-    } cases[] = {{"Red", {255, 0, 0, 255}}, {"Blue", {0, 0, 255, 255}}, {"Green", {0, 255, 0, 255}}};
-    for (const auto& c : cases)
-    {
-        DrawFullScreen(*effect, c.Technique);
-        EXPECT_EQ(At(4, 4), c.Colour) << c.Technique;
-    }
+    ExpectColours(kUniformArguments,
+                  {{"Red", {255, 0, 0, 255}}, {"Blue", {0, 0, 255, 255}}, {"Green", {0, 255, 0, 255}}});
 }
 
 TEST_F(EffectIdiomsTest, OverloadedEntryPointsDrawTheOverloadTheArgumentsChoose)
 {
-    auto effect = Compile(std::string(kFullScreen) + kOverloads);
-    ASSERT_TRUE(effect);
-    const struct
-    {
-        const char* Technique;
-        std::array<int, 4> Colour;
-    } cases[] = {{"Plain", {255, 0, 0, 255}},
-                 {"One", {0, 255, 0, 255}},
-                 {"Two", {0, 0, 255, 255}},
-                 {"Bool", {255, 255, 255, 255}},
-                 {"Vector", {0, 255, 255, 255}}};
-    for (const auto& c : cases)
-    {
-        DrawFullScreen(*effect, c.Technique);
-        EXPECT_EQ(At(4, 4), c.Colour) << c.Technique;
-    }
+    ExpectColours(kOverloads, {{"Plain", {255, 0, 0, 255}},
+                               {"One", {0, 255, 0, 255}},
+                               {"Two", {0, 0, 255, 255}},
+                               {"Bool", {255, 255, 255, 255}},
+                               {"Vector", {0, 255, 255, 255}}});
 }
 
 TEST_F(EffectIdiomsTest, PassesApplyTheElementsOfStateArraysTheyName)
 {
-    auto effect = Compile(std::string(kFullScreen) + kStateArrays);
-    ASSERT_TRUE(effect);
     // The triangle is clockwise: a front face.
-    const struct
-    {
-        const char* Technique;
-        std::array<int, 4> Colour;
-    } cases[] = {{"CullFront", {0, 0, 0, 0}},
-                 {"CullNone", {255, 255, 255, 255}},
-                 {"CullDefault", {255, 255, 255, 255}},
-                 {"KeepTarget", {0, 0, 0, 255}}}; // colour blended away, alpha by the default ONE, ZERO
-    for (const auto& c : cases)
-    {
-        DrawFullScreen(*effect, c.Technique);
-        EXPECT_EQ(At(4, 4), c.Colour) << c.Technique;
-    }
+    ExpectColours(kStateArrays, {{"CullFront", {0, 0, 0, 0}},
+                                 {"CullNone", {255, 255, 255, 255}},
+                                 {"CullDefault", {255, 255, 255, 255}},
+                                 {"KeepTarget", {0, 0, 0, 255}}}); // colour blended away, alpha by ONE, ZERO
 }
 
 TEST_F(EffectIdiomsTest, MatrixInputsTakeFourLocationsAndDrawEachInstanceWhereItsTransformSays)

@@ -9,6 +9,7 @@
 #include "platform/effects/EffectVectorVariable.h"
 #include "platform/effects/FxPacking.h"
 #include "platform/effects/FxParser.h"
+#include "tests/effects/FullScreenHlsl.h"
 #include "tests/effects/GlTestContext.h"
 
 #include <array>
@@ -35,14 +36,6 @@ Material gMaterial;
 Light gLights[2];
 float gAfter;
 Nest gNest;
-struct VSOut { float4 pos : SV_POSITION; };
-VSOut VS(uint id : SV_VertexID)
-{
-    VSOut o;
-    float2 t = float2((id == 1) ? 2.0 : 0.0, (id == 2) ? 2.0 : 0.0);
-    o.pos = float4(t.x * 2 - 1, 1 - t.y * 2, 0.5, 1);
-    return o;
-}
 float4 PS(VSOut i, uniform int which) : SV_TARGET
 {
     if (which == 0) return gMaterial.Diffuse;
@@ -51,8 +44,7 @@ float4 PS(VSOut i, uniform int which) : SV_TARGET
     if (which == 3) return float4(mul(float3(0, 1, 0), gLights[0].Turn), 1);
     return float4(gAfter * gOne, gNest.Pad, gNest.Inner.Power, gNest.Last);
 }
-RasterizerState NoCull { CullMode = NONE; };
-#define PASS(n) pass { SetRasterizerState(NoCull); SetVertexShader(CompileShader(vs_4_0, VS())); \
+#define PASS(n) pass { SetRasterizerState(NoCull); SetVertexShader(CompileShader(vs_4_0, FullScreenVS())); \
     SetPixelShader(CompileShader(ps_4_0, PS(n))); }
 technique11 Diffuse { PASS(0) }
 technique11 Specular { PASS(1) }
@@ -94,7 +86,7 @@ protected:
         ASSERT_TRUE(TestGl().IsValid()) << "no GL 4.5 context";
         Effect* raw = nullptr;
         std::string errors;
-        const std::string source = std::string(GetParam() ? "#define BUFFERED\n" : "") + kSource;
+        const std::string source = std::string(GetParam() ? "#define BUFFERED\n" : "") + kFullScreen + kSource;
         ASSERT_EQ(S_OK, Effect::CreateFromMemory(source, "structs.fx", nullptr, &raw, &errors)) << errors;
         m_pEffect.reset(raw);
     }
