@@ -156,8 +156,11 @@ private:
     }
     void Error(const FxToken& at, const std::string& message)
     {
-        if (m_ErrorCount >= kMaxErrors)
+        // What is still open at the end of the file is one fault, not one
+        // per enclosing block.
+        if (m_ErrorCount >= kMaxErrors || (at.Kind == FxTokenKind::End && m_EndReported))
             return;
+        m_EndReported = m_EndReported || at.Kind == FxTokenKind::End;
         m_Failed = true;
         std::string file = at.File.empty() ? m_FileName : std::string(at.File);
         m_Errors += file + "(" + std::to_string(at.Line) + "): error: " + message + "\n";
@@ -865,6 +868,7 @@ private:
     std::string& m_Errors;
     bool m_Failed = false;
     int m_ErrorCount = 0;
+    bool m_EndReported = false;
     std::map<std::string, FxShaderRef> m_ShaderObjects;
     std::map<std::string, std::uint32_t> m_StateArrays; // element counts by name
     FxDeclarationReader m_Declarations;

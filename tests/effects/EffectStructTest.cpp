@@ -33,6 +33,7 @@ struct Material { float4 Ambient; float4 Diffuse; float3 Specular; float Power; 
 struct Light { float3 Direction; float2 Range; float Kind; float3x3 Turn; float Strength; };
 struct Nest { float Pad; Material Inner; float Last; };
 Material gMaterial;
+Material gDefault = { float4(0, 0, 0, 1), float4(0.25, 0.5, 0.75, 1), float3(1, 0.5, 0.25), 2 };
 Light gLights[2];
 float gAfter;
 Nest gNest;
@@ -129,6 +130,13 @@ TEST_P(EffectStructTest, AWholeStructByRawValueAndItsMembersOneByOneReachTheShad
     ASSERT_EQ(S_OK, material->GetMemberByIndex(3)->AsScalar()->SetFloat(0.5f));
     ExpectNear(Drawn("Diffuse"), {255, 0, 128, 255}, "member by name");
     ExpectNear(Drawn("Specular"), {255, 128, 64, 128}, "member by index");
+
+    // A struct's initial values fill its members in order.
+    Material initial = {};
+    ASSERT_EQ(S_OK, Variable("gDefault")->GetRawValue(&initial, 0, sizeof(initial)));
+    EXPECT_EQ(initial.Diffuse[2], 0.75f);
+    EXPECT_EQ(initial.Specular[1], 0.5f);
+    EXPECT_EQ(initial.Power, 2.0f);
 
     // The members wrote the struct's bytes where the raw value has them.
     Material back = {};
