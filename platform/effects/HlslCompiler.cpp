@@ -98,7 +98,7 @@ bool HlslCompiler::Preprocess(const std::string& source, const std::string& name
 }
 
 bool HlslCompiler::Compile(FxStage stage, const std::string& entry, const std::string& source, const std::string& name,
-                           std::vector<std::uint32_t>& spirv, std::string& errors)
+                           const FxStagePlace& place, std::vector<std::uint32_t>& spirv, std::string& errors)
 {
     InitializeOnce();
     EShLanguage lang = LanguageOf(stage);
@@ -120,6 +120,7 @@ bool HlslCompiler::Compile(FxStage stage, const std::string& entry, const std::s
     program.addShader(&shader);
     if (!program.link(kMessages))
     {
+        errors += place.Error("linking failed");
         AppendLog(errors, program.getInfoLog());
         return false;
     }
@@ -130,7 +131,7 @@ bool HlslCompiler::Compile(FxStage stage, const std::string& entry, const std::s
     glslang::GlslangToSpv(*program.getIntermediate(lang), spirv, &logger, &options);
     if (spirv.empty())
     {
-        errors += name + ": error: no SPIR-V produced for '" + entry + "'\n" + logger.getAllMessages();
+        errors += place.Error("no SPIR-V produced") + logger.getAllMessages();
         return false;
     }
     return true;

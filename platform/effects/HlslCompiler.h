@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/effects/FxDocument.h"
+#include "platform/effects/FxStagePlace.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,8 @@ public:
                            HlslIncludeLog* pLog = nullptr);
 
     // Compiles one entry point of preprocessed HLSL into legalised SPIR-V.
+    // The compiler's own messages name their file and line; the others name
+    // the place of the shader.
     static bool Compile(FxStage stage, const std::string& entry, const std::string& source, const std::string& name,
-                        std::vector<std::uint32_t>& spirv, std::string& errors);
+                        const FxStagePlace& place, std::vector<std::uint32_t>& spirv, std::string& errors);
 };
