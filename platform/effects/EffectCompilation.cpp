@@ -61,7 +61,7 @@ bool CompileApart(State& s, const std::string& source, const std::string& name, 
         s.Helper = MakeHelper(o);
     std::string attempt;
     int starts = s.Helper->Starts();
-    bool ok = s.Helper->Compile(source, name, out, attempt, o.StepTimeLimitMs);
+    bool ok = s.Helper->Compile(source, name, out, attempt, o.StepTimeLimitMs, o.StartTimeLimitMs);
     s.Counts.HelperStarts += s.Helper->Starts() - starts;
     if (!ok && s.Helper->Unusable() && !s.Helper->IsCopy())
     {
@@ -69,7 +69,7 @@ bool CompileApart(State& s, const std::string& source, const std::string& name, 
                      attempt.c_str());
         s.Helper = std::make_unique<EffectCompilerProcess>(std::vector<std::string>{}, Bytes(o.MemoryLimitMb));
         attempt.clear();
-        ok = s.Helper->Compile(source, name, out, attempt, o.StepTimeLimitMs);
+        ok = s.Helper->Compile(source, name, out, attempt, o.StepTimeLimitMs, o.StartTimeLimitMs);
         s.Counts.HelperStarts += s.Helper->Starts();
     }
     errors += attempt;

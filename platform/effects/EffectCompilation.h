@@ -20,6 +20,9 @@ struct EffectCompileOptions
     // Per step (reading the effect, each shader); the largest shipped effect
     // needs a few milliseconds for all of its steps.
     int StepTimeLimitMs = 5000;
+    // For a started helper to say it is ready; one that does not is taken
+    // for a helper that cannot run.
+    int StartTimeLimitMs = 10000;
     // What the compiling process may take for one effect beyond what it
     // holds already; the shipped effects need 8 MB, 80 MB under
     // AddressSanitizer.

@@ -187,12 +187,12 @@ void EffectCompilerProcess::Stop()
 }
 
 bool EffectCompilerProcess::Compile(const std::string& source, const std::string& name, CompiledEffect& out,
-                                    std::string& errors, int stepLimitMs)
+                                    std::string& errors, int stepLimitMs, int startLimitMs)
 {
     m_Unusable = false;
     m_Included.clear();
     std::string why;
-    if (m_Pid <= 0 && !Start(why, stepLimitMs))
+    if (m_Pid <= 0 && !Start(why, startLimitMs))
     {
         m_Unusable = true;
         errors += name + ": error: the shader compiler could not be started: " + why + "\n";

@@ -26,9 +26,11 @@ public:
 
     // False with the compiler's messages, or with a message naming the
     // file, technique, pass and stage being compiled when the process died,
-    // went past stepLimitMs on one step or past its memory limit.
+    // went past stepLimitMs on one step or past its memory limit. A process
+    // being started has startLimitMs to say it is ready: starting is slower
+    // than a step on a loaded machine and must not pass for a broken helper.
     bool Compile(const std::string& source, const std::string& name, CompiledEffect& out, std::string& errors,
-                 int stepLimitMs);
+                 int stepLimitMs, int startLimitMs);
     // After a failed Compile: true when the process could not be started
     // or ended before it was ready, so that nothing was compiled.
     bool Unusable() const { return m_Unusable; }

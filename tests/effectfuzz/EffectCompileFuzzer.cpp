@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static EffectCompilerProcess helper({TARNWICK_FUZZ_FXC});
     CompiledEffect compiled;
     errors.clear();
-    if (helper.Compile(source, "fuzz.fx", compiled, errors, 10000))
+    if (helper.Compile(source, "fuzz.fx", compiled, errors, 10000, 10000))
     {
         // What crossed the socket reads back to the same bytes.
         const std::string bytes = EffectArchive::Write(compiled);

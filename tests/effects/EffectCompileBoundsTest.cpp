@@ -262,6 +262,7 @@ TEST_F(EffectCompileBoundsTest, AHelperThatCannotRunLeavesTheCopyOfTheProgramToC
                 o.HelperCommand = c.Helper;
                 o.Cached = false;
                 o.StepTimeLimitMs = 1000;
+                o.StartTimeLimitMs = 1000;
             });
         const int starts = EffectCompilation::Counts().HelperStarts;
         for (const char* file : {"Resources/Effects/PosNormTex3D.fx", "Resources/Effects/Post/Blur.fx",
