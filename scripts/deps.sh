@@ -10,7 +10,7 @@ packages=(
   libstb-dev libglm-dev libbullet-dev libopenal-dev libsndfile1-dev
   libimgui-dev rapidjson-dev
   fonts-dejavu-core
-  xvfb xauth xdotool
+  xvfb xauth xdotool libxtst-dev
 )
 missing=()
 for p in "${packages[@]}"; do

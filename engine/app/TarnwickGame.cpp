@@ -13,6 +13,7 @@
 #include "engine/sound/SoundManager.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuFactory.h"
+#include "platform/input/InputState.h"
 #include "platform/strings/WideString.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
@@ -90,6 +91,7 @@ TarnwickGame::~TarnwickGame()
     {
         if (AppSettings::WindowHandle == m_WindowHandle)
             AppSettings::WindowHandle = nullptr;
+        InputSetWindow(nullptr);
         Window::Destroy(m_WindowHandle);
         m_WindowHandle = nullptr;
     }
@@ -208,6 +210,8 @@ HRESULT TarnwickGame::InitializeWindow()
     }
     m_WindowHandle = hwnd;
     AppSettings::WindowHandle = hwnd;
+    // Recentring the captured mouse moves the real pointer in this window.
+    InputSetWindow(static_cast<SDL_Window*>(hwnd->SdlWindow()));
     hwnd->Show();
     return S_OK;
 }

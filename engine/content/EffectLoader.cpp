@@ -34,7 +34,12 @@ Effect* EffectLoader::LoadContent(const std::wstring& path)
     std::string errors;
     const HRESULT hr = Effect::CreateFromFile(path, m_pDevice, &pEffect, &errors);
     if (SUCCEEDED(hr))
+    {
+        // What compiled with warnings (an include found in other letter case).
+        if (!errors.empty())
+            Logger::LogWarning(WidenBytes(errors));
         return RefuseWithoutTechnique(pEffect, path);
+    }
     if (!errors.empty())
     {
         // Compile errors go to standard error in full as well as to the log,

@@ -12,6 +12,11 @@ namespace
 {
 // lo when v is below it, else the smaller of hi and v (lo wins over hi).
 float Clamp(float v, float lo, float hi) { return lo > v ? lo : std::min(hi, v); }
+
+// A mouse movement is already an amount per frame, unlike the stick's
+// deflection: it turns by the angle the speeds give it in a frame at 60 fps,
+// whatever the frame's own time.
+constexpr float MouseFrameSeconds = 1.0f / 60.0f;
 }
 
 CameraRotationComponent::~CameraRotationComponent()
@@ -36,8 +41,11 @@ void CameraRotationComponent::Update(const SceneContext& context)
     else
     {
         const XMINT2 movement = context.pInput ? context.pInput->GetMouseMovement() : XMINT2(0, 0);
-        pitch = Clamp(VRotation + static_cast<float>(movement.y) * dt * VRotationSpeed, MinVRotation, MaxVRotation);
-        yawStep = static_cast<float>(movement.x) * dt * HRotationSpeed;
+        // A stopped timer (the pause, the mouse free over a menu) turns nothing.
+        const float seconds = dt > 0.0f ? MouseFrameSeconds : 0.0f;
+        pitch =
+            Clamp(VRotation + static_cast<float>(movement.y) * seconds * VRotationSpeed, MinVRotation, MaxVRotation);
+        yawStep = static_cast<float>(movement.x) * seconds * HRotationSpeed;
     }
     VRotation = pitch;
     HRotation = Clamp(HRotation + yawStep, -MaxHRotation, MaxHRotation);

@@ -15,6 +15,7 @@ public:
     float MinVRotation = 10.0f;
     float MaxVRotation = 70.0f;
     float VRotation = 30.0f;
+    // Mouse factors: a pixel of movement turns by Speed / 60 degrees.
     float VRotationSpeed = 10.0f;
     float MaxHRotation = 30.0f;
     float HRotation = 0.0f;

@@ -5,7 +5,7 @@
 
 // Places the camera transform behind its object, along the object's
 // backward direction, and pulls it in (never closer than MinDistance) when
-// static level geometry is in the way.
+// static level geometry that the player collides with is in the way.
 class SpringArmComponent final : public BaseComponent
 {
 public:

@@ -34,6 +34,8 @@ struct CompiledEffect
     FxDocument Document;                           // its HLSL, structs and functions dropped
     std::vector<std::vector<CompiledPass>> Passes; // [technique][pass], as in Document.Techniques
     std::vector<SpirvStage> Stages;
-    // The files the effect included, with the hash of what was read.
+    // The files the effect included, with the hash of what was read ("" for
+    // a path that named no file then, and must not name one now).
     std::vector<std::pair<std::string, std::string>> Includes;
+    std::string Warnings; // about the includes, shown whenever it is loaded
 };

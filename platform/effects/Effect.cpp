@@ -2,11 +2,10 @@
 
 #include "platform/effects/EffectBuilder.h"
 #include "platform/effects/EffectData.h"
+#include "platform/files/RegularFile.h"
 #include "platform/strings/WideString.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -35,12 +34,18 @@ HRESULT Effect::CreateFromFile(const std::wstring& path, GpuDevice* pDevice, Eff
     for (char& c : narrow)
         if (c == '\\')
             c = '/';
-    std::ifstream in(narrow, std::ios::binary);
-    if (!in)
+    std::string text;
+    const RegularFile::Status status = RegularFile::Read(narrow, RegularFile::TextLimit, text);
+    if (status == RegularFile::Status::NotFound)
         return HResultFromWin32(ERROR_FILE_NOT_FOUND);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return CreateFromMemory(text.str(), narrow, pDevice, ppEffect, pErrors);
+    if (status != RegularFile::Status::Ok)
+    {
+        if (pErrors)
+            *pErrors =
+                narrow + ": error: the effect file cannot be loaded: " + RegularFile::StatusText(status, narrow) + "\n";
+        return E_FAIL;
+    }
+    return CreateFromMemory(text, narrow, pDevice, ppEffect, pErrors);
 }
 
 HRESULT Effect::CreateFromMemory(const std::string& source, const std::string& name, GpuDevice* pDevice,

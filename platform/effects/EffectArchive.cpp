@@ -1,5 +1,7 @@
 #include "platform/effects/EffectArchive.h"
 
+#include "platform/effects/FxPacking.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -289,12 +291,12 @@ void Io(A& a, FxPass& p)
 }
 
 template <typename A>
-void Io(A& a, FxGlobal& g)
+void Io(A& a, FxGlobal& g, int depth = 0)
 {
     a.Str(g.Name);
     a.Str(g.Semantic);
     a.Str(g.TypeName);
-    a.Enum(g.Class, static_cast<std::uint32_t>(EffectVariableClass::Other));
+    a.Enum(g.Class, static_cast<std::uint32_t>(EffectVariableClass::Struct));
     a.Enum(g.Base, static_cast<std::uint32_t>(EffectBaseType::None));
     a.U32(g.Rows);
     a.U32(g.Columns);
@@ -303,6 +305,18 @@ void Io(A& a, FxGlobal& g)
     a.Check(g.Rows <= 4 && g.Columns <= 4 &&
             static_cast<std::uint64_t>(g.Elements) * std::max(1u, g.Rows * g.Columns) <= 16384);
     a.List(g.Initializer, 8, [&](double& v) { a.F64(v); });
+    a.List(g.Members, 8,
+           [&](FxGlobal& m)
+           {
+               a.Check(depth + 1 < FxPacking::kMaxDepth);
+               if (a.Ok())
+                   Io(a, m, depth + 1);
+           });
+    a.U32(g.Offset);
+    a.Bool(g.RowMajor);
+    // A struct's members lie inside it: its bytes are walked by them.
+    a.Check(depth > 0 || (g.Class == EffectVariableClass::Struct) == !g.Members.empty());
+    a.Check(depth > 0 || g.Class != EffectVariableClass::Struct || FxPacking::Fits(g));
 }
 
 template <typename A>
@@ -324,6 +338,29 @@ void Io(A& a, FxDocument& d)
 constexpr std::uint32_t kMaxBlockSize = 1u << 20;
 
 template <typename A>
+void Io(A& a, SpirvMember& m, int depth)
+{
+    a.Str(m.Name);
+    a.U32(m.Offset);
+    a.Enum(m.Type, static_cast<std::uint32_t>(EffectBaseType::None));
+    a.U32(m.VecSize);
+    a.U32(m.Columns);
+    a.U32(m.ArraySize);
+    a.U32(m.ArrayStride);
+    a.U32(m.MatrixStride);
+    a.Bool(m.RowMajor);
+    a.Bool(m.Supported);
+    a.Check(m.VecSize <= 4 && m.Columns <= 4);
+    a.List(m.Members, 8,
+           [&](SpirvMember& x)
+           {
+               a.Check(depth + 1 < FxPacking::kMaxDepth);
+               if (a.Ok())
+                   Io(a, x, depth + 1);
+           });
+}
+
+template <typename A>
 void Io(A& a, SpirvStage& s)
 {
     a.Str(s.Glsl);
@@ -332,21 +369,7 @@ void Io(A& a, SpirvStage& s)
            {
                a.U32(b.Size);
                a.Check(b.Size <= kMaxBlockSize);
-               a.List(b.Members, 8,
-                      [&](SpirvMember& m)
-                      {
-                          a.Str(m.Name);
-                          a.U32(m.Offset);
-                          a.Enum(m.Type, static_cast<std::uint32_t>(EffectBaseType::None));
-                          a.U32(m.VecSize);
-                          a.U32(m.Columns);
-                          a.U32(m.ArraySize);
-                          a.U32(m.ArrayStride);
-                          a.U32(m.MatrixStride);
-                          a.Bool(m.RowMajor);
-                          a.Bool(m.Supported);
-                          a.Check(m.VecSize <= 4 && m.Columns <= 4);
-                      });
+               a.List(b.Members, 8, [&](SpirvMember& m) { Io(a, m, 0); });
                a.Bool(b.Flattened);
                a.Str(b.UniformName);
                a.List(b.ActiveRanges, 8,
@@ -407,10 +430,11 @@ void Io(A& a, CompiledEffect& e)
                a.Str(i.first);
                a.Str(i.second);
            });
+    a.Str(e.Warnings);
 }
 
 constexpr std::uint32_t kMagic = 0x58465754; // "TWFX"
-constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kFormat = 3;
 }
 
 std::string EffectArchive::Write(const CompiledEffect& effect)

@@ -76,9 +76,16 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const std::string& source, cons
                                                  std::string& errors)
 {
     CompiledEffect compiled;
-    if (!EffectCompilation::Compile(source, name, compiled, errors))
+    std::unique_ptr<EffectData> data;
+    auto build = [&](const CompiledEffect& c, std::string& messages)
+    {
+        data = Build(c, name, pDevice, messages);
+        return data != nullptr;
+    };
+    if (!EffectCompilation::Compile(source, name, compiled, errors, build))
         return nullptr;
-    return Build(compiled, name, pDevice, errors);
+    errors += compiled.Warnings;
+    return data;
 }
 
 namespace
@@ -152,13 +159,14 @@ public:
         auto tech = std::make_unique<EffectTechniqueRecord>();
         tech->Name = t.Name;
         for (std::size_t pi = 0; pi < t.Passes.size(); ++pi)
-            if (auto pass = BuildPass(t, t.Passes[pi], m_Compiled.Passes[ti][pi]))
+            if (auto pass = BuildPass(t, ti, t.Passes[pi], pi, m_Compiled.Passes[ti][pi]))
                 tech->Passes.push_back(std::move(pass));
         m_Effect.TechniqueRecords.push_back(std::move(tech));
     }
 
 private:
-    std::unique_ptr<EffectPassRecord> BuildPass(const FxTechnique& t, const FxPass& p, const CompiledPass& cp)
+    std::unique_ptr<EffectPassRecord> BuildPass(const FxTechnique& t, std::size_t ti, const FxPass& p, std::size_t pi,
+                                                const CompiledPass& cp)
     {
         auto pass = std::make_unique<EffectPassRecord>(m_Effect);
         pass->Name = p.Name;
@@ -169,7 +177,7 @@ private:
         const bool any = GatherStages(p, cp, stages, programKey);
         if (!p.Shaders[0].Set && any)
         {
-            m_Errors += m_Name + ": error: pass '" + p.Name + "' of technique '" + t.Name + "' has no vertex shader\n";
+            m_Errors += FxStagePlace::OfPass(t, ti, p, pi).Error("no vertex shader");
             m_Ok = false;
         }
         if (!m_Ok)
@@ -181,7 +189,12 @@ private:
             pass->DrawsNothing = true;
         else if (any)
         {
-            pass->Program = ProgramFor(programKey, stages, cp, locations);
+            FxStagePlace places[4];
+            for (int s = 0; s < 3; ++s)
+                if (p.Shaders[s].Set)
+                    places[s] = FxStagePlace::OfStage(t, ti, p, pi, static_cast<FxStage>(s));
+            places[3] = FxStagePlace::OfPass(t, ti, p, pi);
+            pass->Program = ProgramFor(programKey, stages, cp, locations, places);
             if (!pass->Program)
             {
                 m_Ok = false;
@@ -215,12 +228,12 @@ private:
     // The program of the stages, linked the first time they are asked for;
     // null when it does not link.
     EffectProgram* ProgramFor(const std::string& key, const SpirvStage* (&stages)[3], const CompiledPass& cp,
-                              const std::vector<int>& locations)
+                              const std::vector<int>& locations, const FxStagePlace (&places)[4])
     {
         if (auto it = m_Programs.find(key); it != m_Programs.end())
             return it->second;
         auto program = std::make_unique<EffectProgram>();
-        if (!program->Link(stages, cp.Inputs, locations, m_Name, m_Errors))
+        if (!program->Link(stages, cp.Inputs, locations, places, m_Errors))
             return nullptr;
         program->Bind(m_Effect, stages);
         EffectProgram* pProgram = program.get();

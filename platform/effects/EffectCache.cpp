@@ -3,29 +3,17 @@
 #include "platform/effects/EffectArchive.h"
 #include "platform/effects/EffectCompiler.h"
 #include "platform/effects/Sha256.h"
+#include "platform/files/RegularFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
 constexpr std::string_view kMagic = "tarnwick effect cache 1\n";
-
-bool ReadFile(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
 
 // mkdir -p; false when the folder cannot be made.
 bool MakeFolders(const std::string& folder)
@@ -71,7 +59,7 @@ bool EffectCache::Load(const std::string& key, CompiledEffect& out) const
     if (m_Folder.empty())
         return false;
     std::string text;
-    if (!ReadFile(PathOf(key), text))
+    if (RegularFile::Read(PathOf(key), RegularFile::BinaryLimit, text) != RegularFile::Status::Ok)
         return false;
     // magic, key, hash of the payload, payload
     const std::size_t head = kMagic.size() + 64 + 1 + 64 + 1;
@@ -82,16 +70,29 @@ bool EffectCache::Load(const std::string& key, CompiledEffect& out) const
     if (text.compare(kMagic.size() + 65, 64, Sha256::Of(payload)) != 0)
         return false;
     CompiledEffect effect;
-    if (!EffectArchive::Read(payload, effect))
+    if (!EffectArchive::Read(payload, effect) || !IncludesUnchanged(effect.Includes))
         return false;
-    for (const auto& [path, hash] : effect.Includes)
-    {
-        std::string included;
-        if (!ReadFile(path, included) || Sha256::Of(included) != hash)
-            return false;
-    }
     out = std::move(effect);
     return true;
+}
+
+bool EffectCache::IncludesUnchanged(const std::vector<std::pair<std::string, std::string>>& includes)
+{
+    for (const auto& [path, hash] : includes)
+    {
+        std::string included;
+        const RegularFile::Status status = RegularFile::Read(path, RegularFile::TextLimit, included);
+        if (hash.empty() ? status != RegularFile::Status::NotFound
+                         : status != RegularFile::Status::Ok || Sha256::Of(included) != hash)
+            return false;
+    }
+    return true;
+}
+
+void EffectCache::Remove(const std::string& key) const
+{
+    if (!m_Folder.empty())
+        std::remove(PathOf(key).c_str());
 }
 
 bool EffectCache::Store(const std::string& key, const CompiledEffect& effect) const

@@ -6,19 +6,28 @@
 
 #include <climits>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unistd.h>
 
 namespace
 {
+using IncludeList = std::vector<std::pair<std::string, std::string>>;
+
+struct KnownFailure
+{
+    std::string Errors;
+    IncludeList Includes;
+};
+
 struct State
 {
     std::mutex Lock;
     EffectCompileOptions Options;
     EffectCompileCounts Counts;
     std::unique_ptr<EffectCompilerProcess> Helper;
-    bool WarnedNoHelper = false;
+    std::map<std::string, KnownFailure> Failures; // by cache key: the text, its name and the compiler
 };
 
 State& Shared()
@@ -28,6 +37,46 @@ State& Shared()
 }
 
 bool Executable(const std::string& path) { return !path.empty() && ::access(path.c_str(), X_OK) == 0; }
+
+std::size_t Bytes(int megabytes) { return megabytes > 0 ? static_cast<std::size_t>(megabytes) << 20 : 0; }
+
+std::unique_ptr<EffectCompilerProcess> MakeHelper(const EffectCompileOptions& o)
+{
+    std::vector<std::string> command =
+        o.HelperCommand.empty() ? EffectCompilation::DefaultHelperCommand() : o.HelperCommand;
+    if (command.empty())
+        std::fprintf(stderr, "tarnwick_fxc was not found beside the program: effects are compiled in a copy of the "
+                             "program\n");
+    return std::make_unique<EffectCompilerProcess>(std::move(command), Bytes(o.MemoryLimitMb));
+}
+
+// In the helper, or from then on in a copy of this program when the helper
+// cannot run at all, like a program without one. blameless: nothing could
+// compile, through no fault of the effect.
+bool CompileApart(State& s, const std::string& source, const std::string& name, CompiledEffect& out,
+                  std::string& errors, IncludeList& includes, bool& blameless)
+{
+    const EffectCompileOptions& o = s.Options;
+    if (!s.Helper)
+        s.Helper = MakeHelper(o);
+    std::string attempt;
+    int starts = s.Helper->Starts();
+    bool ok = s.Helper->Compile(source, name, out, attempt, o.StepTimeLimitMs, o.StartTimeLimitMs);
+    s.Counts.HelperStarts += s.Helper->Starts() - starts;
+    if (!ok && s.Helper->Unusable() && !s.Helper->IsCopy())
+    {
+        std::fprintf(stderr, "tarnwick_fxc cannot be used, effects are compiled in a copy of the program: %s",
+                     attempt.c_str());
+        s.Helper = std::make_unique<EffectCompilerProcess>(std::vector<std::string>{}, Bytes(o.MemoryLimitMb));
+        attempt.clear();
+        ok = s.Helper->Compile(source, name, out, attempt, o.StepTimeLimitMs, o.StartTimeLimitMs);
+        s.Counts.HelperStarts += s.Helper->Starts();
+    }
+    errors += attempt;
+    includes = ok ? out.Includes : s.Helper->Included();
+    blameless = !ok && s.Helper->Unusable();
+    return ok;
+}
 }
 
 std::vector<std::string> EffectCompilation::DefaultHelperCommand()
@@ -61,6 +110,7 @@ void EffectCompilation::SetOptions(const EffectCompileOptions& options)
     std::lock_guard<std::mutex> lock(s.Lock);
     s.Options = options;
     s.Helper.reset();
+    s.Failures.clear();
 }
 
 EffectCompileCounts EffectCompilation::Counts()
@@ -80,45 +130,57 @@ void EffectCompilation::StopHelper()
 }
 
 bool EffectCompilation::Compile(const std::string& source, const std::string& name, CompiledEffect& out,
-                                std::string& errors)
+                                std::string& errors, const EffectBuildStep& build)
 {
     State& s = Shared();
     std::lock_guard<std::mutex> lock(s.Lock);
     const EffectCompileOptions& o = s.Options;
     const EffectCache cache(o.CacheFolder.empty() ? EffectCache::DefaultFolder() : o.CacheFolder);
-    std::string key;
-    if (o.Cached)
+    const std::string key = EffectCache::Key(name, source);
+    // Every material and every load of a file that cannot compile would
+    // otherwise pay for the whole attempt again.
+    if (auto known = s.Failures.find(key); known != s.Failures.end())
     {
-        key = EffectCache::Key(name, source);
-        if (cache.Load(key, out))
+        if (EffectCache::IncludesUnchanged(known->second.Includes))
         {
-            ++s.Counts.CacheHits;
-            return true;
+            ++s.Counts.KnownFailures;
+            errors += known->second.Errors;
+            return false;
         }
+        s.Failures.erase(known);
+    }
+    if (o.Cached && cache.Load(key, out))
+    {
+        ++s.Counts.CacheHits;
+        std::string ignored;
+        if (!build || build(out, ignored))
+            return true;
+        // Damaged in a way its hash cannot show, or made for another driver:
+        // made afresh from the source.
+        cache.Remove(key);
+        ++s.Counts.DroppedEntries;
     }
     ++s.Counts.Compiles;
+    const std::size_t start = errors.size();
+    IncludeList includes;
+    bool blameless = false;
     bool ok = false;
-    if (o.Isolated && !s.Helper)
-    {
-        std::vector<std::string> command = o.HelperCommand.empty() ? DefaultHelperCommand() : o.HelperCommand;
-        if (!command.empty())
-            s.Helper = std::make_unique<EffectCompilerProcess>(command);
-        else if (!s.WarnedNoHelper)
-        {
-            s.WarnedNoHelper = true;
-            std::fprintf(stderr, "tarnwick_fxc was not found beside the program: effects are compiled in the "
-                                 "program itself, where a crash of the shader compiler ends it\n");
-        }
-    }
-    if (o.Isolated && s.Helper)
-    {
-        const int starts = s.Helper->Starts();
-        ok = s.Helper->Compile(source, name, out, errors, o.StepTimeLimitMs);
-        s.Counts.HelperStarts += s.Helper->Starts() - starts;
-    }
+    if (o.Isolated)
+        ok = CompileApart(s, source, name, out, errors, includes, blameless);
     else
+    {
         ok = EffectCompiler::Compile(source, name, out, errors);
-    if (ok && o.Cached)
+        includes = out.Includes;
+    }
+    if (ok && build)
+        ok = build(out, errors);
+    if (!ok)
+    {
+        if (!blameless)
+            s.Failures[key] = {errors.substr(start), std::move(includes)};
+        return false;
+    }
+    if (o.Cached)
         cache.Store(key, out); // a cache that cannot be written only costs time
-    return ok;
+    return true;
 }

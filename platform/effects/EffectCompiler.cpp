@@ -1,11 +1,13 @@
 #include "platform/effects/EffectCompiler.h"
 
 #include "platform/effects/EffectCompilerBuildId.h"
+#include "platform/effects/EntryPointOverloads.h"
 #include "platform/effects/EntryPointWrapper.h"
 #include "platform/effects/FxParser.h"
 #include "platform/effects/HlslCompiler.h"
 #include "platform/effects/SpirvTranslator.h"
 
+#include <algorithm>
 #include <cctype>
 #include <glslang/build_info.h>
 #include <map>
@@ -84,6 +86,23 @@ void AddInputs(const FxDocument& doc, const std::vector<FxField>& fields, Compil
 }
 
 const char* kProfilePrefix[3] = {"vs_", "gs_", "ps_"};
+constexpr long kMaxErrorLines = 40;
+
+// The lines of more that errors does not hold yet: each stage's compile
+// reads the whole file, so its faults come again with every stage.
+void AppendNewLines(std::string& errors, const std::string& more)
+{
+    std::size_t at = 0;
+    while (at < more.size())
+    {
+        std::size_t end = more.find('\n', at);
+        end = end == std::string::npos ? more.size() : end + 1;
+        const std::string line = more.substr(at, end - at);
+        if (errors.find(line) == std::string::npos)
+            errors += line;
+        at = end;
+    }
+}
 }
 
 const std::string& EffectCompiler::Versions()
@@ -101,21 +120,34 @@ const std::string& EffectCompiler::Versions()
 }
 
 bool EffectCompiler::Compile(const std::string& source, const std::string& name, CompiledEffect& out,
-                             std::string& errors, const EffectCompileProgress& progress)
+                             std::string& errors, const EffectCompileProgress& progress,
+                             const EffectIncludeObserver& included)
 {
     out = CompiledEffect();
     std::string preprocessed;
-    if (!HlslCompiler::Preprocess(source, name, preprocessed, errors, &out.Includes))
+    HlslIncludeLog log;
+    log.Observer = included;
+    const std::size_t start = errors.size();
+    const bool read = HlslCompiler::Preprocess(source, name, preprocessed, errors, &log);
+    out.Includes = std::move(log.Files);
+    out.Warnings = std::move(log.Warnings);
+    // A failed effect shows the warnings about its includes with its errors.
+    auto fail = [&]
+    {
+        errors.insert(start, out.Warnings);
         return false;
+    };
+    if (!read)
+        return fail();
     FxDocument& doc = out.Document;
     if (!FxParser::Parse(preprocessed, name, doc, errors))
-        return false;
+        return fail();
 
     SpirvBindings bindings;
     std::map<std::string, int> stages; // by stage, entry point and what its wrapper changes
     bool ok = true;
 
-    auto compileStage = [&](const FxTechnique& t, const FxPass& p, int s) -> int
+    auto compileStage = [&](const FxTechnique& t, std::size_t ti, const FxPass& p, std::size_t pi, int s) -> int
     {
         const FxShaderRef& ref = p.Shaders[s];
         if (ref.Profile.rfind(kProfilePrefix[s], 0) != 0)
@@ -124,13 +156,10 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
                       "' does not fit the stage of '" + ref.Entry + "'\n";
             return -1;
         }
-        if (!doc.Functions.count(ref.Entry))
-        {
-            errors +=
-                ref.File + "(" + std::to_string(ref.Line) + "): error: entry point '" + ref.Entry + "' not found\n";
+        const FxFunction* fn = EntryPointOverloads::Select(doc, ref, errors);
+        if (!fn)
             return -1;
-        }
-        const EntryPointNeeds needs = EntryPointWrapper::Needs(doc, ref, static_cast<FxStage>(s),
+        const EntryPointNeeds needs = EntryPointWrapper::Needs(doc, ref, *fn, static_cast<FxStage>(s),
                                                                p.Shaders[static_cast<int>(FxStage::Geometry)].Set);
         std::string key = std::to_string(s) + ref.Entry;
         for (const std::string& a : ref.Args)
@@ -141,35 +170,41 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
         auto it = stages.find(key);
         if (it != stages.end())
             return it->second;
+        // A stage that fails is compiled once: the passes that share it fail with it.
+        it = stages.emplace(key, -1).first;
 
         std::string entry = ref.Entry;
         std::string hlsl = doc.Hlsl;
-        if (needs.UniformArguments || needs.ClipOutputsAsVaryings || needs.ClipInputsAsVaryings ||
-            needs.TransposeMatrixInputs)
+        if (EntryPointWrapper::Any(needs))
         {
             std::string code;
-            if (!EntryPointWrapper::Write(doc, ref, needs, static_cast<int>(out.Stages.size()), entry, code, errors))
-                return -1;
+            EntryPointWrapper::Write(doc, ref, *fn, needs, static_cast<int>(out.Stages.size()), entry, code);
             hlsl += code;
         }
         if (progress)
             progress(t.Name, p.Name, static_cast<FxStage>(s), ref.Entry);
         std::vector<std::uint32_t> spirv;
         SpirvStage stage;
-        if (!HlslCompiler::Compile(static_cast<FxStage>(s), entry, hlsl, name, spirv, errors) ||
-            !SpirvTranslator::Translate(spirv, static_cast<FxStage>(s), bindings, stage, errors))
+        const FxStagePlace place = FxStagePlace::OfStage(t, ti, p, pi, static_cast<FxStage>(s));
+        std::string stageErrors;
+        if (!HlslCompiler::Compile(static_cast<FxStage>(s), entry, hlsl, name, place, spirv, stageErrors) ||
+            !SpirvTranslator::Translate(spirv, static_cast<FxStage>(s), place, bindings, stage, stageErrors))
+        {
+            AppendNewLines(errors, stageErrors);
             return -1;
+        }
         out.Stages.push_back(std::move(stage));
-        const int index = static_cast<int>(out.Stages.size()) - 1;
-        stages.emplace(key, index);
-        return index;
+        it->second = static_cast<int>(out.Stages.size()) - 1;
+        return it->second;
     };
 
-    for (const FxTechnique& t : doc.Techniques)
+    for (std::size_t ti = 0; ti < doc.Techniques.size(); ++ti)
     {
+        const FxTechnique& t = doc.Techniques[ti];
         std::vector<CompiledPass>& passes = out.Passes.emplace_back();
-        for (const FxPass& p : t.Passes)
+        for (std::size_t pi = 0; pi < t.Passes.size(); ++pi)
         {
+            const FxPass& p = t.Passes[pi];
             CompiledPass& pass = passes.emplace_back();
             bool any = false;
             for (int s = 0; s < 3; ++s)
@@ -177,7 +212,9 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
                 if (!p.Shaders[s].Set)
                     continue;
                 any = true;
-                pass.Stages[s] = compileStage(t, p, s);
+                // Enough is reported: the rest is not compiled.
+                const bool enough = std::count(errors.begin(), errors.end(), '\n') >= kMaxErrorLines;
+                pass.Stages[s] = enough ? -1 : compileStage(t, ti, p, pi, s);
                 if (pass.Stages[s] < 0)
                     ok = false;
             }
@@ -185,20 +222,19 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
             {
                 if (any)
                 {
-                    errors +=
-                        name + ": error: pass '" + p.Name + "' of technique '" + t.Name + "' has no vertex shader\n";
+                    errors += FxStagePlace::OfPass(t, ti, p, pi).Error("no vertex shader");
                     ok = false;
                 }
                 continue;
             }
-            auto f = doc.Functions.find(p.Shaders[0].Entry);
+            std::string reported; // by compileStage already
             std::uint32_t group = 0;
-            if (f != doc.Functions.end())
-                AddInputs(doc, f->second.Params, pass, group, 0);
+            if (const FxFunction* vs = EntryPointOverloads::Select(doc, p.Shaders[0], reported))
+                AddInputs(doc, vs->Params, pass, group, 0);
         }
     }
     if (!ok)
-        return false;
+        return fail();
     // What the GPU half needs no more.
     doc.Hlsl.clear();
     doc.Structs.clear();

@@ -10,9 +10,12 @@ class EffectCompilerChannel
 public:
     enum Kind : std::uint32_t
     {
-        Request = 1,  // name, source
-        Progress = 2, // technique, pass, stage, entry: the shader being compiled now
-        Result = 3,   // success, messages, the compiled effect
+        Request = 1,     // name, source
+        Progress = 2,    // technique, pass, stage, entry: the shader being compiled now
+        Result = 3,      // success, messages, the compiled effect
+        Ready = 4,       // sent once when the process has started: nothing
+        Included = 5,    // path, hash of its text ("" where no file was): an include just read
+        OutOfMemory = 6, // nothing: the compile needed more memory than the process may have
     };
     enum class Status
     {

@@ -3,6 +3,7 @@
 #include "platform/effects/EffectData.h"
 #include "platform/effects/EffectStateObjects.h"
 #include "platform/effects/EffectTextureResolver.h"
+#include "platform/effects/FxPacking.h"
 #include "platform/gpu/GpuInternal.h"
 
 #include <algorithm>
@@ -19,10 +20,52 @@ unsigned ResolveGpuView(GpuShaderResourceView* pView) { return GpuInternal::Nati
 
 EffectTextureResolver g_Resolver = ResolveGpuView;
 
-const char* StageName(int stage)
+// A struct type as the front end declared it and as the shader compiler
+// laid it out agree member for member.
+bool SameShape(const FxGlobal& type, const SpirvMember& m)
 {
-    static const char* names[] = {"vertex", "geometry", "pixel"};
-    return names[stage];
+    const bool isStruct = type.Class == EffectVariableClass::Struct;
+    if (!m.Supported || isStruct == m.Members.empty() || (isStruct && type.Members.size() != m.Members.size()))
+        return false;
+    for (std::size_t i = 0; isStruct && i < type.Members.size(); ++i)
+        if (!SameShape(type.Members[i], m.Members[i]))
+            return false;
+    return true;
+}
+
+// Copies a value that data holds at byte from, laid out as a constant
+// buffer holds it, to its place in the program's uniform block (layout m,
+// at byte to).
+template <typename Put>
+void PackPacked(const FxGlobal& type, const SpirvMember& m, const std::vector<std::uint32_t>& data, std::uint64_t from,
+                std::uint64_t to, Put& put)
+{
+    const std::uint32_t elements = std::min(std::max(1u, type.Elements), std::max(1u, m.ArraySize));
+    for (std::uint32_t e = 0; e < elements; ++e)
+    {
+        const std::uint64_t src = from + static_cast<std::uint64_t>(e) * FxPacking::Stride(type);
+        const std::uint64_t dst = to + static_cast<std::uint64_t>(e) * m.ArrayStride;
+        if (type.Class == EffectVariableClass::Struct)
+        {
+            for (std::size_t i = 0; i < type.Members.size() && i < m.Members.size(); ++i)
+                PackPacked(type.Members[i], m.Members[i], data, src + type.Members[i].Offset, dst + m.Members[i].Offset,
+                           put);
+            continue;
+        }
+        // glslang turns a floatRxC into R columns of C components.
+        const bool matrix = m.Columns > 1;
+        const std::uint32_t rows = std::min(type.Rows, matrix ? m.Columns : 1u);
+        const std::uint32_t cols = std::min(type.Columns, m.VecSize);
+        for (std::uint32_t r = 0; r < rows; ++r)
+            for (std::uint32_t c = 0; c < cols; ++c)
+            {
+                const std::uint64_t word = (src + FxPacking::ComponentOffset(type, r, c)) / 4;
+                const std::uint64_t at = !matrix      ? dst + c * 4
+                                         : m.RowMajor ? dst + c * m.MatrixStride + r * 4
+                                                      : dst + r * m.MatrixStride + c * 4;
+                put(at, word < data.size() ? data[word] : 0u);
+            }
+    }
 }
 }
 
@@ -42,7 +85,7 @@ EffectProgram::~EffectProgram()
 }
 
 bool EffectProgram::Link(const SpirvStage* stages[3], const std::vector<CompiledInput>& inputs,
-                         const std::vector<int>& locations, const std::string& name, std::string& errors)
+                         const std::vector<int>& locations, const FxStagePlace (&places)[4], std::string& errors)
 {
     static const GLenum types[3] = {GL_VERTEX_SHADER, GL_GEOMETRY_SHADER, GL_FRAGMENT_SHADER};
     m_Program = glCreateProgram();
@@ -57,7 +100,8 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::vector<Compiled
             blockSize = std::max(blockSize, b.Size);
         // TARNWICK_FX_DUMP=1 prints the generated GLSL, for debugging effect files.
         if (std::getenv("TARNWICK_FX_DUMP"))
-            std::fprintf(stderr, "== %s: %s shader\n%s\n", name.c_str(), StageName(s), stages[s]->Glsl.c_str());
+            std::fprintf(stderr, "== %s(%d): %s\n%s\n", places[s].File.c_str(), places[s].Line, places[s].What.c_str(),
+                         stages[s]->Glsl.c_str());
         shaders[s] = glCreateShader(types[s]);
         const char* text = stages[s]->Glsl.c_str();
         glShaderSource(shaders[s], 1, &text, nullptr);
@@ -68,13 +112,13 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::vector<Compiled
         {
             char log[2048] = {};
             glGetShaderInfoLog(shaders[s], sizeof(log), nullptr, log);
-            errors += name + ": error: GL " + StageName(s) + " shader: " + log + "\n";
+            errors += places[s].Error(std::string("GL compile: ") + log);
             ok = false;
         }
         glAttachShader(m_Program, shaders[s]);
     }
     if (ok && stages[0])
-        ok = BindInputs(m_Program, *stages[0], inputs, locations, name, errors);
+        ok = BindInputs(m_Program, *stages[0], inputs, locations, places[3], errors);
     if (ok)
     {
         glLinkProgram(m_Program);
@@ -84,7 +128,7 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::vector<Compiled
         {
             char log[2048] = {};
             glGetProgramInfoLog(m_Program, sizeof(log), nullptr, log);
-            errors += name + ": error: linking the pass: " + log + "\n";
+            errors += places[3].Error(std::string("GL link: ") + log);
             ok = false;
         }
     }
@@ -135,7 +179,7 @@ bool EffectProgram::Link(const SpirvStage* stages[3], const std::vector<Compiled
 }
 
 bool EffectProgram::BindInputs(unsigned program, const SpirvStage& vertex, const std::vector<CompiledInput>& inputs,
-                               const std::vector<int>& locations, const std::string& name, std::string& errors)
+                               const std::vector<int>& locations, const FxStagePlace& place, std::string& errors)
 {
     for (const SpirvVertexInput& in : vertex.VertexInputs)
     {
@@ -146,10 +190,10 @@ bool EffectProgram::BindInputs(unsigned program, const SpirvStage& vertex, const
                 location = i < locations.size() ? locations[i] : -1;
         if (location < 0)
         {
-            errors +=
-                name + ": error: vertex input " + in.Semantic + std::to_string(in.Index) + " finds no " +
+            errors += place.Error(
+                "vertex input " + in.Semantic + std::to_string(in.Index) + " finds no " +
                 (in.Count > 1 ? std::to_string(in.Count) + " consecutive attribute locations" : "attribute location") +
-                " beside the other inputs\n";
+                " beside the other inputs");
             return false;
         }
         glBindAttribLocation(program, static_cast<GLuint>(location), in.Name.c_str());
@@ -170,7 +214,7 @@ void EffectProgram::Bind(EffectData& effect, const SpirvStage* stages[3])
                     std::any_of(m_Slots.begin(), m_Slots.end(), [&](const Slot& x) { return x.Layout.Name == m.Name; }))
                     continue;
                 EffectVariableRecord* v = effect.FindVariable(m.Name);
-                if (v && v->IsNumeric())
+                if (v && (v->IsNumeric() || (v->IsStruct() && SameShape(v->Declaration, m))))
                     m_Slots.push_back({v, m});
             }
         for (const SpirvSampler& sm : stages[s]->Samplers)
@@ -189,14 +233,14 @@ void EffectProgram::Pack(std::uint64_t since, std::size_t& first, std::size_t& l
 {
     std::uint32_t* mem = m_Shadow.data();
     const std::size_t words = m_Shadow.size();
-    auto put = [&](std::uint32_t byteOffset, std::uint32_t value)
+    auto put = [&](std::uint64_t byteOffset, std::uint32_t value)
     {
-        std::size_t w = byteOffset / 4;
+        const std::uint64_t w = byteOffset / 4;
         if (w < words)
         {
             mem[w] = value;
-            first = std::min(first, w);
-            last = std::max(last, w + 1);
+            first = std::min<std::size_t>(first, w);
+            last = std::max<std::size_t>(last, w + 1);
         }
     };
     for (const Slot& slot : m_Slots)
@@ -205,6 +249,11 @@ void EffectProgram::Pack(std::uint64_t since, std::size_t& first, std::size_t& l
         if (v.Version <= since)
             continue;
         const SpirvMember& m = slot.Layout;
+        if (v.IsStruct())
+        {
+            PackPacked(v.Declaration, m, v.Data, 0, m.Offset, put);
+            continue;
+        }
         std::uint32_t elements = std::min(m.ArraySize == 0 ? 1u : m.ArraySize, v.ElementCount());
         std::uint32_t perElement = v.ComponentsPerElement();
         for (std::uint32_t e = 0; e < elements; ++e)

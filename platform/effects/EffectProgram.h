@@ -22,9 +22,10 @@ public:
 
     // Compiles and links the GLSL of the given stages (null entries
     // skipped), the vertex inputs at the locations given for the pass's
-    // input signature.
+    // input signature. Messages name the places of the stages, and of the
+    // pass (places[3]) for the link.
     bool Link(const SpirvStage* stages[3], const std::vector<CompiledInput>& inputs, const std::vector<int>& locations,
-              const std::string& name, std::string& errors);
+              const FxStagePlace (&places)[4], std::string& errors);
     // Connects uniform members and texture units to the effect's variables.
     void Bind(EffectData& effect, const SpirvStage* stages[3]);
     // Makes the program current and uploads what changed since last time.
@@ -49,7 +50,7 @@ private:
     };
 
     static bool BindInputs(unsigned program, const SpirvStage& vertex, const std::vector<CompiledInput>& inputs,
-                           const std::vector<int>& locations, const std::string& name, std::string& errors);
+                           const std::vector<int>& locations, const FxStagePlace& place, std::string& errors);
     // Repacks the variables changed after generation since; widens
     // [first, last) to the words written.
     void Pack(std::uint64_t since, std::size_t& first, std::size_t& last);

@@ -64,6 +64,7 @@ enum class EffectVariableClass : std::uint32_t
     Texture,
     Sampler,
     Other,
+    Struct,
 };
 
 enum class EffectBaseType : std::uint32_t
@@ -84,4 +85,5 @@ struct EffectVariableDesc
     std::uint32_t Rows = 0;     // 1 for scalars and vectors
     std::uint32_t Columns = 0;  // components of a vector
     std::uint32_t Elements = 0; // 0 when not an array
+    std::uint32_t Members = 0;  // of a struct
 };

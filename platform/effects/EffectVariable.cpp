@@ -2,7 +2,7 @@
 
 #include "platform/effects/EffectVariableRecord.h"
 
-#include <cstring>
+#include <string>
 
 namespace
 {
@@ -11,6 +11,9 @@ EffectMatrixVariable g_InvalidMatrix;
 EffectVectorVariable g_InvalidVector;
 EffectScalarVariable g_InvalidScalar;
 EffectShaderResourceVariable g_InvalidShaderResource;
+EffectVariable g_InvalidPart;
+
+EffectVariable* PartOrInvalid(EffectVariableRecord* pPart) { return pPart ? &pPart->Generic : &g_InvalidPart; }
 }
 
 HRESULT EffectVariable::GetDesc(EffectVariableDesc* pDesc) const
@@ -24,7 +27,23 @@ HRESULT EffectVariable::GetDesc(EffectVariableDesc* pDesc) const
     pDesc->Rows = m_pRecord->Rows;
     pDesc->Columns = m_pRecord->Columns;
     pDesc->Elements = m_pRecord->Elements;
+    pDesc->Members = static_cast<std::uint32_t>(m_pRecord->Declaration.Members.size());
     return S_OK;
+}
+
+EffectVariable* EffectVariable::GetMemberByIndex(std::uint32_t index) const
+{
+    return PartOrInvalid(m_pRecord ? m_pRecord->Member(index) : nullptr);
+}
+
+EffectVariable* EffectVariable::GetMemberByName(const char* name) const
+{
+    return PartOrInvalid(m_pRecord && name ? m_pRecord->Member(std::string(name)) : nullptr);
+}
+
+EffectVariable* EffectVariable::GetElement(std::uint32_t index) const
+{
+    return PartOrInvalid(m_pRecord ? m_pRecord->Element(index) : nullptr);
 }
 
 EffectMatrixVariable* EffectVariable::AsMatrix() const
@@ -46,19 +65,12 @@ EffectShaderResourceVariable* EffectVariable::AsShaderResource() const
 
 HRESULT EffectVariable::SetRawValue(const void* pData, std::uint32_t byteOffset, std::uint32_t byteCount)
 {
-    if (!m_pRecord || !m_pRecord->IsNumeric() || !pData || byteOffset % 4 != 0 || byteCount % 4 != 0 ||
-        static_cast<std::size_t>(byteOffset) + byteCount > m_pRecord->Data.size() * 4)
+    if (!m_pRecord || byteOffset % 4 != 0 || byteCount % 4 != 0)
         return E_FAIL;
-    std::memcpy(reinterpret_cast<char*>(m_pRecord->Data.data()) + byteOffset, pData, byteCount);
-    m_pRecord->Changed();
-    return S_OK;
+    return m_pRecord->WriteBytes(pData, byteOffset, byteCount) ? S_OK : E_FAIL;
 }
 
 HRESULT EffectVariable::GetRawValue(void* pData, std::uint32_t byteOffset, std::uint32_t byteCount) const
 {
-    if (!m_pRecord || !m_pRecord->IsNumeric() || !pData ||
-        static_cast<std::size_t>(byteOffset) + byteCount > m_pRecord->Data.size() * 4)
-        return E_FAIL;
-    std::memcpy(pData, reinterpret_cast<const char*>(m_pRecord->Data.data()) + byteOffset, byteCount);
-    return S_OK;
+    return m_pRecord && m_pRecord->ReadBytes(pData, byteOffset, byteCount) ? S_OK : E_FAIL;
 }

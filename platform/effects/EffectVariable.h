@@ -29,8 +29,19 @@ public:
     EffectScalarVariable* AsScalar() const;
     EffectShaderResourceVariable* AsShaderResource() const;
 
-    // Raw bytes in the layout of the declared type, densely packed (4 bytes
-    // per component, matrices row by row as the CPU stores them).
+    // Parts of struct and array variables, invalid objects when absent: a
+    // member of a struct (not of an array of them: take an element first),
+    // an element of an array.
+    EffectVariable* GetMemberByIndex(std::uint32_t index) const;
+    EffectVariable* GetMemberByName(const char* name) const;
+    EffectVariable* GetElement(std::uint32_t index) const;
+
+    // Raw bytes in the layout of the declared type. Numeric variables are
+    // densely packed (4 bytes per component, matrices row by row as the CPU
+    // stores them); structs, and their members and elements, are laid out
+    // as a constant buffer holds them (16-byte registers; matrices column
+    // by column unless row_major), so a C++ struct written to match the
+    // HLSL one goes in as it is.
     HRESULT SetRawValue(const void* pData, std::uint32_t byteOffset, std::uint32_t byteCount);
     HRESULT GetRawValue(void* pData, std::uint32_t byteOffset, std::uint32_t byteCount) const;
 

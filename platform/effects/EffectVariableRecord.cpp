@@ -1,7 +1,9 @@
 #include "platform/effects/EffectVariableRecord.h"
 
 #include "platform/effects/EffectData.h"
+#include "platform/effects/FxPacking.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -56,22 +58,50 @@ double Decode(EffectBaseType type, std::uint32_t bits)
 }
 }
 
-EffectVariableRecord::EffectVariableRecord(EffectData& owner, const FxGlobal& g)
-    : Owner(owner),
-      Name(g.Name),
-      Semantic(g.Semantic),
-      Class(g.Class),
-      Type(g.Base),
-      Rows(g.Rows),
-      Columns(g.Columns),
-      Elements(g.Elements),
-      Generic(this),
-      Matrix(g.Class == EffectVariableClass::Matrix ? this : nullptr),
-      Vector(IsNumeric() && g.Class != EffectVariableClass::Matrix ? this : nullptr),
-      Scalar(IsNumeric() && g.Class != EffectVariableClass::Matrix ? this : nullptr),
-      ShaderResource(g.Class == EffectVariableClass::Texture ? this : nullptr)
+namespace
 {
-    if (IsNumeric())
+// The declaration without what a part does not need.
+FxGlobal PartOf(const FxGlobal& type)
+{
+    FxGlobal part = type;
+    part.Initializer.clear();
+    part.Semantic.clear();
+    return part;
+}
+}
+
+EffectVariableRecord::EffectVariableRecord(EffectData& owner, EffectVariableRecord* pRoot, const FxGlobal& type,
+                                           std::uint32_t byteOffset, bool packed)
+    : Owner(owner),
+      Root(pRoot ? *pRoot : *this),
+      Declaration(PartOf(type)),
+      Name(type.Name),
+      Semantic(pRoot ? std::string() : type.Semantic),
+      Class(type.Class),
+      Type(type.Base),
+      Rows(type.Rows),
+      Columns(type.Columns),
+      Elements(type.Elements),
+      Generic(this),
+      Matrix(type.Class == EffectVariableClass::Matrix ? this : nullptr),
+      Vector(IsNumeric() && type.Class != EffectVariableClass::Matrix ? this : nullptr),
+      Scalar(IsNumeric() && type.Class != EffectVariableClass::Matrix ? this : nullptr),
+      ShaderResource(!pRoot && type.Class == EffectVariableClass::Texture ? this : nullptr),
+      m_ByteOffset(byteOffset),
+      m_Packed(packed)
+{
+}
+
+EffectVariableRecord::EffectVariableRecord(EffectData& owner, const FxGlobal& g)
+    : EffectVariableRecord(owner, nullptr, g, 0, g.Class == EffectVariableClass::Struct)
+{
+    if (IsStruct())
+    {
+        Data.assign((FxPacking::Size(g) + 3) / 4, 0u);
+        std::size_t next = 0;
+        ApplyInitializer(g, g.Initializer, 0, next);
+    }
+    else if (IsNumeric())
     {
         Data.assign(static_cast<std::size_t>(ComponentsPerElement()) * ElementCount(), 0u);
         // Initial values from the declaration; the shader compiler drops them.
@@ -85,21 +115,77 @@ EffectVariableRecord::EffectVariableRecord(EffectData& owner, const FxGlobal& g)
     }
 }
 
+EffectVariableRecord::EffectVariableRecord(EffectVariableRecord& parent, const FxGlobal& type, std::uint32_t byteOffset)
+    : EffectVariableRecord(parent.Owner, &parent.Root, type, byteOffset, parent.m_Packed)
+{
+}
+
+// The literal values of a struct's declaration, member after member.
+void EffectVariableRecord::ApplyInitializer(const FxGlobal& type, const std::vector<double>& values,
+                                            std::uint32_t byteOffset, std::size_t& next)
+{
+    for (std::uint32_t e = 0; e < std::max(1u, type.Elements); ++e)
+    {
+        const std::uint32_t base = byteOffset + e * FxPacking::Stride(type);
+        if (type.Class == EffectVariableClass::Struct)
+        {
+            for (const FxGlobal& m : type.Members)
+                ApplyInitializer(m, values, base + m.Offset, next);
+            continue;
+        }
+        for (std::uint32_t r = 0; r < type.Rows; ++r)
+            for (std::uint32_t c = 0; c < type.Columns; ++c)
+            {
+                const std::uint32_t w = (base + FxPacking::ComponentOffset(type, r, c)) / 4;
+                if (next >= values.size())
+                    return;
+                if (w < Data.size())
+                    Data[w] = Encode(type.Base, values[next]);
+                ++next;
+            }
+    }
+}
+
 bool EffectVariableRecord::IsNumeric() const
 {
     return Class == EffectVariableClass::Scalar || Class == EffectVariableClass::Vector ||
            Class == EffectVariableClass::Matrix;
 }
 
-void EffectVariableRecord::Changed() { Version = ++Owner.Generation; }
+void EffectVariableRecord::Changed() { Root.Version = ++Owner.Generation; }
+
+std::uint32_t EffectVariableRecord::Word(std::uint32_t k) const
+{
+    if (!m_Packed)
+        return m_ByteOffset / 4 + k;
+    const std::uint32_t perElement = std::max(1u, ComponentsPerElement());
+    const std::uint32_t e = k / perElement, rc = k % perElement;
+    return (m_ByteOffset + e * FxPacking::Stride(Declaration) +
+            FxPacking::ComponentOffset(Declaration, rc / std::max(1u, Columns), rc % std::max(1u, Columns))) /
+           4;
+}
+
+std::uint32_t EffectVariableRecord::ByteSize() const
+{
+    if (m_Packed)
+        return FxPacking::Size(Declaration);
+    if (&Root == this)
+        return static_cast<std::uint32_t>(Data.size() * 4);
+    return ComponentsPerElement() * ElementCount() * 4;
+}
 
 template <typename T>
 bool EffectVariableRecord::Write(std::uint32_t first, const T* src, std::uint32_t count)
 {
-    if (!src || static_cast<std::size_t>(first) + count > Data.size())
+    if (!src || !IsNumeric() ||
+        static_cast<std::uint64_t>(first) + count > static_cast<std::uint64_t>(ComponentsPerElement()) * ElementCount())
         return false;
     for (std::uint32_t i = 0; i < count; ++i)
-        Data[first + i] = Encode(Type, static_cast<double>(src[i]));
+    {
+        const std::uint32_t w = Word(first + i);
+        if (w < Root.Data.size())
+            Root.Data[w] = Encode(Type, static_cast<double>(src[i]));
+    }
     Changed();
     return true;
 }
@@ -107,11 +193,72 @@ bool EffectVariableRecord::Write(std::uint32_t first, const T* src, std::uint32_
 template <typename T>
 bool EffectVariableRecord::Read(std::uint32_t first, T* dst, std::uint32_t count) const
 {
-    if (!dst || static_cast<std::size_t>(first) + count > Data.size())
+    if (!dst || !IsNumeric() ||
+        static_cast<std::uint64_t>(first) + count > static_cast<std::uint64_t>(ComponentsPerElement()) * ElementCount())
         return false;
     for (std::uint32_t i = 0; i < count; ++i)
-        dst[i] = static_cast<T>(Decode(Type, Data[first + i]));
+    {
+        const std::uint32_t w = Word(first + i);
+        dst[i] = static_cast<T>(Decode(Type, w < Root.Data.size() ? Root.Data[w] : 0u));
+    }
     return true;
+}
+
+bool EffectVariableRecord::WriteBytes(const void* pData, std::uint32_t byteOffset, std::uint32_t byteCount)
+{
+    const std::uint64_t at = static_cast<std::uint64_t>(m_ByteOffset) + byteOffset;
+    if (!pData || !(IsNumeric() || IsStruct()) || static_cast<std::uint64_t>(byteOffset) + byteCount > ByteSize() ||
+        at + byteCount > Root.Data.size() * 4)
+        return false;
+    std::memcpy(reinterpret_cast<char*>(Root.Data.data()) + at, pData, byteCount);
+    Changed();
+    return true;
+}
+
+bool EffectVariableRecord::ReadBytes(void* pData, std::uint32_t byteOffset, std::uint32_t byteCount) const
+{
+    const std::uint64_t at = static_cast<std::uint64_t>(m_ByteOffset) + byteOffset;
+    if (!pData || !(IsNumeric() || IsStruct()) || static_cast<std::uint64_t>(byteOffset) + byteCount > ByteSize() ||
+        at + byteCount > Root.Data.size() * 4)
+        return false;
+    std::memcpy(pData, reinterpret_cast<const char*>(Root.Data.data()) + at, byteCount);
+    return true;
+}
+
+EffectVariableRecord* EffectVariableRecord::Member(std::uint32_t index)
+{
+    if (!IsStruct() || Elements != 0 || index >= Declaration.Members.size())
+        return nullptr;
+    std::unique_ptr<EffectVariableRecord>& part = m_Members[index];
+    if (!part)
+    {
+        const FxGlobal& m = Declaration.Members[index];
+        part = std::make_unique<EffectVariableRecord>(*this, m, m_ByteOffset + m.Offset);
+    }
+    return part.get();
+}
+
+EffectVariableRecord* EffectVariableRecord::Member(const std::string& name)
+{
+    for (std::size_t i = 0; i < Declaration.Members.size(); ++i)
+        if (Declaration.Members[i].Name == name)
+            return Member(static_cast<std::uint32_t>(i));
+    return nullptr;
+}
+
+EffectVariableRecord* EffectVariableRecord::Element(std::uint32_t index)
+{
+    if (!(IsNumeric() || IsStruct()) || index >= Elements)
+        return nullptr;
+    std::unique_ptr<EffectVariableRecord>& part = m_Elements[index];
+    if (!part)
+    {
+        FxGlobal one = Declaration;
+        one.Elements = 0;
+        const std::uint32_t stride = m_Packed ? FxPacking::Stride(Declaration) : ComponentsPerElement() * 4;
+        part = std::make_unique<EffectVariableRecord>(*this, one, m_ByteOffset + index * stride);
+    }
+    return part.get();
 }
 
 template bool EffectVariableRecord::Write<float>(std::uint32_t, const float*, std::uint32_t);

@@ -1,5 +1,7 @@
 #include "platform/effects/EntryPointWrapper.h"
 
+#include "platform/effects/EntryPointOverloads.h"
+
 #include <cctype>
 #include <set>
 #include <sstream>
@@ -146,25 +148,23 @@ std::string EntryPointWrapper::ClipVarying(const std::string& semantic)
     return {};
 }
 
-EntryPointNeeds EntryPointWrapper::Needs(const FxDocument& doc, const FxShaderRef& ref, FxStage stage,
-                                         bool passHasGeometryShader)
+EntryPointNeeds EntryPointWrapper::Needs(const FxDocument& doc, const FxShaderRef& ref, const FxFunction& fn,
+                                         FxStage stage, bool passHasGeometryShader)
 {
     EntryPointNeeds needs;
-    auto fn = doc.Functions.find(ref.Entry);
-    if (fn == doc.Functions.end())
-        return needs;
     needs.UniformArguments = !ref.Args.empty();
+    needs.Overloaded = EntryPointOverloads::IsOverloaded(doc, ref.Entry);
     Writer probe(doc, 0);
     auto any = [&](Change change, bool inputs)
     {
-        for (const FxField& p : fn->second.Params)
+        for (const FxField& p : fn.Params)
         {
             if (p.Uniform || (inputs ? !p.In : !p.Out))
                 continue;
             if (FieldChanges(p, change) || probe.StructChanges(p.Type, change))
                 return true;
         }
-        return !inputs && probe.StructChanges(BareType(fn->second.ReturnType), change);
+        return !inputs && probe.StructChanges(BareType(fn.ReturnType), change);
     };
     if (stage == FxStage::Vertex && passHasGeometryShader)
         needs.ClipOutputsAsVaryings = any(Change::RenameClip, false);
@@ -175,26 +175,15 @@ EntryPointNeeds EntryPointWrapper::Needs(const FxDocument& doc, const FxShaderRe
     return needs;
 }
 
-bool EntryPointWrapper::Write(const FxDocument& doc, const FxShaderRef& ref, const EntryPointNeeds& needs, int serial,
-                              std::string& entry, std::string& code, std::string& errors)
+bool EntryPointWrapper::Any(const EntryPointNeeds& needs)
 {
-    const FxFunction& fn = doc.Functions.at(ref.Entry);
-    const std::string where = ref.File + "(" + std::to_string(ref.Line) + "): error: ";
-    std::size_t uniforms = 0, withDefault = 0;
-    for (const FxField& p : fn.Params)
-        if (p.Uniform)
-        {
-            ++uniforms;
-            withDefault += p.Text.find('=') != std::string::npos ? 1 : 0;
-        }
-    if (ref.Args.size() > uniforms || (ref.Args.size() < uniforms && ref.Args.size() + withDefault < uniforms))
-    {
-        errors += where + "entry point '" + ref.Entry + "' has " + std::to_string(uniforms) + " uniform parameter" +
-                  (uniforms == 1 ? "" : "s") + ", " + std::to_string(ref.Args.size()) + " argument" +
-                  (ref.Args.size() == 1 ? "" : "s") + " given\n";
-        return false;
-    }
+    return needs.UniformArguments || needs.Overloaded || needs.ClipOutputsAsVaryings || needs.ClipInputsAsVaryings ||
+           needs.TransposeMatrixInputs;
+}
 
+void EntryPointWrapper::Write(const FxDocument& doc, const FxShaderRef& ref, const FxFunction& fn,
+                              const EntryPointNeeds& needs, int serial, std::string& entry, std::string& code)
+{
     Writer writer(doc, serial);
     std::vector<std::string> params, callArgs;
     std::string before, after;
@@ -205,7 +194,7 @@ bool EntryPointWrapper::Write(const FxDocument& doc, const FxShaderRef& ref, con
         if (p.Uniform)
         {
             if (nextArg < ref.Args.size())
-                callArgs.push_back("(" + ref.Args[nextArg++] + ")");
+                callArgs.push_back(EntryPointOverloads::Converted(p, ref.Args[nextArg++]));
             continue;
         }
         Change change = Change::None;
@@ -286,5 +275,4 @@ bool EntryPointWrapper::Write(const FxDocument& doc, const FxShaderRef& ref, con
         out << (i ? ",\n    " : "") << params[i];
     out << ")" << (semantic.empty() ? "" : " : " + semantic) << "\n{\n" << body << "}\n";
     code = out.str();
-    return true;
 }

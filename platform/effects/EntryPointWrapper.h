@@ -7,6 +7,7 @@
 struct EntryPointNeeds
 {
     bool UniformArguments = false; // the pass gives the uniform parameters' values
+    bool Overloaded = false;       // the name alone does not say which function is meant
     // Clip and cull distances travel to the geometry shader as ordinary
     // varyings: glslang cannot read them as geometry-shader inputs.
     bool ClipOutputsAsVaryings = false; // vertex shader before a geometry shader
@@ -21,14 +22,14 @@ struct EntryPointNeeds
 class EntryPointWrapper
 {
 public:
-    // What the stage needs for this entry point; nothing set: compile the
-    // entry point as it is.
-    static EntryPointNeeds Needs(const FxDocument& doc, const FxShaderRef& ref, FxStage stage,
+    // What the stage needs for the entry point fn (the overload that ref
+    // names); nothing set: compile the entry point as it is.
+    static EntryPointNeeds Needs(const FxDocument& doc, const FxShaderRef& ref, const FxFunction& fn, FxStage stage,
                                  bool passHasGeometryShader);
-    // The wrapper's code (appended to the effect's HLSL) and its name; false
-    // with a message when the arguments do not fit the entry point.
-    static bool Write(const FxDocument& doc, const FxShaderRef& ref, const EntryPointNeeds& needs, int serial,
-                      std::string& entry, std::string& code, std::string& errors);
+    static bool Any(const EntryPointNeeds& needs);
+    // The wrapper's code (appended to the effect's HLSL) and its name.
+    static void Write(const FxDocument& doc, const FxShaderRef& ref, const FxFunction& fn, const EntryPointNeeds& needs,
+                      int serial, std::string& entry, std::string& code);
     // The semantic a clip or cull distance travels under between stages
     // ("SV_ClipDistance1" -> "TW_CLIPDISTANCE1"); empty for other semantics.
     static std::string ClipVarying(const std::string& semantic);

@@ -1,14 +1,13 @@
 #include "platform/effects/FxDeclarationReader.h"
 
 #include "platform/effects/FxNumbers.h"
+#include "platform/effects/FxPacking.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
 // Numeric type names: float, float3, float4x4, int2, uint, bool, half, matrix...
-bool ClassifyNumeric(std::string_view type, FxGlobal& g)
+bool FxDeclarationReader::ClassifyNumeric(std::string_view type, FxGlobal& g)
 {
     static constexpr std::pair<const char*, EffectBaseType> bases[] = {
         {"float", EffectBaseType::Float},      {"half", EffectBaseType::Float},       {"double", EffectBaseType::Float},
@@ -64,6 +63,8 @@ bool ClassifyNumeric(std::string_view type, FxGlobal& g)
     return false;
 }
 
+namespace
+{
 bool IsTextureType(std::string_view type)
 {
     static constexpr const char* names[] = {"Texture1D",        "Texture1DArray",   "Texture2D", "Texture2DArray",
@@ -76,8 +77,9 @@ bool IsTextureType(std::string_view type)
 }
 }
 
-FxDeclarationReader::FxDeclarationReader(std::string_view source, const std::vector<FxToken>& tokens, FxDocument& doc)
-    : m_Source(source), m_Tokens(tokens), m_Doc(doc)
+FxDeclarationReader::FxDeclarationReader(std::string_view source, const std::vector<FxToken>& tokens,
+                                         const std::string& fileName, FxDocument& doc)
+    : m_Source(source), m_Tokens(tokens), m_FileName(fileName), m_Doc(doc)
 {
 }
 
@@ -137,7 +139,17 @@ std::string FxDeclarationReader::ReadDeclaration(std::size_t begin, std::size_t 
         else if (IsSamplerType(typeName))
             proto.Class = EffectVariableClass::Sampler;
         else
-            proto.Class = EffectVariableClass::Other;
+        {
+            // Members expand structs in structs: bounded, so that no file
+            // makes them grow past what a constant buffer holds.
+            std::size_t budget = FxPacking::kMaxSize / 4;
+            const bool isStruct = StructMembers(typeName, proto.Members, 0, budget);
+            if (budget == 0)
+                return "struct '" + typeName + "' is too large";
+            proto.Class = isStruct ? EffectVariableClass::Struct : EffectVariableClass::Other;
+            if (!isStruct)
+                proto.Members.clear();
+        }
     }
     while (i < end)
     {
@@ -206,8 +218,9 @@ std::string FxDeclarationReader::ReadDeclaration(std::size_t begin, std::size_t 
         }
         // The value store holds every element on the CPU: refuse sizes no
         // shader could have (a 64 KB constant space at most).
-        if (static_cast<std::uint64_t>(g.Elements) * std::max(1u, g.Rows * g.Columns) > 16384)
-            return "array '" + g.Name + "' is too large";
+        if (static_cast<std::uint64_t>(g.Elements) * std::max(1u, g.Rows * g.Columns) > 16384 ||
+            (g.Class == EffectVariableClass::Struct && FxPacking::Size(g) > FxPacking::kMaxSize))
+            return (g.Elements ? "array '" : "variable '") + g.Name + "' is too large";
         // The first declaration of a name holds.
         if (AddGlobalName(g.Name))
             m_Doc.Globals.push_back(g);
@@ -216,6 +229,34 @@ std::string FxDeclarationReader::ReadDeclaration(std::size_t begin, std::size_t 
         ++i;
     }
     return {};
+}
+
+bool FxDeclarationReader::StructMembers(const std::string& type, std::vector<FxGlobal>& members, int depth,
+                                        std::size_t& budget) const
+{
+    auto s = m_Doc.Structs.find(type);
+    if (s == m_Doc.Structs.end() || s->second.empty() || depth + 1 >= FxPacking::kMaxDepth)
+        return false;
+    for (const FxField& f : s->second)
+    {
+        if (budget == 0)
+            return false;
+        --budget;
+        FxGlobal m;
+        m.Name = f.Name;
+        m.TypeName = f.Type;
+        m.Elements = f.ArraySize;
+        m.RowMajor = f.RowMajor;
+        if (!ClassifyNumeric(f.Type, m))
+        {
+            if (!StructMembers(f.Type, m.Members, depth + 1, budget))
+                return false;
+            m.Class = EffectVariableClass::Struct;
+        }
+        members.push_back(std::move(m));
+    }
+    FxPacking::Place(members);
+    return true;
 }
 
 // Fields "[modifiers] type name [N] [: semantic]" between begin and end,
@@ -316,7 +357,8 @@ void FxDeclarationReader::RecordFunction(std::size_t begin, std::size_t end, con
                 f.Semantic = std::string(m_Tokens[close + 1].Text);
             f.Attributes = attributes;
             f.Line = m_Tokens[i].Line;
-            m_Doc.Functions[std::string(m_Tokens[i].Text)] = std::move(f);
+            f.File = m_Tokens[i].File.empty() ? m_FileName : std::string(m_Tokens[i].File);
+            m_Doc.Functions[std::string(m_Tokens[i].Text)].push_back(std::move(f));
             return;
         }
     }

@@ -57,6 +57,11 @@ struct FxGlobal
     std::uint32_t Columns = 0;
     std::uint32_t Elements = 0;
     std::vector<double> Initializer; // literal values in declaration order
+    // Of a struct (class Struct): its members, each at its byte offset in
+    // the struct as constant buffers pack it (FxPacking).
+    std::vector<FxGlobal> Members;
+    std::uint32_t Offset = 0; // of a member, in its struct
+    bool RowMajor = false;    // a matrix member kept row by row (else column by column)
 };
 
 // A struct member or function parameter with its semantic.
@@ -84,6 +89,7 @@ struct FxFunction
     std::string Semantic;   // of the return value; empty: none
     std::string Attributes; // [maxvertexcount(3)] and the like, as written
     int Line = 0;
+    std::string File; // where it is written (an include's name after #line)
 };
 
 struct FxDocument
@@ -96,5 +102,5 @@ struct FxDocument
     std::map<std::string, FxDepthStencilDesc> DepthStencils;
     std::map<std::string, FxSamplerDesc> Samplers; // samplers with a state block
     std::map<std::string, std::vector<FxField>> Structs;
-    std::map<std::string, FxFunction> Functions; // by name (the last of overloads)
+    std::map<std::string, std::vector<FxFunction>> Functions; // by name, every overload in declaration order
 };

@@ -6,6 +6,7 @@
 #include "platform/effects/FxStateTables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace
@@ -21,54 +22,109 @@ public:
           m_FileName(fileName),
           m_Doc(doc),
           m_Errors(errors),
-          m_Declarations(m_Source, m_Tokens, m_Doc)
+          m_Declarations(m_Source, m_Tokens, m_FileName, m_Doc)
     {
         m_Doc.Hlsl = source;
     }
 
     bool Run()
     {
-        while (!AtEnd() && !m_Failed)
+        while (!AtEnd() && m_ErrorCount < kMaxErrors)
         {
-            const FxToken& t = Peek();
-            std::string_view w = t.Text;
-            if (t.Text == "[") // attributes before a function
-            {
-                std::size_t first = m_Pos;
-                SkipGroup("[", "]");
-                if (m_Pos > first)
-                    m_Attributes +=
-                        std::string(m_Source.substr(m_Tokens[first].Begin, PrevEnd() - m_Tokens[first].Begin)) + " ";
-                continue;
-            }
-            else if (t.Kind != FxTokenKind::Identifier)
-                SkipStatement();
-            else if (w == "technique" || w == "technique10" || w == "technique11")
-                ParseTechnique();
-            else if (w == "fxgroup")
-                Error(t, "'fxgroup' is not supported (write its techniques at the top level)");
-            else if (w == "RasterizerState" || w == "BlendState" || w == "DepthStencilState")
-                ParseStateObject();
-            else if (FxDeclarationReader::IsSamplerType(w))
-                ParseSampler();
-            else if ((w == "VertexShader" || w == "PixelShader" || w == "GeometryShader") &&
-                     Peek(1).Kind == FxTokenKind::Identifier && Peek(2).Text == "=")
-                ParseShaderObject();
-            else if (w == "cbuffer" || w == "tbuffer")
-                ParseConstantBuffer();
-            else if (w == "struct" && Peek(1).Kind == FxTokenKind::Identifier && Peek(2).Text == "{")
-                ParseStruct();
-            else if (w == "struct" || w == "typedef" || w == "static" || w == "groupshared" || w == "namespace" ||
-                     w == "interface" || w == "class")
-                SkipStatement();
-            else
-                ParseDeclarationOrFunction();
-            m_Attributes.clear();
+            const std::size_t start = m_Pos;
+            const int errorsBefore = m_ErrorCount;
+            ParseTopLevel();
+            // After an error, go on with the next construct: every fault of
+            // the file is reported, not only the first.
+            if (m_ErrorCount > errorsBefore)
+                Resync(start);
         }
         return !m_Failed;
     }
 
 private:
+    static constexpr int kMaxErrors = 20;
+    static constexpr std::uint32_t kMaxStateArray = 4096;
+
+    void ParseTopLevel()
+    {
+        const FxToken& t = Peek();
+        std::string_view w = t.Text;
+        if (t.Text == "[") // attributes before a function
+        {
+            std::size_t first = m_Pos;
+            SkipGroup("[", "]");
+            if (m_Pos > first)
+                m_Attributes +=
+                    std::string(m_Source.substr(m_Tokens[first].Begin, PrevEnd() - m_Tokens[first].Begin)) + " ";
+            return;
+        }
+        if (t.Kind != FxTokenKind::Identifier)
+            SkipStatement();
+        else if (w == "technique" || w == "technique10" || w == "technique11")
+            ParseTechnique();
+        else if (w == "fxgroup")
+            Error(t, "'fxgroup' is not supported (write its techniques at the top level)");
+        else if (w == "RasterizerState" || w == "BlendState" || w == "DepthStencilState")
+            ParseStateObject();
+        else if (FxDeclarationReader::IsSamplerType(w))
+            ParseSampler();
+        else if ((w == "VertexShader" || w == "PixelShader" || w == "GeometryShader") &&
+                 Peek(1).Kind == FxTokenKind::Identifier && Peek(2).Text == "=")
+            ParseShaderObject();
+        else if (w == "cbuffer" || w == "tbuffer")
+            ParseConstantBuffer();
+        else if (w == "struct" && Peek(1).Kind == FxTokenKind::Identifier && Peek(2).Text == "{")
+            ParseStruct();
+        else if (w == "struct" || w == "typedef" || w == "static" || w == "groupshared" || w == "namespace" ||
+                 w == "interface" || w == "class")
+            SkipStatement();
+        else
+            ParseDeclarationOrFunction();
+        m_Attributes.clear();
+    }
+
+    // Skips, without messages, the statement or block that starts at token
+    // start; it always moves past start.
+    void Resync(std::size_t start)
+    {
+        m_Pos = start;
+        m_Attributes.clear();
+        int depth = 0;
+        while (!AtEnd())
+        {
+            std::string_view t = Next().Text;
+            if (t == "{" || t == "(" || t == "[")
+                ++depth;
+            else if ((t == "}" || t == ")" || t == "]") && depth > 0 && --depth == 0 && t == "}")
+            {
+                Accept(";");
+                return;
+            }
+            else if (t == ";" && depth == 0)
+                return;
+        }
+    }
+
+    // Skips to the end of the statement in a block: past its ';', or up to
+    // the '}' that closes the block.
+    void SkipToStatementEnd()
+    {
+        int depth = 0;
+        while (!AtEnd())
+        {
+            std::string_view t = Peek().Text;
+            if (depth == 0 && t == "}")
+                return;
+            Next();
+            if (t == "{" || t == "(")
+                ++depth;
+            else if ((t == "}" || t == ")") && depth > 0)
+                --depth;
+            else if (t == ";" && depth == 0)
+                return;
+        }
+    }
     const FxToken& Peek(std::size_t k = 0) const
     {
         std::size_t i = std::min(m_Pos + k, m_Tokens.size() - 1);
@@ -100,11 +156,17 @@ private:
     }
     void Error(const FxToken& at, const std::string& message)
     {
-        if (m_Failed)
+        // What is still open at the end of the file is one fault, not one
+        // per enclosing block.
+        if (m_ErrorCount >= kMaxErrors || (at.Kind == FxTokenKind::End && m_EndReported))
             return;
+        m_EndReported = m_EndReported || at.Kind == FxTokenKind::End;
         m_Failed = true;
         std::string file = at.File.empty() ? m_FileName : std::string(at.File);
         m_Errors += file + "(" + std::to_string(at.Line) + "): error: " + message + "\n";
+        if (++m_ErrorCount == kMaxErrors)
+            m_Errors += file + "(" + std::to_string(at.Line) + "): error: " + std::to_string(kMaxErrors) +
+                        " errors, the rest of the file is not read\n";
     }
     void Blank(std::size_t begin, std::size_t end)
     {
@@ -244,50 +306,58 @@ private:
     {
         if (!Expect("{"))
             return false;
-        while (!AtEnd() && Peek().Text != "}")
-        {
-            const FxToken key = Next();
-            if (key.Kind != FxTokenKind::Identifier)
-            {
-                Error(key, "state name expected, found '" + std::string(key.Text) + "'");
-                return false;
-            }
-            int index = 0;
-            if (Accept("["))
-            {
-                auto n = FxParseNumber(Peek().Text);
-                if (!n || *n < 0 || *n > 7)
-                {
-                    Error(Peek(), "index 0..7 expected");
-                    return false;
-                }
-                index = static_cast<int>(*n);
-                Next();
-                if (!Expect("]"))
-                    return false;
-            }
-            if (!Expect("="))
-                return false;
-            if (Peek().Text == "<") // old-style texture reference: nothing to record
-                SkipGroup("<", ">");
-            else
-            {
-                Value v;
-                if (!ParseValue(v))
-                    return false;
-                FxStateError error;
-                if (!apply(d, std::string(key.Text), index, v, error))
-                {
-                    Error(error.AtKey ? key : v.At, error.Message);
-                    return false;
-                }
-            }
-            if (!Expect(";"))
-                return false;
-        }
+        while (!AtEnd() && Peek().Text != "}" && m_ErrorCount < kMaxErrors)
+            if (!ParseStateEntry(d, apply))
+                SkipToStatementEnd();
         return Expect("}");
     }
 
+    // One "Key [index] = value;" of a state block.
+    template <typename Desc>
+    bool ParseStateEntry(Desc& d, bool (*apply)(Desc&, const std::string&, int, const FxStateValue&, FxStateError&))
+    {
+        const FxToken key = Next();
+        if (key.Kind != FxTokenKind::Identifier)
+        {
+            Error(key, "state name expected, found '" + std::string(key.Text) + "'");
+            return false;
+        }
+        int index = 0;
+        if (Accept("["))
+        {
+            auto n = FxParseNumber(Peek().Text);
+            if (!n || *n < 0 || *n > 7)
+            {
+                Error(Peek(), "index 0..7 expected");
+                return false;
+            }
+            index = static_cast<int>(*n);
+            Next();
+            if (!Expect("]"))
+                return false;
+        }
+        if (!Expect("="))
+            return false;
+        if (Peek().Text == "<") // old-style texture reference: nothing to record
+            SkipGroup("<", ">");
+        else
+        {
+            Value v;
+            if (!ParseValue(v))
+                return false;
+            FxStateError error;
+            if (!apply(d, std::string(key.Text), index, v, error))
+            {
+                Error(error.AtKey ? key : v.At, error.Message);
+                return false;
+            }
+        }
+        return Expect(";");
+    }
+
+    // One state object, or an array of them: "Kind name[N] = { {...}, {...} };".
+    // Element i is the object "name[i]"; elements without a block keep the
+    // defaults.
     void ParseStateObject()
     {
         std::size_t begin = Peek().Begin;
@@ -298,26 +368,69 @@ private:
             Error(name, "state object name expected");
             return;
         }
-        SkipAnnotation();
         std::string n(name.Text);
-        bool ok = false;
-        // A name declared again starts from the defaults.
+        std::uint32_t elements = 0;
+        if (Accept("["))
+        {
+            auto count = FxParseNumber(Peek().Text);
+            if (!count || *count < 1 || *count > kMaxStateArray || *count != static_cast<std::uint32_t>(*count))
+            {
+                Error(Peek(), "the size of state array '" + n + "' must be a number from 1 to " +
+                                  std::to_string(kMaxStateArray));
+                return;
+            }
+            elements = static_cast<std::uint32_t>(*count);
+            Next();
+            if (!Expect("]"))
+                return;
+        }
+        SkipAnnotation();
+        if (elements == 0)
+        {
+            Accept("=");
+            if (!ParseStateObjectBlock(kind, n))
+                return;
+        }
+        else
+        {
+            m_StateArrays[n] = elements;
+            Accept("=");
+            if (!Expect("{"))
+                return;
+            for (std::uint32_t i = 0; Peek().Text != "}"; ++i)
+            {
+                if (i == elements)
+                {
+                    Error(Peek(), "state array '" + n + "' has " + std::to_string(elements) + " element" +
+                                      (elements == 1 ? "" : "s") + ", more blocks are given");
+                    return;
+                }
+                if (!ParseStateObjectBlock(kind, n + "[" + std::to_string(i) + "]") || !Accept(","))
+                    break;
+            }
+            if (!Expect("}"))
+                return;
+        }
+        Accept(";");
+        Blank(begin, PrevEnd());
+    }
+
+    // The block of one state object; a name declared again starts from the
+    // defaults.
+    bool ParseStateObjectBlock(const std::string& kind, const std::string& n)
+    {
         if (kind == "RasterizerState")
-            ok = ParseStateBlock(m_Doc.Rasterizers[n] = FxRasterizerDesc(), &FxStateTables::ApplyRasterizer);
-        else if (kind == "BlendState")
+            return ParseStateBlock(m_Doc.Rasterizers[n] = FxRasterizerDesc(), &FxStateTables::ApplyRasterizer);
+        if (kind == "BlendState")
         {
             FxBlendDesc& d = m_Doc.Blends[n] = FxBlendDesc();
-            ok = ParseStateBlock(d, &FxStateTables::ApplyBlend);
+            const bool ok = ParseStateBlock(d, &FxStateTables::ApplyBlend);
             if (!d.IndependentBlendEnable)
                 for (int i = 1; i < 8; ++i)
                     d.RenderTarget[i] = d.RenderTarget[0];
+            return ok;
         }
-        else
-            ok = ParseStateBlock(m_Doc.DepthStencils[n] = FxDepthStencilDesc(), &FxStateTables::ApplyDepthStencil);
-        if (!ok)
-            return;
-        Accept(";");
-        Blank(begin, PrevEnd());
+        return ParseStateBlock(m_Doc.DepthStencils[n] = FxDepthStencilDesc(), &FxStateTables::ApplyDepthStencil);
     }
 
     void ParseSampler()
@@ -349,6 +462,12 @@ private:
                 SkipGroup("(", ")");
         }
         SkipAnnotation();
+        if (g.Elements > 0 && (Peek().Text == "=" || Peek().Text == "{"))
+        {
+            Error(Peek(), "arrays of sampler states with state blocks are not supported (declare one sampler per "
+                          "state)");
+            return;
+        }
         std::size_t blockBegin = Peek().Begin;
         if (Accept("="))
         {
@@ -490,21 +609,45 @@ private:
             return false;
         }
         out = std::string(Next().Text);
+        if (!Accept("["))
+            return true;
+        // An element of a state array, by a literal index: passes are fixed
+        // when the effect is built.
+        auto index = FxParseNumber(Peek().Text);
+        if (!index || Peek(1).Text != "]" || *index < 0 || *index != std::floor(*index))
+        {
+            Error(Peek(), "the index of state array '" + out + "' must be a literal number");
+            return false;
+        }
+        out += "[" + std::to_string(FxClampU32(*index)) + "]";
+        Next();
+        Next();
         return true;
     }
 
     // A state object's name (or NULL) in a pass; it must be declared before.
     template <typename Map>
-    bool ParseStateReference(const FxToken& call, std::string& name, const Map& declared, const char* kind)
+    bool ParseStateReference(const FxToken& call, std::string& name, Map& declared, const char* kind)
     {
         if (!ParseStateName(name))
             return false;
-        if (!name.empty() && !declared.count(name))
+        if (name.empty() || declared.count(name))
+            return true;
+        const std::size_t bracket = name.find('[');
+        auto array = m_StateArrays.find(name.substr(0, bracket));
+        if (array != m_StateArrays.end() && bracket == std::string::npos)
+            Error(call, "state array '" + name + "' needs an index");
+        else if (array != m_StateArrays.end() &&
+                 std::stoul(name.substr(bracket + 1)) >= array->second) // ParseStateName wrote the digits
+            Error(call, "index out of range in '" + name + "' (state array of " + std::to_string(array->second) + ")");
+        else if (array != m_StateArrays.end())
         {
-            Error(call, std::string("undeclared ") + kind + " state '" + name + "'");
-            return false;
+            declared[name]; // an element without a block of its own: the defaults
+            return true;
         }
-        return true;
+        else
+            Error(call, std::string("undeclared ") + kind + " state '" + name + "'");
+        return false;
     }
 
     // An optional ", value" argument; false only when one is there and malformed.
@@ -597,9 +740,9 @@ private:
             SkipAnnotation();
             if (!Expect("{"))
                 return;
-            while (!AtEnd() && Peek().Text != "}")
+            while (!AtEnd() && Peek().Text != "}" && m_ErrorCount < kMaxErrors)
                 if (!ParsePassStatement(pass))
-                    return;
+                    SkipToStatementEnd();
             if (!Expect("}"))
                 return;
             tech.Passes.push_back(pass);
@@ -628,7 +771,7 @@ private:
         if (!Expect("{"))
             return;
         Blank(begin, PrevEnd());
-        while (!AtEnd() && Peek().Text != "}" && !m_Failed)
+        while (!AtEnd() && Peek().Text != "}" && m_ErrorCount < kMaxErrors)
             ParseDeclarationOrFunction();
         std::size_t closeBegin = Peek().Begin;
         if (!Expect("}"))
@@ -724,7 +867,10 @@ private:
     FxDocument& m_Doc;
     std::string& m_Errors;
     bool m_Failed = false;
+    int m_ErrorCount = 0;
+    bool m_EndReported = false;
     std::map<std::string, FxShaderRef> m_ShaderObjects;
+    std::map<std::string, std::uint32_t> m_StateArrays; // element counts by name
     FxDeclarationReader m_Declarations;
 };
 }

@@ -1,8 +1,8 @@
 #include "platform/effects/HlslCompiler.h"
 
-#include "platform/effects/Sha256.h"
+#include "platform/effects/EffectIncluder.h"
+#include "platform/files/RegularFile.h"
 
-#include <fstream>
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
@@ -16,48 +16,6 @@ void InitializeOnce()
     static std::once_flag once;
     std::call_once(once, [] { glslang::InitializeProcess(); });
 }
-
-std::string DirectoryOf(const std::string& path)
-{
-    std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Resolves "file" includes relative to the including file.
-class FileIncluder : public glslang::TShader::Includer
-{
-public:
-    IncludeResult* includeLocal(const char* headerName, const char* includerName, size_t) override
-    {
-        std::string name = headerName;
-        for (char& c : name)
-            if (c == '\\')
-                c = '/';
-        std::string path = name.empty() || name[0] == '/' ? name : DirectoryOf(includerName) + name;
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return nullptr;
-        std::ostringstream text;
-        text << in.rdbuf();
-        auto* content = new std::string(text.str());
-        Read.emplace_back(path, Sha256::Of(*content));
-        return new IncludeResult(path, content->data(), content->size(), content);
-    }
-    IncludeResult* includeSystem(const char* headerName, const char* includerName, size_t depth) override
-    {
-        return includeLocal(headerName, includerName, depth);
-    }
-    std::vector<std::pair<std::string, std::string>> Read; // path, hash of the text
-
-    void releaseInclude(IncludeResult* result) override
-    {
-        if (result)
-        {
-            delete static_cast<std::string*>(result->userData);
-            delete result;
-        }
-    }
-};
 
 EShLanguage LanguageOf(FxStage stage)
 {
@@ -103,7 +61,7 @@ void AppendLog(std::string& errors, const char* log)
 }
 
 bool HlslCompiler::Preprocess(const std::string& source, const std::string& name, std::string& output,
-                              std::string& errors, std::vector<std::pair<std::string, std::string>>* pIncludes)
+                              std::string& errors, HlslIncludeLog* pLog)
 {
     InitializeOnce();
     glslang::TShader shader(EShLangVertex);
@@ -112,21 +70,35 @@ bool HlslCompiler::Preprocess(const std::string& source, const std::string& name
     const char* names = name.c_str();
     shader.setStringsWithLengthsAndNames(&text, &length, &names, 1);
     SetUp(shader, EShLangVertex);
-    FileIncluder includer;
+    EffectIncluder includer(name);
+    if (pLog)
+        includer.SetObserver(pLog->Observer);
     const bool ok =
         shader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, kMessages, &output, includer);
-    if (pIncludes)
-        *pIncludes = std::move(includer.Read);
+    if (pLog)
+    {
+        pLog->Files = includer.Files();
+        pLog->Warnings = includer.Warnings();
+    }
     if (!ok)
     {
         AppendLog(errors, shader.getInfoLog());
+        return false;
+    }
+    // Macros that expand to more than any effect needs; one that never ends
+    // is stopped by the time limit of the compiler process.
+    if (output.size() > RegularFile::TextLimit)
+    {
+        output.clear();
+        errors += name + ": error: the effect is larger than the limit for effect text once its macros and " +
+                  "includes are expanded\n";
         return false;
     }
     return true;
 }
 
 bool HlslCompiler::Compile(FxStage stage, const std::string& entry, const std::string& source, const std::string& name,
-                           std::vector<std::uint32_t>& spirv, std::string& errors)
+                           const FxStagePlace& place, std::vector<std::uint32_t>& spirv, std::string& errors)
 {
     InitializeOnce();
     EShLanguage lang = LanguageOf(stage);
@@ -138,7 +110,7 @@ bool HlslCompiler::Compile(FxStage stage, const std::string& entry, const std::s
     shader.setEntryPoint(entry.c_str());
     shader.setSourceEntryPoint(entry.c_str());
     SetUp(shader, lang);
-    FileIncluder includer;
+    EffectIncluder includer(name);
     if (!shader.parse(GetDefaultResources(), 100, false, kMessages, includer))
     {
         AppendLog(errors, shader.getInfoLog());
@@ -148,6 +120,7 @@ bool HlslCompiler::Compile(FxStage stage, const std::string& entry, const std::s
     program.addShader(&shader);
     if (!program.link(kMessages))
     {
+        errors += place.Error("linking failed");
         AppendLog(errors, program.getInfoLog());
         return false;
     }
@@ -158,7 +131,7 @@ bool HlslCompiler::Compile(FxStage stage, const std::string& entry, const std::s
     glslang::GlslangToSpv(*program.getIntermediate(lang), spirv, &logger, &options);
     if (spirv.empty())
     {
-        errors += name + ": error: no SPIR-V produced for '" + entry + "'\n" + logger.getAllMessages();
+        errors += place.Error("no SPIR-V produced") + logger.getAllMessages();
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "platform/effects/SpirvTranslator.h"
 
+#include "platform/effects/FxPacking.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -153,17 +155,34 @@ void PlaceStageInterface(spvc_compiler compiler, spvc_resources resources, FxSta
             PlaceVarying(compiler, r, bindings);
 }
 
-// Member i of a uniform block's struct type.
-SpirvMember ReflectMember(spvc_compiler compiler, spvc_type_id blockType, spvc_type type, unsigned i)
+// Member i of a struct type (the uniform block's, or a struct in it).
+// Each member takes one of budget: structs of structs expand.
+SpirvMember ReflectMember(spvc_compiler compiler, spvc_type_id structType, spvc_type type, unsigned i, int depth,
+                          std::size_t& budget)
 {
+    budget = budget == 0 ? 0 : budget - 1;
     SpirvMember m;
-    m.Name = spvc_compiler_get_member_name(compiler, blockType, i);
+    m.Name = spvc_compiler_get_member_name(compiler, structType, i);
     spvc_type mt = spvc_compiler_get_type_handle(compiler, spvc_type_get_member_type(type, i));
     unsigned offset = 0;
     spvc_compiler_type_struct_member_offset(compiler, type, i, &offset);
     m.Offset = offset;
     m.Type = BaseTypeOf(spvc_type_get_basetype(mt));
-    m.Supported = m.Type != EffectBaseType::None && spvc_type_get_num_array_dimensions(mt) <= 1;
+    // As deep as the effect's own struct variables go.
+    bool complete = true;
+    if (spvc_type_get_basetype(mt) == SPVC_BASETYPE_STRUCT && depth + 1 < FxPacking::kMaxDepth)
+        for (unsigned k = 0; k < spvc_type_get_num_member_types(mt); ++k)
+        {
+            if (budget == 0)
+            {
+                complete = false;
+                break;
+            }
+            m.Members.push_back(ReflectMember(compiler, spvc_type_get_base_type_id(mt), mt, k, depth + 1, budget));
+        }
+    m.Supported = complete && (m.Type != EffectBaseType::None || !m.Members.empty()) &&
+                  spvc_type_get_num_array_dimensions(mt) <= 1 &&
+                  std::all_of(m.Members.begin(), m.Members.end(), [](const SpirvMember& x) { return x.Supported; });
     m.VecSize = spvc_type_get_vector_size(mt);
     m.Columns = spvc_type_get_columns(mt);
     if (spvc_type_get_num_array_dimensions(mt) == 1)
@@ -178,9 +197,16 @@ SpirvMember ReflectMember(spvc_compiler compiler, spvc_type_id blockType, spvc_t
         unsigned stride = 0;
         spvc_compiler_type_struct_member_matrix_stride(compiler, type, i, &stride);
         m.MatrixStride = stride;
-        m.RowMajor = spvc_compiler_has_member_decoration(compiler, blockType, i, SpvDecorationRowMajor) != SPVC_FALSE;
+        m.RowMajor = spvc_compiler_has_member_decoration(compiler, structType, i, SpvDecorationRowMajor) != SPVC_FALSE;
     }
     return m;
+}
+
+bool AllFloat(const SpirvMember& m)
+{
+    if (!m.Members.empty())
+        return m.Supported && std::all_of(m.Members.begin(), m.Members.end(), AllFloat);
+    return m.Supported && m.Type == EffectBaseType::Float;
 }
 
 // A uniform block's members, its active ranges, and a flattened uniform
@@ -193,15 +219,14 @@ SpirvBlock ReflectBlock(spvc_compiler compiler, const spvc_reflected_resource& r
     spvc_compiler_get_declared_struct_size(compiler, type, &size);
     block.Size = static_cast<std::uint32_t>(size);
     unsigned count = spvc_type_get_num_member_types(type);
+    std::size_t budget = FxPacking::kMaxSize;
     for (unsigned i = 0; i < count; ++i)
-        block.Members.push_back(ReflectMember(compiler, r.base_type_id, type, i));
+        block.Members.push_back(ReflectMember(compiler, r.base_type_id, type, i, 0, budget));
     // cbuffers join the globals, so there is one block: binding 0.
     spvc_compiler_set_decoration(compiler, r.id, SpvDecorationBinding, 0);
     // SPIRV-Cross flattens only blocks of one base type; ints and bools
     // keep the buffer.
-    block.Flattened = !block.Members.empty() &&
-                      std::all_of(block.Members.begin(), block.Members.end(),
-                                  [](const SpirvMember& m) { return m.Supported && m.Type == EffectBaseType::Float; });
+    block.Flattened = !block.Members.empty() && std::all_of(block.Members.begin(), block.Members.end(), AllFloat);
     const spvc_buffer_range* ranges = nullptr;
     size_t rangeCount = 0;
     if (spvc_compiler_get_active_buffer_ranges(compiler, r.id, &ranges, &rangeCount) == SPVC_SUCCESS)
@@ -236,15 +261,15 @@ std::uint32_t ClipDistancesWritten(const std::string& glsl, FxStage stage)
 }
 }
 
-bool SpirvTranslator::Translate(const std::vector<std::uint32_t>& spirv, FxStage stage, SpirvBindings& bindings,
-                                SpirvStage& out, std::string& errors)
+bool SpirvTranslator::Translate(const std::vector<std::uint32_t>& spirv, FxStage stage, const FxStagePlace& place,
+                                SpirvBindings& bindings, SpirvStage& out, std::string& errors)
 {
     Context ctx;
     spvc_parsed_ir ir = nullptr;
     spvc_compiler compiler = nullptr;
     auto fail = [&](const char* what)
     {
-        errors += std::string("error: ") + what + ": " + ctx.LastError + "\n";
+        errors += place.Error(std::string(what) + ": " + ctx.LastError);
         return false;
     };
     if (spvc_context_parse_spirv(ctx.Handle, spirv.data(), spirv.size(), &ir) != SPVC_SUCCESS)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/effects/EffectTypes.h"
 #include "platform/effects/FxDocument.h"
+#include "platform/effects/FxStagePlace.h"
 
 #include <cstdint>
 #include <map>
@@ -20,11 +21,13 @@ struct SpirvMember
     std::uint32_t ArrayStride = 0;
     std::uint32_t MatrixStride = 0;
     bool RowMajor = false;
-    bool Supported = true; // false for struct members, which we don't write
+    bool Supported = true; // false for what we don't write: arrays of arrays, other base types
+    // A struct (Type None): its members, offsets counted from its start.
+    std::vector<SpirvMember> Members;
 };
 
 // A uniform block (the effect's globals), at binding 0. A block of floats
-// only is flattened to a plain "uniform vec4 Name[...]" holding the same
+// only (struct members included) is flattened to a plain "uniform vec4 Name[...]" holding the same
 // bytes: updating plain uniforms is far cheaper than rebinding a buffer
 // range per draw.
 struct SpirvBlock
@@ -76,8 +79,9 @@ struct SpirvBindings
 class SpirvTranslator
 {
 public:
-    static bool Translate(const std::vector<std::uint32_t>& spirv, FxStage stage, SpirvBindings& bindings,
-                          SpirvStage& out, std::string& errors);
+    // Messages name the place of the shader.
+    static bool Translate(const std::vector<std::uint32_t>& spirv, FxStage stage, const FxStagePlace& place,
+                          SpirvBindings& bindings, SpirvStage& out, std::string& errors);
     // "TEXCOORD" -> ("TEXCOORD", 0), "texcoord3" -> ("TEXCOORD", 3).
     static std::pair<std::string, std::uint32_t> SplitSemantic(const std::string& semantic);
 };

@@ -199,8 +199,9 @@ void InputSetCursorPos(int x, int y)
 {
     Input().cursorX = x;
     Input().cursorY = y;
-    if (Input().pWindow)
-        SDL_WarpMouseInWindow(Input().pWindow, x, y);
+    SDL_Window* pWindow = Input().pWindow;
+    if (pWindow && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetKeyboardFocus() == pWindow)
+        SDL_WarpMouseInWindow(pWindow, x, y);
 }
 
 void InputSetWindow(SDL_Window* pWindow) { Input().pWindow = pWindow; }

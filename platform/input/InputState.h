@@ -36,7 +36,11 @@ void InputClearKeys();
 
 // The cursor in client pixels of the window (last position SDL reported).
 bool InputGetCursorPos(int* pX, int* pY);
-// Moves the cursor to a client position: our state at once, the real cursor
-// through the window set with InputSetWindow (if any).
+// Moves the cursor to a client position: our state at once, the real pointer
+// only while the window set with InputSetWindow has the keyboard focus (a
+// game in the background never takes the pointer from what the user does).
+// The motion event the window system sends for the move then finds the
+// cursor where it already is: no movement.
 void InputSetCursorPos(int x, int y);
+// The game's window; null (the default) moves no real pointer.
 void InputSetWindow(SDL_Window* pWindow);

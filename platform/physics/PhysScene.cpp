@@ -627,6 +627,8 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback
         const PhysShape* pShape = pTag->shape ? pTag->shape : pTag->actor->BodyShape();
         if (!pShape || !(pShape->GetFlags() & PhysShapeFlag::SceneQueryShape))
             return false;
+        if ((m_Filter.flags & PhysQueryFlag::NoTriggers) && (pShape->GetFlags() & PhysShapeFlag::TriggerShape))
+            return false;
         const uint32_t kind = pTag->actor->IsStatic() ? PhysQueryFlag::Static : PhysQueryFlag::Dynamic;
         if (!(m_Filter.flags & kind))
             return false;

@@ -95,6 +95,8 @@ enum : uint32_t
 {
     Static = 1,
     Dynamic = 2,
+    // Trigger shapes are passed through (by default a query hits them).
+    NoTriggers = 4,
 };
 }
 

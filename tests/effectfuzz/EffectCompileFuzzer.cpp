@@ -6,6 +6,7 @@
 // copied to $TARNWICK_FUZZ_KEEP (when set) to be kept as regression inputs.
 #include "platform/effects/EffectArchive.h"
 #include "platform/effects/EffectCompilerProcess.h"
+#include "platform/effects/EntryPointOverloads.h"
 #include "platform/effects/EntryPointWrapper.h"
 #include "platform/effects/FxParser.h"
 #include "platform/effects/Sha256.h"
@@ -27,18 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 for (int s = 0; s < 3; ++s)
                 {
                     const FxShaderRef& ref = p.Shaders[s];
-                    if (!ref.Set || !doc.Functions.count(ref.Entry))
+                    const FxFunction* fn = ref.Set ? EntryPointOverloads::Select(doc, ref, errors) : nullptr;
+                    if (!fn)
                         continue;
                     const EntryPointNeeds needs =
-                        EntryPointWrapper::Needs(doc, ref, static_cast<FxStage>(s), p.Shaders[1].Set);
+                        EntryPointWrapper::Needs(doc, ref, *fn, static_cast<FxStage>(s), p.Shaders[1].Set);
                     std::string entry, code;
-                    EntryPointWrapper::Write(doc, ref, needs, s, entry, code, errors);
+                    EntryPointWrapper::Write(doc, ref, *fn, needs, s, entry, code);
                 }
 
     static EffectCompilerProcess helper({TARNWICK_FUZZ_FXC});
     CompiledEffect compiled;
     errors.clear();
-    if (helper.Compile(source, "fuzz.fx", compiled, errors, 10000))
+    if (helper.Compile(source, "fuzz.fx", compiled, errors, 10000, 10000))
     {
         // What crossed the socket reads back to the same bytes.
         const std::string bytes = EffectArchive::Write(compiled);

@@ -171,7 +171,7 @@ TEST_F(EffectCacheTest, TheHelperCompilesEveryShippedEffectAsThisProcessDoes)
         CompiledEffect here, there;
         std::string errors;
         ASSERT_TRUE(EffectCompiler::Compile(text.str(), name, here, errors)) << errors;
-        ASSERT_TRUE(process.Compile(text.str(), name, there, errors, 20000)) << errors;
+        ASSERT_TRUE(process.Compile(text.str(), name, there, errors, 20000, 20000)) << errors;
         EXPECT_EQ(EffectArchive::Write(here), EffectArchive::Write(there)) << name;
         ++files;
     }

@@ -5,6 +5,7 @@
 #include "platform/effects/EffectCompilation.h"
 #include "platform/effects/EffectPass.h"
 #include "platform/effects/EffectTechnique.h"
+#include "tests/effects/FullScreenHlsl.h"
 #include "tests/effects/TestFolder.h"
 #include "tests/gpu/GpuTestDevice.h"
 
@@ -19,19 +20,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-// A full-screen triangle from the vertex id; the pixel shaders fill it.
-const char* kFullScreen = R"(
-struct VSOut { float4 pos : SV_POSITION; };
-VSOut FullScreenVS(uint id : SV_VertexID)
-{
-    VSOut o;
-    float2 t = float2((id == 1) ? 2.0 : 0.0, (id == 2) ? 2.0 : 0.0);
-    o.pos = float4(t.x * 2 - 1, 1 - t.y * 2, 0.5, 1);
-    return o;
-}
-RasterizerState NoCull { CullMode = NONE; };
-)";
 
 const char* kGood = "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, 1); }\n"
                     "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }\n";
@@ -76,6 +64,36 @@ technique10 Blue { pass P0 { SetRasterizerState(NoCull); SetVertexShader(Compile
     SetPixelShader(CompileShader(ps_4_0, ColourPS(false))); } }
 technique11 Green { pass P0 { SetRasterizerState(NoCull); SetVertexShader(CompileShader(vs_4_0, FullScreenVS()));
     SetPixelShader(GreenPS); } }
+)";
+
+// Overloaded pixel shaders: the call's uniform arguments pick the overload,
+// by their number and then by their types.
+const char* kOverloads = R"(
+float4 PS(VSOut i) : SV_TARGET { return float4(1, 0, 0, 1); }
+float4 PS(VSOut i, uniform int k) : SV_TARGET { return k == 1 ? float4(0, 1, 0, 1) : float4(0, 0, 1, 1); }
+float4 Tint(VSOut i, uniform float3 c) : SV_TARGET { return float4(c, 1); }
+float4 Tint(VSOut i, uniform bool white) : SV_TARGET { return white ? float4(1, 1, 1, 1) : float4(0, 0, 0, 1); }
+#define PASS(ps) pass P0 { SetRasterizerState(NoCull); SetVertexShader(CompileShader(vs_5_0, FullScreenVS())); \
+    SetPixelShader(CompileShader(ps_5_0, ps)); }
+technique11 Plain { PASS(PS()) }
+technique11 One { PASS(PS(1)) }
+technique11 Two { PASS(PS(2)) }
+technique11 Bool { PASS(Tint(true)) }
+technique11 Vector { PASS(Tint(float3(0, 1, 1))) }
+)";
+
+// Arrays of state objects, each pass naming an element; an element without
+// a block keeps the defaults (back faces culled).
+const char* kStateArrays = R"(
+RasterizerState Culls[3] = { { CullMode = FRONT; }, { CullMode = NONE; } };
+BlendState Blends[2] = { { BlendEnable[0] = FALSE; }, { BlendEnable[0] = TRUE; SrcBlend = ZERO; DestBlend = ONE; } };
+float4 WhitePS(VSOut i) : SV_TARGET { return float4(1, 1, 1, 1); }
+#define PASS(rs, bs) pass P0 { SetRasterizerState(rs); SetBlendState(bs, float4(0, 0, 0, 0), 0xFFFFFFFF); \
+    SetVertexShader(CompileShader(vs_4_0, FullScreenVS())); SetPixelShader(CompileShader(ps_4_0, WhitePS())); }
+technique11 CullFront { PASS(Culls[0], Blends[0]) }
+technique11 CullNone { PASS(Culls[1], Blends[0]) }
+technique11 CullDefault { PASS(Culls[2], Blends[0]) }
+technique11 KeepTarget { PASS(Culls[1], Blends[1]) }
 )";
 
 // Per-instance transforms as matrix vertex inputs, row-major as written and
@@ -149,6 +167,23 @@ protected:
         m_Gpu.pContext->Draw(3, 0);
     }
     std::array<int, 4> At(int x, int y) const { return m_pTarget->Pixel(m_Gpu.pContext, x, y); }
+    struct TechniqueColour
+    {
+        const char* Technique;
+        std::array<int, 4> Colour;
+    };
+    // Each technique of the effect (after the full-screen shader) fills the
+    // target with its colour.
+    void ExpectColours(const char* source, std::initializer_list<TechniqueColour> cases)
+    {
+        auto effect = Compile(std::string(kFullScreen) + source);
+        ASSERT_TRUE(effect);
+        for (const TechniqueColour& c : cases)
+        {
+            DrawFullScreen(*effect, c.Technique);
+            EXPECT_EQ(At(4, 4), c.Colour) << c.Technique;
+        }
+    }
 
     GpuTestDevice m_Gpu;
     std::unique_ptr<GpuTestTarget> m_pTarget;
@@ -168,6 +203,32 @@ TEST_F(EffectIdiomsTest, EachIdiomCompilesOrNamesItsFaultAndTheNextEffectCompile
         {"clip planes through a geometry shader", std::string(kFullScreen) + kClipThroughGs, {}},
         {"uniform arguments", std::string(kFullScreen) + kUniformArguments, {}},
         {"matrix vertex inputs", std::string(kFullScreen) + kMatrixInput, {}},
+        {"overloaded entry points", std::string(kFullScreen) + kOverloads, {}},
+        {"an ambiguous overload",
+         std::string(kFullScreen) + "float4 PS(VSOut i, uniform int k) : SV_TARGET { return k; }\n"
+                                    "float4 PS(VSOut i, uniform uint k) : SV_TARGET { return k; }\n"
+                                    "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, FullScreenVS()));\n"
+                                    "SetPixelShader(CompileShader(ps_4_0, PS(1.5))); } }\n",
+         {"an_ambiguous_overload.fx(14): error: ambiguous call to overloaded entry point 'PS': the overloads at "
+          "line 11 and line 12 fit equally well"}},
+        {"no overload that fits",
+         std::string(kFullScreen) + "float4 PS(VSOut i) : SV_TARGET { return 1; }\n"
+                                    "float4 PS(VSOut i, uniform int k) : SV_TARGET { return k; }\n"
+                                    "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, FullScreenVS()));\n"
+                                    "SetPixelShader(CompileShader(ps_4_0, PS(1, 2))); } }\n",
+         {"no_overload_that_fits.fx(14): error: no overload of entry point 'PS' takes the 2 arguments given"}},
+        {"arrays of state objects", std::string(kFullScreen) + kStateArrays, {}},
+        {"faulty arrays of state objects",
+         vs + "RasterizerState R[2] = { { CullMode = NONE; }, { CullMode = BACK; }, { CullMode = FRONT; } };\n"
+              "RasterizerState S[2] = { { CullMode = NONE; } };\nSamplerState Samplers[2] = { { Filter = "
+              "MIN_MAG_MIP_POINT; } };\n"
+              "technique11 T { pass P0 {\n    SetRasterizerState(S);\n    SetRasterizerState(S[2]);\n"
+              "    SetRasterizerState(S[i]);\n    SetVertexShader(CompileShader(vs_4_0, VS())); } }\n",
+         {"faulty_arrays_of_state_objects.fx(2): error: state array 'R' has 2 elements, more blocks are given",
+          "faulty_arrays_of_state_objects.fx(4): error: arrays of sampler states with state blocks are not supported",
+          "faulty_arrays_of_state_objects.fx(6): error: state array 'S' needs an index",
+          "faulty_arrays_of_state_objects.fx(7): error: index out of range in 'S[2]' (state array of 2)",
+          "faulty_arrays_of_state_objects.fx(8): error: the index of state array 'S' must be a literal number"}},
         {"technique10 beside technique11",
          vs + tech + "technique10 Old { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }",
          {}},
@@ -240,18 +301,26 @@ TEST_F(EffectIdiomsTest, ClipDistancesCutTheTriangleWithAndWithoutAGeometryShade
 
 TEST_F(EffectIdiomsTest, TechniquesOverOneEntryPointWithDifferentArgumentsDrawTheirColours)
 {
-    auto effect = Compile(std::string(kFullScreen) + kUniformArguments);
-    ASSERT_TRUE(effect);
-    const struct
-    {
-        const char* Technique;
-        std::array<int, 4> Colour;
-    } cases[] = {{"Red", {255, 0, 0, 255}}, {"Blue", {0, 0, 255, 255}}, {"Green", {0, 255, 0, 255}}};
-    for (const auto& c : cases)
-    {
-        DrawFullScreen(*effect, c.Technique);
-        EXPECT_EQ(At(4, 4), c.Colour) << c.Technique;
-    }
+    ExpectColours(kUniformArguments,
+                  {{"Red", {255, 0, 0, 255}}, {"Blue", {0, 0, 255, 255}}, {"Green", {0, 255, 0, 255}}});
+}
+
+TEST_F(EffectIdiomsTest, OverloadedEntryPointsDrawTheOverloadTheArgumentsChoose)
+{
+    ExpectColours(kOverloads, {{"Plain", {255, 0, 0, 255}},
+                               {"One", {0, 255, 0, 255}},
+                               {"Two", {0, 0, 255, 255}},
+                               {"Bool", {255, 255, 255, 255}},
+                               {"Vector", {0, 255, 255, 255}}});
+}
+
+TEST_F(EffectIdiomsTest, PassesApplyTheElementsOfStateArraysTheyName)
+{
+    // The triangle is clockwise: a front face.
+    ExpectColours(kStateArrays, {{"CullFront", {0, 0, 0, 0}},
+                                 {"CullNone", {255, 255, 255, 255}},
+                                 {"CullDefault", {255, 255, 255, 255}},
+                                 {"KeepTarget", {0, 0, 0, 255}}}); // colour blended away, alpha by ONE, ZERO
 }
 
 TEST_F(EffectIdiomsTest, MatrixInputsTakeFourLocationsAndDrawEachInstanceWhereItsTransformSays)
@@ -367,9 +436,9 @@ technique11 Columns { pass { SetVertexShader(CompileShader(vs_4_0, ColumnsVS()))
     }
 }
 
-// Stand-ins for the compiler process that hang or abort: the effect fails
-// with a message naming the file, the program goes on, and the real
-// compiler takes the next effect.
+// Stand-ins for the compiler process that hang or abort once they said they
+// are ready: the effect fails with a message naming the file, the program
+// goes on, and the real compiler takes the next effect.
 TEST_F(EffectIdiomsTest, ACompilerThatHangsOrAbortsFailsTheEffectOnly)
 {
     const EffectCompileOptions saved = EffectCompilation::Options();
@@ -381,13 +450,15 @@ TEST_F(EffectIdiomsTest, ACompilerThatHangsOrAbortsFailsTheEffectOnly)
     } cases[] = {
         {"hangs", "exec sleep 30", "did not finish within 0.3 s while reading the effect"},
         {"aborts", "kill -ABRT $$", "crashed (Aborted) while reading the effect"},
-        {"answers nonsense", "echo garbage >&3; sleep 30", "while reading the effect"},
+        {"answers nonsense", "echo garbage >&3; exec sleep 30", "while reading the effect"},
     };
     for (const auto& c : cases)
     {
         EffectCompileOptions options = saved;
         options.Cached = false;
-        options.HelperCommand = {"/bin/sh", "-c", c.Script, "sh"};
+        // The ready message first: kind 4, no payload.
+        const std::string script = std::string("printf '\\004\\000\\000\\000\\000\\000\\000\\000' >&3; ") + c.Script;
+        options.HelperCommand = {"/bin/sh", "-c", script, "sh"};
         options.StepTimeLimitMs = 300;
         EffectCompilation::SetOptions(options);
         HRESULT hr = S_OK;

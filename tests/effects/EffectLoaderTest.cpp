@@ -2,6 +2,7 @@
 #include "engine/content/EffectLoader.h"
 #include "engine/core/FileReport.h"
 #include "platform/effects/Effect.h"
+#include "platform/effects/EffectCompilation.h"
 #include "platform/effects/EffectTechnique.h"
 #include "platform/strings/WideString.h"
 #include "tests/effects/GlTestContext.h"
@@ -40,6 +41,19 @@ TEST_F(EffectLoaderTest, CachesByExactPath)
 const std::string GoodEffect = "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, 1); }\n"
                                "technique11 T { pass { SetVertexShader(CompileShader(vs_4_0, VS())); } }\n";
 
+TEST_F(EffectLoaderTest, AnIncludeInOtherLetterCaseLoadsWithAWarning)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("Common_vs.fxh", "#define SCALE 1\n"));
+    ASSERT_TRUE(folder.Write("cased.fx", "#include \"Common_VS.fxh\"\n" + GoodEffect));
+    LogCapture log;
+    EXPECT_NE(ContentManager::Load<Effect>(WidenBytes(folder.File("cased.fx"))), nullptr);
+    EXPECT_TRUE(log.Boxes().empty());
+    EXPECT_TRUE(log.Contains(L"[WARNING] " + WidenBytes(folder.File("cased.fx")) + L": warning: '" +
+                             WidenBytes(folder.File("Common_VS.fxh")) + L"' does not exist; using '" +
+                             WidenBytes(folder.File("Common_vs.fxh")) + L"'"));
+}
+
 TEST_F(EffectLoaderTest, CompileErrorsGoToTheBoxAndAreNotCached)
 {
     TempFolder folder;
@@ -63,6 +77,33 @@ TEST_F(EffectLoaderTest, CompileErrorsGoToTheBoxAndAreNotCached)
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->GetTechniqueByIndex(0)->IsValid());
     EXPECT_TRUE(log.Boxes().empty());
+}
+
+// A file that cannot compile costs one attempt: a second material and the
+// next load of the level get its messages at once, until it changes.
+TEST_F(EffectLoaderTest, AFailedFileIsCompiledOnceUntilItChanges)
+{
+    TempFolder folder;
+    std::string broken = GoodEffect;
+    broken.replace(broken.find("float4(p"), 6, "flaot4");
+    ASSERT_TRUE(folder.Write("once.fx", broken));
+    const std::wstring path = WidenBytes(folder.File("once.fx"));
+    const int compiles = EffectCompilation::Counts().Compiles;
+    EXPECT_EQ(ContentManager::Load<Effect>(path), nullptr);
+    EXPECT_EQ(ContentManager::Load<Effect>(path), nullptr) << "a second material";
+    ContentManager::Release();
+    ContentManager::AddLoader(new EffectLoader());
+    {
+        LogCapture log;
+        EXPECT_EQ(ContentManager::Load<Effect>(path), nullptr) << "the next load";
+        ASSERT_EQ(log.Boxes().size(), 1u);
+        EXPECT_NE(log.Boxes()[0].find(L"flaot4"), std::wstring::npos) << log.Boxes()[0];
+    }
+    EXPECT_EQ(EffectCompilation::Counts().Compiles, compiles + 1);
+
+    ASSERT_TRUE(folder.Write("once.fx", GoodEffect));
+    EXPECT_NE(ContentManager::Load<Effect>(path), nullptr);
+    EXPECT_EQ(EffectCompilation::Counts().Compiles, compiles + 2);
 }
 
 // Such files compile, but nothing could draw with them: each is one error

@@ -5,9 +5,11 @@
 #include "platform/effects/EffectShaderResourceVariable.h"
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectVectorVariable.h"
+#include "platform/effects/SpirvTranslator.h"
 #include "tests/effects/GlTestContext.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -299,6 +301,78 @@ TEST_F(EffectObjectTest, BrokenEffectsReportFileLineAndReason)
     EXPECT_EQ(Effect::CreateFromFile(L"Resources/Effects/NoSuchFile.fx", nullptr, &effect, nullptr),
               HResultFromWin32(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(effect, nullptr);
+}
+
+// A file with several faults names each of them, once, with its line.
+TEST_F(EffectObjectTest, EveryFaultOfAFileIsReportedWithItsLine)
+{
+    const std::string vs = "float4 VS(float3 p : POSITION) : SV_POSITION { return float4(p, 1); }\n";
+    const struct
+    {
+        const char* What;
+        std::string Source;
+        std::vector<std::string> Errors;
+    } cases[] = {
+        {"three faults of the effect syntax",
+         vs + "RasterizerState R\n{\n    Wobble = TRUE;\n    CullMode = NONE;\n};\n"
+              "technique11 T\n{\n    pass P0\n    {\n        SetBlendState(Missing, float4(0, 0, 0, 0), 0xFFFFFFFF);\n"
+              "        SetVertexShader(CompileShader(vs_4_0, VS()));\n        SetRenderTargets(1);\n    }\n}\n",
+         {"test.fx(4): error: unknown rasterizer state 'Wobble'",
+          "test.fx(11): error: undeclared blend state 'Missing'",
+          "test.fx(13): error: unsupported pass statement 'SetRenderTargets'"}},
+        {"three passes that name shaders wrongly",
+         vs + "technique11 T\n{\n    pass A { SetVertexShader(CompileShader(vs_4_0, Missing())); }\n"
+              "    pass B { SetVertexShader(CompileShader(ps_4_0, VS())); }\n"
+              "    pass C { SetVertexShader(CompileShader(vs_4_0, VS(1))); }\n}\n",
+         {"test.fx(4): error: entry point 'Missing' not found", "test.fx(5): error: profile 'ps_4_0'",
+          "test.fx(6): error: entry point 'VS' has 0 uniform parameters"}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string errors = Failure(c.Source);
+        for (const std::string& fragment : c.Errors)
+        {
+            const std::size_t at = errors.find(fragment);
+            EXPECT_NE(at, std::string::npos) << c.What << ": expected '" << fragment << "' in:\n" << errors;
+            EXPECT_EQ(errors.find(fragment, at + 1), std::string::npos) << c.What << ": twice:\n" << errors;
+        }
+    }
+
+    // Faults past a bound are not listed one by one.
+    std::string many = vs;
+    for (int i = 0; i < 50; ++i)
+        many += "BlendState B" + std::to_string(i) + " { Wobble = 1; };\n";
+    const std::string errors = Failure(many);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 21) << errors;
+    EXPECT_NE(errors.find("test.fx(21): error: 20 errors, the rest of the file is not read"), std::string::npos)
+        << errors;
+}
+
+// A fault found behind the front end (the SPIR-V and GL compilers know
+// neither the file nor the pass) names the pass's place and its shaders.
+TEST_F(EffectObjectTest, FaultsBehindTheFrontEndNameTheTechniquePassAndEntryPoint)
+{
+    const std::string errors =
+        Failure("struct V { float4 pos : SV_POSITION; float2 uv : TEXCOORD0; };\n"
+                "V VS(float3 p : POSITION) { V o; o.pos = float4(p, 1); o.uv = p.xy; return o; }\n"
+                "float4 PS(float4 pos : SV_POSITION, float4 uv : TEXCOORD0) : SV_TARGET { return uv; }\n"
+                "technique11 Lit\n{\n    pass Base\n    {\n        SetVertexShader(CompileShader(vs_4_0, VS()));\n"
+                "        SetPixelShader(CompileShader(ps_4_0, PS()));\n    }\n}\n");
+    EXPECT_NE(errors.find("test.fx(8): error: pass 'Base' of technique 'Lit' (vertex shader 'VS', pixel shader 'PS'): "
+                          "GL link: "),
+              std::string::npos)
+        << errors;
+
+    std::string translated;
+    SpirvBindings bindings;
+    SpirvStage stage;
+    const FxStagePlace place{"lit.fx", 12, "pixel shader 'PS' of pass 'Base' of technique 'Lit'"};
+    EXPECT_FALSE(
+        SpirvTranslator::Translate({0x07230203u, 0x10000u, 0, 1}, FxStage::Pixel, place, bindings, stage, translated));
+    EXPECT_EQ(translated.rfind("lit.fx(12): error: pixel shader 'PS' of pass 'Base' of technique 'Lit': SPIR-V ", 0),
+              0u)
+        << translated;
+    EXPECT_EQ(std::count(translated.begin(), translated.end(), '\n'), 1) << translated;
 }
 
 // Untrusted files: whatever they hold, loading reports or succeeds, never crashes.

@@ -16,9 +16,11 @@ void ExerciseVariable(EffectVariableRecord& record)
     EffectVariableDesc desc;
     variable.GetDesc(&desc);
     const std::uint32_t elements = record.ElementCount();
-    std::vector<float> values(static_cast<std::size_t>(elements) * 16 + 16, 1.5f);
-    variable.GetRawValue(values.data(), 0, static_cast<std::uint32_t>(record.Data.size() * 4));
-    variable.SetRawValue(values.data(), 0, static_cast<std::uint32_t>(record.Data.size() * 4));
+    const std::uint32_t bytes = static_cast<std::uint32_t>(record.Root.Data.size() * 4);
+    std::vector<float> values(static_cast<std::size_t>(elements) * 16 + bytes / 4 + 16, 1.5f);
+    variable.GetRawValue(values.data(), 0, bytes);
+    variable.SetRawValue(values.data(), 0, bytes);
+    variable.SetRawValue(values.data(), 4, bytes);
     // One element past the end must be refused, not written.
     variable.AsMatrix()->SetMatrixArray(values.data(), 0, elements);
     variable.AsMatrix()->SetMatrixArray(values.data(), elements, 1);
@@ -32,6 +34,21 @@ void ExerciseVariable(EffectVariableRecord& record)
     std::int32_t i = 0;
     variable.AsScalar()->GetInt(&i);
     variable.AsShaderResource()->SetResource(nullptr);
+}
+
+// The parts of struct and array variables, a few levels down, with every
+// setter; each part's raw bytes one word past its end must be refused.
+void ExerciseParts(EffectVariableRecord& record, int depth)
+{
+    ExerciseVariable(record);
+    if (depth == 3)
+        return;
+    for (std::uint32_t i : {0u, 1u, record.Elements > 0 ? record.Elements - 1 : 0u, record.Elements})
+        if (EffectVariableRecord* element = record.Element(i))
+            ExerciseParts(*element, depth + 1);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        if (EffectVariableRecord* member = record.Member(i))
+            ExerciseParts(*member, depth + 1);
 }
 }
 
@@ -56,6 +73,6 @@ void FuzzFx(const std::uint8_t* pData, std::size_t size)
     for (const FxGlobal& global : document.Globals)
     {
         EffectVariableRecord record(effect, global);
-        ExerciseVariable(record);
+        ExerciseParts(record, 0);
     }
 }

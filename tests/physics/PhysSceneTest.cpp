@@ -203,15 +203,17 @@ TEST(PhysScene, RaycastQueryRules)
         PhysRigidActor* expected;
         float distance;
     };
-    PhysQueryFilterData dynamicOnly, staticOnly, staticNotRed;
+    PhysQueryFilterData dynamicOnly, staticOnly, staticNoTriggers, staticNotRed;
     dynamicOnly.flags = PhysQueryFlag::Dynamic;
     staticOnly.flags = PhysQueryFlag::Static;
+    staticNoTriggers.flags = PhysQueryFlag::Static | PhysQueryFlag::NoTriggers;
     staticNotRed.flags = PhysQueryFlag::Static;
     staticNotRed.data.word0 = ~2u;
     const Case cases[] = {
         {"everything: the kinematic crate first", PhysQueryFilterData{}, pCrate, 3.5f},
         {"dynamic only", dynamicOnly, pCrate, 3.5f},
         {"static only: the trigger is included", staticOnly, pTrigger, 5.5f},
+        {"static without triggers", staticNoTriggers, pRed, 7.5f},
     };
     for (const Case& c : cases)
     {

@@ -7,6 +7,7 @@
 #include "gameplay/components/AudioListenerComponent.h"
 #include "gameplay/components/CameraRotationComponent.h"
 #include "gameplay/components/CaptureMouseComponent.h"
+#include "gameplay/components/GameState.h"
 #include "gameplay/components/SpringArmComponent.h"
 #include "platform/audio/SoundSystem.h"
 #include "platform/window/WindowSystem.h"
@@ -68,6 +69,39 @@ TEST(CameraRig, TheArmStopsAtTheWallButNeverInsideMinDistance)
     EXPECT_FLOAT_EQ(pCamera->GetPosition().z, -6.0f) << "no wall within reach";
 }
 
+// Behind the pivot: a trigger, then a red wall, then a blue one. The ray
+// passes the trigger always and the wall of the colour the player walks
+// through, and stops at the first wall the player would bump into.
+TEST(CameraRig, TheArmPassesWhatThePlayerPassesThrough)
+{
+    LevelRun run("tests/data/player/arm.json");
+    auto* pArm = run.Find<SpringArmComponent>(L"Pivot");
+    ASSERT_NE(pArm, nullptr);
+    ASSERT_TRUE(pArm->Camera.IsValid());
+    GameState* pState = GameState::GetCurrent();
+    ASSERT_NE(pState, nullptr);
+    ASSERT_TRUE(run.FrameUntil([&] { return run.Root(L"Player") != nullptr; }, 10)) << "the player is spawned";
+
+    struct Case
+    {
+        const char* name;
+        bool red;
+        float z;
+    };
+    const Case cases[] = {
+        {"blue: through the trigger and the red wall, at the blue wall's face", false, -6.5f},
+        {"red: through the trigger, at the red wall's face", true, -3.5f},
+        {"blue again", false, -6.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pState->IsRed = c.red;
+        run.Frame(2);
+        EXPECT_NEAR(pArm->Camera->GetPosition().z, c.z, 1e-3f);
+    }
+}
+
 TEST(CameraRig, MouseTurnsThePivotWithinItsLimits)
 {
     CentreCursor();
@@ -78,15 +112,16 @@ TEST(CameraRig, MouseTurnsThePivotWithinItsLimits)
     EXPECT_FLOAT_EQ(pRotation->VRotation, 0.0f);
     EXPECT_FLOAT_EQ(pRotation->HRotation, 0.0f);
 
-    // Down and right by (50, 10) pixels in one 16 ms frame: +8 degrees of
-    // pitch (mouse down raises it), +1.6 of yaw.
+    // Down and right by (50, 10) pixels in one frame: the angles of a frame
+    // at 60 fps, whatever this frame's time: 50 x 10 / 60 degrees of pitch
+    // (mouse down raises it), 10 x 10 / 60 of yaw.
     InputSetCursorPos(AppSettings::Width / 2 + 10, AppSettings::Height / 2 + 50);
     run.Frame();
-    EXPECT_NEAR(pRotation->VRotation, 8.0f, 1e-4f);
-    EXPECT_NEAR(pRotation->HRotation, 1.6f, 1e-4f);
+    EXPECT_NEAR(pRotation->VRotation, 500.0f / 60.0f, 1e-4f);
+    EXPECT_NEAR(pRotation->HRotation, 100.0f / 60.0f, 1e-4f);
     // The capture put the cursor back: no movement in the next frame.
     run.Frame();
-    EXPECT_NEAR(pRotation->VRotation, 8.0f, 1e-4f);
+    EXPECT_NEAR(pRotation->VRotation, 500.0f / 60.0f, 1e-4f);
 
     for (int i = 0; i < 20; ++i)
     {
