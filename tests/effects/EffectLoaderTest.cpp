@@ -102,6 +102,7 @@ TEST_F(EffectLoaderTest, AFailedFileIsCompiledOnceUntilItChanges)
     EXPECT_EQ(EffectCompilation::Counts().Compiles, compiles + 1);
 
     ASSERT_TRUE(folder.Write("once.fx", GoodEffect));
+    FileReport::BeginLoad(); // mended, then the level is loaded again
     EXPECT_NE(ContentManager::Load<Effect>(path), nullptr);
     EXPECT_EQ(EffectCompilation::Counts().Compiles, compiles + 2);
 }
