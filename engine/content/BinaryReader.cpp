@@ -2,8 +2,8 @@
 
 #include "engine/content/ContentPath.h"
 #include "engine/core/Logger.h"
+#include "platform/strings/WideString.h"
 
-#include <fstream>
 #include <limits>
 
 namespace
@@ -21,27 +21,11 @@ void BinaryReader::Open(const std::wstring& path)
 {
     Close();
     m_Path = path;
-    std::ifstream stream;
-    if (IsRegularFile(path))
-        stream.open(ToFileSystemPath(path), std::ios::in | std::ios::binary);
-    if (!stream.is_open())
+    const RegularFile::Status status = ReadContentFile(path, RegularFile::BinaryLimit, m_Data);
+    if (status != RegularFile::Status::Ok)
     {
-        Logger::LogWarning(L"BinaryReader::Open> Failed to open the file!\nBinaryFile: " + path);
-        return;
-    }
-    stream.seekg(0, std::ios::end);
-    const std::streamoff size = stream.tellg();
-    stream.seekg(0, std::ios::beg);
-    if (size < 0 || static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-    {
-        Logger::LogWarning(L"BinaryReader::Open> Failed to open the file!\nBinaryFile: " + path);
-        return;
-    }
-    m_Data.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !stream.read(reinterpret_cast<char*>(m_Data.data()), size))
-    {
-        m_Data.clear();
-        Logger::LogWarning(L"BinaryReader::Open> Failed to open the file!\nBinaryFile: " + path);
+        Logger::LogWarning(L"BinaryReader::Open> Failed to open the file!\nBinaryFile: " + path + L"\nReason: " +
+                           WidenBytes(RegularFile::StatusText(status, ToFileSystemPath(path))));
         return;
     }
     m_Exists = true;

@@ -1,14 +1,17 @@
 #pragma once
 #include "engine/content/BaseLoader.h"
 #include "engine/content/ContentPath.h"
+#include "engine/core/FileReport.h"
 #include "engine/core/Logger.h"
 
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 
 // The cache and loader count of one content type T, shared by every loader
 // of T. Items stay cached by their exact path until the last loader of T is
-// unloaded; failures are not cached, so a later request tries again.
+// unloaded. A file that fails is reported once per level load, however many
+// users ask for it (they get null at once); the next load tries it again.
 template <class T>
 class ContentLoader : public BaseLoader
 {
@@ -42,11 +45,18 @@ public:
         const auto found = m_ContentReferences.find(path);
         if (found != m_ContentReferences.end())
             return found->second;
+        const char* kind = typeid(T).name();
+        if (FileReport::HasFailed(kind, path))
+            return nullptr;
+        // What the check and the loader say about the file becomes one report.
+        FileReport report(kind, path);
         if (!PathExists(path))
             Logger::LogError(L"ContentManager> File not found!\nPath: " + path);
         T* pContent = LoadContent(path);
-        if (pContent)
-            m_ContentReferences.emplace(path, pContent);
+        if (!pContent)
+            return nullptr;
+        report.Succeeded();
+        m_ContentReferences.emplace(path, pContent);
         return pContent;
     }
 

@@ -6,6 +6,7 @@
 #include "engine/content/PxTriangleMeshLoader.h"
 #include "engine/content/SpriteFontLoader.h"
 #include "engine/content/TextureDataLoader.h"
+#include "engine/core/FileReport.h"
 #include "platform/effects/Effect.h"
 #include "platform/gpu/GpuFormat.h"
 #include "platform/image/ImageData.h"
@@ -54,8 +55,10 @@ void ContentManager::Release()
     for (auto& entry : m_SolidTextures)
         delete entry.second;
     m_SolidTextures.clear();
-    // Released content may be loaded again after a new Initialize.
+    // Released content may be loaded again after a new Initialize, and
+    // files that failed may be tried (and reported) again.
     m_IsInitialized = false;
+    FileReport::BeginLoad();
     ++m_Generation;
 }
 

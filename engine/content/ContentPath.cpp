@@ -26,6 +26,14 @@ bool Stat(std::wstring_view path, struct stat& info)
 }
 }
 
+RegularFile::Status ReadContentFile(std::wstring_view path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)
+{
+    bytes.clear();
+    if (path.find(L'\0') != std::wstring_view::npos)
+        return RegularFile::Status::NotFound;
+    return RegularFile::Read(ToFileSystemPath(path), maxBytes, bytes);
+}
+
 bool PathExists(std::wstring_view path)
 {
     struct stat info

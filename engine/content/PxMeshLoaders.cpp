@@ -8,8 +8,6 @@
 #include "platform/physics/TwptFile.h"
 #include "platform/strings/WideString.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -17,14 +15,14 @@ namespace
 {
 bool ReadFile(const std::wstring& path, std::vector<std::uint8_t>& bytes)
 {
-    std::ifstream stream(ToFileSystemPath(path), std::ios::binary);
-    if (!stream.is_open() || !IsRegularFile(path))
+    const RegularFile::Status status = ReadContentFile(path, RegularFile::BinaryLimit, bytes);
+    if (status != RegularFile::Status::Ok)
     {
-        const std::string message = "Cannot open the physics mesh file " + ToUtf8(path);
+        const std::string message = "Cannot open the physics mesh file " + ToUtf8(path) + ": " +
+                                    RegularFile::StatusText(status, ToFileSystemPath(path));
         PHYS_REPORT(PhysErrorCode::InvalidParameter, message.c_str());
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     return true;
 }
 

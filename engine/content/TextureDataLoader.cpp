@@ -36,7 +36,7 @@ TextureData* TextureDataLoader::LoadContent(const std::wstring& path)
     std::string reason;
     if (extension == L"dds")
     {
-        hr = LoadDdsFromFile(file, image);
+        hr = LoadDdsFromFile(file, image, &reason);
         origin = L"TextureDataLoader::LoadContent() > LoadFromDDsFile Failed!";
     }
     else if (extension == L"tga")

@@ -1,5 +1,6 @@
 #include "engine/core/Logger.h"
 
+#include "engine/core/LogCollector.h"
 #include "engine/core/LogSink.h"
 #include "platform/errors/ErrorText.h"
 #include "platform/window/MessageBox.h"
@@ -29,6 +30,9 @@ void Logger::Release()
 
 void Logger::Log(LogLevel level, const std::wstring& message)
 {
+    // Held back while a file is read: its messages may be shown as one.
+    if (LogCollector::Collect(level, message))
+        return;
     const wchar_t* prefix = L"";
     switch (level)
     {

@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentManager.h"
 #include "engine/content/MeshFilter.h"
+#include "engine/core/FileReport.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MaterialManager.h"
@@ -41,9 +42,13 @@ void ModelComponent::SetMesh(const SceneContext& sceneContext, const std::wstrin
 {
     if (!IsRegularFile(assetFile))
     {
-        // The model keeps what it had; the level should say which file is gone.
+        // The model keeps what it had; the level should say which file is
+        // gone, once per load however many models name it.
         if (!assetFile.empty())
+        {
+            const FileReport report("model mesh", assetFile);
             Logger::LogWarning(L"ModelComponent::SetMesh() > Mesh file not found: " + assetFile);
+        }
         return;
     }
     MeshFilter* pMesh = ContentManager::Load<MeshFilter>(assetFile);

@@ -5,12 +5,26 @@
 #include "engine/graphics/TextRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
+#include "platform/strings/WideString.h"
 
 #include <algorithm>
 
 TextComponent::TextComponent(std::wstring fontAsset, std::wstring text, XMFLOAT4 color, XMFLOAT2 pivot)
-    : m_FontAsset(std::move(fontAsset)), m_Text(std::move(text)), m_Color(color), m_Pivot(pivot)
+    : m_FontAsset(std::move(fontAsset)),
+      m_Text(std::move(text)),
+      m_DisplayText(DecodeUtf8Bytes(m_Text)),
+      m_Color(color),
+      m_Pivot(pivot)
 {
+}
+
+void TextComponent::SetText(const std::wstring& text)
+{
+    // Counters set their text every frame, mostly to what it was.
+    if (text == m_Text)
+        return;
+    m_Text = text;
+    m_DisplayText = DecodeUtf8Bytes(m_Text);
 }
 
 void TextComponent::Initialize(const SceneContext&)
@@ -32,7 +46,7 @@ XMFLOAT2 TextComponent::MeasureText() const
     int width = 0;
     int height = 0;
     // Invalid metrics are all zero, so unknown characters add nothing.
-    for (const wchar_t character : m_Text)
+    for (const wchar_t character : m_DisplayText)
     {
         const FontMetric& metric = m_pFont->GetMetric(character);
         width += metric.AdvanceX;
@@ -55,5 +69,5 @@ void TextComponent::Draw(const SceneContext&)
     // A font without a name never shows its texts.
     if (!m_pFont || m_pFont->GetFontName().empty())
         return;
-    TextRenderer::GetInstance()->DrawText(m_pFont, m_Text, GetTextPosition(), m_Color);
+    TextRenderer::GetInstance()->DrawText(m_pFont, m_DisplayText, GetTextPosition(), m_Color);
 }

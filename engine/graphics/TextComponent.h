@@ -8,6 +8,8 @@ class SpriteFont;
 
 // A line of screen-space text whose box is placed by its pivot at the
 // object's world x and y. The font is borrowed from the content manager.
+// The text is kept as it was read (its bytes, so a file written back is the
+// file read); what is measured and drawn is the text decoded as UTF-8.
 class TextComponent final : public BaseComponent
 {
 public:
@@ -30,7 +32,9 @@ public:
     const std::wstring& GetFontAsset() const { return m_FontAsset; }
     void SetFontAsset(const std::wstring& fontAsset) { m_FontAsset = fontAsset; }
     const std::wstring& GetText() const { return m_Text; }
-    void SetText(const std::wstring& text) { m_Text = text; }
+    void SetText(const std::wstring& text);
+    // The characters drawn.
+    const std::wstring& GetDisplayText() const { return m_DisplayText; }
     const XMFLOAT4& GetColor() const { return m_Color; }
     void SetColor(const XMFLOAT4& color) { m_Color = color; }
     const XMFLOAT2& GetPivot() const { return m_Pivot; }
@@ -40,6 +44,7 @@ private:
     SpriteFont* m_pFont = nullptr;
     std::wstring m_FontAsset;
     std::wstring m_Text;
+    std::wstring m_DisplayText;
     XMFLOAT4 m_Color;
     XMFLOAT2 m_Pivot;
 };

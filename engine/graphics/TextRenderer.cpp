@@ -15,7 +15,6 @@
 #include "platform/gpu/GpuDeviceContext.h"
 
 #include <algorithm>
-#include <cwchar>
 
 TextRenderer* TextRenderer::GetInstance()
 {
@@ -75,11 +74,7 @@ void TextRenderer::CreateTextVertices(SpriteFont* pFont, const TextCache& info, 
     {
         if (!pFont->IsCharValid(character))
         {
-            Logger::LogFormat(
-                LogLevel::Warning,
-                L"TextRenderer::CreateTextVertices > Char not supported for current font.\nCHARACTER: %lc "
-                L"(%i)\nFONT: %ls",
-                static_cast<wint_t>(character), static_cast<int>(character), pFont->GetFontName().c_str());
+            m_MissingGlyphs.Report(*pFont, info.Text, character);
             continue;
         }
         const FontMetric& metric = pFont->GetMetric(character);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/graphics/MissingGlyphReport.h"
 #include "engine/graphics/SpriteEffectBase.h"
 #include "engine/graphics/TextVertex.h"
 #include "platform/math/XMath.h"
@@ -80,4 +81,5 @@ private:
     std::vector<Run> m_LastRuns;
     std::vector<TextVertex> m_LastVertices;
     bool m_KeepVertices = false;
+    MissingGlyphReport m_MissingGlyphs;
 };

@@ -1,5 +1,6 @@
 #include "engine/sound/SoundComponent.h"
 
+#include "engine/core/FileReport.h"
 #include "engine/core/Logger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
@@ -21,24 +22,29 @@ void SoundComponent::Initialize(const SceneContext&)
         return;
     const std::string path = NarrowBytes(m_SoundAsset);
     SoundResult result = SOUND_OK;
-    if (m_Is3D)
     {
-        result = pSystem->CreateSound(path.c_str(), SOUND_3D | SOUND_3D_LINEARROLLOFF, &m_pSound);
-        // A missing file leaves no sound to set distances on.
-        if (m_pSound)
-            m_pSound->Set3DMinMaxDistance(m_MinDistance, m_MaxDistance);
-    }
-    else
-    {
-        result = pSystem->CreateStream(path.c_str(), SOUND_DEFAULT, &m_pSound);
-    }
-    // A file that cannot be opened or decoded is no error worth a box: the
-    // object stays silent, and the log says which file and why.
-    if (!m_pSound)
-    {
-        Logger::LogWarning(L"SoundComponent::Initialize() > Cannot load the sound file '" + m_SoundAsset + L"': " +
-                           SoundResultText(result));
-        return;
+        // Said once per level load, however many components use the file.
+        FileReport report("sound", m_SoundAsset);
+        if (m_Is3D)
+        {
+            result = pSystem->CreateSound(path.c_str(), SOUND_3D | SOUND_3D_LINEARROLLOFF, &m_pSound);
+            // A missing file leaves no sound to set distances on.
+            if (m_pSound)
+                m_pSound->Set3DMinMaxDistance(m_MinDistance, m_MaxDistance);
+        }
+        else
+        {
+            result = pSystem->CreateStream(path.c_str(), SOUND_DEFAULT, &m_pSound);
+        }
+        // A file that cannot be opened or decoded is no error worth a box: the
+        // object stays silent, and the log says which file and why.
+        if (!m_pSound)
+        {
+            Logger::LogWarning(L"SoundComponent::Initialize() > Cannot load the sound file '" + m_SoundAsset + L"': " +
+                               SoundResultText(result));
+            return;
+        }
+        report.Succeeded();
     }
     if (!SoundManager::ErrorCheck(result))
         return;

@@ -1,6 +1,7 @@
 #include "game/editor/MeshColliderEditor.h"
 
 #include "engine/content/ContentManager.h"
+#include "engine/core/FileReport.h"
 #include "engine/core/Logger.h"
 #include "game/json/AssetPaths.h"
 #include "platform/physics/PhysGeometry.h"
@@ -38,12 +39,15 @@ void MeshColliderEditor::DeserializeFields(const rapidjson::Value& object)
 {
     ColliderComponentEditor::DeserializeFields(object);
     JsonReadWideString(m_EditPath, "collPath", object);
+    // Said once per level load, however many colliders name the file.
+    FileReport report("mesh collider", m_EditPath);
     if (!IsPhysicsMeshFile(m_EditPath))
         Logger::LogWarning(L"[MeshColliderEditor] \"collPath\" " + m_EditPath +
                            L" names no existing .twpt file: the collider gets a placeholder box");
     else if (LoadMesh(m_EditPath))
     {
         m_LoadedPath = m_EditPath;
+        report.Succeeded();
         return;
     }
     m_IsInvalidPath = true;

@@ -2,6 +2,7 @@
 
 #include "engine/app/SceneManager.h"
 #include "engine/content/ContentPath.h"
+#include "engine/core/FileReport.h"
 #include "engine/core/GameTimer.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/DebugRenderer.h"
@@ -535,13 +536,23 @@ void FileScene::ForgetLateAttachment(const GameObject* pObject)
 void FileScene::LoadScene()
 {
     ++m_LoadCount;
+    // Each load reports the files that fail in it once, and tries again
+    // those that failed before.
+    FileReport::BeginLoad();
     const std::wstring widePath = WidenBytes(m_ScenePath);
     if (!IsJsonFile(widePath, false))
     {
         Logger::LogWarning(L"Scene file doesn't exist: " + widePath);
         return;
     }
-    LoadSceneText(SceneDocument::ReadFile(m_ScenePath), widePath);
+    std::string reason;
+    const std::string text = SceneDocument::ReadFile(m_ScenePath, &reason);
+    if (!reason.empty())
+    {
+        Logger::LogError(L"Scene file " + widePath + L" cannot be read: " + WidenBytes(reason));
+        return;
+    }
+    LoadSceneText(text, widePath);
 }
 
 void FileScene::LoadSceneText(const std::string& text, const std::wstring& widePath)

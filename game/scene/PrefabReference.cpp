@@ -1,5 +1,6 @@
 #include "game/scene/PrefabReference.h"
 
+#include "engine/core/FileReport.h"
 #include "engine/core/Logger.h"
 #include "engine/core/RandomId.h"
 #include "engine/scene/GameObject.h"
@@ -8,6 +9,7 @@
 #include "game/json/JsonHelpers.h"
 #include "game/references/PendingReferences.h"
 #include "game/scene/FileScene.h"
+#include "game/scene/PrefabCopyLimit.h"
 #include "game/scene/SceneDocument.h"
 #include "platform/strings/WideString.h"
 
@@ -24,6 +26,7 @@ PrefabReference::PrefabReference(const std::string& path) : m_pDescription(&Null
 
 void PrefabReference::Load(const std::string& path)
 {
+    m_Lineage = PrefabLineage::Current();
     if (path.empty())
     {
         m_Path.clear();
@@ -33,6 +36,9 @@ void PrefabReference::Load(const std::string& path)
         return;
     }
     const std::wstring widePath = WidenBytes(path);
+    // Every holder loads its prefab: one that does not load is reported once
+    // per level load, however many holders name it.
+    FileReport report("prefab", widePath);
     if (!IsJsonFile(widePath, false))
     {
         // The reference keeps what it held; a level that names a missing
@@ -40,9 +46,16 @@ void PrefabReference::Load(const std::string& path)
         Logger::LogWarning(L"Prefab file doesn't exist or is not a .json file: " + widePath);
         return;
     }
+    std::string reason;
+    const std::string text = SceneDocument::ReadFile(path, &reason);
+    if (!reason.empty())
+    {
+        Logger::LogWarning(L"Prefab file " + widePath + L" cannot be read: " + WidenBytes(reason));
+        return;
+    }
     m_Path = path;
     rapidjson::Document document;
-    const bool parsed = SceneDocument::Parse(SceneDocument::ReadFile(path), document, widePath);
+    const bool parsed = SceneDocument::Parse(text, document, widePath);
     m_Document.Swap(document);
     const rapidjson::Value* pObject = JsonFindMember(m_Document, "GameObject");
     if (parsed && !pObject)
@@ -50,6 +63,8 @@ void PrefabReference::Load(const std::string& path)
                            L" holds no GameObject member: its instances are empty objects");
     m_pDescription = pObject ? pObject : &NullValue();
     m_IsLoaded = true;
+    if (parsed && pObject)
+        report.Succeeded();
 }
 
 GameObject* PrefabReference::Instantiate(const XMFLOAT3& position, GameObject* pParent)
@@ -60,8 +75,18 @@ GameObject* PrefabReference::Instantiate(const XMFLOAT3& position, GameObject* p
     if (!pScene)
         return nullptr;
 
+    // Made from inside an instance of its own prefab: a copy, bounded.
+    const bool copy = PrefabLineage::Contains(m_Lineage, m_Path);
+    if (copy && !PrefabCopyLimit::Allows(m_Path))
+        return nullptr;
+
+    const std::size_t waiting = pScene->GetLateAttachments().size();
     PendingReferences::SetIdOffset(GenerateRandomId());
-    GameObject* pRoot = pScene->LoadGameObject(*m_pDescription, pParent, false);
+    GameObject* pRoot = nullptr;
+    {
+        const PrefabLineage::Scope lineage(PrefabLineage::With(m_Lineage, m_Path));
+        pRoot = pScene->LoadGameObject(*m_pDescription, pParent, false);
+    }
     // The instance's references resolve within the instance, and only then
     // do its inspectors (and editor-only components) go.
     PendingReferences::Drain();
@@ -71,6 +96,12 @@ GameObject* PrefabReference::Instantiate(const XMFLOAT3& position, GameObject* p
 
     if (!pRoot)
         return nullptr;
+    if (copy)
+    {
+        // Every object of the instance waits for its attachment.
+        const std::size_t waitingNow = pScene->GetLateAttachments().size();
+        PrefabCopyLimit::Count(m_Path, *pRoot, waitingNow > waiting ? waitingNow - waiting : 1);
+    }
     pRoot->GetTransform()->Translate(position);
     return pRoot;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/json/RapidJson.h"
+#include "game/scene/PrefabLineage.h"
 #include "platform/math/XMath.h"
 
 #include <string>
@@ -21,14 +22,16 @@ public:
     PrefabReference& operator=(const PrefabReference&) = delete;
 
     // "" empties the reference; a path that names no existing ".json" file
-    // changes nothing. Otherwise the file's "GameObject" becomes the
+    // changes nothing. Read inside an instance, the reference takes the
+    // instance's lineage. Otherwise the file's "GameObject" becomes the
     // description (a non-object one when the file has none or does not
     // parse: holders test GetDescription().IsObject()).
     void Load(const std::string& path);
 
     // The unattached root of a new instance placed at position (local to
-    // parent), or null when nothing is loaded, the root's name is empty or
-    // no file scene is active.
+    // parent), or null when nothing is loaded, the root's name is empty, no
+    // file scene is active, or the instance would be a copy of a prefab
+    // whose copies are at their bound (PrefabCopyLimit).
     GameObject* Instantiate(const XMFLOAT3& position, GameObject* pParent);
     GameObject* Instantiate(const XMFLOAT3& position, const XMFLOAT4& rotation, GameObject* pParent);
 
@@ -42,5 +45,6 @@ private:
     rapidjson::Document m_Document;
     const rapidjson::Value* m_pDescription;
     std::string m_Path;
+    PrefabLineage::Paths m_Lineage;
     bool m_IsLoaded = false;
 };

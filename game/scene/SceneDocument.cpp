@@ -1,35 +1,21 @@
 #include "game/scene/SceneDocument.h"
 
 #include "engine/core/Logger.h"
+#include "platform/files/RegularFile.h"
 #include "platform/strings/WideString.h"
 
-#include <fstream>
 #include <rapidjson/error/en.h>
 
 namespace SceneDocument
 {
-std::string ReadFile(const std::string& path)
+std::string ReadFile(const std::string& path, std::string* pReason)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return {};
-    // One read into a buffer of the file's size: growing the text piece by
-    // piece costs more than parsing a big level. A file that is not seekable
-    // (or changes meanwhile) is read on to its end.
+    // A FIFO or a device named as a level or prefab would block the game in
+    // its open or be read until memory runs out.
     std::string text;
-    const std::streamoff size = file.tellg();
-    file.clear();
-    file.seekg(0);
-    if (size > 0 && file)
-    {
-        text.resize(static_cast<std::size_t>(size));
-        file.read(text.data(), size);
-        text.resize(static_cast<std::size_t>(file.gcount()));
-    }
-    file.clear();
-    char block[4096];
-    while (file.read(block, sizeof block) || file.gcount() > 0)
-        text.append(block, static_cast<std::size_t>(file.gcount()));
+    const RegularFile::Status status = RegularFile::Read(path, RegularFile::TextLimit, text);
+    if (status != RegularFile::Status::Ok && pReason)
+        *pReason = RegularFile::StatusText(status, path);
     return text;
 }
 

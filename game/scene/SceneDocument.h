@@ -6,8 +6,10 @@
 // Reading a scene or prefab file into a JSON document, distrusting it.
 namespace SceneDocument
 {
-// The whole file as bytes; a file that cannot be opened reads as empty.
-std::string ReadFile(const std::string& path);
+// The whole file as bytes. A file that cannot be read (missing, no regular
+// file, larger than the limit for text files) reads as empty, and the reason
+// goes to *pReason when it is given.
+std::string ReadFile(const std::string& path, std::string* pReason = nullptr);
 // Parses without recursion (a deeply nested file cannot exhaust the stack).
 // Text that does not parse, or whose root is no object, is reported as an
 // ERROR naming the file, the error and its byte offset, and leaves the

@@ -167,6 +167,8 @@ SoundResult AudioCore::LoadSound(const char* pName, unsigned mode, bool stream, 
     const SoundResult opened = pDecoder->Open(pName, (mode & SOUND_3D) != 0);
     if (opened != SOUND_OK)
         return opened;
+    if (!m_pLoader)
+        m_pLoader = std::make_unique<SoundLoader>();
 
     Sound* pSound = new Sound;
     pSound->m_Core = weak_from_this();
@@ -174,32 +176,48 @@ SoundResult AudioCore::LoadSound(const char* pName, unsigned mode, bool stream, 
     pSound->m_Channels = pDecoder->GetChannels();
     pSound->m_SampleRate = pDecoder->GetSampleRate();
     pSound->m_Frames = pDecoder->GetFrames();
-    if (stream)
+    const long long maxFrames = MaxWholeFrames(pSound->m_Channels);
+    // Decoded whole, a long sound would take memory in proportion to its
+    // length (a small file may hold hours of silence): it streams instead.
+    if (stream || pDecoder->GetFrames() > maxFrames)
     {
+        pSound->m_IsStream = true;
         pSound->m_pDecoder = std::move(pDecoder);
+        // Its peak is measured before it plays, off this thread.
+        if (pSound->m_pDecoder->NeedsPeak())
+            Submit(pSound, m_pLoader->SubmitPeak(pSound->m_pDecoder.get(), maxFrames));
         *ppSound = pSound;
         return SOUND_OK;
     }
 
-    if (pDecoder->GetFrames() > static_cast<long long>(kBackgroundSeconds) * pDecoder->GetSampleRate())
+    const long long shortFrames = static_cast<long long>(kBackgroundSeconds) * pDecoder->GetSampleRate();
+    if (pDecoder->GetFrames() <= shortFrames)
     {
-        // Opened here, so a file that is no sound still fails at once.
-        if (!m_pLoader)
-            m_pLoader = std::make_unique<SoundLoader>();
-        pSound->m_pJob = m_pLoader->Submit(std::move(pDecoder));
-        m_Loading.push_back(pSound);
-        *ppSound = pSound;
-        return SOUND_OK;
+        // Read here, but never more than a short sound holds: a header
+        // that claims less than its file holds sends the sound to the
+        // loader's thread after all.
+        if (pDecoder->NeedsPeak())
+            pDecoder->MeasurePeak(shortFrames + 1);
+        m_Pcm.clear();
+        const long long frames = pDecoder->Read(m_Pcm, shortFrames + 1);
+        if (frames <= shortFrames)
+            return UploadWhole(pSound, frames, ppSound);
+        m_Pcm.clear();
+        if (!pDecoder->Rewind())
+        {
+            delete pSound;
+            return SOUND_ERR_FILE_BAD;
+        }
     }
+    // Opened here, so a file that is no sound still fails at once.
+    Submit(pSound, m_pLoader->Submit(std::move(pDecoder), maxFrames));
+    *ppSound = pSound;
+    return SOUND_OK;
+}
 
-    m_Pcm.clear();
-    const long long frames = pDecoder->Read(m_Pcm, LLONG_MAX);
+SoundResult AudioCore::UploadWhole(Sound* pSound, long long frames, Sound** ppSound)
+{
     const size_t bytes = m_Pcm.size() * sizeof(std::int16_t);
-    if (bytes > static_cast<size_t>(INT_MAX))
-    {
-        delete pSound;
-        return SOUND_ERR_MEMORY;
-    }
     pSound->m_Frames = frames;
     alGetError();
     ALuint buffer = 0;
@@ -217,6 +235,12 @@ SoundResult AudioCore::LoadSound(const char* pName, unsigned mode, bool stream, 
     pSound->m_Buffer = buffer;
     *ppSound = pSound;
     return SOUND_OK;
+}
+
+void AudioCore::Submit(Sound* pSound, std::shared_ptr<SoundLoadJob> pJob)
+{
+    pSound->m_pJob = std::move(pJob);
+    m_Loading.push_back(pSound);
 }
 
 void AudioCore::ForgetLoading(Sound* pSound)
@@ -251,6 +275,14 @@ void AudioCore::UploadLoaded(Sound* pSound)
 {
     const std::shared_ptr<SoundLoadJob> pJob = std::move(pSound->m_pJob);
     pSound->m_pJob.reset();
+    if (pSound->IsStream())
+    {
+        // The peak is known and the decoder rewound: waiting playbacks start.
+        for (Voice& voice : m_Voices)
+            if (voice.active && voice.pSound == pSound && voice.waiting)
+                StartStream(voice);
+        return;
+    }
     const size_t bytes = pJob->Pcm.size() * sizeof(std::int16_t);
     ALuint buffer = 0;
     if (bytes > 0 && bytes <= static_cast<size_t>(INT_MAX))
@@ -285,6 +317,13 @@ void AudioCore::UploadLoaded(Sound* pSound)
     }
 }
 
+void AudioCore::StartStream(Voice& voice)
+{
+    voice.waiting = false;
+    PumpStream(voice);
+    ApplyPause(voice);
+}
+
 void AudioCore::DetachSound(Sound* pSound)
 {
     MakeCurrent();
@@ -312,11 +351,13 @@ SoundResult AudioCore::Play(Sound* pSound, bool paused, Channel* pChannel)
     MakeCurrent();
     ReclaimFinished();
 
-    // A stream has one decoder, so it has one playback at a time.
+    // A stream has one decoder, so it has one playback at a time. While its
+    // peak is measured the decoder is the loader's, and rewound by it.
     if (pSound->IsStream())
     {
         DetachSound(pSound);
-        pSound->m_pDecoder->Rewind();
+        if (!pSound->IsLoading())
+            pSound->m_pDecoder->Rewind();
     }
 
     Voice* pVoice = nullptr;
@@ -383,7 +424,10 @@ SoundResult AudioCore::Play(Sound* pSound, bool paused, Channel* pChannel)
         if (!voice.streamBuffers[0])
             alGenBuffers(kStreamBuffers, voice.streamBuffers);
         voice.freeBuffers.assign(voice.streamBuffers, voice.streamBuffers + kStreamBuffers);
-        PumpStream(voice);
+        if (pSound->IsLoading())
+            voice.waiting = true; // started by FinishLoads once the peak is known
+        else
+            PumpStream(voice);
     }
     else if (pSound->IsLoading())
     {
@@ -610,7 +654,7 @@ void AudioCore::PumpStream(Voice& voice)
 void AudioCore::PumpStreams()
 {
     for (Voice& voice : m_Voices)
-        if (voice.active && voice.pSound->IsStream())
+        if (voice.active && !voice.waiting && voice.pSound->IsStream())
             PumpStream(voice);
 }
 

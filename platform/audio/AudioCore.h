@@ -14,6 +14,7 @@
 
 class Sound;
 class SoundLoader;
+struct SoundLoadJob;
 
 // The state behind a SoundSystem, shared weakly with every channel handle and
 // sound so that they can tell when it is gone. Everything here runs on the
@@ -47,6 +48,7 @@ public:
     // Whole sounds longer than this are decoded on the loader's thread; the
     // playbacks started meanwhile begin once their data is in.
     static constexpr int kBackgroundSeconds = 2;
+    static long long MaxWholeFrames(int channels) { return SOUND_MAX_WHOLE_BYTES / (2ll * (channels > 1 ? 2 : 1)); }
 
     AudioCore();
     ~AudioCore();
@@ -92,9 +94,14 @@ private:
     void ReclaimFinished();
     void ApplyPause(Voice& voice);
     // Uploads the sounds whose decoding is done (all of them, waiting for
-    // the rest, when wait) and starts the playbacks that wait for them.
+    // the rest, when wait) and starts the playbacks that wait for them
+    // (streams whose peak was measured meanwhile included).
     void FinishLoads(bool wait);
     void UploadLoaded(Sound* pSound);
+    // The decoded samples in m_Pcm become the sound's buffer.
+    SoundResult UploadWhole(Sound* pSound, long long frames, Sound** ppSound);
+    void Submit(Sound* pSound, std::shared_ptr<SoundLoadJob> pJob);
+    void StartStream(Voice& voice);
     void PumpStream(Voice& voice);
     void PumpStreams();
     void RenderChunked(float* pStereo, int frames);

@@ -5,6 +5,8 @@
 #include "platform/audio/SoundLoader.h"
 #include "platform/audio/SoundTypes.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 Sound::~Sound() = default;
@@ -65,7 +67,15 @@ SoundResult Sound::GetLength(unsigned* pLengthMs) const
 {
     if (!pLengthMs)
         return SOUND_ERR_INVALID_PARAM;
-    *pLengthMs = m_SampleRate > 0 ? static_cast<unsigned>(m_Frames * 1000 / m_SampleRate) : 0;
+    if (m_SampleRate <= 0)
+    {
+        *pLengthMs = 0;
+        return SOUND_OK;
+    }
+    // A stream of unknown length claims the most frames there are: no
+    // product of them may overflow.
+    const long long ms = m_Frames / m_SampleRate * 1000 + m_Frames % m_SampleRate * 1000 / m_SampleRate;
+    *pLengthMs = static_cast<unsigned>(std::min<long long>(ms, UINT_MAX));
     return SOUND_OK;
 }
 

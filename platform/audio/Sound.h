@@ -9,7 +9,8 @@ class SoundDecoder;
 struct SoundLoadJob;
 
 // One sound made from a file: decoded whole into one buffer, or a stream that
-// is decoded in chunks while it plays (one playback at a time). Created by
+// is decoded in chunks while it plays (one playback at a time). A sound asked
+// for whole that is too long to decode whole is a stream too. Created by
 // SoundSystem; the creator owns it and ends it with Release.
 class Sound
 {
@@ -28,8 +29,9 @@ public:
     SoundResult GetLength(unsigned* pLengthMs) const;
 
     bool Is3D() const;
-    bool IsStream() const { return m_pDecoder != nullptr; }
-    // A whole sound whose samples are still being decoded.
+    bool IsStream() const { return m_IsStream; }
+    // A whole sound whose samples are still being decoded, or a stream whose
+    // peak is still being measured.
     bool IsLoading() const { return m_pJob != nullptr; }
     bool IsLooping() const;
     int GetChannelCount() const { return m_Channels; }
@@ -50,6 +52,7 @@ private:
     int m_SampleRate = 0;
     long long m_Frames = 0;
     unsigned m_Buffer = 0; // whole-file buffer (0 for streams)
+    bool m_IsStream = false;
     std::unique_ptr<SoundDecoder> m_pDecoder;
     std::shared_ptr<SoundLoadJob> m_pJob;
 };

@@ -20,10 +20,26 @@ SoundLoader::~SoundLoader()
         m_Thread.join();
 }
 
-std::shared_ptr<SoundLoadJob> SoundLoader::Submit(std::unique_ptr<SoundDecoder> pDecoder)
+std::shared_ptr<SoundLoadJob> SoundLoader::Submit(std::unique_ptr<SoundDecoder> pDecoder, long long maxFrames)
 {
     auto pJob = std::make_shared<SoundLoadJob>();
-    pJob->Decoder = std::move(pDecoder);
+    pJob->pDecoder = pDecoder.get();
+    pJob->OwnedDecoder = std::move(pDecoder);
+    pJob->MaxFrames = maxFrames;
+    return Enqueue(std::move(pJob));
+}
+
+std::shared_ptr<SoundLoadJob> SoundLoader::SubmitPeak(SoundDecoder* pDecoder, long long maxFrames)
+{
+    auto pJob = std::make_shared<SoundLoadJob>();
+    pJob->pDecoder = pDecoder;
+    pJob->DecodeWhole = false;
+    pJob->MaxFrames = maxFrames;
+    return Enqueue(std::move(pJob));
+}
+
+std::shared_ptr<SoundLoadJob> SoundLoader::Enqueue(std::shared_ptr<SoundLoadJob> pJob)
+{
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Queue.push_back(pJob);
@@ -64,8 +80,6 @@ void SoundLoader::Cancel(const std::shared_ptr<SoundLoadJob>& pJob)
 
 void SoundLoader::Run()
 {
-    // A second of sound per read, so a cancelled job stops soon.
-    constexpr long long kChunkSeconds = 1;
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;)
     {
@@ -76,15 +90,30 @@ void SoundLoader::Run()
         m_Queue.pop_front();
         m_pRunning = pJob;
         lock.unlock();
-        const long long chunk = std::max(1, pJob->Decoder->GetSampleRate()) * kChunkSeconds;
-        long long frames = 0;
-        for (long long got = 0; !pJob->Cancelled && (got = pJob->Decoder->Read(pJob->Pcm, chunk)) > 0;)
-            frames += got;
-        pJob->Frames = frames;
-        pJob->Decoder.reset(); // the file closes here
+        Work(*pJob);
         lock.lock();
         pJob->Done = true;
         m_pRunning.reset();
         m_Finished.notify_all();
     }
+}
+
+void SoundLoader::Work(SoundLoadJob& job)
+{
+    SoundDecoder& decoder = *job.pDecoder;
+    if (decoder.NeedsPeak() && !decoder.MeasurePeak(job.MaxFrames, &job.Cancelled))
+        return;
+    if (job.DecodeWhole)
+    {
+        // A second of sound per read, so a cancelled job stops soon.
+        const long long chunk = std::max(1, decoder.GetSampleRate());
+        const long long claimed = std::clamp(decoder.GetFrames(), 0LL, job.MaxFrames);
+        job.Pcm.reserve(static_cast<std::size_t>(claimed * decoder.GetChannels()));
+        long long frames = 0;
+        for (long long got = 0; !job.Cancelled && frames < job.MaxFrames &&
+                                (got = decoder.Read(job.Pcm, std::min(chunk, job.MaxFrames - frames))) > 0;)
+            frames += got;
+        job.Frames = frames;
+    }
+    job.OwnedDecoder.reset(); // a whole sound's file closes here
 }

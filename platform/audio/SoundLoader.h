@@ -10,11 +10,16 @@
 
 class SoundDecoder;
 
-// One sound being decoded whole. Until it is done only the loader's thread
-// touches the decoder and the samples.
+// One sound being decoded whole, or a stream whose peak is being measured
+// before it plays. Until it is done only the loader's thread touches the
+// decoder and the samples.
 struct SoundLoadJob
 {
-    std::unique_ptr<SoundDecoder> Decoder;
+    // A whole sound's decoder belongs to the job; a stream's to its sound.
+    std::unique_ptr<SoundDecoder> OwnedDecoder;
+    SoundDecoder* pDecoder = nullptr;
+    bool DecodeWhole = true;
+    long long MaxFrames = 0;
     std::vector<std::int16_t> Pcm;
     long long Frames = 0;
     std::atomic<bool> Cancelled{false};
@@ -32,16 +37,23 @@ public:
     SoundLoader(const SoundLoader&) = delete;
     SoundLoader& operator=(const SoundLoader&) = delete;
 
-    // The decoder is opened (its header checked); the job reads it to the end.
-    std::shared_ptr<SoundLoadJob> Submit(std::unique_ptr<SoundDecoder> pDecoder);
+    // The decoder is opened (its header checked); the job reads at most
+    // maxFrames frames of it.
+    std::shared_ptr<SoundLoadJob> Submit(std::unique_ptr<SoundDecoder> pDecoder, long long maxFrames);
+    // Measures the peak of a stream's decoder over at most maxFrames frames;
+    // the decoder is not touched by anyone else until the job is done.
+    std::shared_ptr<SoundLoadJob> SubmitPeak(SoundDecoder* pDecoder, long long maxFrames);
     bool IsDone(const SoundLoadJob& job);
     // Blocks until the job is done.
     void Wait(const SoundLoadJob& job);
-    // On return the loader's thread no longer touches the job.
+    // On return the loader's thread no longer touches the job; a running job
+    // stops within a chunk of its work.
     void Cancel(const std::shared_ptr<SoundLoadJob>& pJob);
 
 private:
+    std::shared_ptr<SoundLoadJob> Enqueue(std::shared_ptr<SoundLoadJob> pJob);
     void Run();
+    static void Work(SoundLoadJob& job);
 
     std::mutex m_Mutex;
     std::condition_variable m_Wake;

@@ -16,6 +16,8 @@ const wchar_t* const kTexts[SOUND_RESULT_COUNT] = {
     L"The call needs a 3D sound or channel.",
     L"The requested operation is not supported.",
     L"The audio library reported an internal error.",
+    L"The sound file is not a regular file (a folder, FIFO or device).",
+    L"The sound file is larger than the limit for sound files.",
 };
 }
 

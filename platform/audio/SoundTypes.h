@@ -34,5 +34,10 @@ enum class SoundOutput
     Loopback, // mixes only when RenderSamples is called (tests)
 };
 
+// A sound made whole never takes more than this decoded (16-bit samples;
+// over five minutes of a 48 kHz mono sound): a longer one streams from its
+// file, and one whose file holds more than its header said is cut here.
+constexpr long long SOUND_MAX_WHOLE_BYTES = 32ll << 20;
+
 // Version the layer reports, in the packed 0xMMmmpppp form callers check.
 constexpr unsigned SOUND_VERSION = 0x00010700;

@@ -40,6 +40,12 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return m_Fd; }
+    int Release()
+    {
+        const int fd = m_Fd;
+        m_Fd = -1;
+        return fd;
+    }
 
 private:
     int m_Fd;
@@ -61,9 +67,9 @@ RegularFile::Status RegularFile::Check(const std::string& path, std::size_t maxB
     return Status::Ok;
 }
 
-RegularFile::Status RegularFile::Read(const std::string& path, std::size_t maxBytes, std::string& bytes)
+RegularFile::Status RegularFile::Open(const std::string& path, std::size_t maxBytes, int& fd, std::size_t* pSize)
 {
-    bytes.clear();
+    fd = -1;
     // O_NONBLOCK: opening a FIFO with no writer would otherwise wait forever.
     // The kind is then judged on what was opened, so a file swapped for a
     // FIFO between a check and the open is still refused.
@@ -77,11 +83,28 @@ RegularFile::Status RegularFile::Read(const std::string& path, std::size_t maxBy
         return Status::NotRegular;
     if (static_cast<unsigned long long>(info.st_size) > maxBytes)
         return Status::TooLarge;
+    if (pSize)
+        *pSize = static_cast<std::size_t>(info.st_size);
+    fd = file.Release();
+    return Status::Ok;
+}
+
+namespace
+{
+template <class Bytes>
+RegularFile::Status ReadInto(const std::string& path, std::size_t maxBytes, Bytes& bytes)
+{
+    using Status = RegularFile::Status;
+    bytes.clear();
+    int fd = -1;
+    std::size_t size = 0;
+    if (const Status status = RegularFile::Open(path, maxBytes, fd, &size); status != Status::Ok)
+        return status;
+    const FileDescriptor file(fd);
     // Read to the end rather than trusting the size: a file that grows while
     // it is read is cut one byte past the limit and refused. The one byte
     // beyond the size is how the end, or growth, shows.
     const std::size_t cap = maxBytes + 1;
-    const std::size_t size = static_cast<std::size_t>(info.st_size);
     bytes.resize(size + 1 < cap ? size + 1 : cap);
     std::size_t total = 0;
     for (;;)
@@ -92,7 +115,7 @@ RegularFile::Status RegularFile::Read(const std::string& path, std::size_t maxBy
                 break;
             bytes.resize(bytes.size() * 2 < cap ? bytes.size() * 2 : cap);
         }
-        const ssize_t got = ::read(file.Get(), bytes.data() + total, bytes.size() - total);
+        const ssize_t got = ::read(file.Get(), reinterpret_cast<char*>(bytes.data()) + total, bytes.size() - total);
         if (got < 0)
         {
             if (errno == EINTR)
@@ -111,6 +134,17 @@ RegularFile::Status RegularFile::Read(const std::string& path, std::size_t maxBy
         return Status::TooLarge;
     }
     return Status::Ok;
+}
+} // namespace
+
+RegularFile::Status RegularFile::Read(const std::string& path, std::size_t maxBytes, std::string& bytes)
+{
+    return ReadInto(path, maxBytes, bytes);
+}
+
+RegularFile::Status RegularFile::Read(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)
+{
+    return ReadInto(path, maxBytes, bytes);
 }
 
 std::string RegularFile::StatusText(Status status, const std::string& path)

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Reads whole files that a user's data names (scenes, prefabs, textures,
 // effects, includes, sounds, fonts, meshes). Only regular files are read, and
@@ -29,6 +31,12 @@ public:
     // Reads the whole file into bytes (cleared first). Ok only when the file
     // is regular, no larger than maxBytes and read through to its end.
     static Status Read(const std::string& path, std::size_t maxBytes, std::string& bytes);
+    static Status Read(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes);
+    // Opens the file for reading (its descriptor in fd, the caller closes
+    // it) when it is regular and no larger than maxBytes, its size stored;
+    // fd is -1 on every other status. For readers that take the file from a descriptor and
+    // read it piece by piece (sounds stream from their file).
+    static Status Open(const std::string& path, std::size_t maxBytes, int& fd, std::size_t* pSize = nullptr);
     // Ok when the path names a regular file no larger than maxBytes; its
     // size is stored. Nothing is read, and a FIFO is not opened.
     static Status Check(const std::string& path, std::size_t maxBytes, std::size_t* pSize = nullptr);

@@ -550,10 +550,10 @@ HRESULT LoadDdsFromMemory(const std::uint8_t* pData, std::size_t size, ImageData
     return S_OK;
 }
 
-HRESULT LoadDdsFromFile(const std::string& path, ImageData& image)
+HRESULT LoadDdsFromFile(const std::string& path, ImageData& image, std::string* pReason)
 {
     std::vector<std::uint8_t> bytes;
-    if (!ReadImageFile(path, bytes))
+    if (!ReadImageFile(path, bytes, pReason))
     {
         image = ImageData();
         return HResultFromWin32(ERROR_FILE_NOT_FOUND);

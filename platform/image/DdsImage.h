@@ -9,7 +9,8 @@
 // A header that does not agree with the data fails; nothing is allocated
 // before the sizes are checked against the bytes present.
 HRESULT LoadDdsFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image);
-HRESULT LoadDdsFromFile(const std::string& path, ImageData& image);
+// A file that cannot be read fails with its reason in *pReason, when given.
+HRESULT LoadDdsFromFile(const std::string& path, ImageData& image, std::string* pReason = nullptr);
 
 // Bytes per texel (uncompressed) or per 4x4 block (compressed) of a DXGI
 // format; 0 when the readers do not know it.

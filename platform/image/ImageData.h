@@ -54,5 +54,6 @@ constexpr std::uint64_t MaxPictureBytes = 16ull * 1024ull * 1024ull;
 #endif
 }
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadImageFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+// Reads a whole image file; false, with the reason in *pReason when given,
+// when it is missing, no regular file, larger than MaxBytes or unreadable.
+bool ReadImageFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* pReason = nullptr);

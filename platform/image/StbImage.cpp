@@ -303,10 +303,10 @@ template <class Load>
 HRESULT FromFile(const std::string& path, ImageData& image, std::string* pReason, Load load)
 {
     std::vector<std::uint8_t> bytes;
-    if (!ReadImageFile(path, bytes))
+    if (!ReadImageFile(path, bytes, pReason))
     {
         image = ImageData();
-        return Refuse(HResultFromWin32(ERROR_FILE_NOT_FOUND), pReason, "the file cannot be read");
+        return HResultFromWin32(ERROR_FILE_NOT_FOUND);
     }
     return load(bytes.data(), bytes.size(), image, pReason);
 }

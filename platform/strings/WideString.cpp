@@ -21,6 +21,74 @@ std::string NarrowBytes(std::wstring_view text)
     return out;
 }
 
+namespace
+{
+// The byte a unit holds by the byte rule, or -1 for a unit that is none.
+int ByteOf(wchar_t unit)
+{
+    const auto value = static_cast<std::uint32_t>(unit);
+    if (value < 0x80)
+        return static_cast<int>(value);
+    if (value >= 0xFF80 && value <= 0xFFFF)
+        return static_cast<int>(value & 0xFF);
+    return -1;
+}
+
+bool IsContinuation(int byte) { return byte >= 0x80 && byte <= 0xBF; }
+}
+
+std::wstring DecodeUtf8Bytes(std::wstring_view text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const int lead = ByteOf(text[i]);
+        if (lead < 0 || lead < 0x80)
+        {
+            out.push_back(lead < 0 ? text[i] : static_cast<wchar_t>(lead));
+            ++i;
+            continue;
+        }
+        // The sequence's length and the range its second byte must lie in:
+        // no overlong forms, no surrogates, nothing past U+10FFFF.
+        std::size_t length = 0;
+        int low = 0x80;
+        int high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        bool valid = length > 0 && i + length <= text.size();
+        std::uint32_t code = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        for (std::size_t k = 1; valid && k < length; ++k)
+        {
+            const int byte = ByteOf(text[i + k]);
+            valid = k == 1 ? byte >= low && byte <= high : IsContinuation(byte);
+            code = (code << 6) | static_cast<std::uint32_t>(byte & 0x3F);
+        }
+        if (!valid)
+        {
+            out.push_back(static_cast<wchar_t>(lead));
+            ++i;
+            continue;
+        }
+        out.push_back(static_cast<wchar_t>(code));
+        i += length;
+    }
+    return out;
+}
+
 std::string ToUtf8(std::wstring_view text)
 {
     std::string out;

@@ -8,6 +8,12 @@
 std::wstring WidenBytes(std::string_view text);
 std::string NarrowBytes(std::wstring_view text);
 
+// The characters a text read from data stands for, for showing it: its
+// units are bytes by the byte rule above and decode as UTF-8. A byte that
+// starts no valid sequence stands for itself as Latin-1 (text written by
+// older tools); units that are no bytes (text set by code) are kept.
+std::wstring DecodeUtf8Bytes(std::wstring_view text);
+
 // UTF-8 conversion, for text handed to libraries that speak UTF-8 (window
 // titles, message boxes, technique names).
 std::string ToUtf8(std::wstring_view text);

@@ -6,5 +6,7 @@
 
 void ShowMessageBox(const std::wstring& text, const std::wstring& caption)
 {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ToUtf8(caption).c_str(), ToUtf8(text).c_str(), nullptr);
+    // Names and paths in a message are bytes, mostly UTF-8: shown as their characters.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ToUtf8(caption).c_str(), ToUtf8(DecodeUtf8Bytes(text)).c_str(),
+                             nullptr);
 }

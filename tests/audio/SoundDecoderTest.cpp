@@ -2,6 +2,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -48,10 +49,10 @@ std::vector<std::int16_t> ReadScaledAtOpen(const std::string& path)
 }
 }
 
-// The peak is measured at the first read, not at open (a long sound reads
-// on the loader's thread): the samples must be what an open that scaled at
-// once reads, whether the first read comes in pieces or after a rewind.
-TEST(SoundDecoder, ScalesFloatSourcesAtTheFirstReadAsAtOpen)
+// The peak is measured before the first read (a long sound's on the
+// loader's thread, where it can be cancelled): the samples must be what
+// libsndfile reads with its scaling set at open, in pieces or after a rewind.
+TEST(SoundDecoder, ScalesFloatSourcesToTheirMeasuredPeakAsLibsndfileDoes)
 {
     TempFolder folder;
     const std::string path = WriteQuietFloatWav(folder);
@@ -68,6 +69,9 @@ TEST(SoundDecoder, ScalesFloatSourcesAtTheFirstReadAsAtOpen)
         SoundDecoder decoder;
         ASSERT_EQ(SOUND_OK, decoder.Open(path.c_str(), false));
         EXPECT_EQ(22050, decoder.GetFrames());
+        EXPECT_TRUE(decoder.NeedsPeak());
+        ASSERT_TRUE(decoder.MeasurePeak(LLONG_MAX));
+        EXPECT_FALSE(decoder.NeedsPeak());
         if (rewindFirst)
         {
             EXPECT_TRUE(decoder.Rewind());
@@ -77,4 +81,38 @@ TEST(SoundDecoder, ScalesFloatSourcesAtTheFirstReadAsAtOpen)
         EXPECT_EQ(21050, decoder.Read(pcm, LLONG_MAX));
         EXPECT_EQ(expected, pcm);
     }
+}
+
+// The scan looks no further than it is told (what will be decoded), a
+// cancel ends it before it reads anything more, and a float source read
+// before any scan plays at its own level, clipped rather than wrapped.
+TEST(SoundDecoder, APeakScanIsBoundedAndCancelled)
+{
+    TempFolder folder;
+    const std::string path = WriteQuietFloatWav(folder); // the first half at half the level
+    ASSERT_FALSE(path.empty());
+    const auto peakOf = [](const std::vector<std::int16_t>& pcm)
+    {
+        int peak = 0;
+        for (const std::int16_t sample : pcm)
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        return peak;
+    };
+
+    SoundDecoder halfScanned;
+    ASSERT_EQ(SOUND_OK, halfScanned.Open(path.c_str(), false));
+    ASSERT_TRUE(halfScanned.MeasurePeak(11025));
+    std::vector<std::int16_t> pcm;
+    ASSERT_EQ(22050, halfScanned.Read(pcm, LLONG_MAX));
+    EXPECT_GT(peakOf({pcm.begin(), pcm.begin() + 11025}), 32000);
+    EXPECT_GE(peakOf(pcm), 32767) << "louder than the scanned part: clipped";
+
+    SoundDecoder cancelled;
+    ASSERT_EQ(SOUND_OK, cancelled.Open(path.c_str(), false));
+    const std::atomic<bool> cancel{true};
+    EXPECT_FALSE(cancelled.MeasurePeak(LLONG_MAX, &cancel));
+    EXPECT_TRUE(cancelled.NeedsPeak());
+    pcm.clear();
+    ASSERT_EQ(22050, cancelled.Read(pcm, LLONG_MAX));
+    EXPECT_NEAR(peakOf(pcm), 0.25 * 32767, 2.0) << "unscanned: its own level";
 }

@@ -1,14 +1,19 @@
 #include "platform/audio/SoundSystem.h"
+#include "platform/files/RegularFile.h"
 #include "tests/audio/AudioListening.h"
 #include "tests/support/TempFolder.h"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sndfile.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 namespace
@@ -307,6 +312,85 @@ TEST_F(SoundSystemTest, ALongWholeSoundDecodesInTheBackgroundAndPlaysFromItsStar
     EXPECT_EQ(SOUND_OK, m_pSystem->Update());
 }
 
+// A small file may hold hours of sound (silence packs tight): decoded whole
+// it would take memory in proportion to its length, and the frame that makes
+// it would wait for the decode. Longer than a whole sound may be, or of an
+// unknown length, it streams from its file, 2D or 3D, and plays at once; a
+// stream of float samples has its peak measured off the caller's thread and
+// is heard from its start all the same.
+TEST_F(SoundSystemTest, ALongSoundStreamsFromItsFileAndPlaysAtOnce)
+{
+    TempFolder folder;
+    // Two minutes at 384 kHz mono (46 million frames, 92 MB decoded): a tone
+    // for half a second, then silence. The file is about 200 kB.
+    const std::string path = folder.File("long.flac");
+    {
+        SF_INFO info{};
+        info.samplerate = 384000;
+        info.channels = 1;
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        SNDFILE* pFile = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(nullptr, pFile) << path;
+        std::vector<short> block(384000, 0);
+        for (std::size_t i = 0; i < block.size() / 2; ++i)
+            block[i] = static_cast<short>(16000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * i / 384000.0));
+        bool written = true;
+        for (int second = 0; second < 120 && written; ++second)
+        {
+            written = sf_writef_short(pFile, block.data(), 384000) == 384000;
+            if (second == 0)
+                std::fill(block.begin(), block.end(), 0);
+        }
+        EXPECT_TRUE(written) << path;
+        ASSERT_EQ(0, sf_close(pFile));
+    }
+    ASSERT_GT(46080000 * 2ll, SOUND_MAX_WHOLE_BYTES);
+    // The same file with its length unknown (no total in its header).
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 26u);
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<std::size_t>(22 + i)] = 0;
+    bytes[21] = static_cast<char>(bytes[21] & 0xF0);
+    ASSERT_TRUE(folder.Write("unknown.flac", bytes));
+
+    for (const std::string& file : {path, folder.File("unknown.flac")})
+        for (const unsigned mode : {unsigned{SOUND_3D}, unsigned{SOUND_DEFAULT}})
+        {
+            SCOPED_TRACE(file + (mode == SOUND_3D ? " 3D" : " 2D"));
+            Sound* pSound = Load(file.c_str(), mode);
+            ASSERT_NE(nullptr, pSound);
+            EXPECT_TRUE(pSound->IsStream());
+            EXPECT_FALSE(pSound->IsLoading()) << "16-bit samples need no peak";
+            unsigned length = 0;
+            ASSERT_EQ(SOUND_OK, pSound->GetLength(&length));
+            EXPECT_EQ(file == path ? 120000u : UINT_MAX, length) << "an unknown length is as long as can be";
+            Channel channel = Play(pSound);
+            const Heard heard = Listen(m_pSystem, 0.8);
+            EXPECT_GT(heard.Rms(0, 0.05, 0.45), 0.05);
+            EXPECT_LT(heard.Rms(0, 0.6), 1e-4);
+            bool playing = false;
+            EXPECT_EQ(SOUND_OK, channel.IsPlaying(&playing));
+            EXPECT_TRUE(playing);
+            Forget(pSound);
+            EXPECT_EQ(SOUND_OK, pSound->Release());
+        }
+
+    Sound* pMusic = Load(kMusic, SOUND_DEFAULT, true);
+    ASSERT_NE(nullptr, pMusic);
+    EXPECT_TRUE(pMusic->IsLoading()) << "its peak is measured on the loader's thread";
+    Channel music = Play(pMusic);
+    EXPECT_GT(Listen(m_pSystem, 0.5).Rms(0, 0.0, 0.25), 0.01) << "heard from the start";
+    EXPECT_FALSE(pMusic->IsLoading());
+    Sound* pGone = Load(kMusic, SOUND_DEFAULT, true);
+    Play(pGone);
+    Forget(pGone);
+    EXPECT_EQ(SOUND_OK, pGone->Release()) << "released while its peak is measured";
+}
+
 TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
 {
     TempFolder folder;
@@ -327,6 +411,18 @@ TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
     // Cut inside its Vorbis headers, an Ogg file does not open.
     const std::string cutOgg = folder.File("cut.ogg");
     ASSERT_TRUE(folder.Write("cut.ogg", firstBytes("Resources/Sounds/Music.ogg", 1000)));
+    // What is no regular file, or too large for a sound, is refused before
+    // anything is read (a FIFO would block the open, /dev/zero never end).
+    const std::string fifo = folder.File("pipe.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = folder.File("zero.wav");
+    std::error_code error;
+    std::filesystem::create_symlink("/dev/zero", zero, error);
+    ASSERT_FALSE(error) << error.message();
+    const std::string huge = folder.File("huge.wav");
+    ASSERT_TRUE(folder.Write("huge.wav", "RIFF"));
+    std::filesystem::resize_file(huge, RegularFile::SoundLimit + 1, error); // sparse: no disk taken
+    ASSERT_FALSE(error) << error.message();
     const struct
     {
         const char* pPath;
@@ -334,7 +430,10 @@ TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
     } cases[] = {
         {"Resources/Sounds/Missing.wav", SOUND_ERR_FILE_NOTFOUND},
         {"", SOUND_ERR_FILE_NOTFOUND},
-        {"Resources/Sounds", SOUND_ERR_FILE_NOTFOUND},
+        {"Resources/Sounds", SOUND_ERR_FILE_NOTREGULAR},
+        {fifo.c_str(), SOUND_ERR_FILE_NOTREGULAR},
+        {zero.c_str(), SOUND_ERR_FILE_NOTREGULAR},
+        {huge.c_str(), SOUND_ERR_FILE_TOOLARGE},
         {garbage.c_str(), SOUND_ERR_FORMAT},
         {empty.c_str(), SOUND_ERR_FORMAT},
         {cutOgg.c_str(), SOUND_ERR_FORMAT},

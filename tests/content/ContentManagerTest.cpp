@@ -1,6 +1,7 @@
 #include "engine/content/ContentManager.h"
 #include "engine/content/ContentPath.h"
 #include "engine/content/MeshFilterLoader.h"
+#include "engine/core/FileReport.h"
 #include "tests/support/LogCapture.h"
 
 #include <cstdio>
@@ -87,15 +88,21 @@ TEST_F(ContentManagerTest, CachesByExactPath)
     EXPECT_TRUE(log.Boxes().empty());
 }
 
-TEST_F(ContentManagerTest, MissingFileIsReportedAndRetried)
+// However many users ask for a missing file during one level load, it is
+// reported and tried once; the next load tries (and reports) it again.
+TEST_F(ContentManagerTest, MissingFileIsReportedOncePerLoadAndRetriedAtTheNext)
 {
     ContentManager::AddLoader(new FakeLoader);
     LogCapture log;
-    EXPECT_EQ(ContentManager::Load<FakeItem>(L"Resources/missing.twm"), nullptr);
+    for (int user = 0; user < 3; ++user)
+        EXPECT_EQ(ContentManager::Load<FakeItem>(L"Resources/missing.twm"), nullptr);
+    EXPECT_EQ(g_Loads, 1);
+    ASSERT_EQ(log.Boxes().size(), 1u);
+    EXPECT_EQ(log.Boxes()[0], L"ContentManager> File not found!\nPath: Resources/missing.twm");
+    FileReport::BeginLoad();
     EXPECT_EQ(ContentManager::Load<FakeItem>(L"Resources/missing.twm"), nullptr);
     EXPECT_EQ(g_Loads, 2);
-    ASSERT_EQ(log.Boxes().size(), 2u);
-    EXPECT_EQ(log.Boxes()[0], L"ContentManager> File not found!\nPath: Resources/missing.twm");
+    EXPECT_EQ(log.Boxes().size(), 2u);
     log.Clear();
     EXPECT_EQ(ContentManager::Load<FakeItem>(L""), nullptr);
     EXPECT_EQ(log.Boxes().size(), 1u);

@@ -1,5 +1,6 @@
 #include "engine/content/ContentManager.h"
 #include "engine/content/EffectLoader.h"
+#include "engine/core/FileReport.h"
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectCompilation.h"
 #include "platform/effects/EffectTechnique.h"
@@ -68,8 +69,9 @@ TEST_F(EffectLoaderTest, CompileErrorsGoToTheBoxAndAreNotCached)
         EXPECT_NE(log.Boxes()[0].find(L"flaot4"), std::wstring::npos) << log.Boxes()[0];
         EXPECT_NE(log.Boxes()[0].find(path), std::wstring::npos) << log.Boxes()[0];
     }
-    // Fixed on disk: the next request compiles it.
+    // Fixed on disk: the next level load compiles it.
     ASSERT_TRUE(folder.Write("loader.fx", good));
+    FileReport::BeginLoad();
     LogCapture log;
     Effect* effect = ContentManager::Load<Effect>(path);
     ASSERT_NE(effect, nullptr);
@@ -100,12 +102,13 @@ TEST_F(EffectLoaderTest, AFailedFileIsCompiledOnceUntilItChanges)
     EXPECT_EQ(EffectCompilation::Counts().Compiles, compiles + 1);
 
     ASSERT_TRUE(folder.Write("once.fx", GoodEffect));
+    FileReport::BeginLoad(); // mended, then the level is loaded again
     EXPECT_NE(ContentManager::Load<Effect>(path), nullptr);
     EXPECT_EQ(EffectCompilation::Counts().Compiles, compiles + 2);
 }
 
 // Such files compile, but nothing could draw with them: each is one error
-// naming the file, and nothing is cached.
+// naming the file per level load, and nothing is cached.
 TEST_F(EffectLoaderTest, AnEffectWithoutATechniqueIsAnErrorNamingTheFile)
 {
     std::string noTechnique = GoodEffect;
@@ -126,9 +129,11 @@ TEST_F(EffectLoaderTest, AnEffectWithoutATechniqueIsAnErrorNamingTheFile)
         SCOPED_TRACE(c.pName);
         ASSERT_TRUE(folder.Write(c.pName, c.source));
         const std::wstring path = WidenBytes(folder.File(c.pName));
-        for (int attempt = 0; attempt < 2; ++attempt)
+        for (int load = 0; load < 2; ++load)
         {
+            FileReport::BeginLoad();
             LogCapture log;
+            EXPECT_EQ(ContentManager::Load<Effect>(path), nullptr);
             EXPECT_EQ(ContentManager::Load<Effect>(path), nullptr);
             ASSERT_EQ(log.Boxes().size(), 1u);
             EXPECT_EQ(log.Boxes()[0], c.pError + path);
@@ -136,14 +141,15 @@ TEST_F(EffectLoaderTest, AnEffectWithoutATechniqueIsAnErrorNamingTheFile)
     }
 }
 
+// One box says both what the content manager and the loader found.
 TEST_F(EffectLoaderTest, AMissingFileIsReportedWithTheLoaderOrigin)
 {
     LogCapture log;
     EXPECT_EQ(ContentManager::Load<Effect>(L"Resources/Effects/Absent.fx"), nullptr);
-    ASSERT_EQ(log.Boxes().size(), 2u);
+    ASSERT_EQ(log.Boxes().size(), 1u);
     EXPECT_NE(log.Boxes()[0].find(L"File not found"), std::wstring::npos);
-    EXPECT_NE(log.Boxes()[1].find(L"EffectLoader: Failed to CreateEffectFromFile!\nPath: Resources/Effects/Absent.fx"),
+    EXPECT_NE(log.Boxes()[0].find(L"EffectLoader: Failed to CreateEffectFromFile!\nPath: Resources/Effects/Absent.fx"),
               std::wstring::npos)
-        << log.Boxes()[1];
+        << log.Boxes()[0];
 }
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -26,6 +28,19 @@ TEST(RegularFile, ReadsWholeFilesUpToTheLimit)
     EXPECT_EQ(RegularFile::Check(folder.File("a.txt"), 10000, &size), Status::Ok);
     EXPECT_EQ(size, 10000u);
     EXPECT_EQ(RegularFile::Check(folder.File("a.txt"), 10, &size), Status::TooLarge);
+    std::vector<std::uint8_t> binary;
+    EXPECT_EQ(RegularFile::Read(folder.File("a.txt"), 10000, binary), Status::Ok);
+    EXPECT_EQ(std::string(binary.begin(), binary.end()), bytes);
+    int fd = -1;
+    size = 0;
+    ASSERT_EQ(RegularFile::Open(folder.File("a.txt"), 10000, fd, &size), Status::Ok);
+    EXPECT_EQ(size, 10000u);
+    char first = 0;
+    EXPECT_EQ(::read(fd, &first, 1), 1);
+    EXPECT_EQ(first, 'x');
+    EXPECT_EQ(::close(fd), 0);
+    EXPECT_EQ(RegularFile::Open(folder.File("a.txt"), 9999, fd), Status::TooLarge);
+    EXPECT_EQ(fd, -1);
 }
 
 // Each of these once hung the game in open() or read until memory ran out.
@@ -59,6 +74,9 @@ TEST(RegularFile, RefusesWhatIsNotARegularFileWithoutBlocking)
         EXPECT_EQ(RegularFile::Read(c.path, RegularFile::TextLimit, read), c.status) << c.path;
         EXPECT_TRUE(read.empty()) << c.path;
         EXPECT_EQ(RegularFile::Check(c.path, RegularFile::TextLimit), c.status) << c.path;
+        int fd = 0;
+        EXPECT_EQ(RegularFile::Open(c.path, RegularFile::TextLimit, fd), c.status) << c.path;
+        EXPECT_EQ(fd, -1) << c.path;
         EXPECT_EQ(RegularFile::StatusText(c.status, c.path), c.text) << c.path;
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/graphics/ParticleSettings.h"
 #include "game/json/JsonHelpers.h"
 #include "platform/math/XMath.h"
+#include "platform/strings/WideString.h"
 #include "tests/support/LogCapture.h"
 
 #include <cmath>
@@ -251,6 +252,26 @@ TEST(JsonWideString, HighBytesRoundTripThroughSignExtension)
     rapidjson::Document again(rapidjson::kObjectType);
     JsonWriteWideString(read, "s", again, again.GetAllocator());
     EXPECT_EQ(JsonToString(again), "{\"s\":\"caf\xE9\"}");
+}
+
+// What a text read by the byte rule shows: UTF-8 decoded strictly, each
+// byte of a sequence that is not valid (overlong, a surrogate, past
+// U+10FFFF, cut short) shown as Latin-1, and units that are no bytes kept.
+TEST(JsonWideString, ReadTextsShowAsTheirUtf8Characters)
+{
+    const struct
+    {
+        std::string bytes;
+        std::wstring shown;
+    } cases[] = {
+        {"caf\xC3\xA9", L"caf\u00E9"},           {"\xE2\x80\x93 \xF0\x9F\x98\x80", L"\u2013 \U0001F600"},
+        {"\xE9t\xE9", L"\u00E9t\u00E9"},         {"\xC0\xAF", L"\u00C0\u00AF"},
+        {"\xED\xA0\x80", L"\u00ED\u00A0\u0080"}, {"\xF4\x90\x80\x80", L"\u00F4\u0090\u0080\u0080"},
+        {"x\xE2\x80", L"x\u00E2\u0080"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeUtf8Bytes(WidenBytes(c.bytes)), c.shown) << c.bytes;
+    EXPECT_EQ(DecodeUtf8Bytes(L"\u00E9\u2013"), L"\u00E9\u2013") << "set by code, not read";
 }
 
 TEST(JsonWrite, NumberTextsAndIntegerSigns)

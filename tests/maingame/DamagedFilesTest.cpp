@@ -4,19 +4,29 @@
 #include "engine/app/SceneManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/StdErrSink.h"
+#include "engine/graphics/TextComponent.h"
 #include "engine/physics/ControllerComponent.h"
 #include "game/scene/FileScene.h"
 #include "main/MainGame.h"
+#include "platform/files/RegularFile.h"
+#include "platform/image/ImageData.h"
+#include "platform/input/VirtualKeys.h"
+#include "platform/strings/WideString.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/window/WindowSystem.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/GameScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -132,6 +142,8 @@ TEST(DamagedFiles, EveryFileThatDoesNotLoadIsNamedOnStandardError)
         {"font", "empty.fnt", "", text, "Not a valid .fnt font"},
         {"font", "damaged.fnt", std::string("BMF\x03\x07\x05\0\0\0", 9), text, "corrupted file"},
         {"prefab", "missing.json", std::nullopt, prefab, "Prefab file doesn't exist"},
+        // A name in UTF-8 reads back as its characters on standard error.
+        {"prefab", "missing_caf\xC3\xA9.json", std::nullopt, prefab, "Prefab file doesn't exist"},
         {"prefab", "broken.json", R"({"GameObject": {"name": )", prefab, "does not parse"},
         {"prefab", "no_object.json", R"({"Other": {}})", prefab, "holds no GameObject member"},
     };
@@ -167,13 +179,194 @@ TEST(DamagedFiles, EveryFileThatDoesNotLoadIsNamedOnStandardError)
     }
 }
 
-// The level itself: missing, or not JSON. A file that does not parse is one
-// ERROR naming it with the byte offset and the parser's message, before the
-// errors of the members it lacks.
+namespace
+{
+enum class Hostile
+{
+    Fifo,
+    DevZero,
+    Folder,
+    TooLarge,
+};
+
+// A FIFO blocks whoever opens it for reading, /dev/zero (a link to it is
+// enough) never ends, a folder is no file, and a file past its kind's limit
+// is refused before it is read (a sparse one takes no disk).
+bool MakeHostile(const TempFolder& folder, const std::string& name, Hostile kind, std::size_t limit)
+{
+    const std::filesystem::path path = folder.Path() / name;
+    std::error_code error;
+    switch (kind)
+    {
+    case Hostile::Fifo: return ::mkfifo(path.c_str(), 0600) == 0;
+    case Hostile::DevZero: std::filesystem::create_symlink("/dev/zero", path, error); return !error;
+    case Hostile::Folder: return std::filesystem::create_directory(path, error) && !error;
+    case Hostile::TooLarge:
+        if (!folder.Write(name, "x"))
+            return false;
+        std::filesystem::resize_file(path, limit + 1, error);
+        return !error;
+    }
+    return false;
+}
+}
+
+// Every kind of data file named as each hostile path: the game neither hangs
+// in an open nor reads on and on, and one message per file, in the one load
+// before the start-up reload, names it and the reason.
+TEST(DamagedFiles, SpecialFilesAreRefusedAtOnceWithOneMessageNamingFileAndReason)
+{
+    constexpr std::size_t Text = RegularFile::TextLimit;
+    constexpr std::size_t Binary = RegularFile::BinaryLimit;
+    const char* notRegular = "not a regular file (a folder, FIFO or device)";
+    const struct
+    {
+        const char* pKind;
+        const char* pExtension;
+        const char* pComponents; // ID and PATH are filled in
+        std::size_t limit;
+        const char* pReasons[4]; // per Hostile
+    } kinds[] = {
+        {"prefab",
+         ".json",
+         R"("KillPlayer": {"id": ID, "DeathPrefab": "PATH"})",
+         Text,
+         {"(a FIFO)", "(a character device)", "doesn't exist or is not a .json file", "larger than the limit"}},
+        {"picture",
+         ".png",
+         R"("Sprite": {"id": ID, "SpriteAsset": "PATH"})",
+         ImageLimits::MaxBytes,
+         {"(a FIFO)", "(a character device)", "(a folder)", "larger than the limit"}},
+        {"dds",
+         ".dds",
+         R"("Sprite": {"id": ID, "SpriteAsset": "PATH"})",
+         ImageLimits::MaxBytes,
+         {"(a FIFO)", "(a character device)", "(a folder)", "larger than the limit"}},
+        {"font",
+         ".fnt",
+         R"("Text": {"id": ID, "FontAsset": "PATH", "Text": "x"})",
+         Binary,
+         {"(a FIFO)", "(a character device)", "(a folder)", "larger than the limit"}},
+        {"mesh",
+         ".twm",
+         R"("Model": {"id": ID, "AssetFile": "PATH"})",
+         Binary,
+         {"(a FIFO)", "(a character device)", "Mesh file not found", "larger than the limit"}},
+        {"collider",
+         ".twpt",
+         R"("RigidBody": {"id": ID, "isStatic": true}, "MeshCollider": {"id": 1ID, "collPath": "PATH"})",
+         Binary,
+         {"(a FIFO)", "(a character device)", "names no existing .twpt file", "larger than the limit"}},
+        {"sound3d",
+         ".wav",
+         R"("Sound": {"id": ID, "SoundAsset": "PATH", "Is3D": true})",
+         RegularFile::SoundLimit,
+         {notRegular, notRegular, notRegular, "larger than the limit"}},
+        {"music",
+         ".ogg",
+         R"("Sound": {"id": ID, "SoundAsset": "PATH", "Is3D": false})",
+         RegularFile::SoundLimit,
+         {notRegular, notRegular, notRegular, "larger than the limit"}},
+    };
+    const char* variants[] = {"fifo", "zero", "folder", "large"};
+    TempFolder folder;
+    std::string objects;
+    int id = 100;
+    for (const auto& kind : kinds)
+        for (int variant = 0; variant < 4; ++variant)
+        {
+            const std::string name = std::string(kind.pKind) + "_" + variants[variant] + kind.pExtension;
+            ASSERT_TRUE(MakeHostile(folder, name, static_cast<Hostile>(variant), kind.limit)) << name;
+            const std::string components =
+                Filled(Filled(kind.pComponents, "ID", std::to_string(++id)), "PATH", folder.File(name));
+            objects += std::string(objects.empty() ? "" : ",") + "\"o" + std::to_string(id) + "\": {\"name\": \"" +
+                       name + "\", " + components + "}";
+        }
+    ASSERT_TRUE(folder.Write("level.json", R"({"Materials": {}, "GameObjects": {)" + objects + "}}"));
+
+    const std::vector<std::string> messages = Messages(RunGame(folder.File("level.json"), 10));
+    for (const auto& kind : kinds)
+        for (int variant = 0; variant < 4; ++variant)
+        {
+            const std::string name = std::string(kind.pKind) + "_" + variants[variant] + kind.pExtension;
+            SCOPED_TRACE(name);
+            const std::string path = folder.File(name);
+            std::vector<std::string> naming;
+            for (const std::string& message : messages)
+                if (IsProblem(message) && message.find(path) != std::string::npos)
+                    naming.push_back(message);
+            ASSERT_EQ(naming.size(), 1u) << "one message names the file";
+            EXPECT_NE(naming[0].find(kind.pReasons[variant]), std::string::npos) << naming[0];
+        }
+}
+
+// Each ERROR is a modal box. A file that fails is one box per level load,
+// however many components use it: four sprites of one missing picture and
+// fifteen texts of one damaged font give one box each at each load (the
+// start-up load and its reload). Mended before F2, the font loads then.
+TEST(DamagedFiles, AFileThatFailsIsOneBoxPerLoadHoweverManyUseIt)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("bad.fnt", std::string("BMF\x03\x07\x05\0\0\0", 9)));
+    std::string objects = R"("script": {"name": "Script", "TestScript": {}})";
+    for (int i = 0; i < 4; ++i)
+        objects += ",\"s" + std::to_string(i) + R"(": {"name": "S", "Sprite": {"SpriteAsset": ")" +
+                   folder.File("missing.png") + "\"}}";
+    for (int i = 0; i < 15; ++i)
+        objects += ",\"t" + std::to_string(i) + R"(": {"name": "T", "Text": {"FontAsset": ")" + folder.File("bad.fnt") +
+                   R"(", "Text": "x"}})";
+    ASSERT_TRUE(folder.Write("level.json", R"({"Materials": {}, "GameObjects": {)" + objects + "}}"));
+
+    MainGame* pGame = new MainGame(folder.File("level.json"));
+    bool mended = true;
+    int fontsAfterF2 = -1;
+    gamescript::RegisterScript(
+        [&](int frame)
+        {
+            if (frame == 30)
+            {
+                mended = folder.Write("bad.fnt", FileBytes("Resources/Fonts/DejaVuSans_24.fnt")) &&
+                         folder.Write("DejaVuSans_24_0.png", FileBytes("Resources/Fonts/DejaVuSans_24_0.png"));
+                LPARAM keyUp = 1 | KEY_LPARAM_PREVIOUS_DOWN | KEY_LPARAM_RELEASED;
+                TarnwickGame::WindowProcedure(pGame->GetWindowHandle(), WM_KEYUP, VK_F2, keyUp);
+            }
+            FileScene* pScene = gamescript::ActiveFileScene();
+            if (pScene->GetLoadCount() < 3 || frame < 50)
+                return;
+            fontsAfterF2 = 0;
+            for (const GameObject* pRoot : pScene->GetRoots())
+                if (const auto* pText = pRoot->GetComponent<TextComponent>())
+                    fontsAfterF2 += pText->GetFont() ? 1 : 0;
+            PostQuitMessage(0);
+        });
+    LogCapture log;
+    EXPECT_EQ(gamerun::RunScripted(*pGame, 200), S_OK);
+    gamescript::ScriptComponent::Script = nullptr;
+    EXPECT_EQ(gamescript::ActiveFileScene()->GetLoadCount(), 3);
+    delete pGame;
+    EXPECT_TRUE(mended);
+    const auto boxesNaming = [&](const std::string& file)
+    {
+        const std::wstring path = WidenBytes(folder.File(file));
+        return std::count_if(log.Boxes().begin(), log.Boxes().end(),
+                             [&](const std::wstring& box) { return box.find(path) != std::wstring::npos; });
+    };
+    EXPECT_EQ(boxesNaming("missing.png"), 3);
+    EXPECT_EQ(boxesNaming("bad.fnt"), 2);
+    EXPECT_EQ(log.Boxes().size(), 5u);
+    EXPECT_EQ(fontsAfterF2, 15);
+}
+
+// The level itself: missing, not JSON, or no regular file. A file that does
+// not parse is one ERROR naming it with the byte offset and the parser's
+// message, before the errors of the members it lacks.
 TEST(DamagedFiles, ALevelThatDoesNotLoadIsNamedOnStandardError)
 {
     TempFolder folder;
     ASSERT_TRUE(folder.Write("broken.json", R"({"Materials": {}, "GameObjects": {"a": {"name": "A"})"));
+    ASSERT_TRUE(MakeHostile(folder, "fifo.json", Hostile::Fifo, 0));
+    ASSERT_TRUE(MakeHostile(folder, "zero.json", Hostile::DevZero, 0));
+    ASSERT_TRUE(MakeHostile(folder, "large.json", Hostile::TooLarge, RegularFile::TextLimit));
     const struct
     {
         const char* pName;
@@ -184,6 +377,9 @@ TEST(DamagedFiles, ALevelThatDoesNotLoadIsNamedOnStandardError)
          {"[ERROR]   JSON file %s does not parse: Missing a comma or '}' after an object member. (at byte 52)",
           "[ERROR]   File does not contain Materials property!",
           "[ERROR]   File does not contain GameObjects property!"}},
+        {"fifo.json", {"[ERROR]   Scene file %s cannot be read: not a regular file (a FIFO)"}},
+        {"zero.json", {"[ERROR]   Scene file %s cannot be read: not a regular file (a character device)"}},
+        {"large.json", {"[ERROR]   Scene file %s cannot be read: larger than the limit for its kind"}},
     };
     for (const auto& level : levels)
     {

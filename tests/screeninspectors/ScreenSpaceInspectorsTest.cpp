@@ -103,11 +103,15 @@ TEST(TextComponentEditor, WrongTypesAreAbsentAndBytesRoundTrip)
     LogCapture log;
     Registered<TextComponent, TextComponentEditor> text("Text");
     ASSERT_TRUE(text.pEditor);
-    text.pEditor->DeserializeFields(ParseTestJson(R"({"FontAsset": ["x"], "Text": "caf\u00e9", "Pivot": {"x": 0}})"));
+    // UTF-8 "café – " and a byte (0xFF) that is no UTF-8 at all.
+    text.pEditor->DeserializeFields(
+        ParseTestJson("{\"FontAsset\": [\"x\"], \"Text\": \"caf\\u00e9 \\u2013 \xFF\", \"Pivot\": {\"x\": 0}}"));
     EXPECT_EQ(L"", text.pTarget->GetFontAsset());
     EXPECT_EQ(XMFLOAT2(0.5f, 0.5f), text.pTarget->GetPivot());
-    // One character per byte of the UTF-8 text, written back byte for byte.
-    EXPECT_EQ(5u, text.pTarget->GetText().size());
-    EXPECT_NE(std::string::npos, WrittenFields(*text.pEditor).find("\"Text\":\"caf\xC3\xA9\""));
+    // One character per byte of the text, written back byte for byte; what
+    // is drawn are its characters, the stray byte as Latin-1.
+    EXPECT_EQ(11u, text.pTarget->GetText().size());
+    EXPECT_EQ(L"caf\u00e9 \u2013 \u00ff", text.pTarget->GetDisplayText());
+    EXPECT_NE(std::string::npos, WrittenFields(*text.pEditor).find("\"Text\":\"caf\xC3\xA9 \xE2\x80\x93 \xFF\""));
     EXPECT_TRUE(log.Boxes().empty());
 }

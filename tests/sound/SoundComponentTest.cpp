@@ -1,5 +1,6 @@
 #include "engine/app/GameScene.h"
 #include "engine/app/SceneManager.h"
+#include "engine/core/FileReport.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
 #include "engine/scene/TransformComponent.h"
@@ -79,16 +80,21 @@ TEST_F(SoundComponentTest, WithoutAutoPlayItStaysSilentUntilPlayed)
 }
 
 // A 3D file that is missing gives no sound to set distances on. The object
-// stays silent without a box, and one warning names the file.
+// stays silent without a box, and one warning per level load names the file,
+// however many components use it.
 TEST_F(SoundComponentTest, AMissingFileIsSilentWithOneWarningNamingIt)
 {
     for (bool is3D : {true, false})
     {
+        FileReport::BeginLoad();
         LogCapture capture;
-        SoundComponent* pSound = AddObject(L"Resources/Sounds/NotThere.wav", is3D, true, true);
-        EXPECT_EQ(nullptr, pSound->GetSound());
-        EXPECT_FALSE(pSound->GetChannel().IsSet());
-        m_Objects.back()->RootUpdate(m_Context);
+        for (int user = 0; user < 3; ++user)
+        {
+            SoundComponent* pSound = AddObject(L"Resources/Sounds/NotThere.wav", is3D, true, true);
+            EXPECT_EQ(nullptr, pSound->GetSound());
+            EXPECT_FALSE(pSound->GetChannel().IsSet());
+            m_Objects.back()->RootUpdate(m_Context);
+        }
         EXPECT_TRUE(capture.Boxes().empty());
         ASSERT_EQ(capture.Lines().size(), 1u);
         EXPECT_EQ(capture.Lines()[0].rfind(L"[WARNING] ", 0), 0u);

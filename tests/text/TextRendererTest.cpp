@@ -7,6 +7,7 @@
 #include "engine/graphics/TextRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
+#include "platform/strings/WideString.h"
 #include "tests/content/DdsBytes.h"
 #include "tests/fonts/FntBytes.h"
 #include "tests/sprites/SpriteTestSupport.h"
@@ -23,7 +24,7 @@ const TempFolder& Files() { return TempFolder::OfProgram(); }
 
 // A 32 x 16 page: 'A' (0, 0) 4 x 6 in red, 'B' (8, 0) 4 x 6 in green, 'C'
 // (16, 0) 4 x 6 in alpha; every other component 0 in those boxes. 'W' is
-// 50 wide in its advance and 20 tall.
+// 50 wide in its advance and 20 tall. 'é' (233) is drawn as 'B' is.
 fs::path WriteTestFont(const std::string& name, const std::string& fontName = "Test Font")
 {
     const fs::path folder = Files().Path();
@@ -50,11 +51,9 @@ fs::path WriteTestFont(const std::string& name, const std::string& fontName = "T
     file.TextureWidth = 32;
     file.TextureHeight = 16;
     file.Page = name + ".dds";
-    file.Chars = {{'A', 0, 0, 4, 6, 0, 0, 10, 0, 4},
-                  {'B', 8, 0, 4, 6, 0, 2, 5, 0, 2},
-                  {'C', 16, 0, 4, 6, 1, 0, 7, 0, 8},
-                  {' ', 0, 0, 0, 0, 0, 0, 6, 0, 15},
-                  {'W', 0, 0, 4, 20, 0, 0, 50, 0, 4}};
+    file.Chars = {{'A', 0, 0, 4, 6, 0, 0, 10, 0, 4},  {'B', 8, 0, 4, 6, 0, 2, 5, 0, 2},
+                  {'C', 16, 0, 4, 6, 1, 0, 7, 0, 8},  {' ', 0, 0, 0, 0, 0, 0, 6, 0, 15},
+                  {'W', 0, 0, 4, 20, 0, 0, 50, 0, 4}, {0xE9, 8, 0, 4, 6, 0, 2, 5, 0, 2}};
     Files().Write(name + ".fnt", file.Write().Bytes());
     return folder / (name + ".fnt");
 }
@@ -163,6 +162,42 @@ TEST_F(TextRendererTest, ComponentMeasuresAdvancesAndTallestGlyphAndPlacesItsBox
     EXPECT_FLOAT_EQ(0.0f, pEmpty->MeasureText().y);
 }
 
+// A level's text is UTF-8, held as its bytes (each widened on its own):
+// what is measured and drawn are its characters. "Aé–B": the 'é' is drawn,
+// the '–' the font lacks takes no room and warns once over many frames.
+TEST_F(TextRendererTest, Utf8TextDrawsItsCharactersAndWarnsOnceForOneItsFontLacks)
+{
+    const std::wstring font = (Files().Path() / "font_a.fnt").wstring();
+    const std::wstring bytes = WidenBytes("A\xC3\xA9\xE2\x80\x93"
+                                          "B");
+    ASSERT_EQ(7u, bytes.size());
+    LogCapture log;
+    TextComponent* pText = AddText(font, bytes, {100, 50, 0}, {0, 0});
+    EXPECT_EQ(bytes, pText->GetText());
+    EXPECT_EQ(L"A\u00E9\u2013B", pText->GetDisplayText());
+    EXPECT_FLOAT_EQ(20.0f, pText->MeasureText().x); // 10 + 5 + 0 + 5
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        BeginFrame();
+        DrawObjects();
+        Renderer().Draw(m_Context);
+    }
+    // 'é' from the green box at pen 10 (y offset 2), 'B' after it at 15.
+    EXPECT_TRUE(IsWhite(Pixel(110, 52)));
+    EXPECT_TRUE(IsWhite(Pixel(113, 57)));
+    EXPECT_TRUE(IsWhite(Pixel(115, 52)));
+    const auto& vertices = Renderer().GetLastVertices();
+    ASSERT_EQ(3u, vertices.size());
+    EXPECT_FLOAT_EQ(110.0f, vertices[1].Position.x);
+    EXPECT_FLOAT_EQ(115.0f, vertices[2].Position.x);
+    int warnings = 0;
+    for (const std::wstring& line : log.Lines())
+        warnings += line.find(L"CHARACTER: \u2013 (8211)") != std::wstring::npos ? 1 : 0;
+    EXPECT_EQ(1, warnings);
+    EXPECT_EQ(1u, log.Lines().size());
+    EXPECT_TRUE(log.Boxes().empty());
+}
+
 TEST_F(TextRendererTest, TwoComponentsOfOneFontShareOneRun)
 {
     const std::wstring font = (Files().Path() / "font_a.fnt").wstring();
@@ -217,15 +252,19 @@ TEST_F(TextRendererTest, BufferGrowsToTheFramesCharactersAndNeverShrinks)
     EXPECT_EQ(10u, Renderer().GetLastRuns()[0].Count);
 }
 
-TEST_F(TextRendererTest, UnsupportedCharactersWarnOncePerFrameAndTakeNoRoom)
+// Drawn every frame, a text with a character its font lacks warns once, not
+// every frame; another text with the same character warns once more.
+TEST_F(TextRendererTest, UnsupportedCharactersWarnOncePerTextAndTakeNoRoom)
 {
     LogCapture log;
-    for (int frame = 0; frame < 2; ++frame)
+    for (int frame = 0; frame < 3; ++frame)
     {
         Renderer().DrawText(m_pFont,
                             L"A\x20AC"
                             L"B",
                             {0, 0});
+        if (frame == 2)
+            Renderer().DrawText(m_pFont, L"\x20AC", {0, 20});
         Renderer().Draw(m_Context);
     }
     int warnings = 0;
