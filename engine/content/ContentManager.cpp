@@ -58,7 +58,7 @@ void ContentManager::Release()
     // Released content may be loaded again after a new Initialize, and
     // files that failed may be tried (and reported) again.
     m_IsInitialized = false;
-    FileReport::BeginLoad();
+    FileReport::Forget();
     ++m_Generation;
 }
 

@@ -2,6 +2,9 @@
 
 #include "platform/strings/WideString.h"
 
+#include <string>
+#include <sys/stat.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace
@@ -10,6 +13,34 @@ std::unordered_set<std::wstring>& FailedThisLoad()
 {
     static std::unordered_set<std::wstring> failed;
     return failed;
+}
+
+// A failure told with its box, and the file as it was then.
+struct ToldFailure
+{
+    std::wstring Text;
+    std::string File;
+};
+
+std::unordered_map<std::wstring, ToldFailure>& ToldFailures()
+{
+    static std::unordered_map<std::wstring, ToldFailure> told;
+    return told;
+}
+
+// Enough of the file's state to see that it changed: a mended, replaced or
+// newly made file is told about again if it still fails.
+std::string FileStateOf(std::wstring_view path)
+{
+    std::string bytes = NarrowBytes(path);
+    for (char& c : bytes)
+        if (c == '\\')
+            c = '/';
+    struct stat info = {};
+    if (::stat(bytes.c_str(), &info) != 0)
+        return "absent";
+    return std::to_string(info.st_ino) + ' ' + std::to_string(info.st_size) + ' ' +
+           std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec);
 }
 
 std::wstring KeyOf(std::string_view kind, std::wstring_view path)
@@ -29,7 +60,10 @@ int Severity(LogLevel level)
 }
 }
 
-FileReport::FileReport(std::string_view kind, std::wstring_view path) : m_Key(KeyOf(kind, path)) {}
+FileReport::FileReport(std::string_view kind, std::wstring_view path)
+    : m_Kind(kind), m_Path(path), m_Key(KeyOf(kind, path))
+{
+}
 
 FileReport::~FileReport()
 {
@@ -37,6 +71,7 @@ FileReport::~FileReport()
     if (m_Succeeded)
     {
         FailedThisLoad().erase(m_Key);
+        ToldFailures().erase(m_Key);
         for (const LogCollector::Message& message : messages)
             Logger::Log(message.Level, message.Text);
         return;
@@ -51,6 +86,15 @@ FileReport::~FileReport()
             level = message.Level;
         text += (text.empty() ? L"" : L"\n\n") + message.Text;
     }
+    ToldFailure now{text, FileStateOf(m_Path)};
+    ToldFailure& told = ToldFailures()[m_Key];
+    if (told.Text == now.Text && told.File == now.File)
+    {
+        Logger::LogWarning(L"FileReport> " + WidenBytes(m_Kind) + L" " + m_Path +
+                           L" fails as in an earlier load (unchanged; reported then)");
+        return;
+    }
+    told = std::move(now);
     Logger::Log(level, text);
 }
 
@@ -62,3 +106,9 @@ bool FileReport::HasFailed(std::string_view kind, std::wstring_view path)
 }
 
 void FileReport::BeginLoad() { FailedThisLoad().clear(); }
+
+void FileReport::Forget()
+{
+    FailedThisLoad().clear();
+    ToldFailures().clear();
+}

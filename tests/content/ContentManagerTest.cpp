@@ -89,8 +89,9 @@ TEST_F(ContentManagerTest, CachesByExactPath)
 }
 
 // However many users ask for a missing file during one level load, it is
-// reported and tried once; the next load tries (and reports) it again.
-TEST_F(ContentManagerTest, MissingFileIsReportedOncePerLoadAndRetriedAtTheNext)
+// reported and tried once; the next load tries it again, and only a warning
+// line says it is still missing.
+TEST_F(ContentManagerTest, MissingFileIsReportedOnceAndRetriedAtTheNextLoad)
 {
     ContentManager::AddLoader(new FakeLoader);
     LogCapture log;
@@ -100,9 +101,13 @@ TEST_F(ContentManagerTest, MissingFileIsReportedOncePerLoadAndRetriedAtTheNext)
     ASSERT_EQ(log.Boxes().size(), 1u);
     EXPECT_EQ(log.Boxes()[0], L"ContentManager> File not found!\nPath: Resources/missing.twm");
     FileReport::BeginLoad();
+    log.Clear();
     EXPECT_EQ(ContentManager::Load<FakeItem>(L"Resources/missing.twm"), nullptr);
     EXPECT_EQ(g_Loads, 2);
-    EXPECT_EQ(log.Boxes().size(), 2u);
+    EXPECT_TRUE(log.Boxes().empty()) << "unchanged, the file is not boxed again";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(L"Resources/missing.twm fails as in an earlier load"), std::wstring::npos)
+        << log.Lines()[0];
     log.Clear();
     EXPECT_EQ(ContentManager::Load<FakeItem>(L""), nullptr);
     EXPECT_EQ(log.Boxes().size(), 1u);

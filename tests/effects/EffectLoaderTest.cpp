@@ -108,7 +108,7 @@ TEST_F(EffectLoaderTest, AFailedFileIsCompiledOnceUntilItChanges)
 }
 
 // Such files compile, but nothing could draw with them: each is one error
-// naming the file per level load, and nothing is cached.
+// naming the file, and nothing is cached.
 TEST_F(EffectLoaderTest, AnEffectWithoutATechniqueIsAnErrorNamingTheFile)
 {
     std::string noTechnique = GoodEffect;
@@ -135,8 +135,13 @@ TEST_F(EffectLoaderTest, AnEffectWithoutATechniqueIsAnErrorNamingTheFile)
             LogCapture log;
             EXPECT_EQ(ContentManager::Load<Effect>(path), nullptr);
             EXPECT_EQ(ContentManager::Load<Effect>(path), nullptr);
-            ASSERT_EQ(log.Boxes().size(), 1u);
-            EXPECT_EQ(log.Boxes()[0], c.pError + path);
+            // The same file failing the same way at the next load is a
+            // warning line, not a second box.
+            ASSERT_EQ(log.Boxes().size(), load == 0 ? 1u : 0u);
+            if (load == 0)
+            {
+                EXPECT_EQ(log.Boxes()[0], c.pError + path);
+            }
         }
     }
 }

@@ -300,11 +300,12 @@ TEST(DamagedFiles, SpecialFilesAreRefusedAtOnceWithOneMessageNamingFileAndReason
         }
 }
 
-// Each ERROR is a modal box. A file that fails is one box per level load,
-// however many components use it: four sprites of one missing picture and
-// fifteen texts of one damaged font give one box each at each load (the
-// start-up load and its reload). Mended before F2, the font loads then.
-TEST(DamagedFiles, AFileThatFailsIsOneBoxPerLoadHoweverManyUseIt)
+// Each ERROR is a modal box. A file that fails is one box, however many
+// components use it and however many loads find it unchanged: four sprites
+// of one missing picture and fifteen texts of one damaged font give one box
+// each over the start-up load, its reload and an F2. Mended before F2, the
+// font loads then.
+TEST(DamagedFiles, AFileThatFailsIsOneBoxHoweverManyUseIt)
 {
     TempFolder folder;
     ASSERT_TRUE(folder.Write("bad.fnt", std::string("BMF\x03\x07\x05\0\0\0", 9)));
@@ -351,9 +352,9 @@ TEST(DamagedFiles, AFileThatFailsIsOneBoxPerLoadHoweverManyUseIt)
         return std::count_if(log.Boxes().begin(), log.Boxes().end(),
                              [&](const std::wstring& box) { return box.find(path) != std::wstring::npos; });
     };
-    EXPECT_EQ(boxesNaming("missing.png"), 3);
-    EXPECT_EQ(boxesNaming("bad.fnt"), 2);
-    EXPECT_EQ(log.Boxes().size(), 5u);
+    EXPECT_EQ(boxesNaming("missing.png"), 1);
+    EXPECT_EQ(boxesNaming("bad.fnt"), 1);
+    EXPECT_EQ(log.Boxes().size(), 2u);
     EXPECT_EQ(fontsAfterF2, 15);
 }
 

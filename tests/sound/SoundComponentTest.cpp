@@ -98,7 +98,11 @@ TEST_F(SoundComponentTest, AMissingFileIsSilentWithOneWarningNamingIt)
         EXPECT_TRUE(capture.Boxes().empty());
         ASSERT_EQ(capture.Lines().size(), 1u);
         EXPECT_EQ(capture.Lines()[0].rfind(L"[WARNING] ", 0), 0u);
-        EXPECT_NE(capture.Lines()[0].find(L"'Resources/Sounds/NotThere.wav'"), std::wstring::npos);
+        // The next load's line says it fails as before.
+        EXPECT_NE(capture.Lines()[0].find(is3D ? L"'Resources/Sounds/NotThere.wav'"
+                                               : L"Resources/Sounds/NotThere.wav fails as in an earlier load"),
+                  std::wstring::npos)
+            << capture.Lines()[0];
     }
 }
 
