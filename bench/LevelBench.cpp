@@ -1,6 +1,7 @@
 // Each shipped level against an empty one, side by side in one run of the
 // real game (window, renderer, physics): the wall time of a warm level load
-// and of a frame, as ratios to the empty level's. Each level is loaded from
+// and of a frame, as ratios to the empty level's, and each level's frame as
+// a ratio to the first level's (Meadow; goal: every level within 2x). Each level is loaded from
 // the empty level by the game's own reload, and the empty level from itself;
 // a load is timed from the start of its frame (the scene clock's first read)
 // to the first object update after it. The scene clock steps a fixed 1/60 s
@@ -125,19 +126,21 @@ public:
     {
         const Figures& empty = m_Figures.at(kEmpty);
         const double emptyLoad = Median(empty.loads), emptyFrame = Median(empty.frames);
-        std::printf("%-32s %10s %10s %10s %10s %8s\n", "level", "load ms", "load x", "frame ms", "fps", "fps x");
+        const double firstFrame = Median(m_Figures.at(m_Levels.front()).frames);
+        std::printf("%-32s %10s %10s %10s %10s %8s %10s\n", "level", "load ms", "load x", "frame ms", "fps", "fps x",
+                    "frame x 1st");
         for (const std::string& level : m_Levels)
         {
             const Figures& f = m_Figures.at(level);
             const double load = Median(f.loads), frame = Median(f.frames);
-            std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f\n", level.c_str(), load, load / emptyLoad, frame,
-                        1000.0 / frame, emptyFrame / frame);
+            std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f %10.3f\n", level.c_str(), load, load / emptyLoad,
+                        frame, 1000.0 / frame, emptyFrame / frame, frame / firstFrame);
         }
         std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f\n", kEmpty, emptyLoad, 1.0, emptyFrame,
                     1000.0 / emptyFrame, 1.0);
-        std::printf(
-            "(medians of %d warm loads and %d frames per level; load x and fps x are ratios to the empty level)\n",
-            m_Loads, m_Frames);
+        std::printf("(medians of %d warm loads and %d frames per level; load x and fps x are ratios to the empty "
+                    "level, frame x 1st the frame's ratio to the first level's)\n",
+                    m_Loads, m_Frames);
     }
 
 private:
