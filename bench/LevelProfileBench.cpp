@@ -18,6 +18,7 @@
 #include "bench/BenchSides.h"
 #include "bench/GlCallProfiler.h"
 #include "engine/core/GameRandom.h"
+#include "engine/core/GameTimer.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/ModelComponent.h"
 #include "engine/graphics/RenderTarget.h"
@@ -27,6 +28,7 @@
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/strings/WideString.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stb_image.h>
@@ -88,11 +90,16 @@ void Frame(MainGame& game)
     game.GameLoop();
 }
 
-// Settles a fresh load of the level: the player spawns and lands.
+// Settles a fresh load of the level: the player spawns and lands. The scene
+// clock starts again and the random sequence too, so a level sees the same
+// times and draws whatever ran before it.
 void Load(MainGame& game, const Level& level)
 {
+    FileScene* pScene = bench::BenchHost::Scene();
+    if (GameTimer* pTimer = pScene->GetSceneContext().pGameTime)
+        pTimer->Reset();
     GameRandom::Seed(1);
-    bench::BenchHost::Scene()->LoadSceneNow(WidenBytes(level.Path));
+    pScene->LoadSceneNow(WidenBytes(level.Path));
     for (int i = 0; i < 120; ++i)
         Frame(game);
 }
@@ -285,6 +292,8 @@ void Shots(MainGame& game, const Level& level, const std::string& folder, const 
         }
         std::size_t differ = 0, far = 0;
         int most = 0;
+        // Where they differ: red over the dimmed picture.
+        std::vector<std::uint8_t> marked(pixels.size());
         for (std::size_t p = 0; p < pixels.size(); p += 4)
         {
             int diff = 0;
@@ -293,8 +302,15 @@ void Shots(MainGame& game, const Level& level, const std::string& folder, const 
             differ += diff > 0 ? 1 : 0;
             far += diff > 8 ? 1 : 0;
             most = std::max(most, diff);
+            for (int c = 0; c < 3; ++c)
+                marked[p + c] = diff > 0 ? (c == 0 ? 255 : 0) : static_cast<std::uint8_t>(pixels[p + c] / 3);
+            marked[p + 3] = 255;
         }
         stbi_image_free(pReference);
+        const std::string diffName = std::string(level.Name) + "-" + std::to_string(i) + "-diff.png";
+        if (differ > 0 && !folder.empty() &&
+            !stbi_write_png((folder + "/" + diffName).c_str(), w, h, 4, marked.data(), w * 4))
+            std::printf("  shot %zu: cannot write %s/%s\n", i, folder.c_str(), diffName.c_str());
         std::printf("  shot %zu: %zu pixels differ from the reference (%zu by more than 8, at most %d)\n", i, differ,
                     far, most);
     }
@@ -316,18 +332,19 @@ int main(int argc, char** argv)
         bench::TempFolder folder;
         bench::BenchHost host(folder);
         MainGame& game = host.Game();
-        for (const Level& level : kLevels)
+        for (std::size_t i = 0; i < std::size(kLevels); ++i)
         {
+            const Level& level = kLevels[i];
             std::printf("\n== %s (%s)\n", level.Name, level.Path);
-            Load(game, level);
-            PrintFrames(game, frames);
-            if (profile)
-                Profile(game, frames);
             if (shots || compare)
             {
                 Load(game, level);
                 Shots(game, level, shots ? shots : "", compare);
             }
+            Load(game, level);
+            PrintFrames(game, frames);
+            if (profile)
+                Profile(game, frames);
         }
         bench::BenchHost::Scene()->Unload();
     }
