@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,7 +55,15 @@ struct Figures
 {
     std::vector<double> loads;  // ms
     std::vector<double> frames; // ms
+    std::vector<double> cpu;    // ms of the whole process's CPU (llvmpipe's threads too) per frame
 };
+
+double ProcessCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // One round: each level loads and plays its frames, then the empty level
 // loads twice (only the second load, empty to empty, is its figure).
@@ -83,6 +92,9 @@ public:
         const double interval = std::chrono::duration<double, std::milli>(now - m_Last).count();
         const double sinceFrameStart = std::chrono::duration<double, std::milli>(now - g_FrameStart).count();
         m_Last = now;
+        const double cpuNow = ProcessCpu();
+        const double cpu = cpuNow - m_LastCpu;
+        m_LastCpu = cpuNow;
         g_FrameStarted = false;
         FileScene* pScene = ActiveFileScene();
         if (pScene->GetLoadCount() != m_LoadCount)
@@ -110,7 +122,10 @@ public:
         // A few frames settle first: the instances made by the level's own
         // components arrive after the load.
         if (++m_FrameInLevel > 5)
+        {
             m_Figures[level].frames.push_back(interval);
+            m_Figures[level].cpu.push_back(cpu);
+        }
         const int wanted = level == kEmpty ? 30 : m_Frames;
         if (m_FrameInLevel < wanted)
             return;
@@ -127,19 +142,23 @@ public:
         const Figures& empty = m_Figures.at(kEmpty);
         const double emptyLoad = Median(empty.loads), emptyFrame = Median(empty.frames);
         const double firstFrame = Median(m_Figures.at(m_Levels.front()).frames);
-        std::printf("%-32s %10s %10s %10s %10s %8s %10s\n", "level", "load ms", "load x", "frame ms", "fps", "fps x",
-                    "frame x 1st");
+        const double firstCpu = Median(m_Figures.at(m_Levels.front()).cpu);
+        std::printf("%-32s %10s %10s %10s %10s %8s %10s %10s %10s\n", "level", "load ms", "load x", "frame ms", "fps",
+                    "fps x", "frame x 1st", "cpu ms", "cpu x 1st");
         for (const std::string& level : m_Levels)
         {
             const Figures& f = m_Figures.at(level);
-            const double load = Median(f.loads), frame = Median(f.frames);
-            std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f %10.3f\n", level.c_str(), load, load / emptyLoad,
-                        frame, 1000.0 / frame, emptyFrame / frame, frame / firstFrame);
+            const double load = Median(f.loads), frame = Median(f.frames), cpu = Median(f.cpu);
+            std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f %10.3f %10.2f %10.3f\n", level.c_str(), load,
+                        load / emptyLoad, frame, 1000.0 / frame, emptyFrame / frame, frame / firstFrame, cpu,
+                        cpu / firstCpu);
         }
         std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f\n", kEmpty, emptyLoad, 1.0, emptyFrame,
                     1000.0 / emptyFrame, 1.0);
         std::printf("(medians of %d warm loads and %d frames per level; load x and fps x are ratios to the empty "
-                    "level, frame x 1st the frame's ratio to the first level's)\n",
+                    "level, frame x 1st the frame's ratio to the first level's; cpu: the process's CPU time per frame, "
+                    "llvmpipe's "
+                    "threads included)\n",
                     m_Loads, m_Frames);
     }
 
@@ -151,6 +170,7 @@ private:
     int m_LoadCount = -1;
     int m_FrameInLevel = 0;
     std::chrono::steady_clock::time_point m_Last = std::chrono::steady_clock::now();
+    double m_LastCpu = ProcessCpu();
     std::map<std::string, Figures> m_Figures;
 };
 }

@@ -106,7 +106,7 @@ void Load(MainGame& game, const Level& level)
 
 void PrintFrames(MainGame& game, int frames)
 {
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, process;
     for (int i = 0; i < frames; ++i)
     {
         const bench::Times before = bench::Now();
@@ -114,9 +114,12 @@ void PrintFrames(MainGame& game, int frames)
         const bench::Times after = bench::Now();
         wall.push_back(after.Wall - before.Wall);
         cpu.push_back(after.Thread - before.Thread);
+        process.push_back(after.Process - before.Process);
     }
-    std::printf("  frame: wall min %.2f med %.2f ms, main-thread cpu min %.2f med %.2f ms\n", bench::Min(wall) * 1e3,
-                bench::Median(wall) * 1e3, bench::Min(cpu) * 1e3, bench::Median(cpu) * 1e3);
+    std::printf("  frame: wall min %.2f med %.2f ms, main-thread cpu min %.2f med %.2f ms, process cpu (llvmpipe's "
+                "threads too) min %.2f med %.2f ms\n",
+                bench::Min(wall) * 1e3, bench::Median(wall) * 1e3, bench::Min(cpu) * 1e3, bench::Median(cpu) * 1e3,
+                bench::Min(process) * 1e3, bench::Median(process) * 1e3);
 }
 
 // One pass of a frame: a target's clears and the draws into it.

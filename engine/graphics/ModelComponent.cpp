@@ -8,7 +8,10 @@
 #include "engine/graphics/ModelAnimator.h"
 #include "engine/graphics/ShadowMapMaterial.h"
 #include "engine/graphics/ShadowMapRenderer.h"
+#include "engine/scene/CameraComponent.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
+#include "engine/scene/TransformComponent.h"
 #include "platform/effects/EffectPass.h"
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectTypes.h"
@@ -82,6 +85,17 @@ void ModelComponent::PrepareShadowBuffer(const SceneContext& sceneContext)
                                      pShadow->GetInputLayoutDescriptions(index));
 }
 
+bool ModelComponent::IsOutOfView(const SceneContext& sceneContext) const
+{
+    // Bones move vertices beyond the mesh's box; other effects say for themselves.
+    if (!sceneContext.pCamera || m_pAnimator || !m_pMaterial->IsPlacedByWorld() || !m_pGameObject)
+        return false;
+    XMFLOAT3 centre, extents;
+    ViewFrustum::Transform(m_pMeshFilter->GetBoundsCentre(), m_pMeshFilter->GetBoundsExtents(),
+                           m_pGameObject->GetTransform()->GetWorld(), centre, extents);
+    return !sceneContext.pCamera->GetFrustum().Intersects(centre, extents);
+}
+
 void ModelComponent::UpdateMaterial(const SceneContext& sceneContext)
 {
     if (!m_MaterialChanged)
@@ -140,6 +154,8 @@ void ModelComponent::DrawModel(const SceneContext& sceneContext)
     m_pMaterial = sceneContext.pMaterialManager ? sceneContext.pMaterialManager->GetMaterial(m_MaterialId) : nullptr;
     // Without an effect, technique or layout there is nothing to draw with.
     if (!m_pMaterial || !m_pMaterial->CanDraw() || !sceneContext.pDeviceContext)
+        return;
+    if (IsOutOfView(sceneContext))
         return;
     m_pMaterial->SetEffectVariables(sceneContext, this);
 

@@ -49,6 +49,9 @@ public:
 
 private:
     void DrawModel(const SceneContext& sceneContext);
+    // The camera cannot see the mesh's box (only for materials that place
+    // vertices by the world matrix).
+    bool IsOutOfView(const SceneContext& sceneContext) const;
     // The mesh's buffer in the shadow material's layout (skinned when the
     // mesh has both blend streams).
     void PrepareShadowBuffer(const SceneContext& sceneContext);
