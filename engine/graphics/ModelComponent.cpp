@@ -85,15 +85,24 @@ void ModelComponent::PrepareShadowBuffer(const SceneContext& sceneContext)
                                      pShadow->GetInputLayoutDescriptions(index));
 }
 
-bool ModelComponent::IsOutOfView(const SceneContext& sceneContext) const
+bool ModelComponent::IsOutOfView(const SceneContext& sceneContext)
 {
     // Bones move vertices beyond the mesh's box; other effects say for themselves.
     if (!sceneContext.pCamera || m_pAnimator || !m_pMaterial->IsPlacedByWorld() || !m_pGameObject)
         return false;
-    XMFLOAT3 centre, extents;
-    ViewFrustum::Transform(m_pMeshFilter->GetBoundsCentre(), m_pMeshFilter->GetBoundsExtents(),
-                           m_pGameObject->GetTransform()->GetWorld(), centre, extents);
-    return !sceneContext.pCamera->GetFrustum().Intersects(centre, extents);
+    const TransformComponent* pTransform = m_pGameObject->GetTransform();
+    const XMFLOAT3& centre = m_pMeshFilter->GetBoundsCentre();
+    const XMFLOAT3& extents = m_pMeshFilter->GetBoundsExtents();
+    // Most models stand still: their box is worked out once.
+    if (pTransform->GetRevision() == 0 || pTransform->GetRevision() != m_WorldBoxRevision ||
+        !(centre == m_MeshBoxCentre) || !(extents == m_MeshBoxExtents))
+    {
+        ViewFrustum::Transform(centre, extents, pTransform->GetWorld(), m_WorldBoxCentre, m_WorldBoxExtents);
+        m_WorldBoxRevision = pTransform->GetRevision();
+        m_MeshBoxCentre = centre;
+        m_MeshBoxExtents = extents;
+    }
+    return !sceneContext.pCamera->GetFrustum().Intersects(m_WorldBoxCentre, m_WorldBoxExtents);
 }
 
 void ModelComponent::UpdateMaterial(const SceneContext& sceneContext)
