@@ -8,6 +8,7 @@
 // so every level plays the same frames. Run from the
 // repository root on a display (xvfb-run for none):
 //   build/tests/bench/bench_levels [loads per level] [frames per level]
+#include "bench/BenchSides.h"
 #include "engine/core/InputManager.h"
 #include "engine/core/Logger.h"
 #include "main/MainGame.h"
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,17 +53,13 @@ double Median(std::vector<double> values)
 
 struct Figures
 {
-    std::vector<double> loads;  // ms
-    std::vector<double> frames; // ms
-    std::vector<double> cpu;    // ms of the whole process's CPU (llvmpipe's threads too) per frame
+    std::vector<double> loads;    // ms
+    std::vector<double> frames;   // ms
+    std::vector<double> cpu;      // ms of the whole process's CPU (llvmpipe's threads too) per frame
+    double residentMegabytes = 0; // the process's resident set after the level's last frames
 };
 
-double ProcessCpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
+double ProcessCpu() { return bench::Clock(CLOCK_PROCESS_CPUTIME_ID) * 1e3; }
 
 // One round: each level loads and plays its frames, then the empty level
 // loads twice (only the second load, empty to empty, is its figure).
@@ -129,6 +125,7 @@ public:
         const int wanted = level == kEmpty ? 30 : m_Frames;
         if (m_FrameInLevel < wanted)
             return;
+        m_Figures[level].residentMegabytes = bench::ResidentMegabytes();
         if (++m_Visit == static_cast<int>(m_Plan.size()))
         {
             PostQuitMessage(0);
@@ -143,15 +140,15 @@ public:
         const double emptyLoad = Median(empty.loads), emptyFrame = Median(empty.frames);
         const double firstFrame = Median(m_Figures.at(m_Levels.front()).frames);
         const double firstCpu = Median(m_Figures.at(m_Levels.front()).cpu);
-        std::printf("%-32s %10s %10s %10s %10s %8s %10s %10s %10s\n", "level", "load ms", "load x", "frame ms", "fps",
-                    "fps x", "frame x 1st", "cpu ms", "cpu x 1st");
+        std::printf("%-32s %10s %10s %10s %10s %8s %10s %10s %10s %8s\n", "level", "load ms", "load x", "frame ms",
+                    "fps", "fps x", "frame x 1st", "cpu ms", "cpu x 1st", "rss MB");
         for (const std::string& level : m_Levels)
         {
             const Figures& f = m_Figures.at(level);
             const double load = Median(f.loads), frame = Median(f.frames), cpu = Median(f.cpu);
-            std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f %10.3f %10.2f %10.3f\n", level.c_str(), load,
+            std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f %10.3f %10.2f %10.3f %8.1f\n", level.c_str(), load,
                         load / emptyLoad, frame, 1000.0 / frame, emptyFrame / frame, frame / firstFrame, cpu,
-                        cpu / firstCpu);
+                        cpu / firstCpu, f.residentMegabytes);
         }
         std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f\n", kEmpty, emptyLoad, 1.0, emptyFrame,
                     1000.0 / emptyFrame, 1.0);
