@@ -22,6 +22,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench
 {
@@ -77,6 +78,39 @@ struct LevelOptions
     float Spacing = 1.6f;    // grid step of the boxes
 };
 
+// One box of a generated level, as the level file states it.
+struct BoxSpec
+{
+    int Id = 0; // the model's id; body, collider and colour model follow
+    float X = 0, Y = 0, Z = 0;
+    int Yaw = 0;           // degrees
+    bool Platform = false; // static, wide and flat; else a dynamic crate
+    bool Red = false;
+    int Group = 1; // collision group bit
+};
+
+inline std::vector<BoxSpec> BoxSpecs(const LevelOptions& options)
+{
+    std::vector<BoxSpec> boxes;
+    int side = 1;
+    while (side * side < options.Boxes)
+        ++side;
+    for (int i = 0; i < options.Boxes; ++i)
+    {
+        BoxSpec box;
+        box.Id = 1000 + i * 10;
+        box.Platform = i % 2 == 0;
+        box.Red = i % 4 == 0;
+        box.X = (i % side - side / 2) * options.Spacing;
+        box.Z = (i / side - side / 2) * options.Spacing;
+        box.Y = box.Platform ? 0.25f : 1.5f + (i % 3) * 0.2f;
+        box.Yaw = (i * 7) % 90;
+        box.Group = box.Platform ? (box.Red ? 2 : 4) : 1;
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
 inline std::string BoxLevelText(const LevelOptions& options)
 {
     std::string text = R"({"Materials": {
@@ -99,30 +133,25 @@ inline std::string BoxLevelText(const LevelOptions& options)
              "RigidBody": {"id": 11, "isStatic": true, "collisionGroup": 7},
              "BoxCollider": {"id": 12, "boxSize": [400, 1, 400]})";
     text += "}";
-    int side = 1;
-    while (side * side < options.Boxes)
-        ++side;
-    for (int i = 0; i < options.Boxes; ++i)
+    for (const BoxSpec& box : BoxSpecs(options))
     {
-        const int id = 1000 + i * 10;
-        const bool platform = i % 2 == 0;
-        const bool red = i % 4 == 0;
-        const float x = (i % side - side / 2) * options.Spacing;
-        const float z = (i / side - side / 2) * options.Spacing;
-        const float y = platform ? 0.25f : 1.5f + (i % 3) * 0.2f;
+        const int id = box.Id;
+        const int i = (id - 1000) / 10;
+        const bool platform = box.Platform;
+        const bool red = box.Red;
         char object[1024];
         std::snprintf(object, sizeof object,
                       R"(,
   "box%d": {"name": "Box%d", "Transform": {"position": [%.2f, %.2f, %.2f], "rotation": [0, %d, 0], "scale": [%s]},
     "Model": {"id": %d, "AssetFile": "Resources/Meshes/Cube.twm", "MaterialId": %d})",
-                      i, i, x, y, z, (i * 7) % 90, platform ? "1.5, 0.5, 1.5" : "1, 1, 1", id, red ? 3 : 1);
+                      i, i, box.X, box.Y, box.Z, box.Yaw, platform ? "1.5, 0.5, 1.5" : "1, 1, 1", id, red ? 3 : 1);
         text += object;
         if (options.Physics)
         {
             std::snprintf(object, sizeof object, R"(,
     "RigidBody": {"id": %d, "isStatic": %s, "collisionGroup": %d},
     "BoxCollider": {"id": %d, "boxSize": [%s]})",
-                          id + 1, platform ? "true" : "false", platform ? (red ? 2 : 4) : 1, id + 2,
+                          id + 1, platform ? "true" : "false", box.Group, id + 2,
                           platform ? "1.5, 0.5, 1.5" : "1, 1, 1");
             text += object;
         }

@@ -1,12 +1,14 @@
 // Each shipped level against an empty one, side by side in one run of the
 // real game (window, renderer, physics): the wall time of a warm level load
-// and of a frame, as ratios to the empty level's. Each level is loaded from
+// and of a frame, as ratios to the empty level's, and each level's frame as
+// a ratio to the first level's (Meadow; goal: every level within 2x). Each level is loaded from
 // the empty level by the game's own reload, and the empty level from itself;
 // a load is timed from the start of its frame (the scene clock's first read)
 // to the first object update after it. The scene clock steps a fixed 1/60 s
 // so every level plays the same frames. Run from the
 // repository root on a display (xvfb-run for none):
 //   build/tests/bench/bench_levels [loads per level] [frames per level]
+#include "bench/BenchSides.h"
 #include "engine/core/InputManager.h"
 #include "engine/core/Logger.h"
 #include "main/MainGame.h"
@@ -51,9 +53,13 @@ double Median(std::vector<double> values)
 
 struct Figures
 {
-    std::vector<double> loads;  // ms
-    std::vector<double> frames; // ms
+    std::vector<double> loads;    // ms
+    std::vector<double> frames;   // ms
+    std::vector<double> cpu;      // ms of the whole process's CPU (llvmpipe's threads too) per frame
+    double residentMegabytes = 0; // the process's resident set after the level's last frames
 };
+
+double ProcessCpu() { return bench::Clock(CLOCK_PROCESS_CPUTIME_ID) * 1e3; }
 
 // One round: each level loads and plays its frames, then the empty level
 // loads twice (only the second load, empty to empty, is its figure).
@@ -82,6 +88,9 @@ public:
         const double interval = std::chrono::duration<double, std::milli>(now - m_Last).count();
         const double sinceFrameStart = std::chrono::duration<double, std::milli>(now - g_FrameStart).count();
         m_Last = now;
+        const double cpuNow = ProcessCpu();
+        const double cpu = cpuNow - m_LastCpu;
+        m_LastCpu = cpuNow;
         g_FrameStarted = false;
         FileScene* pScene = ActiveFileScene();
         if (pScene->GetLoadCount() != m_LoadCount)
@@ -109,10 +118,14 @@ public:
         // A few frames settle first: the instances made by the level's own
         // components arrive after the load.
         if (++m_FrameInLevel > 5)
+        {
             m_Figures[level].frames.push_back(interval);
+            m_Figures[level].cpu.push_back(cpu);
+        }
         const int wanted = level == kEmpty ? 30 : m_Frames;
         if (m_FrameInLevel < wanted)
             return;
+        m_Figures[level].residentMegabytes = bench::ResidentMegabytes();
         if (++m_Visit == static_cast<int>(m_Plan.size()))
         {
             PostQuitMessage(0);
@@ -125,19 +138,25 @@ public:
     {
         const Figures& empty = m_Figures.at(kEmpty);
         const double emptyLoad = Median(empty.loads), emptyFrame = Median(empty.frames);
-        std::printf("%-32s %10s %10s %10s %10s %8s\n", "level", "load ms", "load x", "frame ms", "fps", "fps x");
+        const double firstFrame = Median(m_Figures.at(m_Levels.front()).frames);
+        const double firstCpu = Median(m_Figures.at(m_Levels.front()).cpu);
+        std::printf("%-32s %10s %10s %10s %10s %8s %10s %10s %10s %8s\n", "level", "load ms", "load x", "frame ms",
+                    "fps", "fps x", "frame x 1st", "cpu ms", "cpu x 1st", "rss MB");
         for (const std::string& level : m_Levels)
         {
             const Figures& f = m_Figures.at(level);
-            const double load = Median(f.loads), frame = Median(f.frames);
-            std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f\n", level.c_str(), load, load / emptyLoad, frame,
-                        1000.0 / frame, emptyFrame / frame);
+            const double load = Median(f.loads), frame = Median(f.frames), cpu = Median(f.cpu);
+            std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f %10.3f %10.2f %10.3f %8.1f\n", level.c_str(), load,
+                        load / emptyLoad, frame, 1000.0 / frame, emptyFrame / frame, frame / firstFrame, cpu,
+                        cpu / firstCpu, f.residentMegabytes);
         }
         std::printf("%-32s %10.2f %10.1f %10.2f %10.1f %8.3f\n", kEmpty, emptyLoad, 1.0, emptyFrame,
                     1000.0 / emptyFrame, 1.0);
-        std::printf(
-            "(medians of %d warm loads and %d frames per level; load x and fps x are ratios to the empty level)\n",
-            m_Loads, m_Frames);
+        std::printf("(medians of %d warm loads and %d frames per level; load x and fps x are ratios to the empty "
+                    "level, frame x 1st the frame's ratio to the first level's; cpu: the process's CPU time per frame, "
+                    "llvmpipe's "
+                    "threads included)\n",
+                    m_Loads, m_Frames);
     }
 
 private:
@@ -148,6 +167,7 @@ private:
     int m_LoadCount = -1;
     int m_FrameInLevel = 0;
     std::chrono::steady_clock::time_point m_Last = std::chrono::steady_clock::now();
+    double m_LastCpu = ProcessCpu();
     std::map<std::string, Figures> m_Figures;
 };
 }

@@ -32,14 +32,6 @@ namespace
 {
 void IgnoreBox(const std::wstring&, const std::wstring&) {}
 
-double ResidentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 struct FrameSample
 {
     double Physics = 0, Update = 0, Draw = 0, Present = 0, Total = 0, Thread = 0, Others = 0;
@@ -117,7 +109,7 @@ void Measure(bench::BenchHost& host, const std::string& name, const std::string&
         watch.Stop();
         loadWall.push_back(watch.Total().Wall);
         loadCpu.push_back(watch.Total().Thread);
-        megabytes = ResidentMegabytes() - emptyMegabytes;
+        megabytes = bench::ResidentMegabytes() - emptyMegabytes;
     }
     std::printf("\n  %s: %zu roots; load min %.1f med %.1f ms (cpu min %.1f med %.1f); memory +%.1f MB\n", name.c_str(),
                 scene.GetRoots().size(), bench::Min(loadWall) * 1e3, bench::Median(loadWall) * 1e3,
@@ -157,7 +149,7 @@ int main(int argc, char** argv)
         bench::BenchHost::Scene()->LoadSceneNow(WidenBytes(empty));
         for (int i = 0; i < 5; ++i)
             host.Game().GameLoop();
-        const double emptyMegabytes = ResidentMegabytes();
+        const double emptyMegabytes = bench::ResidentMegabytes();
         std::printf("\n== scale table (medians over %d frames per window; the level's memory beyond an empty one)\n",
                     frames);
         Measure(host, "sample level", "Resources/Scenes/Startup.json", emptyMegabytes, frames, 3);

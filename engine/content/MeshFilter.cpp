@@ -124,6 +124,41 @@ bool MeshFilter::BuildVertexData(std::uint32_t layoutSize, const std::vector<Inp
     return true;
 }
 
+const XMFLOAT3& MeshFilter::GetBoundsCentre() const
+{
+    UpdateBounds();
+    return m_BoundsCentre;
+}
+
+const XMFLOAT3& MeshFilter::GetBoundsExtents() const
+{
+    UpdateBounds();
+    return m_BoundsExtents;
+}
+
+void MeshFilter::UpdateBounds() const
+{
+    if (m_BoundsPositions == m_Positions.size() && m_BoundsVertices == m_VertexCount)
+        return;
+    m_BoundsPositions = m_Positions.size();
+    m_BoundsVertices = m_VertexCount;
+    float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+    // Vertices without a position are drawn at the origin (the stream's default).
+    bool any = m_Positions.size() < m_VertexCount;
+    for (const XMFLOAT3& p : m_Positions)
+    {
+        const float v[3] = {p.x, p.y, p.z};
+        for (int i = 0; i < 3; ++i)
+        {
+            low[i] = any ? std::min(low[i], v[i]) : v[i];
+            high[i] = any ? std::max(high[i], v[i]) : v[i];
+        }
+        any = true;
+    }
+    m_BoundsCentre = XMFLOAT3(0.5f * (low[0] + high[0]), 0.5f * (low[1] + high[1]), 0.5f * (low[2] + high[2]));
+    m_BoundsExtents = XMFLOAT3(0.5f * (high[0] - low[0]), 0.5f * (high[1] - low[1]), 0.5f * (high[2] - low[2]));
+}
+
 std::uint32_t MeshFilter::GetDrawIndexCount() const
 {
     return static_cast<std::uint32_t>(std::min<std::size_t>(m_IndexCount, m_Indices.size()));

@@ -69,6 +69,12 @@ public:
     // Indices a draw may use: the index count, or fewer when the list is short.
     std::uint32_t GetDrawIndexCount() const;
 
+    // The box around every position (centre and half extents, mesh space),
+    // worked out on first use; a mesh without positions has an empty box at
+    // the origin.
+    const XMFLOAT3& GetBoundsCentre() const;
+    const XMFLOAT3& GetBoundsExtents() const;
+
     bool HasElement(std::uint32_t semantic) const { return (m_HasElement & semantic) != 0; }
     std::uint32_t GetVertexCount() const { return m_VertexCount; }
     std::uint32_t GetIndexCount() const { return m_IndexCount; }
@@ -97,4 +103,12 @@ public:
     std::vector<VertexBufferInformation> m_VertexBuffers;
     GpuBuffer* m_pIndexBuffer = nullptr;
     std::wstring m_MeshName;
+
+private:
+    void UpdateBounds() const;
+    mutable XMFLOAT3 m_BoundsCentre{};
+    mutable XMFLOAT3 m_BoundsExtents{};
+    // Positions and vertex count the box was made for.
+    mutable std::size_t m_BoundsPositions = ~std::size_t{0};
+    mutable std::uint32_t m_BoundsVertices = 0;
 };

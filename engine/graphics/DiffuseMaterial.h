@@ -17,6 +17,7 @@ public:
     // The content manager's texture for path (it stays the manager's).
     void SetDiffuseTexture(const std::wstring& path);
     TextureData* GetDiffuseTexture() const { return m_pDiffuseTexture; }
+    bool IsPlacedByWorld() const override { return true; }
 
 protected:
     void LoadEffectVariables() override;

@@ -39,6 +39,12 @@ public:
     const std::vector<InputLayoutElement>& GetInputLayoutElements() const { return m_InputLayoutElements; }
     std::uint32_t GetInputLayoutSize() const { return m_InputLayoutSize; }
     std::uint32_t GetInputLayoutID() const { return m_InputLayoutID; }
+    // True when the effect puts every vertex where the model's world matrix
+    // and the scene camera put it (through the standard matrices), with
+    // depth clipping on: a model whose mesh box lies outside the camera's
+    // view then draws nothing, and is left out. An effect that bends,
+    // skins or places vertices any other way says false, as unknown ones do.
+    virtual bool IsPlacedByWorld() const { return false; }
 
     // Texel colours for texture variables a material has no texture for
     // (red in the low byte).

@@ -9,7 +9,10 @@
 #include "engine/graphics/ModelAnimator.h"
 #include "engine/graphics/ShadowMapMaterial.h"
 #include "engine/graphics/ShadowMapRenderer.h"
+#include "engine/scene/CameraComponent.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
+#include "engine/scene/TransformComponent.h"
 #include "platform/effects/EffectPass.h"
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectTypes.h"
@@ -87,6 +90,26 @@ void ModelComponent::PrepareShadowBuffer(const SceneContext& sceneContext)
                                      pShadow->GetInputLayoutDescriptions(index));
 }
 
+bool ModelComponent::IsOutOfView(const SceneContext& sceneContext)
+{
+    // Bones move vertices beyond the mesh's box; other effects say for themselves.
+    if (!sceneContext.pCamera || m_pAnimator || !m_pMaterial->IsPlacedByWorld() || !m_pGameObject)
+        return false;
+    const TransformComponent* pTransform = m_pGameObject->GetTransform();
+    const XMFLOAT3& centre = m_pMeshFilter->GetBoundsCentre();
+    const XMFLOAT3& extents = m_pMeshFilter->GetBoundsExtents();
+    // Most models stand still: their box is worked out once.
+    if (pTransform->GetRevision() == 0 || pTransform->GetRevision() != m_WorldBoxRevision ||
+        !(centre == m_MeshBoxCentre) || !(extents == m_MeshBoxExtents))
+    {
+        ViewFrustum::Transform(centre, extents, pTransform->GetWorld(), m_WorldBoxCentre, m_WorldBoxExtents);
+        m_WorldBoxRevision = pTransform->GetRevision();
+        m_MeshBoxCentre = centre;
+        m_MeshBoxExtents = extents;
+    }
+    return !sceneContext.pCamera->GetFrustum().Intersects(m_WorldBoxCentre, m_WorldBoxExtents);
+}
+
 void ModelComponent::UpdateMaterial(const SceneContext& sceneContext)
 {
     if (!m_MaterialChanged)
@@ -145,6 +168,8 @@ void ModelComponent::DrawModel(const SceneContext& sceneContext)
     m_pMaterial = sceneContext.pMaterialManager ? sceneContext.pMaterialManager->GetMaterial(m_MaterialId) : nullptr;
     // Without an effect, technique or layout there is nothing to draw with.
     if (!m_pMaterial || !m_pMaterial->CanDraw() || !sceneContext.pDeviceContext)
+        return;
+    if (IsOutOfView(sceneContext))
         return;
     m_pMaterial->SetEffectVariables(sceneContext, this);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/BaseComponent.h"
+#include "platform/math/XMath.h"
 
 #include <string>
 
@@ -49,6 +50,9 @@ public:
 
 private:
     void DrawModel(const SceneContext& sceneContext);
+    // The camera cannot see the mesh's box (only for materials that place
+    // vertices by the world matrix).
+    bool IsOutOfView(const SceneContext& sceneContext);
     // The mesh's buffer in the shadow material's layout (skinned when the
     // mesh has both blend streams).
     void PrepareShadowBuffer(const SceneContext& sceneContext);
@@ -63,4 +67,11 @@ private:
     bool m_CastShadows = true;
     bool m_Transparent = false;
     bool m_NoMaterialLogged = false;
+    // The mesh box in world space, for the transform revision and mesh box
+    // it was worked out for.
+    XMFLOAT3 m_WorldBoxCentre{};
+    XMFLOAT3 m_WorldBoxExtents{};
+    std::uint64_t m_WorldBoxRevision = 0;
+    XMFLOAT3 m_MeshBoxCentre{};
+    XMFLOAT3 m_MeshBoxExtents{};
 };

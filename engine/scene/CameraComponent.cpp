@@ -43,4 +43,5 @@ void CameraComponent::Update(const SceneContext& context)
     XMStoreFloat4x4(&m_ViewInverse, XMMatrixInverse(nullptr, view));
     XMStoreFloat4x4(&m_ViewProjection, viewProjection);
     XMStoreFloat4x4(&m_ViewProjectionInverse, XMMatrixInverse(nullptr, viewProjection));
+    m_Frustum.Set(m_ViewProjection);
 }

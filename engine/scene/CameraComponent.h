@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/BaseComponent.h"
+#include "engine/scene/ViewFrustum.h"
 #include "platform/math/XMath.h"
 
 // Turns its object's world transform into view and projection matrices,
@@ -17,6 +18,9 @@ public:
     const XMFLOAT4X4& GetViewInverse() const { return m_ViewInverse; }
     const XMFLOAT4X4& GetViewProjection() const { return m_ViewProjection; }
     const XMFLOAT4X4& GetViewProjectionInverse() const { return m_ViewProjectionInverse; }
+    // The planes of the view-projection, rebuilt with it; before the first
+    // update it holds everything.
+    const ViewFrustum& GetFrustum() const { return m_Frustum; }
 
     float GetFarPlane() const { return m_FarPlane; }
     void SetFarPlane(float farPlane) { m_FarPlane = farPlane; }
@@ -40,6 +44,7 @@ private:
     XMFLOAT4X4 m_ViewInverse;
     XMFLOAT4X4 m_ViewProjection;
     XMFLOAT4X4 m_ViewProjectionInverse;
+    ViewFrustum m_Frustum;
     float m_FarPlane = 2500.0f;
     float m_NearPlane = 0.1f;
     float m_FieldOfView = XM_PIDIV4;

@@ -83,6 +83,9 @@ public:
     const XMFLOAT4& GetRotation() const { return m_Rotation; }
     const XMFLOAT4& GetWorldRotation() const { return m_WorldRotation; }
     const XMFLOAT4X4& GetWorld() const { return m_World; }
+    // Changes whenever the world matrix is worked out anew (unique across
+    // transforms); 0 before the first time.
+    std::uint64_t GetRevision() const { return m_Revision; }
     std::uint8_t GetChangeFlags() const { return m_ChangeFlags; }
     const XMFLOAT3& GetParentWorldPositionCache() const { return m_ParentWorldPositionCache; }
     const XMFLOAT4& GetParentWorldRotationCache() const { return m_ParentWorldRotationCache; }

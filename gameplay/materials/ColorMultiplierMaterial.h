@@ -27,6 +27,9 @@ public:
     bool OnUI = false;
     bool CurveWorld = true;
 
+    // The screen placement and the bend move vertices off the world matrix.
+    bool IsPlacedByWorld() const override { return !OnUI && !CurveWorld; }
+
 protected:
     explicit ColorMultiplierMaterial(std::wstring effectFile);
 

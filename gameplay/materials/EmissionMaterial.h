@@ -8,6 +8,7 @@ class EmissionMaterial final : public Material
 {
 public:
     EmissionMaterial();
+    bool IsPlacedByWorld() const override { return true; }
 
     XMFLOAT3 Color{1.0f, 1.0f, 1.0f};
     float Emission = 0.0f;

@@ -12,6 +12,7 @@ class JumpBoxMaterial final : public Material
 {
 public:
     JumpBoxMaterial();
+    bool IsPlacedByWorld() const override { return true; }
 
     // The content manager's texture of that path (it stays the manager's).
     void SetTexture(const std::wstring& path);

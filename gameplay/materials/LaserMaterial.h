@@ -11,6 +11,7 @@ class LaserMaterial final : public Material
 {
 public:
     LaserMaterial();
+    bool IsPlacedByWorld() const override { return true; }
 
     // The content manager's texture of that path (it stays the manager's).
     void SetTexture(const std::wstring& path);

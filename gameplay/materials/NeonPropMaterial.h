@@ -22,6 +22,7 @@ public:
     };
 
     NeonPropMaterial();
+    bool IsPlacedByWorld() const override { return true; }
 
     // The content manager's texture of that path (it stays the manager's).
     void SetTexture(TextureSlot slot, const std::wstring& path);

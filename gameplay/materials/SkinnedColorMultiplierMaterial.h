@@ -11,6 +11,8 @@ class SkinnedColorMultiplierMaterial final : public ColorMultiplierMaterial
 public:
     SkinnedColorMultiplierMaterial();
 
+    bool IsPlacedByWorld() const override { return false; }
+
 protected:
     void LoadEffectVariables() override;
     void UpdateEffectVariables(const SceneContext& sceneContext, ModelComponent* pModelComponent) override;

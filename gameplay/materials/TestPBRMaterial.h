@@ -7,6 +7,7 @@ class TestPBRMaterial final : public Material
 {
 public:
     TestPBRMaterial();
+    bool IsPlacedByWorld() const override { return true; }
 
 protected:
     void LoadEffectVariables() override {}

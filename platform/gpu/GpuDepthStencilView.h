@@ -15,6 +15,7 @@ public:
 
 private:
     friend class GpuDevice;
+    friend class GpuDeviceContext;
     friend struct GpuInternal;
     GpuDepthStencilView(std::shared_ptr<GpuContextToken> token, GpuTexture2D* pTexture,
                         const GpuDepthStencilViewDesc& desc, std::uint64_t id);
@@ -25,4 +26,17 @@ private:
     std::uint32_t m_Native = 0; // the back end's target holding only this view
     std::uint64_t m_Id;
     bool m_HasStencil = false;
+    // What the view's last clear left: valid while the texture's write count
+    // and the context's state epoch are the ones seen then, so clearing it
+    // again to the same values would change nothing.
+    struct ClearRecord
+    {
+        std::uint64_t Writes = 0;
+        std::uint64_t Epoch = 0;
+        bool HasDepth = false;
+        bool HasStencil = false;
+        float Depth = 0.0f;
+        std::uint8_t Stencil = 0;
+    };
+    ClearRecord m_LastClear;
 };

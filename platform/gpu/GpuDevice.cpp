@@ -171,6 +171,7 @@ HRESULT GpuUploadTextureRegion(GpuTexture2D* pTexture, const GpuTextureRegion& r
                         tightPitch);
         pixels = packed.data();
     }
+    GpuInternal::NoteWrite(pTexture);
     return pBackEnd->UploadTexture(*pTexture, region, pixels);
 }
 

@@ -68,7 +68,13 @@ void GpuInternal::ApplyPipelineState(GpuDeviceContext* pContext)
 void GpuInternal::InvalidateState(GpuDeviceContext* pContext)
 {
     if (pContext)
-        pContext->InvalidateState();
+        pContext->InvalidateState(true);
+}
+
+void GpuInternal::InvalidateBindings(GpuDeviceContext* pContext)
+{
+    if (pContext)
+        pContext->InvalidateState(false);
 }
 
 void GpuInternal::UseProgram(GpuDeviceContext* pContext, GpuNative program) { pContext->m_BackEnd.UseProgram(program); }
@@ -121,7 +127,27 @@ void GpuDeviceContext::ClearDepthStencilView(GpuDepthStencilView* pView, std::ui
         return;
     const bool clearDepth = (clearFlags & GPU_CLEAR_DEPTH) != 0;
     const bool clearStencil = (clearFlags & GPU_CLEAR_STENCIL) != 0 && pView->HasStencil();
+    // A shadow map or a post effect's depth buffer is cleared every frame and
+    // never written: the clear of a buffer that already holds its values is
+    // dropped (a whole-buffer write on a software rasteriser).
+    GpuDepthStencilView::ClearRecord& record = pView->m_LastClear;
+    GpuTexture2D* pTexture = pView->Texture();
+    const bool known = pTexture && record.Writes == pTexture->m_Writes && record.Epoch == m_StateEpoch;
+    const bool depthHeld = !clearDepth || (known && record.HasDepth && record.Depth == depth);
+    const bool stencilHeld = !clearStencil || (known && record.HasStencil && record.Stencil == stencil);
+    if (depthHeld && stencilHeld)
+        return;
     m_BackEnd.ClearDepthStencil(*pView, clearDepth, clearStencil, depth, stencil);
+    // Other views of the texture no longer know what it holds; this one does.
+    GpuInternal::NoteWrite(pTexture);
+    const bool keepDepth = known && record.HasDepth && !clearDepth;
+    const bool keepStencil = known && record.HasStencil && !clearStencil;
+    record.HasDepth = clearDepth || keepDepth;
+    record.Depth = clearDepth ? depth : record.Depth;
+    record.HasStencil = clearStencil || keepStencil;
+    record.Stencil = clearStencil ? stencil : record.Stencil;
+    record.Writes = pTexture ? pTexture->m_Writes : 0;
+    record.Epoch = m_StateEpoch;
     m_RasterizerDirty = true;
     m_DepthStencilDirty = true;
 }
@@ -324,8 +350,10 @@ void GpuDeviceContext::ApplyPipelineState()
     }
 }
 
-void GpuDeviceContext::InvalidateState()
+void GpuDeviceContext::InvalidateState(bool contentsChanged)
 {
+    if (contentsChanged)
+        ++m_StateEpoch;
     m_TargetsDirty = m_ViewportsDirty = m_RasterizerDirty = m_BlendDirty = m_DepthStencilDirty = m_VertexInputDirty =
         true;
     m_BackEnd.InvalidateState();
@@ -339,6 +367,14 @@ bool GpuDeviceContext::PrepareDraw()
         return false;
     }
     ApplyPipelineState();
+    if (m_pDepthView)
+    {
+        // GL writes depth only with the test on; stencil only with its test on.
+        const GpuDepthStencilDesc& desc = m_pDepthStencilState ? m_pDepthStencilState->Desc() : kDefaultDepthStencil;
+        if ((desc.DepthEnable && desc.DepthWriteMask == GpuDepthWriteMask::All) ||
+            (desc.StencilEnable && desc.StencilWriteMask != 0))
+            GpuInternal::NoteWrite(m_pDepthView->Texture());
+    }
     return true;
 }
 
@@ -601,6 +637,7 @@ void GpuDeviceContext::CopyResource(GpuResource* pDestination, GpuResource* pSou
     const GpuTexture2DDesc& d = pDst->Desc();
     if (s.Width != d.Width || s.Height != d.Height || s.MipLevels != d.MipLevels || s.ArraySize != d.ArraySize)
         return Refusals().Note(R::CopyMismatch);
+    GpuInternal::NoteWrite(pDst);
     m_BackEnd.CopyTexture(*pDst, *pSrc);
 }
 
@@ -611,11 +648,13 @@ void GpuDeviceContext::GenerateMips(GpuShaderResourceView* pView)
     auto* pTexture = static_cast<GpuTexture2D*>(pView->Resource());
     if (GpuIsBlockCompressed(pTexture->Desc().Format) || pTexture->Desc().MipLevels < 2)
         return;
+    GpuInternal::NoteWrite(pTexture);
     m_BackEnd.GenerateMips(*pTexture);
 }
 
 void GpuDeviceContext::ClearState()
 {
+    ++m_StateEpoch;
     for (auto& pView : m_RenderTargets)
         Assign(pView, static_cast<GpuRenderTargetView*>(nullptr));
     m_NumRenderTargets = 0;

@@ -106,7 +106,7 @@ private:
     void SetSamplers(std::uint32_t startSlot, std::uint32_t numSamplers, GpuSamplerState* const* ppSamplers);
     // Hands the back end every part of the pipeline state changed since.
     void ApplyPipelineState();
-    void InvalidateState();
+    void InvalidateState(bool contentsChanged);
     bool PrepareDraw();
     GpuRefusalLog& Refusals() const;
     // The overwrite check: what a draw reads (vertexCount 0: everything from
@@ -151,6 +151,10 @@ private:
     bool m_DepthStencilDirty = true;
     bool m_VertexInputDirty = true;
     unsigned int m_EmptyVertexArray = 0;
+
+    // Bumped whenever GL may have been changed behind the context: what the
+    // context knew of its targets' contents is then stale.
+    std::uint64_t m_StateEpoch = 1;
 
     bool m_OverwriteCheck = false;
     std::uint32_t m_OverwriteCount = 0;

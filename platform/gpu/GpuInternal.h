@@ -53,12 +53,21 @@ struct GpuInternal
     // depth-stencil and vertex-input state to the back end before the caller
     // draws itself.
     static void ApplyPipelineState(GpuDeviceContext* pContext);
-    // The back end's state was changed behind the context's back.
+    // The back end's state was changed behind the context's back (and the
+    // contents of targets too, as by a caller drawing itself).
     static void InvalidateState(GpuDeviceContext* pContext);
+    // Only GL's bindings and switches were changed (the swap chain's blit).
+    static void InvalidateBindings(GpuDeviceContext* pContext);
     // Bindings made through the context, skipped when the back end already
     // has them.
     static void UseProgram(GpuDeviceContext* pContext, GpuNative program);
     static void BindTextureUnit(GpuDeviceContext* pContext, std::uint32_t unit, GpuNative texture, GpuNative sampler);
+    // Something wrote the texture (a clear of it can no longer be skipped).
+    static void NoteWrite(GpuTexture2D* pTexture)
+    {
+        if (pTexture)
+            ++pTexture->m_Writes;
+    }
     // A program is being deleted, so a new one given the same name is bound again.
     static void ForgetProgram(GpuDeviceContext* pContext, GpuNative program);
 };

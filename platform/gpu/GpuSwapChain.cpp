@@ -69,7 +69,7 @@ HRESULT GpuSwapChain::Present(std::uint32_t, std::uint32_t)
         .Present(m_Desc.OutputWindow->SdlWindow(), m_PresentSource, m_Desc.BufferDesc.Width, m_Desc.BufferDesc.Height);
     GpuDeviceContext* pContext = nullptr;
     m_pDevice->GetImmediateContext(&pContext);
-    GpuInternal::InvalidateState(pContext);
+    GpuInternal::InvalidateBindings(pContext);
     pContext->Release();
     ++m_PresentCount;
     return S_OK;

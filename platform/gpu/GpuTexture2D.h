@@ -16,10 +16,15 @@ public:
 private:
     friend class GpuDevice;
     friend class GpuDeviceContext;
+    friend struct GpuInternal;
     GpuTexture2D(std::shared_ptr<GpuContextToken> token, const GpuTexture2DDesc& desc);
     ~GpuTexture2D() override;
 
     GpuTexture2DDesc m_Desc;
+    // Counts every write to the texture (draws into it, copies, uploads):
+    // a depth view's last clear is known to hold while the count is the one
+    // it saw.
+    std::uint64_t m_Writes = 0;
     // Map of dynamic/staging textures goes through a CPU copy per mapped subresource.
     std::vector<unsigned char> m_MapBuffer;
     int m_MappedSubresource = -1;

@@ -1,7 +1,9 @@
+#include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/gl/GlStateMaps.h"
 #include "tests/gpu/GpuTestDevice.h"
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 // Draws with small GLSL programs made here and checks the pixels: indexed and
@@ -227,6 +229,92 @@ TEST_F(GpuPipelineTest, BlendScissorAndDepthStates)
     pDepth->Release();
     pRaster->Release();
     pBlend->Release();
+    pVertices->Release();
+    glDeleteProgram(program);
+}
+
+// A depth clear is left out while the buffer still holds the values it
+// asks for; each kind of write in between makes the next clear a real one.
+TEST_F(GpuPipelineTest, DepthClearsAfterEveryKindOfWrite)
+{
+    GLuint program = GpuTestProgram(kPositionVS, kUniformFS);
+    GpuBuffer* pVertices = m_Gpu.Buffer(kQuadStrip, sizeof kQuadStrip, GPU_BIND_VERTEX_BUFFER);
+    GpuDepthStencilDesc noDepth;
+    noDepth.DepthEnable = false;
+    GpuDepthStencilState* pNoDepth = nullptr;
+    ASSERT_EQ(m_Gpu.pDevice->CreateDepthStencilState(&noDepth, &pNoDepth), S_OK);
+    struct Case
+    {
+        const char* Name;
+        std::function<void(GpuTestTarget&)> Write;
+        float Clear; // the second clear's depth
+        float Expected;
+    };
+    const std::vector<Case> cases = {
+        {"a draw with the depth test",
+         [&](GpuTestTarget& target)
+         {
+             m_Gpu.pContext->OMSetRenderTargets(1, &target.pView, target.pDepthView);
+             m_Gpu.pContext->Draw(4, 0); // z 0.5
+         },
+         1.0f, 1.0f},
+        {"a draw without the depth test, then a clear to another depth",
+         [&](GpuTestTarget& target)
+         {
+             m_Gpu.pContext->OMSetDepthStencilState(pNoDepth, 0);
+             m_Gpu.pContext->OMSetRenderTargets(1, &target.pView, target.pDepthView);
+             m_Gpu.pContext->Draw(4, 0);
+             m_Gpu.pContext->OMSetDepthStencilState(nullptr, 0);
+         },
+         0.75f, 0.75f},
+        {"a clear through another view of the texture",
+         [&](GpuTestTarget& target)
+         {
+             GpuDepthStencilViewDesc desc;
+             desc.Format = GpuFormat::D32_FLOAT;
+             GpuDepthStencilView* pOther = nullptr;
+             ASSERT_EQ(m_Gpu.pDevice->CreateDepthStencilView(target.pDepthTexture, &desc, &pOther), S_OK);
+             m_Gpu.pContext->ClearDepthStencilView(pOther, GPU_CLEAR_DEPTH, 0.25f, 0);
+             pOther->Release();
+         },
+         1.0f, 1.0f},
+        {"a copy into the texture",
+         [&](GpuTestTarget& target)
+         {
+             GpuTestTarget source(m_Gpu.pDevice, 16, 16, true);
+             m_Gpu.pContext->ClearDepthStencilView(source.pDepthView, GPU_CLEAR_DEPTH, 0.3f, 0);
+             m_Gpu.pContext->CopyResource(target.pDepthTexture, source.pDepthTexture);
+         },
+         1.0f, 1.0f},
+        {"GL told to have changed behind the context",
+         [&](GpuTestTarget& target)
+         {
+             GLuint framebuffer = 0;
+             glCreateFramebuffers(1, &framebuffer);
+             glNamedFramebufferTexture(framebuffer, GL_DEPTH_ATTACHMENT, GpuInternal::NativeOf(target.pDepthTexture),
+                                       0);
+             const float depth = 0.4f;
+             glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &depth);
+             glDeleteFramebuffers(1, &framebuffer);
+             GpuInternal::InvalidateState(m_Gpu.pContext);
+         },
+         1.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        GpuTestTarget target(m_Gpu.pDevice, 16, 16, true);
+        Bind(target, pVertices, GpuPrimitiveTopology::TriangleStrip);
+        glUseProgram(program);
+        glProgramUniform4f(program, 0, 1, 0, 0, 1);
+        m_Gpu.pContext->ClearDepthStencilView(target.pDepthView, GPU_CLEAR_DEPTH, 1.0f, 0);
+        c.Write(target);
+        m_Gpu.pContext->ClearDepthStencilView(target.pDepthView, GPU_CLEAR_DEPTH, c.Clear, 0);
+        float z = 0;
+        ASSERT_EQ(GpuReadDepth(m_Gpu.pContext, target.pDepthTexture, 8, 8, &z), S_OK);
+        EXPECT_FLOAT_EQ(z, c.Expected) << c.Name;
+        m_Gpu.pContext->OMSetRenderTargets(0, nullptr, nullptr);
+    }
+    pNoDepth->Release();
     pVertices->Release();
     glDeleteProgram(program);
 }

@@ -33,6 +33,10 @@ public:
     {
     }
     int Updates = 0;
+    // The effect places vertices by the standard matrices; false keeps the
+    // model from being left out of view.
+    bool Placed = true;
+    bool IsPlacedByWorld() const override { return Placed; }
 
 protected:
     void LoadEffectVariables() override
@@ -235,4 +239,71 @@ TEST_F(ModelPixelTest, SameMeshAndTextureAreLoadedOnce)
     log.Clear();
     EXPECT_EQ(ContentManager::Load<TextureData>(L"Resources/Meshes/Cube.twm"), nullptr);
     EXPECT_TRUE(log.Contains(L"LoadFromWICFile Failed!"));
+}
+
+// Models the camera cannot see are left out, and only those: a cube swept
+// across each edge of the view (and through the near plane, past the far
+// one, turned and stretched) draws the same picture as a twin material that
+// is never left out; and the cubes wholly outside issue no draw at all.
+TEST_F(ModelPixelTest, CulledModelsAreOnlyThoseOffScreen)
+{
+    struct Pose
+    {
+        float x, y, z, yaw, sx, sy, sz;
+    };
+    std::vector<Pose> poses;
+    // Camera at z -3 looking along +z, 45 degrees high, square: at z 0 the
+    // view reaches 1.24 to each side; a unit cube leaves it beyond 1.74.
+    for (float offset = 1.2f; offset <= 2.01f; offset += 0.05f)
+    {
+        poses.push_back({offset, 0, 0, 0, 1, 1, 1});
+        poses.push_back({-offset, 0.3f, 0, 0, 1, 1, 1});
+        poses.push_back({0.2f, offset, 0, 0, 1, 1, 1});
+        poses.push_back({0, -offset, 0.5f, 0, 1, 1, 1});
+        poses.push_back({offset + 0.3f, 0, 0, 45, 1, 1, 1});   // turned: its corner reaches out
+        poses.push_back({0, offset + 0.6f, 0, 0, 1, 2.2f, 1}); // stretched towards the edge
+    }
+    // Through the near plane (0.1 ahead of the camera) and past the far one
+    // (2500 away).
+    for (float z = -4.0f; z <= -2.0f; z += 0.1f)
+        poses.push_back({0.1f, 0, z, 0, 1, 1, 1});
+    for (float z = 2494.0f; z <= 2499.0f; z += 0.5f)
+        poses.push_back({0, 0, z, 0, 400, 400, 1});
+
+    auto* pCulled = new TexturedMaterial(L"Resources/Textures/Chair_Dark.dds");
+    auto* pKept = new TexturedMaterial(L"Resources/Textures/Chair_Dark.dds");
+    pKept->Placed = false;
+    m_Materials.AddMaterial(pCulled, 0);
+    m_Materials.AddMaterial(pKept, 1);
+    PlaceCamera(0, 0, -3);
+    int leftOut = 0, seen = 0;
+    for (const Pose& pose : poses)
+    {
+        SCOPED_TRACE(::testing::Message() << "cube at " << pose.x << ", " << pose.y << ", " << pose.z << " turned "
+                                          << pose.yaw << " scaled " << pose.sx << ", " << pose.sy << ", " << pose.sz);
+        std::vector<std::uint8_t> pictures[2];
+        for (int id : {0, 1})
+        {
+            ModelComponent* pModel = AddModel(L"Resources/Meshes/Cube.twm", id);
+            m_pModelObject->GetTransform()->Translate(pose.x, pose.y, pose.z);
+            m_pModelObject->GetTransform()->Rotate(0, pose.yaw, 0);
+            m_pModelObject->GetTransform()->Scale(pose.sx, pose.sy, pose.sz);
+            m_pModelObject->RootUpdate(m_Context);
+            ASSERT_NE(pModel->GetMeshFilter(), nullptr);
+            const int updates = pCulled->Updates;
+            DrawFrame();
+            if (id == 0 && pCulled->Updates == updates)
+                ++leftOut;
+            ASSERT_EQ(GpuReadTexture(m_pContext, m_pColor, 0, 0, pictures[id]), S_OK);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]);
+        bool drawn = false;
+        for (std::size_t i = 0; i + 3 < pictures[1].size(); i += 4)
+            drawn =
+                drawn || !IsBackground({pictures[1][i], pictures[1][i + 1], pictures[1][i + 2], pictures[1][i + 3]});
+        seen += drawn ? 1 : 0;
+    }
+    // The sweep covers both kinds.
+    EXPECT_GT(leftOut, 20);
+    EXPECT_GT(seen, 20);
 }

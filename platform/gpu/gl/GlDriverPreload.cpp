@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -81,6 +83,11 @@ void LoadLibraries()
 
 void TouchPages(Preload& preload)
 {
+    // Only a core that would idle does this work: on two cores the main
+    // thread and the driver's load come first, and what is left untouched
+    // is faulted in where it is used, as without the warming.
+    const sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
     const long pageSize = sysconf(_SC_PAGESIZE);
     const std::size_t step = pageSize > 0 ? static_cast<std::size_t>(pageSize) : 4096u;
     for (char* pBlock : preload.Blocks)
