@@ -8,7 +8,6 @@
 #include "engine/core/GameRandom.h"
 #include "engine/core/InputManager.h"
 #include "engine/graphics/IPostProcessingMaterial.h"
-#include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/TextComponent.h"
 #include "gameplay/components/CharacterComponent.h"
 #include "gameplay/components/GameState.h"
@@ -17,9 +16,9 @@
 #include "gameplay/posteffects/PostScanline.h"
 #include "gameplay/posteffects/PostVHSAberation.h"
 #include "main/MainGame.h"
-#include "platform/gpu/GpuReadBack.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/levels/LevelProblems.h"
+#include "tests/support/FrameCapture.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 #include "tests/support/LogCapture.h"
@@ -48,31 +47,8 @@ std::int64_t Clock() { return g_Clock; }
 constexpr const char* kLevel1 = "Resources/Scenes/Startup.json";
 constexpr const char* kLevel2 = "Resources/Scenes/Level2.json";
 constexpr const char* kLevel3 = "Resources/Scenes/Level3.json";
-constexpr int kWidth = 1280;
-
-// The last image of a frame, after sprites, text and every post effect: the
-// chain's last member reads the image it is handed and passes it on.
-class FrameCapture final : public IPostProcessingMaterial
-{
-public:
-    FrameCapture() { m_RenderIndex = 1 << 30; }
-    void Initialize(const SceneContext&) override {}
-    RenderTarget* GetRenderTarget() const override { return nullptr; }
-    Scale GetScale() const override { return {}; }
-    void Draw(const SceneContext& context, RenderTarget* pPrevious) override
-    {
-        if (!Wanted || !pPrevious)
-            return;
-        Wanted = false;
-        Pixels.clear();
-        Taken = GpuReadTexture(context.pDeviceContext, pPrevious->GetColorTexture(), 0, 0, Pixels) >= 0;
-    }
-    // The scene deletes its effects at every level change; what was read
-    // stays here.
-    static inline bool Wanted = false;
-    static inline bool Taken = false;
-    static inline std::vector<std::uint8_t> Pixels;
-};
+// The last image of a frame, after sprites, text and every post effect.
+CapturedPicture g_Frame;
 
 struct Rgb
 {
@@ -81,10 +57,9 @@ struct Rgb
 
 Rgb PixelAt(int x, int y)
 {
-    const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
-    if (i + 3 >= FrameCapture::Pixels.size())
-        return {-1, -1, -1};
-    return {FrameCapture::Pixels[i], FrameCapture::Pixels[i + 1], FrameCapture::Pixels[i + 2]};
+    int rgb[3];
+    g_Frame.Rgb(x, y, rgb);
+    return {rgb[0], rgb[1], rgb[2]};
 }
 
 // Pixels of a box with some channel brighter than the given level (the VHS
@@ -261,7 +236,7 @@ private:
             loads = pScene->GetLoadCount();
             deaths = 0;
             // The scene deleted the last capture with its other effects.
-            pScene->AddPostProcessingEffect(new FrameCapture);
+            pScene->AddPostProcessingEffect(new FrameCapture(1 << 30, g_Frame));
         }
         GameObject* pFound = const_cast<GameObject*>(FindRoot(*pScene, L"Player"));
         if (pFound != pPlayer)
@@ -454,11 +429,10 @@ Step Look(Playthrough& p, std::string name, std::function<void()> check)
                 if (!*asked)
                 {
                     *asked = true;
-                    FrameCapture::Taken = false;
-                    FrameCapture::Wanted = true;
+                    g_Frame.Want();
                     return false;
                 }
-                if (!FrameCapture::Taken)
+                if (!g_Frame.taken)
                     return false;
                 check();
                 return true;
@@ -510,10 +484,18 @@ void Enter(Playthrough& p, std::vector<Step>& steps, const char* level, const ch
                          }));
 }
 
-// Buttons are light rounded bars.
+// Buttons are slate-blue bars (amber while pointed at) with a light label.
 void ExpectButton(Playthrough& p, int x, int y, const char* what)
 {
-    p.Expect(BrightPixels(x - 100, y - 20, x + 100, y + 20, 150) > 3000, std::string("the ") + what + " button shows");
+    int face = 0;
+    for (int py = y - 20; py < y + 20; ++py)
+        for (int px = x - 100; px < x + 100; ++px)
+        {
+            const Rgb c = PixelAt(px, py);
+            face += (c.b > c.r + 25 && c.b > 60 && c.b < 140) || (c.r > c.b + 40 && c.r > 80 && c.r < 160);
+        }
+    p.Expect(face > 3000 && BrightPixels(x - 60, y - 12, x + 60, y + 12, 180) > 60,
+             std::string("the ") + what + " button shows");
 }
 
 // Scanlines make neighbouring rows differ in brightness all over the

@@ -16,12 +16,14 @@ Coordinates: metres, y up, left-handed; the player runs along +z (W) and
 """
 
 import os
+import struct
 import sys
 
 ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENES = "Resources/Scenes/"
 PREFABS = "Resources/Prefabs/"
 FONT = "Resources/Fonts/DejaVuSans_24.fnt"
+PANEL = "Resources/Textures/Panel.png"
 CUBE = "Resources/Meshes/Cube.twm"
 SPHERE = "Resources/Meshes/Sphere.twm"
 
@@ -31,6 +33,42 @@ DEFAULT, RED, BLUE, PROPS = 1, 2, 4, 8
 
 # Virtual-key codes and pad buttons of the pause key.
 VK_ESCAPE, VK_P, PAD_START = 27, 80, 0x0010
+
+# Screen text: light on dark, opaque panels. Button faces stay under the
+# Night Lab bloom's threshold, so that its glow does not wash over their
+# labels, and dark enough for a light label, hovered or not.
+TEXT, HINT_TEXT, GOLD_TEXT = [0.93, 0.95, 1, 1], [1, 0.94, 0.7, 1], [1, 0.88, 0.45, 1]
+BUTTON_FACE, BUTTON_FACE_HOVER = [0.2, 0.25, 0.42, 1], [0.5, 0.3, 0.07, 1]
+PANEL_SIZE = (256, 128)  # Resources/Textures/Panel.png
+
+
+def font_glyphs(path):
+    """Each character's (x advance, y offset, height) from a binary BMFont
+    file, to size the panels behind texts."""
+    with open(os.path.join(ROOT, path), "rb") as f:
+        data = f.read()
+    glyphs, at = {}, 4
+    while at + 5 <= len(data):
+        block, size = data[at], struct.unpack_from("<I", data, at + 1)[0]
+        if block == 4:
+            for c in range(at + 5, at + 5 + size, 20):
+                cid, _, _, _, h, _, yo, xa = struct.unpack_from("<IHHHHhhh", data, c)
+                glyphs[cid] = (xa, yo, h)
+        at += 5 + size
+    return glyphs
+
+
+GLYPHS = font_glyphs(FONT)
+
+
+def text_box(text):
+    """Width of a text as the text component measures it, and how far the
+    middle of its glyphs lies below the point its pivot places."""
+    found = [GLYPHS[ord(c)] for c in text if ord(c) in GLYPHS]
+    height = max(g[2] for g in found)
+    top = min(g[1] for g in found if g[2] > 0)
+    bottom = max(g[1] + g[2] for g in found)
+    return sum(g[0] for g in found), (top + bottom) / 2 - height / 2
 
 
 # ---------------------------------------------------------------- JSON output
@@ -227,6 +265,21 @@ def burst(o, count, color_from, color_to, speed, size, life):
         "MinER": 0, "MaxER": 0.3, "MinGrow": 1, "MaxGrow": 0.2,
         "StartColor": color_from, "EndColor": color_to},
         ParticleCount=count, StartParticles=count, AssetFile="Resources/Textures/Particle.png", Reactivate=True)
+
+
+def panel(parent, name, pos, width, height, layer=0):
+    """A dark panel of that size in pixels, centred on pos, behind screen text."""
+    o = parent.child(name, pos=[pos[0], pos[1], 0], scale=[width / PANEL_SIZE[0], height / PANEL_SIZE[1], 1])
+    o.add("Sprite", SpriteAsset=PANEL, Pivot=[0.5, 0.5], Color=[1, 1, 1, 1], Layer=layer)
+    return o
+
+
+def caption(o, text, color, layer=0, pad=40, height=40):
+    """A line of text centred on o's position, on a panel that fits it."""
+    width, drop = text_box(text)
+    o.add("Text", FontAsset=FONT, Text=text, Color=color, Pivot=[0.5, 0.5])
+    panel(o, o.name + "Panel", [0, drop], width + pad, height, layer)
+    return o
 
 
 def make_sparkle(f):
@@ -434,8 +487,7 @@ class Level:
     def hint(self, name, trigger_center, trigger_size, text, row=0):
         """A line of advice shown for a few seconds the first time the player
         walks into its zone; hints met close together take different rows."""
-        label = self.root(name, pos=[640, 640 - 36 * row, 0], active=False)
-        label.add("Text", FontAsset=FONT, Text=text, Color=[1, 1, 0.7, 1], Pivot=[0.5, 0.5])
+        label = caption(self.root(name, pos=[640, 646 - 50 * row, 0], active=False), text, HINT_TEXT)
         label.add("AfterTimeEvent", EventTime=4.0, Repeat=False)
         zone = self.root(name + "Zone", pos=trigger_center)
         once(zone, trigger_size, zone.add("EventActivate", ActivateObject=label.transform, Activate=True))
@@ -449,7 +501,7 @@ class Level:
         state = self.root("GameState")
         state_component = state.add("GameState")
         spawn_point = self.root("SpawnPoint", pos=self.spawn)
-        game_over = self.banner("GameOver", "Game over - try again", [1, 0.5, 0.45, 1])
+        game_over = self.banner("GameOver", ["Game over", "No lives left - the level starts again"], [1, 0.62, 0.55, 1])
         restart = game_over.add("EventLoadScene", SceneName=self.path)
         game_over.add("AfterTimeEvent", Event=restart, EventTime=2.5, Repeat=False)
         show_game_over = game_over.add("EventActivate", ActivateObject=game_over.transform, Activate=True)
@@ -487,28 +539,28 @@ class Level:
 
         self.hud()
 
-    def banner(self, name, text, color):
+    def banner(self, name, lines, color):
+        """A panel in the middle of the screen with a line or two on it."""
         o = self.root(name, pos=[640, 300, 0], active=False)
-        panel = o.child(name + "Panel", scale=[2.2, 0.8, 1])
-        panel.add("Sprite", SpriteAsset="Resources/Textures/Panel.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1], Layer=2)
-        label = o.child(name + "Text")
-        label.add("Text", FontAsset=FONT, Text=text, Color=color, Pivot=[0.5, 0.5])
+        panel(o, name + "Panel", [0, 0], 563, 102, layer=2)
+        for i, text in enumerate(lines):
+            y = (i - (len(lines) - 1) / 2) * 34
+            o.child(name + "Text" + ("" if i == 0 else str(i + 1)), pos=[0, y, 0]).add(
+                "Text", FontAsset=FONT, Text=text, Color=color if i == 0 else TEXT, Pivot=[0.5, 0.5])
         return o
 
     def button(self, parent, name, pos, text, event):
         o = parent.child(name, pos=pos, scale=[1, 1, 1])
         face = o.add("Sprite", SpriteAsset="Resources/Textures/Button.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1],
                      Layer=5)
-        label = o.add("Text", FontAsset=FONT, Text=text, Color=[0.1, 0.1, 0.15, 1], Pivot=[0.5, 0.5])
-        o.add("Button", Sprite=face, Text=label, Event=event, SpriteNormalColor=[0.8, 0.82, 0.9, 1],
-              SpriteHighlightColor=[1, 0.85, 0.35, 1], TextNormalColor=[0.1, 0.1, 0.15, 1],
-              TextHighlightColor=[0, 0, 0, 1])
+        label = o.add("Text", FontAsset=FONT, Text=text, Color=TEXT, Pivot=[0.5, 0.5])
+        o.add("Button", Sprite=face, Text=label, Event=event, SpriteNormalColor=BUTTON_FACE,
+              SpriteHighlightColor=BUTTON_FACE_HOVER, TextNormalColor=TEXT, TextHighlightColor=[1, 1, 1, 1])
         return o
 
     def hud(self):
         hud = self.root("Hud", pos=[0, 0, 0])
-        panel = hud.child("HudPanel", pos=[110, 72, 0], scale=[0.75, 0.9, 1])
-        panel.add("Sprite", SpriteAsset="Resources/Textures/Panel.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1], Layer=0)
+        panel(hud, "HudPanel", [110, 72], 192, 115)
         heart = hud.child("LivesIcon", pos=[52, 46, 0], scale=[0.55, 0.55, 1])
         heart.add("Sprite", SpriteAsset="Resources/Textures/Heart.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1], Layer=1)
         heart.add("AnimateOnPickup", GrowSize=0.35, GrowTime=0.5, IsLive=True)
@@ -517,16 +569,14 @@ class Level:
                  Layer=1)
         coin.add("AnimateOnPickup", GrowSize=0.35, GrowTime=0.5, IsLive=False)
         lives = hud.child("LivesText", pos=[88, 46, 0])
-        lives_text = lives.add("Text", FontAsset=FONT, Text="0", Color=[1, 1, 1, 1], Pivot=[0, 0.5])
+        lives_text = lives.add("Text", FontAsset=FONT, Text="0", Color=TEXT, Pivot=[0, 0.5])
         lives.add("TextLives", Text=lives_text)
         points = hud.child("PointsText", pos=[88, 98, 0])
-        points_text = points.add("Text", FontAsset=FONT, Text="0", Color=[1, 0.9, 0.4, 1], Pivot=[0, 0.5])
+        points_text = points.add("Text", FontAsset=FONT, Text="0", Color=GOLD_TEXT, Pivot=[0, 0.5])
         points.add("TextPoint", Text=points_text)
-        title = hud.child("LevelTitle", pos=[640, 34, 0])
-        title.add("Text", FontAsset=FONT, Text=self.title, Color=[1, 1, 1, 1], Pivot=[0.5, 0.5])
-        keys = hud.child("ControlsHint", pos=[640, 700, 0])
-        keys.add("Text", FontAsset=FONT, Text="WASD move - Space jump - E colour - Esc pause",
-                 Color=[0.85, 0.9, 1, 0.8], Pivot=[0.5, 0.5])
+        caption(hud.child("LevelTitle", pos=[640, 34, 0]), self.title, TEXT)
+        caption(hud.child("ControlsHint", pos=[640, 700, 0]), "WASD move - Space jump - E colour - Esc pause",
+                [0.82, 0.87, 0.97, 1], height=34)
 
         # Pause: Esc, P or the pad's Start stops the game and shows the menu;
         # the same keys or Resume go on. The three objects stand in this order
@@ -555,11 +605,9 @@ class Level:
         keys_obj.child("PauseKeyP").add("InputKeyEvent", Event=stop, KeyboardKey=VK_P, MouseKey=-1, GamepadKey=0)
         menu.add("InputKeyEvent", Event=go_on, KeyboardKey=VK_ESCAPE, MouseKey=-1, GamepadKey=PAD_START)
         menu.child("PauseMenuP").add("InputKeyEvent", Event=go_on, KeyboardKey=VK_P, MouseKey=-1, GamepadKey=0)
-        back_panel = menu.child("PausePanel", scale=[1.6, 2.1, 1])
-        back_panel.add("Sprite", SpriteAsset="Resources/Textures/Panel.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1],
-                       Layer=4)
+        panel(menu, "PausePanel", [0, 0], 410, 269, layer=4)
         heading = menu.child("PauseTitle", pos=[0, -80, 0])
-        heading.add("Text", FontAsset=FONT, Text="Paused", Color=[1, 1, 1, 1], Pivot=[0.5, 0.5])
+        heading.add("Text", FontAsset=FONT, Text="Paused", Color=TEXT, Pivot=[0.5, 0.5])
         self.button(menu, "ResumeButton", [0, -10, 0], "Resume", go_on)
         self.button(menu, "QuitButton", [0, 70, 0], "Quit", quit_game)
 
@@ -585,7 +633,7 @@ class Level:
             ParticleCount=40, StartParticles=0, AssetFile="Resources/Textures/Particle.png", Reactivate=False)
         spawn_at = goal.child("ConfettiSpawn", pos=[0, 2.5, 0])
 
-        done = self.banner("LevelComplete", "Level complete!" if next_level else "You made it!", [0.6, 1, 0.7, 1])
+        done = self.banner("LevelComplete", ["Level complete!" if next_level else "You made it!"], [0.6, 1, 0.7, 1])
         if next_level:
             load = done.add("EventLoadScene", SceneName=next_level)
             done.add("AfterTimeEvent", Event=load, EventTime=2.0, Repeat=False)
@@ -603,15 +651,13 @@ class Level:
         """The screen after the last goal: the points, play again or quit. The
         game stands still and the mouse is free for the buttons."""
         end = self.root("Ending", pos=[640, 360, 0], active=False)
-        panel = end.child("EndingPanel", scale=[2.4, 3.0, 1])
-        panel.add("Sprite", SpriteAsset="Resources/Textures/Panel.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1],
-                  Layer=4)
+        panel(end, "EndingPanel", [0, 0], 614, 384, layer=4)
         end.child("EndingTitle", pos=[0, -130, 0]).add("Text", FontAsset=FONT, Text="The End - thanks for playing!",
-                                                          Color=[1, 1, 0.8, 1], Pivot=[0.5, 0.5])
-        end.child("EndingLabel", pos=[-20, -70, 0]).add("Text", FontAsset=FONT, Text="Points:",
-                                                         Color=[1, 1, 1, 1], Pivot=[1, 0.5])
+                                                          Color=GOLD_TEXT, Pivot=[0.5, 0.5])
+        end.child("EndingLabel", pos=[-20, -70, 0]).add("Text", FontAsset=FONT, Text="Points:", Color=TEXT,
+                                                         Pivot=[1, 0.5])
         points = end.child("EndingPoints", pos=[0, -70, 0])
-        points_text = points.add("Text", FontAsset=FONT, Text="0", Color=[1, 0.9, 0.4, 1], Pivot=[0, 0.5])
+        points_text = points.add("Text", FontAsset=FONT, Text="0", Color=GOLD_TEXT, Pivot=[0, 0.5])
         points.add("TextPoint", Text=points_text)
         actions = self.root("EndingActions")
         again = actions.add("EventLoadScene", SceneName=SCENES + "Startup.json")
@@ -762,7 +808,7 @@ def arcade():
     lv = Level(SCENES + "Level3.json", "Level 3 - Arcade", [0, 1.5, -3])
     lv.basics(music_volume=0.45)
     lv.post({"VHSAberation": {"Enabled": True},
-             "Scanline": {"scanlines": 220, "intensity": 0.12, "smoothnes": 0.3, "Enabled": True}})
+             "Scanline": {"scanlines": 220, "intensity": 0.1, "smoothnes": 0.3, "Enabled": True}})
     lv.sky()
     lv.block("StartDeck", [-5, -1, -6], [5, 0, 8], M_FLOOR)
     lv.coins([[0, 1, 2], [0, 1, 5]])
