@@ -311,26 +311,6 @@ def pickup(f, name, model, material, event_key, sparkle, scale):
     return o
 
 
-def make_checkpoint(f):
-    """A flag post; touching it moves the respawn point here, lights the lamp
-    and chimes. Its trigger goes once used."""
-    o = f.obj("Checkpoint")
-    pole = o.child("Pole", pos=[0, 1.5, 0], scale=[0.15, 3, 0.15])
-    pole.add("Model", AssetFile=CUBE, MaterialId=M_WOOD)
-    flag = o.child("Flag", pos=[0.5, 2.6, 0], scale=[0.9, 0.55, 0.08])
-    flag.add("Model", AssetFile=CUBE, MaterialId=M_BLUE)
-    lamp = o.child("Lamp", pos=[0, 3.25, 0], scale=0.45, active=False)
-    lamp.add("Model", AssetFile=SPHERE, MaterialId=M_BEACON)
-    lamp.add("Hover", HoverAmplitude=[0, 0.08, 0], HoverTime=1.2)
-    respawn = o.child("RespawnAt", pos=[0, 1.5, 0])
-    chime = o.add("Sound", SoundAsset="Resources/Sounds/Pickup.wav", Is3D=False, Loop=False, autoPlay=False, Volume=0.8)
-    play = o.add("EventPlaySound", Sound=chime)
-    light = o.add("EventActivate", ActivateObject=lamp.transform, ChainEvent=play, Activate=True)
-    move = o.add("EventSetRespawnPoint", RespawnPoint=respawn.transform, ChainEvent=light)
-    once(o.child("CheckpointTrigger", pos=[0, 2, 0]), [3, 4, 3], move)
-    return o
-
-
 def make_confetti(f):
     """A cube thrown up at random when a goal is reached; the player walks
     through it."""
@@ -374,7 +354,6 @@ P_COIN = prefab("Coin", lambda f: pickup(f, "Coin", "Resources/Meshes/Coin.twm",
                                          [0.8, 0.8, 0.8]))
 P_GEM = prefab("Gem", lambda f: pickup(f, "Gem", "Resources/Meshes/Gem.twm", M_GEM, "EventAddLive", P_SPARKLE,
                                        [0.9, 0.9, 0.9]))
-P_CHECKPOINT = prefab("Checkpoint", make_checkpoint)
 P_CONFETTI = prefab("Confetti", make_confetti)
 P_PLAYER = prefab("Player", make_player)
 
@@ -437,6 +416,35 @@ class Level:
         o.add("Prefab", Prefab=prefab_path)
         return o
 
+    def checkpoint(self, x, z, way):
+        """A flag by the way at (x, z). Passing it anywhere across the way
+        (way: the way's x from and to) moves the respawn point to the flag
+        once: the flag turns from grey to glowing green, its lamp lights, a
+        chime plays and a line on the screen says so."""
+        o = self.root("Checkpoint", pos=[x, 0, z])
+        pole = o.child("Pole", pos=[0, 1.5, 0], scale=[0.15, 3, 0.15])
+        pole.add("Model", AssetFile=CUBE, MaterialId=M_WOOD)
+        flag = o.child("Flag", pos=[0.5, 2.6, 0], scale=[0.9, 0.55, 0.08])
+        flag.add("Model", AssetFile=CUBE, MaterialId=M_STONE)
+        taken = o.child("FlagTaken", pos=[0.5, 2.6, 0], scale=[0.9, 0.55, 0.08], active=False)
+        taken.add("Model", AssetFile=CUBE, MaterialId=M_BEACON)
+        lamp = o.child("Lamp", pos=[0, 3.25, 0], scale=0.45, active=False)
+        lamp.add("Model", AssetFile=SPHERE, MaterialId=M_BEACON)
+        lamp.add("Hover", HoverAmplitude=[0, 0.08, 0], HoverTime=1.2)
+        respawn = o.child("RespawnAt", pos=[0, 1.5, 0])
+        message = caption(self.root("CheckpointReached", pos=[640, 170, 0], active=False),
+                          "Checkpoint - you will start again here", [0.6, 1, 0.7, 1])
+        message.add("AfterTimeEvent", EventTime=3.0, Repeat=False)
+        chime = o.add("Sound", SoundAsset="Resources/Sounds/Checkpoint.wav", Is3D=False, Loop=False, autoPlay=False,
+                      Volume=0.8)
+        chain = o.add("EventPlaySound", Sound=chime)
+        for target, on in ((message, True), (lamp, True), (flag, False), (taken, True)):
+            chain = o.add("EventActivate", ActivateObject=target.transform, ChainEvent=chain, Activate=on)
+        move = o.add("EventSetRespawnPoint", RespawnPoint=respawn.transform, ChainEvent=chain)
+        across = self.root("CheckpointLine", pos=[(way[0] + way[1]) / 2, 2, z])
+        once(across, [way[1] - way[0], 4, 2], move)
+        return o
+
     def coins(self, points):
         for i, p in enumerate(points):
             self.placed("CoinSpot%d" % (i + 1), P_COIN, p)
@@ -451,7 +459,10 @@ class Level:
         o.add("DeathZone", TriggerTag=1)
         return o
 
-    def bounce_box(self, name, center, force, size=3.0):
+    def bounce_box(self, name, center, force, size=4.0):
+        """A box that throws the player up by force. Levels put it against
+        the ledge it leads to, so that a jump that carries over the box meets
+        the ledge's face and drops onto the box."""
         o = self.root(name, pos=center, scale=[size, 1, size])
         model = o.add("Model", AssetFile=CUBE, MaterialId=M_JUMP)
         o.add("RigidBody", isStatic=True, collisionGroup=DEFAULT)
@@ -503,8 +514,12 @@ class Level:
         spawn_point = self.root("SpawnPoint", pos=self.spawn)
         game_over = self.banner("GameOver", ["Game over", "No lives left - the level starts again"], [1, 0.62, 0.55, 1])
         restart = game_over.add("EventLoadScene", SceneName=self.path)
-        game_over.add("AfterTimeEvent", Event=restart, EventTime=2.5, Repeat=False)
-        show_game_over = game_over.add("EventActivate", ActivateObject=game_over.transform, Activate=True)
+        game_over.add("AfterTimeEvent", Event=restart, EventTime=3.5, Repeat=False)
+        jingle = game_over.add("Sound", SoundAsset="Resources/Sounds/GameOver.wav", Is3D=False, Loop=False,
+                               autoPlay=False, Volume=0.9)
+        play_jingle = game_over.add("EventPlaySound", Sound=jingle)
+        show_game_over = game_over.add("EventActivate", ActivateObject=game_over.transform, ChainEvent=play_jingle,
+                                       Activate=True)
         spawner = self.root("PlayerSpawner")
         spawner_component = spawner.add("PlayerSpawner", OnDeathEvent=show_game_over, PlayerPrefab=P_PLAYER,
                                         RespawnPoint=spawn_point.transform, RespawnTime=1.5)
@@ -712,7 +727,7 @@ def meadow():
     ground.add("Model", AssetFile="Resources/Meshes/Plane.twm", MaterialId=M_GRASS)
     ground.add("RigidBody", isStatic=True, collisionGroup=DEFAULT)
     ground.add("MeshCollider", collPath="Resources/Meshes/Ground.twpt")
-    lv.coins([[0, 1, -3], [0, 1, 0], [0, 1, 3], [0, 3.2, 11.5]])
+    lv.coins([[0, 1, -3], [0, 1, 0], [0, 1, 3], [0, 3.2, 11]])
     lv.hint("HintMove", [0, 1, -6], [6, 3, 3], "Run with W A S D or the left stick")
     lv.hint("HintJump", [0, 1, 7], [10, 3, 2], "Jump the gap with Space or pad A")
     for i, (x, z) in enumerate([(-7, -6), (-8, 2), (7, -3), (8, 6), (-6, 8)]):
@@ -732,9 +747,11 @@ def meadow():
         lv.deco("CloudPuff", SPHERE, M_WHITE, [0, 0, 0], [6, 2.2, 3.5], parent=cloud)
         lv.deco("CloudPuff", SPHERE, M_WHITE, [2.5, 0.6, 0.3], [4, 2.5, 3], parent=cloud)
 
-    # Across the gap: the stone field with the checkpoint and a gem off the path.
-    lv.block("StoneField", [-4, -1, 13], [4, 0, 31], M_STONE)
-    lv.placed("CheckpointSpot", P_CHECKPOINT, [2.5, 0, 16])
+    # Across the gap: the stone field with the checkpoint and a gem off the
+    # path. Its slab is thin, so that from behind the player the sky shows
+    # through the gap instead of a face that looks like a step up.
+    lv.block("StoneField", [-4, -0.3, 12], [4, 0, 31], M_STONE)
+    lv.checkpoint(2.5, 16, (-4, 4))
     lv.placed("GemSpot", P_GEM, [3, 1, 22])
     lv.coins([[0, 1, 19], [0, 1, 24]])
     lv.hint("HintGate", [0, 1, 22.8], [8, 3, 1], "Wait for the laser to rise, then run under it", row=1)
@@ -747,7 +764,7 @@ def meadow():
     lv.hint("HintRed", [0, 1, 44], [8, 3, 1.5], "Red walls stop red players: turn blue again", row=1)
     lv.coloured("RedWall", [-4, 0, 45.7], [4, 4, 46.3], red=True)
     lv.hint("HintBounce", [0, 1, 48], [8, 3, 1.5], "Jump onto the bounce box to reach the ledge")
-    lv.bounce_box("BounceBox", [0, 0.5, 52], 18)
+    lv.bounce_box("BounceBox", [0, 0.5, 54], 18)
     lv.block("Ledge", [-4, 0, 56], [4, 5, 72], M_STONE)
     lv.coins([[0, 6, 60]])
     lv.goal([0, 5, 67], SCENES + "Level2.json")
@@ -776,7 +793,7 @@ def night_lab():
     lv.laser_gate(17, 4, 1.3)
 
     lv.block("Workshop", [-5, -1, 26], [5, 0, 38], M_STONE)
-    lv.placed("CheckpointSpot", P_CHECKPOINT, [-3, 0, 28])
+    lv.checkpoint(-3, 28, (-5, 5))
     door = lv.block("Door", [-5, 0, 36.5], [5, 4.5, 37.5], M_DARK, kinematic=True)
     opened = door.add("EventMoveObject", MoveDistance=[0, -4.6, 0])
     key = once(lv.root("DoorKey", pos=[3, 1, 32], tag=3), [1.4, 1.6, 1.4], opened, SpawnOnPickup=P_SPARKLE)
@@ -792,7 +809,7 @@ def night_lab():
     lv.coins([[0, 1, 41.5], [0, 1, 47.5]])
     lv.block("Yard", [-5, -1, 50], [5, 0, 62], M_STONE)
     lv.placed("GemSpot", P_GEM, [-3.5, 1, 52.5])
-    lv.bounce_box("BounceBox", [0, 0.5, 57], 20)
+    lv.bounce_box("BounceBox", [0, 0.5, 59], 20)
     lv.block("Roof", [-5, 0, 61], [5, 6, 76], M_STONE)
     lv.coins([[0, 7, 65]])
     lv.goal([0, 6, 71], SCENES + "Level3.json")
@@ -819,7 +836,7 @@ def arcade():
         ring.add("Rotation", RotationSpeed=[0, 0, 90])
 
     # Blinking lasers over the bridge: two timers move the beam out of the
-    # way and back, 1.6 s each.
+    # way for 2 s and back for 1.2 s.
     lv.block("Bridge", [-1.5, -0.5, 8], [1.5, 0, 20], M_FLOOR)
     lv.hint("HintBlink", [0, 1, 9.5], [3, 3, 1.2], "The laser blinks: cross while it is off")
     beam = trigger(lv.root("BlinkLaser", pos=[0, 1.0, 14]), [3.4, 2.4, 0.4], moving=True)
@@ -828,13 +845,13 @@ def arcade():
         lv.deco("BlinkBeam", CUBE, M_LASER, [0, y, 0], [3.4, 0.12, 0.12], parent=beam)
     off = beam.add("EventMoveObject", MoveDistance=[0, -12, 0])
     on = beam.add("EventMoveObject", MoveDistance=[0, 12, 0])
-    lv.root("BlinkOff").add("AfterTimeEvent", Event=off, EventTime=3.2, StartTime=1.6, Repeat=True)
+    lv.root("BlinkOff").add("AfterTimeEvent", Event=off, EventTime=3.2, StartTime=2.0, Repeat=True)
     lv.root("BlinkOn").add("AfterTimeEvent", Event=on, EventTime=3.2, StartTime=0, Repeat=True)
     for side in (-1, 1):
         lv.deco("BlinkPost", CUBE, M_NEON, [side * 2, 1.5, 14], [0.4, 3, 0.4])
 
     lv.block("Hall", [-5, -1, 20], [5, 0, 32], M_FLOOR)
-    lv.placed("CheckpointSpot", P_CHECKPOINT, [-3, 0, 22])
+    lv.checkpoint(-3, 22, (-5, 5))
     lv.placed("GemSpot", P_GEM, [3, 1, 27])
     lv.coins([[0, 1, 25], [0, 1, 29]])
     lv.hint("HintAir", [0, 1, 32.5], [3, 3, 1], "Red bridge, then blue: switch colour in mid-air")
@@ -843,7 +860,7 @@ def arcade():
     lv.coins([[0, 3, 41.5]])
     lv.block("Plaza", [-5, -1, 51], [5, 0, 62], M_FLOOR)
     lv.coloured("BlueGate", [-5, 0, 53.7], [5, 4, 54.3], red=False)
-    lv.bounce_box("BounceBox", [0, 0.5, 59], 18)
+    lv.bounce_box("BounceBox", [0, 0.5, 61], 18)
     lv.block("Stage", [-5, 0, 63], [5, 5, 78], M_FLOOR)
     lv.coins([[0, 6, 67]])
     lv.goal([0, 5, 73])
