@@ -516,17 +516,21 @@ void PhysCapsuleController::MoveDown(const PhysMoveFrame& frame, btScalar step, 
         return;
     }
     position = before - kUp * travelled;
-    result.flags |= PhysControllerCollisionFlag::Down;
-    w.Record(hit, n, motion);
     if (walkable)
     {
+        result.flags |= PhysControllerCollisionFlag::Down;
+        w.Record(hit, n, motion);
         result.grounded = true;
         result.pGround = TagOf(hit.object)->actor;
         return;
     }
-    // Too steep: slide the rest of the descent along it.
+    // Too steep, or an edge met above the rounded foot: nothing to stand on.
+    // The rest of the descent slides along the contact, whose normal leans
+    // off an edge where the face beside it may be flat, so the capsule
+    // falls past the edge instead of resting on it.
+    w.Record(hit, hit.normal, motion);
     btVector3 slide = -kUp * (raised + descent - travelled);
-    slide -= n * slide.dot(n);
+    slide -= hit.normal * slide.dot(hit.normal);
     if (slide.length() > kTiny)
     {
         const Hit along = w.Sweep(position, position + slide);

@@ -3,6 +3,7 @@
 // nobody at the keys: nothing logs an error or a warning, every object and
 // material the file names exists, and the level draws its heads-up display.
 #include "engine/core/InputManager.h"
+#include "engine/sound/SoundComponent.h"
 #include "gameplay/components/GameState.h"
 #include "main/MainGame.h"
 #include "platform/window/WindowSystem.h"
@@ -93,14 +94,16 @@ TEST(ShippedLevels, LoadAndPlayWithoutErrorsOrWarnings)
     }
 }
 
-// With the lives used up the level's game-over banner shows and, a moment
-// later, the level starts again with its lives back. The player is dropped
-// into the death zone four times (three lives, then the one too many).
+// With the lives used up the level's game-over banner shows, its jingle
+// plays once and, a moment later, the level starts again with its lives
+// back. The player is dropped into the death zone four times (three lives,
+// then the one too many).
 TEST(ShippedLevels, LosingEveryLifeRestartsTheLevel)
 {
     const std::string level = "Resources/Scenes/Startup.json";
-    int firstLoad = -1, deaths = 0, gameOverAt = -1, restartedAt = -1;
+    int firstLoad = -1, deaths = 0, gameOverAt = -1, restartedAt = -1, jingles = 0;
     bool awaitingPlayer = true;
+    Channel heard; // the last playback of the jingle; a new one makes this one stale
     unsigned int livesAfterRestart = 0;
     RegisterBootScript(level,
                        [&](int frame)
@@ -124,6 +127,14 @@ TEST(ShippedLevels, LosingEveryLifeRestartsTheLevel)
                            const GameObject* pOver = FindRoot(*pScene, L"GameOver");
                            if (pOver && pOver->IsActive() && gameOverAt < 0)
                                gameOverAt = frame;
+                           bool playing = false, same = false;
+                           if (const SoundComponent* pSound = pOver ? pOver->GetComponent<SoundComponent>() : nullptr)
+                               if (pSound->GetChannel().IsPlaying(&playing) == SOUND_OK && playing &&
+                                   (heard.IsPlaying(&same) != SOUND_OK || !same))
+                               {
+                                   ++jingles;
+                                   heard = pSound->GetChannel();
+                               }
                            // Each new player goes into the pit below the level.
                            const GameObject* pPlayer = FindRoot(*pScene, L"Player");
                            if (!pPlayer)
@@ -143,6 +154,7 @@ TEST(ShippedLevels, LosingEveryLifeRestartsTheLevel)
 
     EXPECT_EQ(deaths, 4) << "three lives and the one too many";
     EXPECT_GE(gameOverAt, 0) << "the game-over banner showed";
+    EXPECT_EQ(jingles, 1) << "the game-over jingle played once";
     ASSERT_GE(restartedAt, 0) << "the level started again";
     EXPECT_GT(restartedAt - gameOverAt, 100) << "after the banner had been read";
     EXPECT_EQ(livesAfterRestart, 3u);

@@ -8,7 +8,6 @@
 #include "engine/core/GameRandom.h"
 #include "engine/core/InputManager.h"
 #include "engine/graphics/IPostProcessingMaterial.h"
-#include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/TextComponent.h"
 #include "gameplay/components/CharacterComponent.h"
 #include "gameplay/components/GameState.h"
@@ -17,9 +16,9 @@
 #include "gameplay/posteffects/PostScanline.h"
 #include "gameplay/posteffects/PostVHSAberation.h"
 #include "main/MainGame.h"
-#include "platform/gpu/GpuReadBack.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/levels/LevelProblems.h"
+#include "tests/support/FrameCapture.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 #include "tests/support/LogCapture.h"
@@ -48,31 +47,8 @@ std::int64_t Clock() { return g_Clock; }
 constexpr const char* kLevel1 = "Resources/Scenes/Startup.json";
 constexpr const char* kLevel2 = "Resources/Scenes/Level2.json";
 constexpr const char* kLevel3 = "Resources/Scenes/Level3.json";
-constexpr int kWidth = 1280;
-
-// The last image of a frame, after sprites, text and every post effect: the
-// chain's last member reads the image it is handed and passes it on.
-class FrameCapture final : public IPostProcessingMaterial
-{
-public:
-    FrameCapture() { m_RenderIndex = 1 << 30; }
-    void Initialize(const SceneContext&) override {}
-    RenderTarget* GetRenderTarget() const override { return nullptr; }
-    Scale GetScale() const override { return {}; }
-    void Draw(const SceneContext& context, RenderTarget* pPrevious) override
-    {
-        if (!Wanted || !pPrevious)
-            return;
-        Wanted = false;
-        Pixels.clear();
-        Taken = GpuReadTexture(context.pDeviceContext, pPrevious->GetColorTexture(), 0, 0, Pixels) >= 0;
-    }
-    // The scene deletes its effects at every level change; what was read
-    // stays here.
-    static inline bool Wanted = false;
-    static inline bool Taken = false;
-    static inline std::vector<std::uint8_t> Pixels;
-};
+// The last image of a frame, after sprites, text and every post effect.
+CapturedPicture g_Frame;
 
 struct Rgb
 {
@@ -81,10 +57,9 @@ struct Rgb
 
 Rgb PixelAt(int x, int y)
 {
-    const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
-    if (i + 3 >= FrameCapture::Pixels.size())
-        return {-1, -1, -1};
-    return {FrameCapture::Pixels[i], FrameCapture::Pixels[i + 1], FrameCapture::Pixels[i + 2]};
+    int rgb[3];
+    g_Frame.Rgb(x, y, rgb);
+    return {rgb[0], rgb[1], rgb[2]};
 }
 
 // Pixels of a box with some channel brighter than the given level (the VHS
@@ -261,7 +236,7 @@ private:
             loads = pScene->GetLoadCount();
             deaths = 0;
             // The scene deleted the last capture with its other effects.
-            pScene->AddPostProcessingEffect(new FrameCapture);
+            pScene->AddPostProcessingEffect(new FrameCapture(1 << 30, g_Frame));
         }
         GameObject* pFound = const_cast<GameObject*>(FindRoot(*pScene, L"Player"));
         if (pFound != pPlayer)
@@ -454,11 +429,10 @@ Step Look(Playthrough& p, std::string name, std::function<void()> check)
                 if (!*asked)
                 {
                     *asked = true;
-                    FrameCapture::Taken = false;
-                    FrameCapture::Wanted = true;
+                    g_Frame.Want();
                     return false;
                 }
-                if (!FrameCapture::Taken)
+                if (!g_Frame.taken)
                     return false;
                 check();
                 return true;
@@ -510,10 +484,18 @@ void Enter(Playthrough& p, std::vector<Step>& steps, const char* level, const ch
                          }));
 }
 
-// Buttons are light rounded bars.
+// Buttons are slate-blue bars (amber while pointed at) with a light label.
 void ExpectButton(Playthrough& p, int x, int y, const char* what)
 {
-    p.Expect(BrightPixels(x - 100, y - 20, x + 100, y + 20, 150) > 3000, std::string("the ") + what + " button shows");
+    int face = 0;
+    for (int py = y - 20; py < y + 20; ++py)
+        for (int px = x - 100; px < x + 100; ++px)
+        {
+            const Rgb c = PixelAt(px, py);
+            face += (c.b > c.r + 25 && c.b > 60 && c.b < 140) || (c.r > c.b + 40 && c.r > 80 && c.r < 160);
+        }
+    p.Expect(face > 3000 && BrightPixels(x - 60, y - 12, x + 60, y + 12, 180) > 60,
+             std::string("the ") + what + " button shows");
 }
 
 // Scanlines make neighbouring rows differ in brightness all over the
@@ -547,6 +529,8 @@ void Click(Playthrough& p, std::vector<Step>& steps, std::string name, int x, in
     steps.push_back(Action("release " + name, [x, y] { PushMouse(x, y, -1); }));
 }
 
+const GameObject* Root(const Playthrough& p, const wchar_t* name) { return FindRoot(*p.pScene, name); }
+
 float PlayerSpawnPointZ(const Playthrough& p)
 {
     if (!p.pState || !p.pState->PlayerSpawner.IsValid() || !p.pState->PlayerSpawner->RespawnPoint.IsValid())
@@ -561,11 +545,24 @@ void ExpectRespawnAtStart(Playthrough& p, float startZ)
     p.Expect(RespawnsAt(p, startZ), "the respawn point stays at the start before the flag");
 }
 
-// Walks to the flag at (x, z), which moves the respawn point there.
-void Checkpoint(Playthrough& p, std::vector<Step>& steps, float x, float z)
+// Runs down the middle of the way past the flag at flagZ, which stands by
+// the side: the line across the way moves the respawn point to the flag,
+// and the flag, its lamp and a line on the screen show it.
+void PassCheckpoint(Playthrough& p, std::vector<Step>& steps, float flagZ)
 {
-    steps.push_back(GoTo(p, x, z));
-    steps.push_back(WaitUntil(p, "the checkpoint", 10, [&p, z] { return RespawnsAt(p, z); }));
+    steps.push_back(RunAlong(p, 0.0f, flagZ + 1.5f));
+    steps.push_back(WaitUntil(p, "the checkpoint", 10, [&p, flagZ] { return RespawnsAt(p, flagZ); }));
+    steps.push_back(Action(
+        "the checkpoint's sign",
+        [&p]
+        {
+            const GameObject* pFlag = Root(p, L"Checkpoint");
+            bool turned = false;
+            for (const GameObject* pChild : pFlag ? pFlag->GetChildren() : std::vector<GameObject*>{})
+                turned |= pChild->GetName() == L"FlagTaken" && pChild->IsActive();
+            p.Expect(turned, "the flag turns green");
+            p.Expect(FindActiveRoot(*p.pScene, L"CheckpointReached") != nullptr, "a line says the checkpoint is taken");
+        }));
 }
 
 // Runs to the edge of the start deck, steps up to the hazard at waitZ, waits
@@ -577,8 +574,6 @@ void RunPast(Playthrough& p, std::vector<Step>& steps, float deckZ, float waitZ,
     steps.push_back(std::move(wait));
     steps.push_back(RunAlong(p, 0.0f, stopZ));
 }
-
-const GameObject* Root(const Playthrough& p, const wchar_t* name) { return FindRoot(*p.pScene, name); }
 
 // The goal: the banner shows and, two seconds later, the next level loads.
 void ReachGoal(Playthrough& p, std::vector<Step>& steps, float goalZ, const char* next)
@@ -658,20 +653,25 @@ std::vector<Step> Meadow(Playthrough& p)
     Enter(p, s, kLevel1, "the meadow", 0, 0, 0,
           [&p] { p.Expect(RowContrast() < 0.01f, "no scanlines on the first level"); });
     // The coins on the start field, then the jump over the gap (with the
-    // coin above it).
-    s.push_back(RunAlong(p, 0.0f, 9.0f));
-    s.push_back(Action("three coins", [&p] { p.Expect(p.pState->Points == 3, "three coins give three points"); }));
-    s.push_back(RunAlong(p, 0.0f, 15.0f, 9.0f));
+    // coin above it): the player runs on from the last coin towards
+    s.push_back(RunAlong(p, 0.0f, 4.0f));
+    s.push_back(Action("three coins",
+                       [&p]
+                       {
+                           p.Expect(p.pState->Points == 3, "three coins give three points");
+                           ExpectRespawnAtStart(p, -7.0f);
+                       }));
+    // the gap and jumps well before its edge.
+    s.push_back(RunAlong(p, 0.0f, 15.0f, 5.5f));
     s.push_back(Land(p, "across the gap", 60));
     s.push_back(Action("coin over the gap",
                        [&p]
                        {
-                           p.Expect(p.position.z > 13.0f && p.position.y < 1.2f, "the jump crossed the gap");
+                           p.Expect(p.position.z > 12.0f && p.position.y < 1.2f, "the jump crossed the gap");
                            p.Expect(p.pState->Points == 4, "the coin over the gap is taken in the jump");
-                           ExpectRespawnAtStart(p, -7.0f);
                        }));
     // The checkpoint moves the respawn point; then a fall off the side.
-    Checkpoint(p, s, 2.5f, 16.0f);
+    PassCheckpoint(p, s, 16.0f);
     s.push_back({"walk off the edge", 200,
                  [&p]
                  {
@@ -710,8 +710,10 @@ std::vector<Step> Meadow(Playthrough& p)
                            p.Expect(p.pState->Points == 8, "the bridge's two coins");
                        }));
     // The red wall sends the player back to blue; then the bounce box.
+    // A late jump carries the player over the bounce box into the ledge's
+    // face, and down onto the box.
     SwitchAtWall(p, s, 45.7f, false);
-    BounceUp(p, s, 47.4f, 58.0f, 5.0f);
+    BounceUp(p, s, 49.5f, 58.0f, 5.0f);
     Collect(p, s, 0.0f, 60.0f, 9);
     ReachGoal(p, s, 67.0f, kLevel2);
     return s;
@@ -729,8 +731,7 @@ std::vector<Step> NightLab(Playthrough& p)
                            ExpectRespawnAtStart(p, -3.0f);
                            p.Expect(p.pState->Points == 2, "the two coins on the start deck");
                        }));
-    s.push_back(GoTo(p, 0.0f, 27.0f));
-    Checkpoint(p, s, -3.0f, 28.0f);
+    PassCheckpoint(p, s, 28.0f);
     s.push_back(GoTo(p, 3.0f, 32.0f));
     s.push_back(WaitUntil(p, "the door opens", 10,
                           [&p]
@@ -760,14 +761,14 @@ std::vector<Step> Arcade(Playthrough& p)
 {
     std::vector<Step> s;
     Enter(p, s, kLevel3, "the arcade", 0, 1, 1, [&p] { p.Expect(RowContrast() > 0.04f, "scanlines over the arcade"); });
-    RunPast(p, s, 8.0f, 11.0f, WaitForLaserOff(p), 21.0f);
+    RunPast(p, s, 8.0f, 11.0f, WaitForLaserOff(p), 19.5f);
     s.push_back(Action("past the laser",
                        [&p]
                        {
                            p.Expect(p.deaths == 0, "the laser was passed while off");
                            ExpectRespawnAtStart(p, -3.0f);
                        }));
-    Checkpoint(p, s, -3.0f, 22.0f);
+    PassCheckpoint(p, s, 22.0f);
     Visit(p, s, {{0.0f, 25.0f}, {3.0f, 27.0f}, {0.0f, 29.0f}});
     s.push_back(Action("hall",
                        [&p]

@@ -189,6 +189,36 @@ TEST(Controller, NoFalseUpFromTheStepRaise)
         EXPECT_FALSE(w.Frame(2.0f, 0) & PhysControllerCollisionFlag::Up);
 }
 
+// Walking off into the air towards a ledge whose top is about at the
+// capsule's foot: the capsule never rests on the ledge's edge in mid-air.
+// Met low on its rounded foot it steps onto the top; met higher up it
+// slides off the edge and falls.
+struct EdgeCase
+{
+    float before; // how far the capsule's centre starts before the edge
+    float above;  // how high its foot starts above the ledge's top
+};
+
+class ControllerEdges : public ::testing::TestWithParam<EdgeCase>
+{
+};
+
+TEST_P(ControllerEdges, NeverHangsOnAnEdge)
+{
+    const EdgeCase c = GetParam();
+    ControllerWorld w;
+    w.Box(true, PhysVec3{3, -0.15f, 0}, PhysVec3{2, 0.15f, 3}); // top at 0, its edge at x = 1
+    w.controller->SetPosition(PhysExtendedVec3{1.0f - c.before, kHalfSpan + c.above, 0});
+    for (int i = 0; i < 60; ++i)
+        w.Frame(2.0f, 0);
+    const bool onTop = w.X() > 1.0 && std::fabs(w.Foot()) < 0.01;
+    EXPECT_TRUE(onTop || w.Foot() < -1.0) << "foot at " << w.Foot() << ", x " << w.X();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ControllerEdges,
+                         ::testing::Values(EdgeCase{0.2f, 0.05f}, EdgeCase{0.5f, 0.05f}, EdgeCase{0.7f, 0.3f},
+                                           EdgeCase{0.75f, 0.05f}));
+
 struct StepCase
 {
     float height;

@@ -16,12 +16,14 @@ Coordinates: metres, y up, left-handed; the player runs along +z (W) and
 """
 
 import os
+import struct
 import sys
 
 ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENES = "Resources/Scenes/"
 PREFABS = "Resources/Prefabs/"
 FONT = "Resources/Fonts/DejaVuSans_24.fnt"
+PANEL = "Resources/Textures/Panel.png"
 CUBE = "Resources/Meshes/Cube.twm"
 SPHERE = "Resources/Meshes/Sphere.twm"
 
@@ -31,6 +33,42 @@ DEFAULT, RED, BLUE, PROPS = 1, 2, 4, 8
 
 # Virtual-key codes and pad buttons of the pause key.
 VK_ESCAPE, VK_P, PAD_START = 27, 80, 0x0010
+
+# Screen text: light on dark, opaque panels. Button faces stay under the
+# Night Lab bloom's threshold, so that its glow does not wash over their
+# labels, and dark enough for a light label, hovered or not.
+TEXT, HINT_TEXT, GOLD_TEXT = [0.93, 0.95, 1, 1], [1, 0.94, 0.7, 1], [1, 0.88, 0.45, 1]
+BUTTON_FACE, BUTTON_FACE_HOVER = [0.2, 0.25, 0.42, 1], [0.5, 0.3, 0.07, 1]
+PANEL_SIZE = (256, 128)  # Resources/Textures/Panel.png
+
+
+def font_glyphs(path):
+    """Each character's (x advance, y offset, height) from a binary BMFont
+    file, to size the panels behind texts."""
+    with open(os.path.join(ROOT, path), "rb") as f:
+        data = f.read()
+    glyphs, at = {}, 4
+    while at + 5 <= len(data):
+        block, size = data[at], struct.unpack_from("<I", data, at + 1)[0]
+        if block == 4:
+            for c in range(at + 5, at + 5 + size, 20):
+                cid, _, _, _, h, _, yo, xa = struct.unpack_from("<IHHHHhhh", data, c)
+                glyphs[cid] = (xa, yo, h)
+        at += 5 + size
+    return glyphs
+
+
+GLYPHS = font_glyphs(FONT)
+
+
+def text_box(text):
+    """Width of a text as the text component measures it, and how far the
+    middle of its glyphs lies below the point its pivot places."""
+    found = [GLYPHS[ord(c)] for c in text if ord(c) in GLYPHS]
+    height = max(g[2] for g in found)
+    top = min(g[1] for g in found if g[2] > 0)
+    bottom = max(g[1] + g[2] for g in found)
+    return sum(g[0] for g in found), (top + bottom) / 2 - height / 2
 
 
 # ---------------------------------------------------------------- JSON output
@@ -229,6 +267,21 @@ def burst(o, count, color_from, color_to, speed, size, life):
         ParticleCount=count, StartParticles=count, AssetFile="Resources/Textures/Particle.png", Reactivate=True)
 
 
+def panel(parent, name, pos, width, height, layer=0):
+    """A dark panel of that size in pixels, centred on pos, behind screen text."""
+    o = parent.child(name, pos=[pos[0], pos[1], 0], scale=[width / PANEL_SIZE[0], height / PANEL_SIZE[1], 1])
+    o.add("Sprite", SpriteAsset=PANEL, Pivot=[0.5, 0.5], Color=[1, 1, 1, 1], Layer=layer)
+    return o
+
+
+def caption(o, text, color, layer=0, pad=40, height=40):
+    """A line of text centred on o's position, on a panel that fits it."""
+    width, drop = text_box(text)
+    o.add("Text", FontAsset=FONT, Text=text, Color=color, Pivot=[0.5, 0.5])
+    panel(o, o.name + "Panel", [0, drop], width + pad, height, layer)
+    return o
+
+
 def make_sparkle(f):
     """What a collected coin or gem leaves: a burst of sparks and the pickup sound."""
     o = f.obj("Sparkle")
@@ -255,26 +308,6 @@ def pickup(f, name, model, material, event_key, sparkle, scale):
     look.add("Model", AssetFile=model, MaterialId=material)
     look.add("Rotation", RotationSpeed=[0, 140, 0])
     look.add("Hover", HoverAmplitude=[0, 0.15, 0], HoverTime=1.6)
-    return o
-
-
-def make_checkpoint(f):
-    """A flag post; touching it moves the respawn point here, lights the lamp
-    and chimes. Its trigger goes once used."""
-    o = f.obj("Checkpoint")
-    pole = o.child("Pole", pos=[0, 1.5, 0], scale=[0.15, 3, 0.15])
-    pole.add("Model", AssetFile=CUBE, MaterialId=M_WOOD)
-    flag = o.child("Flag", pos=[0.5, 2.6, 0], scale=[0.9, 0.55, 0.08])
-    flag.add("Model", AssetFile=CUBE, MaterialId=M_BLUE)
-    lamp = o.child("Lamp", pos=[0, 3.25, 0], scale=0.45, active=False)
-    lamp.add("Model", AssetFile=SPHERE, MaterialId=M_BEACON)
-    lamp.add("Hover", HoverAmplitude=[0, 0.08, 0], HoverTime=1.2)
-    respawn = o.child("RespawnAt", pos=[0, 1.5, 0])
-    chime = o.add("Sound", SoundAsset="Resources/Sounds/Pickup.wav", Is3D=False, Loop=False, autoPlay=False, Volume=0.8)
-    play = o.add("EventPlaySound", Sound=chime)
-    light = o.add("EventActivate", ActivateObject=lamp.transform, ChainEvent=play, Activate=True)
-    move = o.add("EventSetRespawnPoint", RespawnPoint=respawn.transform, ChainEvent=light)
-    once(o.child("CheckpointTrigger", pos=[0, 2, 0]), [3, 4, 3], move)
     return o
 
 
@@ -321,7 +354,6 @@ P_COIN = prefab("Coin", lambda f: pickup(f, "Coin", "Resources/Meshes/Coin.twm",
                                          [0.8, 0.8, 0.8]))
 P_GEM = prefab("Gem", lambda f: pickup(f, "Gem", "Resources/Meshes/Gem.twm", M_GEM, "EventAddLive", P_SPARKLE,
                                        [0.9, 0.9, 0.9]))
-P_CHECKPOINT = prefab("Checkpoint", make_checkpoint)
 P_CONFETTI = prefab("Confetti", make_confetti)
 P_PLAYER = prefab("Player", make_player)
 
@@ -384,6 +416,35 @@ class Level:
         o.add("Prefab", Prefab=prefab_path)
         return o
 
+    def checkpoint(self, x, z, way):
+        """A flag by the way at (x, z). Passing it anywhere across the way
+        (way: the way's x from and to) moves the respawn point to the flag
+        once: the flag turns from grey to glowing green, its lamp lights, a
+        chime plays and a line on the screen says so."""
+        o = self.root("Checkpoint", pos=[x, 0, z])
+        pole = o.child("Pole", pos=[0, 1.5, 0], scale=[0.15, 3, 0.15])
+        pole.add("Model", AssetFile=CUBE, MaterialId=M_WOOD)
+        flag = o.child("Flag", pos=[0.5, 2.6, 0], scale=[0.9, 0.55, 0.08])
+        flag.add("Model", AssetFile=CUBE, MaterialId=M_STONE)
+        taken = o.child("FlagTaken", pos=[0.5, 2.6, 0], scale=[0.9, 0.55, 0.08], active=False)
+        taken.add("Model", AssetFile=CUBE, MaterialId=M_BEACON)
+        lamp = o.child("Lamp", pos=[0, 3.25, 0], scale=0.45, active=False)
+        lamp.add("Model", AssetFile=SPHERE, MaterialId=M_BEACON)
+        lamp.add("Hover", HoverAmplitude=[0, 0.08, 0], HoverTime=1.2)
+        respawn = o.child("RespawnAt", pos=[0, 1.5, 0])
+        message = caption(self.root("CheckpointReached", pos=[640, 170, 0], active=False),
+                          "Checkpoint - you will start again here", [0.6, 1, 0.7, 1])
+        message.add("AfterTimeEvent", EventTime=3.0, Repeat=False)
+        chime = o.add("Sound", SoundAsset="Resources/Sounds/Checkpoint.wav", Is3D=False, Loop=False, autoPlay=False,
+                      Volume=0.8)
+        chain = o.add("EventPlaySound", Sound=chime)
+        for target, on in ((message, True), (lamp, True), (flag, False), (taken, True)):
+            chain = o.add("EventActivate", ActivateObject=target.transform, ChainEvent=chain, Activate=on)
+        move = o.add("EventSetRespawnPoint", RespawnPoint=respawn.transform, ChainEvent=chain)
+        across = self.root("CheckpointLine", pos=[(way[0] + way[1]) / 2, 2, z])
+        once(across, [way[1] - way[0], 4, 2], move)
+        return o
+
     def coins(self, points):
         for i, p in enumerate(points):
             self.placed("CoinSpot%d" % (i + 1), P_COIN, p)
@@ -398,7 +459,10 @@ class Level:
         o.add("DeathZone", TriggerTag=1)
         return o
 
-    def bounce_box(self, name, center, force, size=3.0):
+    def bounce_box(self, name, center, force, size=4.0):
+        """A box that throws the player up by force. Levels put it against
+        the ledge it leads to, so that a jump that carries over the box meets
+        the ledge's face and drops onto the box."""
         o = self.root(name, pos=center, scale=[size, 1, size])
         model = o.add("Model", AssetFile=CUBE, MaterialId=M_JUMP)
         o.add("RigidBody", isStatic=True, collisionGroup=DEFAULT)
@@ -434,8 +498,7 @@ class Level:
     def hint(self, name, trigger_center, trigger_size, text, row=0):
         """A line of advice shown for a few seconds the first time the player
         walks into its zone; hints met close together take different rows."""
-        label = self.root(name, pos=[640, 640 - 36 * row, 0], active=False)
-        label.add("Text", FontAsset=FONT, Text=text, Color=[1, 1, 0.7, 1], Pivot=[0.5, 0.5])
+        label = caption(self.root(name, pos=[640, 646 - 50 * row, 0], active=False), text, HINT_TEXT)
         label.add("AfterTimeEvent", EventTime=4.0, Repeat=False)
         zone = self.root(name + "Zone", pos=trigger_center)
         once(zone, trigger_size, zone.add("EventActivate", ActivateObject=label.transform, Activate=True))
@@ -449,10 +512,14 @@ class Level:
         state = self.root("GameState")
         state_component = state.add("GameState")
         spawn_point = self.root("SpawnPoint", pos=self.spawn)
-        game_over = self.banner("GameOver", "Game over - try again", [1, 0.5, 0.45, 1])
+        game_over = self.banner("GameOver", ["Game over", "No lives left - the level starts again"], [1, 0.62, 0.55, 1])
         restart = game_over.add("EventLoadScene", SceneName=self.path)
-        game_over.add("AfterTimeEvent", Event=restart, EventTime=2.5, Repeat=False)
-        show_game_over = game_over.add("EventActivate", ActivateObject=game_over.transform, Activate=True)
+        game_over.add("AfterTimeEvent", Event=restart, EventTime=3.5, Repeat=False)
+        jingle = game_over.add("Sound", SoundAsset="Resources/Sounds/GameOver.wav", Is3D=False, Loop=False,
+                               autoPlay=False, Volume=0.9)
+        play_jingle = game_over.add("EventPlaySound", Sound=jingle)
+        show_game_over = game_over.add("EventActivate", ActivateObject=game_over.transform, ChainEvent=play_jingle,
+                                       Activate=True)
         spawner = self.root("PlayerSpawner")
         spawner_component = spawner.add("PlayerSpawner", OnDeathEvent=show_game_over, PlayerPrefab=P_PLAYER,
                                         RespawnPoint=spawn_point.transform, RespawnTime=1.5)
@@ -487,28 +554,28 @@ class Level:
 
         self.hud()
 
-    def banner(self, name, text, color):
+    def banner(self, name, lines, color):
+        """A panel in the middle of the screen with a line or two on it."""
         o = self.root(name, pos=[640, 300, 0], active=False)
-        panel = o.child(name + "Panel", scale=[2.2, 0.8, 1])
-        panel.add("Sprite", SpriteAsset="Resources/Textures/Panel.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1], Layer=2)
-        label = o.child(name + "Text")
-        label.add("Text", FontAsset=FONT, Text=text, Color=color, Pivot=[0.5, 0.5])
+        panel(o, name + "Panel", [0, 0], 563, 102, layer=2)
+        for i, text in enumerate(lines):
+            y = (i - (len(lines) - 1) / 2) * 34
+            o.child(name + "Text" + ("" if i == 0 else str(i + 1)), pos=[0, y, 0]).add(
+                "Text", FontAsset=FONT, Text=text, Color=color if i == 0 else TEXT, Pivot=[0.5, 0.5])
         return o
 
     def button(self, parent, name, pos, text, event):
         o = parent.child(name, pos=pos, scale=[1, 1, 1])
         face = o.add("Sprite", SpriteAsset="Resources/Textures/Button.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1],
                      Layer=5)
-        label = o.add("Text", FontAsset=FONT, Text=text, Color=[0.1, 0.1, 0.15, 1], Pivot=[0.5, 0.5])
-        o.add("Button", Sprite=face, Text=label, Event=event, SpriteNormalColor=[0.8, 0.82, 0.9, 1],
-              SpriteHighlightColor=[1, 0.85, 0.35, 1], TextNormalColor=[0.1, 0.1, 0.15, 1],
-              TextHighlightColor=[0, 0, 0, 1])
+        label = o.add("Text", FontAsset=FONT, Text=text, Color=TEXT, Pivot=[0.5, 0.5])
+        o.add("Button", Sprite=face, Text=label, Event=event, SpriteNormalColor=BUTTON_FACE,
+              SpriteHighlightColor=BUTTON_FACE_HOVER, TextNormalColor=TEXT, TextHighlightColor=[1, 1, 1, 1])
         return o
 
     def hud(self):
         hud = self.root("Hud", pos=[0, 0, 0])
-        panel = hud.child("HudPanel", pos=[110, 72, 0], scale=[0.75, 0.9, 1])
-        panel.add("Sprite", SpriteAsset="Resources/Textures/Panel.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1], Layer=0)
+        panel(hud, "HudPanel", [110, 72], 192, 115)
         heart = hud.child("LivesIcon", pos=[52, 46, 0], scale=[0.55, 0.55, 1])
         heart.add("Sprite", SpriteAsset="Resources/Textures/Heart.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1], Layer=1)
         heart.add("AnimateOnPickup", GrowSize=0.35, GrowTime=0.5, IsLive=True)
@@ -517,16 +584,14 @@ class Level:
                  Layer=1)
         coin.add("AnimateOnPickup", GrowSize=0.35, GrowTime=0.5, IsLive=False)
         lives = hud.child("LivesText", pos=[88, 46, 0])
-        lives_text = lives.add("Text", FontAsset=FONT, Text="0", Color=[1, 1, 1, 1], Pivot=[0, 0.5])
+        lives_text = lives.add("Text", FontAsset=FONT, Text="0", Color=TEXT, Pivot=[0, 0.5])
         lives.add("TextLives", Text=lives_text)
         points = hud.child("PointsText", pos=[88, 98, 0])
-        points_text = points.add("Text", FontAsset=FONT, Text="0", Color=[1, 0.9, 0.4, 1], Pivot=[0, 0.5])
+        points_text = points.add("Text", FontAsset=FONT, Text="0", Color=GOLD_TEXT, Pivot=[0, 0.5])
         points.add("TextPoint", Text=points_text)
-        title = hud.child("LevelTitle", pos=[640, 34, 0])
-        title.add("Text", FontAsset=FONT, Text=self.title, Color=[1, 1, 1, 1], Pivot=[0.5, 0.5])
-        keys = hud.child("ControlsHint", pos=[640, 700, 0])
-        keys.add("Text", FontAsset=FONT, Text="WASD move - Space jump - E colour - Esc pause",
-                 Color=[0.85, 0.9, 1, 0.8], Pivot=[0.5, 0.5])
+        caption(hud.child("LevelTitle", pos=[640, 34, 0]), self.title, TEXT)
+        caption(hud.child("ControlsHint", pos=[640, 700, 0]), "WASD move - Space jump - E colour - Esc pause",
+                [0.82, 0.87, 0.97, 1], height=34)
 
         # Pause: Esc, P or the pad's Start stops the game and shows the menu;
         # the same keys or Resume go on. The three objects stand in this order
@@ -555,11 +620,9 @@ class Level:
         keys_obj.child("PauseKeyP").add("InputKeyEvent", Event=stop, KeyboardKey=VK_P, MouseKey=-1, GamepadKey=0)
         menu.add("InputKeyEvent", Event=go_on, KeyboardKey=VK_ESCAPE, MouseKey=-1, GamepadKey=PAD_START)
         menu.child("PauseMenuP").add("InputKeyEvent", Event=go_on, KeyboardKey=VK_P, MouseKey=-1, GamepadKey=0)
-        back_panel = menu.child("PausePanel", scale=[1.6, 2.1, 1])
-        back_panel.add("Sprite", SpriteAsset="Resources/Textures/Panel.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1],
-                       Layer=4)
+        panel(menu, "PausePanel", [0, 0], 410, 269, layer=4)
         heading = menu.child("PauseTitle", pos=[0, -80, 0])
-        heading.add("Text", FontAsset=FONT, Text="Paused", Color=[1, 1, 1, 1], Pivot=[0.5, 0.5])
+        heading.add("Text", FontAsset=FONT, Text="Paused", Color=TEXT, Pivot=[0.5, 0.5])
         self.button(menu, "ResumeButton", [0, -10, 0], "Resume", go_on)
         self.button(menu, "QuitButton", [0, 70, 0], "Quit", quit_game)
 
@@ -585,7 +648,7 @@ class Level:
             ParticleCount=40, StartParticles=0, AssetFile="Resources/Textures/Particle.png", Reactivate=False)
         spawn_at = goal.child("ConfettiSpawn", pos=[0, 2.5, 0])
 
-        done = self.banner("LevelComplete", "Level complete!" if next_level else "You made it!", [0.6, 1, 0.7, 1])
+        done = self.banner("LevelComplete", ["Level complete!" if next_level else "You made it!"], [0.6, 1, 0.7, 1])
         if next_level:
             load = done.add("EventLoadScene", SceneName=next_level)
             done.add("AfterTimeEvent", Event=load, EventTime=2.0, Repeat=False)
@@ -603,15 +666,13 @@ class Level:
         """The screen after the last goal: the points, play again or quit. The
         game stands still and the mouse is free for the buttons."""
         end = self.root("Ending", pos=[640, 360, 0], active=False)
-        panel = end.child("EndingPanel", scale=[2.4, 3.0, 1])
-        panel.add("Sprite", SpriteAsset="Resources/Textures/Panel.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1],
-                  Layer=4)
+        panel(end, "EndingPanel", [0, 0], 614, 384, layer=4)
         end.child("EndingTitle", pos=[0, -130, 0]).add("Text", FontAsset=FONT, Text="The End - thanks for playing!",
-                                                          Color=[1, 1, 0.8, 1], Pivot=[0.5, 0.5])
-        end.child("EndingLabel", pos=[-20, -70, 0]).add("Text", FontAsset=FONT, Text="Points:",
-                                                         Color=[1, 1, 1, 1], Pivot=[1, 0.5])
+                                                          Color=GOLD_TEXT, Pivot=[0.5, 0.5])
+        end.child("EndingLabel", pos=[-20, -70, 0]).add("Text", FontAsset=FONT, Text="Points:", Color=TEXT,
+                                                         Pivot=[1, 0.5])
         points = end.child("EndingPoints", pos=[0, -70, 0])
-        points_text = points.add("Text", FontAsset=FONT, Text="0", Color=[1, 0.9, 0.4, 1], Pivot=[0, 0.5])
+        points_text = points.add("Text", FontAsset=FONT, Text="0", Color=GOLD_TEXT, Pivot=[0, 0.5])
         points.add("TextPoint", Text=points_text)
         actions = self.root("EndingActions")
         again = actions.add("EventLoadScene", SceneName=SCENES + "Startup.json")
@@ -666,7 +727,7 @@ def meadow():
     ground.add("Model", AssetFile="Resources/Meshes/Plane.twm", MaterialId=M_GRASS)
     ground.add("RigidBody", isStatic=True, collisionGroup=DEFAULT)
     ground.add("MeshCollider", collPath="Resources/Meshes/Ground.twpt")
-    lv.coins([[0, 1, -3], [0, 1, 0], [0, 1, 3], [0, 3.2, 11.5]])
+    lv.coins([[0, 1, -3], [0, 1, 0], [0, 1, 3], [0, 3.2, 11]])
     lv.hint("HintMove", [0, 1, -6], [6, 3, 3], "Run with W A S D or the left stick")
     lv.hint("HintJump", [0, 1, 7], [10, 3, 2], "Jump the gap with Space or pad A")
     for i, (x, z) in enumerate([(-7, -6), (-8, 2), (7, -3), (8, 6), (-6, 8)]):
@@ -686,9 +747,11 @@ def meadow():
         lv.deco("CloudPuff", SPHERE, M_WHITE, [0, 0, 0], [6, 2.2, 3.5], parent=cloud)
         lv.deco("CloudPuff", SPHERE, M_WHITE, [2.5, 0.6, 0.3], [4, 2.5, 3], parent=cloud)
 
-    # Across the gap: the stone field with the checkpoint and a gem off the path.
-    lv.block("StoneField", [-4, -1, 13], [4, 0, 31], M_STONE)
-    lv.placed("CheckpointSpot", P_CHECKPOINT, [2.5, 0, 16])
+    # Across the gap: the stone field with the checkpoint and a gem off the
+    # path. Its slab is thin, so that from behind the player the sky shows
+    # through the gap instead of a face that looks like a step up.
+    lv.block("StoneField", [-4, -0.3, 12], [4, 0, 31], M_STONE)
+    lv.checkpoint(2.5, 16, (-4, 4))
     lv.placed("GemSpot", P_GEM, [3, 1, 22])
     lv.coins([[0, 1, 19], [0, 1, 24]])
     lv.hint("HintGate", [0, 1, 22.8], [8, 3, 1], "Wait for the laser to rise, then run under it", row=1)
@@ -701,7 +764,7 @@ def meadow():
     lv.hint("HintRed", [0, 1, 44], [8, 3, 1.5], "Red walls stop red players: turn blue again", row=1)
     lv.coloured("RedWall", [-4, 0, 45.7], [4, 4, 46.3], red=True)
     lv.hint("HintBounce", [0, 1, 48], [8, 3, 1.5], "Jump onto the bounce box to reach the ledge")
-    lv.bounce_box("BounceBox", [0, 0.5, 52], 18)
+    lv.bounce_box("BounceBox", [0, 0.5, 54], 18)
     lv.block("Ledge", [-4, 0, 56], [4, 5, 72], M_STONE)
     lv.coins([[0, 6, 60]])
     lv.goal([0, 5, 67], SCENES + "Level2.json")
@@ -730,7 +793,7 @@ def night_lab():
     lv.laser_gate(17, 4, 1.3)
 
     lv.block("Workshop", [-5, -1, 26], [5, 0, 38], M_STONE)
-    lv.placed("CheckpointSpot", P_CHECKPOINT, [-3, 0, 28])
+    lv.checkpoint(-3, 28, (-5, 5))
     door = lv.block("Door", [-5, 0, 36.5], [5, 4.5, 37.5], M_DARK, kinematic=True)
     opened = door.add("EventMoveObject", MoveDistance=[0, -4.6, 0])
     key = once(lv.root("DoorKey", pos=[3, 1, 32], tag=3), [1.4, 1.6, 1.4], opened, SpawnOnPickup=P_SPARKLE)
@@ -746,7 +809,7 @@ def night_lab():
     lv.coins([[0, 1, 41.5], [0, 1, 47.5]])
     lv.block("Yard", [-5, -1, 50], [5, 0, 62], M_STONE)
     lv.placed("GemSpot", P_GEM, [-3.5, 1, 52.5])
-    lv.bounce_box("BounceBox", [0, 0.5, 57], 20)
+    lv.bounce_box("BounceBox", [0, 0.5, 59], 20)
     lv.block("Roof", [-5, 0, 61], [5, 6, 76], M_STONE)
     lv.coins([[0, 7, 65]])
     lv.goal([0, 6, 71], SCENES + "Level3.json")
@@ -762,7 +825,7 @@ def arcade():
     lv = Level(SCENES + "Level3.json", "Level 3 - Arcade", [0, 1.5, -3])
     lv.basics(music_volume=0.45)
     lv.post({"VHSAberation": {"Enabled": True},
-             "Scanline": {"scanlines": 220, "intensity": 0.12, "smoothnes": 0.3, "Enabled": True}})
+             "Scanline": {"scanlines": 220, "intensity": 0.1, "smoothnes": 0.3, "Enabled": True}})
     lv.sky()
     lv.block("StartDeck", [-5, -1, -6], [5, 0, 8], M_FLOOR)
     lv.coins([[0, 1, 2], [0, 1, 5]])
@@ -773,7 +836,7 @@ def arcade():
         ring.add("Rotation", RotationSpeed=[0, 0, 90])
 
     # Blinking lasers over the bridge: two timers move the beam out of the
-    # way and back, 1.6 s each.
+    # way for 2 s and back for 1.2 s.
     lv.block("Bridge", [-1.5, -0.5, 8], [1.5, 0, 20], M_FLOOR)
     lv.hint("HintBlink", [0, 1, 9.5], [3, 3, 1.2], "The laser blinks: cross while it is off")
     beam = trigger(lv.root("BlinkLaser", pos=[0, 1.0, 14]), [3.4, 2.4, 0.4], moving=True)
@@ -782,13 +845,13 @@ def arcade():
         lv.deco("BlinkBeam", CUBE, M_LASER, [0, y, 0], [3.4, 0.12, 0.12], parent=beam)
     off = beam.add("EventMoveObject", MoveDistance=[0, -12, 0])
     on = beam.add("EventMoveObject", MoveDistance=[0, 12, 0])
-    lv.root("BlinkOff").add("AfterTimeEvent", Event=off, EventTime=3.2, StartTime=1.6, Repeat=True)
+    lv.root("BlinkOff").add("AfterTimeEvent", Event=off, EventTime=3.2, StartTime=2.0, Repeat=True)
     lv.root("BlinkOn").add("AfterTimeEvent", Event=on, EventTime=3.2, StartTime=0, Repeat=True)
     for side in (-1, 1):
         lv.deco("BlinkPost", CUBE, M_NEON, [side * 2, 1.5, 14], [0.4, 3, 0.4])
 
     lv.block("Hall", [-5, -1, 20], [5, 0, 32], M_FLOOR)
-    lv.placed("CheckpointSpot", P_CHECKPOINT, [-3, 0, 22])
+    lv.checkpoint(-3, 22, (-5, 5))
     lv.placed("GemSpot", P_GEM, [3, 1, 27])
     lv.coins([[0, 1, 25], [0, 1, 29]])
     lv.hint("HintAir", [0, 1, 32.5], [3, 3, 1], "Red bridge, then blue: switch colour in mid-air")
@@ -797,7 +860,7 @@ def arcade():
     lv.coins([[0, 3, 41.5]])
     lv.block("Plaza", [-5, -1, 51], [5, 0, 62], M_FLOOR)
     lv.coloured("BlueGate", [-5, 0, 53.7], [5, 4, 54.3], red=False)
-    lv.bounce_box("BounceBox", [0, 0.5, 59], 18)
+    lv.bounce_box("BounceBox", [0, 0.5, 61], 18)
     lv.block("Stage", [-5, 0, 63], [5, 5, 78], M_FLOOR)
     lv.coins([[0, 6, 67]])
     lv.goal([0, 5, 73])

@@ -2,9 +2,11 @@
 //   make_sounds [output folder]
 // Everything is synthesised from fixed formulas and a fixed noise seed, so a
 // rerun gives the same files.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <sndfile.h>
 #include <string>
 #include <vector>
@@ -126,6 +128,26 @@ std::vector<float> Fall(int rate)
     return out;
 }
 
+// Bell-like notes one after the other, each ringing on under the next.
+std::vector<float> Notes(int rate, std::initializer_list<double> hz, double step, double ring)
+{
+    const double seconds = step * static_cast<double>(hz.size() - 1) + ring;
+    std::vector<float> out(static_cast<size_t>(seconds * rate));
+    double start = 0.0;
+    for (double note : hz)
+    {
+        for (size_t i = static_cast<size_t>(start * rate); i < out.size(); ++i)
+        {
+            const double t = static_cast<double>(i) / rate - start;
+            const double envelope = std::min(1.0, t * 300.0) * std::exp(-t * 4.0 / ring);
+            out[i] += static_cast<float>(0.3 * envelope *
+                                         (std::sin(2.0 * kPi * note * t) + 0.25 * std::sin(4.0 * kPi * note * t)));
+        }
+        start += step;
+    }
+    return out;
+}
+
 // Wind over a low drone. Every partial makes whole cycles over the length and
 // the noise is cross-faded into its own start, so the file loops without a click.
 std::vector<float> Ambience(int rate)
@@ -198,6 +220,9 @@ int main(int argc, char** argv)
     ok &= Write(folder + "/Pickup.wav", wav16, 1, 44100, Chirp(44100));
     ok &= Write(folder + "/Bounce.wav", wav16, 1, 44100, Boing(44100));
     ok &= Write(folder + "/Fall.wav", wav16, 1, 44100, Fall(44100));
+    // A rising major arpeggio for a checkpoint, a falling minor one for game over.
+    ok &= Write(folder + "/Checkpoint.wav", wav16, 1, 44100, Notes(44100, {659.25, 830.61, 987.77}, 0.09, 0.6));
+    ok &= Write(folder + "/GameOver.wav", wav16, 1, 44100, Notes(44100, {392.0, 311.13, 261.63, 196.0}, 0.28, 1.2));
     ok &= Write(folder + "/Ambience.ogg", ogg, 2, 44100, Ambience(44100), 0.1);
     ok &= Write(folder + "/Music.ogg", ogg, 2, 44100, Music(44100), 0.2);
     return ok ? 0 : 1;

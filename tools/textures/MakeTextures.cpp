@@ -487,8 +487,9 @@ int main(int argc, char** argv)
         WriteBc1Dds(folder + "/FlatNormal.dds", FlatNormal(8)) && WriteBc1Dds(folder + "/NeonORM.dds", NeonOrm(64)) &&
         WriteSkyCube(folder + "/SkyCube.dds", 32) && WritePng(folder + "/Heart.png", HeartIcon(64)) &&
         WritePng(folder + "/CoinIcon.png", CoinIcon(64)) &&
+        // Opaque, so that text on a panel reads the same whatever glows behind it.
         WritePng(folder + "/Panel.png",
-                 RoundedPanel(256, 128, 16, {0.05f, 0.06f, 0.1f, 0.9f}, {0.8f, 0.85f, 1.0f, 0.9f})) &&
+                 RoundedPanel(256, 128, 16, {0.05f, 0.06f, 0.1f, 1.0f}, {0.8f, 0.85f, 1.0f, 1.0f})) &&
         WritePng(folder + "/Button.png",
                  RoundedPanel(256, 64, 14, {0.95f, 0.95f, 0.95f, 1.0f}, {0.6f, 0.6f, 0.6f, 1.0f})) &&
         WritePng(folder + "/Particle.png", ParticleDot(32));

@@ -1,5 +1,6 @@
 // VHS chromatic aberration: red and blue are sampled a little apart from
-// green, more towards the screen's edges.
+// green, more towards the screen's edges. The split is measured in pixels
+// and kept under a text stroke's width, so that screen text stays whole.
 Texture2D gTexture;
 
 SamplerState samLinear
@@ -49,7 +50,8 @@ float4 PS(PS_INPUT input) : SV_Target
 {
     float2 uv = input.TexCoord;
     float2 fromCenter = uv - 0.5f;
-    float2 shift = float2(0.004f, 0.0f) + fromCenter * 0.006f;
+    float2 texel = float2(ddx(uv.x), ddy(uv.y));
+    float2 shift = (float2(0.6f, 0.0f) + fromCenter * 0.8f) * texel;
     float red = gTexture.Sample(samLinear, uv + shift).r;
     float green = gTexture.Sample(samLinear, uv).g;
     float blue = gTexture.Sample(samLinear, uv - shift).b;
