@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
 #include "engine/scene/TransformComponent.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 

@@ -5,7 +5,7 @@
 #include "game/editor/PointerReferenceField.h"
 #include "game/json/JsonHelpers.h"
 #include "game/references/PendingReferences.h"
-#include "tests/editor/HeadlessImGui.h"
+#include "tests/support/HeadlessImGui.h"
 #include "tests/support/InspectorJson.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/gpu/gl/GlStateMaps.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 
 #include <cstring>
 #include <vector>

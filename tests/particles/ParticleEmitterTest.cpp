@@ -11,7 +11,7 @@
 #include "engine/scene/SceneContext.h"
 #include "engine/scene/TransformComponent.h"
 #include "tests/content/DdsBytes.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
