@@ -1,6 +1,7 @@
 #include "game/editor/ParticleEmitterComponentEditor.h"
 
 #include "engine/core/Logger.h"
+#include "game/editor/ParticleSettingsMembers.h"
 
 #include <imgui.h>
 #include <string>

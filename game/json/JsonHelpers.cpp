@@ -1,7 +1,6 @@
 #include "game/json/JsonHelpers.h"
 
 #include "engine/core/Logger.h"
-#include "engine/graphics/ParticleSettings.h"
 #include "platform/strings/WideString.h"
 
 #include <cfloat>
@@ -100,6 +99,18 @@ const rapidjson::Value* JsonFindMember(const rapidjson::Value& object, std::stri
     return nullptr;
 }
 
+const rapidjson::Value* JsonFindObject(const rapidjson::Value& object, std::string_view key)
+{
+    const rapidjson::Value* pFound = nullptr;
+    CheckedRead(key, object, L"an object",
+                [&](const rapidjson::Value& value)
+                {
+                    pFound = value.IsObject() ? &value : nullptr;
+                    return pFound != nullptr;
+                });
+    return pFound;
+}
+
 bool JsonReadBool(bool& target, std::string_view key, const rapidjson::Value& object)
 {
     // Any member counts; only the literal true is true.
@@ -186,29 +197,6 @@ bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidj
                        });
 }
 
-bool JsonReadParticleSettings(ParticleSettings& target, std::string_view key, const rapidjson::Value& object)
-{
-    return CheckedRead(key, object, L"an object",
-                       [&](const rapidjson::Value& settings)
-                       {
-                           if (!settings.IsObject())
-                               return false;
-                           JsonReadFloat(target.MinSize, "minSize", settings);
-                           JsonReadFloat(target.MaxSize, "maxSize", settings);
-                           JsonReadFloat(target.MinEnergy, "MinEnergy", settings);
-                           JsonReadFloat(target.MaxEnergy, "MaxEnergy", settings);
-                           JsonReadFloat3(target.MinVelocity, "MinVelocity", settings);
-                           JsonReadFloat3(target.MaxVelocity, "MaxVelocity", settings);
-                           JsonReadFloat(target.MinEmitterRange, "MinER", settings);
-                           JsonReadFloat(target.MaxEmitterRange, "MaxER", settings);
-                           JsonReadFloat(target.MinGrow, "MinGrow", settings);
-                           JsonReadFloat(target.MaxGrow, "MaxGrow", settings);
-                           JsonReadFloat4(target.StartColor, "StartColor", settings);
-                           JsonReadFloat4(target.EndColor, "EndColor", settings);
-                           return true;
-                       });
-}
-
 void JsonWriteBool(bool value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
 {
     rapidjson::Value v(value);
@@ -252,25 +240,6 @@ void JsonWriteWideString(std::wstring_view value, std::string_view key, rapidjso
                          JsonAllocator& allocator)
 {
     JsonWriteString(NarrowBytes(value), key, object, allocator);
-}
-
-void JsonWriteParticleSettings(const ParticleSettings& value, std::string_view key, rapidjson::Value& object,
-                               JsonAllocator& allocator)
-{
-    rapidjson::Value settings(rapidjson::kObjectType);
-    JsonWriteFloat(value.MinSize, "minSize", settings, allocator);
-    JsonWriteFloat(value.MaxSize, "maxSize", settings, allocator);
-    JsonWriteFloat(value.MinEnergy, "MinEnergy", settings, allocator);
-    JsonWriteFloat(value.MaxEnergy, "MaxEnergy", settings, allocator);
-    JsonWriteFloat3(value.MinVelocity, "MinVelocity", settings, allocator);
-    JsonWriteFloat3(value.MaxVelocity, "MaxVelocity", settings, allocator);
-    JsonWriteFloat(value.MinEmitterRange, "MinER", settings, allocator);
-    JsonWriteFloat(value.MaxEmitterRange, "MaxER", settings, allocator);
-    JsonWriteFloat(value.MinGrow, "MinGrow", settings, allocator);
-    JsonWriteFloat(value.MaxGrow, "MaxGrow", settings, allocator);
-    JsonWriteFloat4(value.StartColor, "StartColor", settings, allocator);
-    JsonWriteFloat4(value.EndColor, "EndColor", settings, allocator);
-    Append(object, key, settings, allocator);
 }
 
 void JsonWriteValue(rapidjson::Value& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-struct ParticleSettings;
-
 // Typed reads and writes of the members of a JSON object, shared by every
 // inspector. Reading rules:
 // - an absent key leaves the target unchanged and reports nothing;
@@ -19,6 +17,9 @@ struct ParticleSettings;
 
 // The first member named key, or null when absent or when value is no object.
 const rapidjson::Value* JsonFindMember(const rapidjson::Value& object, std::string_view key);
+// The first member named key when it is an object; null when absent, or,
+// with the warning of a wrong type, when it is anything else.
+const rapidjson::Value* JsonFindObject(const rapidjson::Value& object, std::string_view key);
 
 // Only the literal true is true; false, null, 1 and "true" all read as false.
 bool JsonReadBool(bool& target, std::string_view key, const rapidjson::Value& object);
@@ -46,9 +47,6 @@ inline bool JsonReadFloat4(float* pTarget, std::string_view key, const rapidjson
 bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidjson::Value& object);
 // Bytes up to the first zero byte.
 bool JsonReadString(std::string& target, std::string_view key, const rapidjson::Value& object);
-// The twelve members of a particle-settings object; each missing one leaves
-// its fields unchanged.
-bool JsonReadParticleSettings(ParticleSettings& target, std::string_view key, const rapidjson::Value& object);
 
 void JsonWriteBool(bool value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator);
 void JsonWriteInt(int value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator);
@@ -78,8 +76,6 @@ void JsonWriteString(std::string_view value, std::string_view key, rapidjson::Va
 // The low byte of every unit.
 void JsonWriteWideString(std::wstring_view value, std::string_view key, rapidjson::Value& object,
                          JsonAllocator& allocator);
-void JsonWriteParticleSettings(const ParticleSettings& value, std::string_view key, rapidjson::Value& object,
-                               JsonAllocator& allocator);
 // Appends an already built value (object, array) under key.
 void JsonWriteValue(rapidjson::Value& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator);
 
