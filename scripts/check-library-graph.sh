@@ -5,7 +5,10 @@
 # names the targets of a loop. Header includes count too: a file of one
 # library that includes a header of another makes the first depend on the
 # second, linked or not, so an include that reaches up the link graph is a
-# cycle as well. With --only REGEX, only dependencies between targets whose
+# cycle as well. A module that includes another's header must link it, and
+# no file above platform/ may see a header of the libraries under the
+# platform layer (SDL, GL, Bullet, OpenAL, libsndfile), itself or through a
+# platform header. With --only REGEX, only dependencies between targets whose
 # names match are checked. With --print, lists each library of the tree with
 # the libraries of the tree it links.
 set -euo pipefail
@@ -94,8 +97,57 @@ if [ -n "$floor_up" ]; then
   printf '%s\n' "$floor_up" >&2
   exit 1
 fi
+# A module that includes another's header links it, directly or through
+# others: a header of a library the build does not link would compile only
+# as long as it needs nothing of that library's sources.
+unlinked=$(printf '%s\n' "$link_module_edges" | awk '
+  FNR == NR { if (NF == 2) next_of[$1] = next_of[$1] " " $2; next }
+  function reaches(from, to,   seen, stack, top, node, parts, i, count) {
+    top = 1; stack[1] = from; seen[from] = 1
+    while (top > 0) {
+      node = stack[top--]
+      if (node == to) return 1
+      count = split(next_of[node], parts, " ")
+      for (i = 1; i <= count; i++) if (!(parts[i] in seen)) { seen[parts[i]] = 1; stack[++top] = parts[i] }
+    }
+    return 0
+  }
+  !reaches($1, $2) { print "  " $1 " does not link " $2 ": " $3 }
+' - "$out/include-edges.txt")
+if [ -n "$unlinked" ]; then
+  echo "A file includes a header of a module its library does not link:" >&2
+  printf '%s\n' "$unlinked" >&2
+  exit 1
+fi
+# The libraries under the platform layer (SDL, GL and epoxy, Bullet, OpenAL
+# and libsndfile) are seen only by platform/: no file above it includes one
+# of their headers, directly or through a platform header that does (the
+# chain is named: file -> platform header -> ... -> <library header>).
+library_header='^(SDL[^/]*\.h|SDL2/|GL/|GLES[0-9]*/|KHR/|EGL/|epoxy/|AL/|sndfile\.hh?$|bt[A-Z][A-Za-z0-9]*\.h$|BulletCollision/|BulletDynamics/|BulletSoftBody/|LinearMath/)'
+grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' --include='*.h' --include='*.hpp' --include='*.inl' \
+  --include='*.cpp' platform engine game gameplay main |
+  sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"]$/ \1/' > "$out/all-includes.txt" || true
+library_up=$(awk -v lib="$library_header" '
+  { split($1, at, ":"); file = at[1]; target = $2
+    if (target ~ lib) { if (file ~ /^platform\//) { if (!(file in chain)) chain[file] = "<" target ">" }
+                        else direct[++n_direct] = "  " $1 " includes <" target ">" }
+    else if (target ~ /^platform\//) { from[++n] = file; to[n] = target; where[n] = $1 } }
+  END {
+    # Each platform file that reaches a library header, with the shortest chain.
+    do { changed = 0
+      for (i = 1; i <= n; i++)
+        if (from[i] ~ /^platform\// && (to[i] in chain) && !(from[i] in chain)) { chain[from[i]] = to[i] " -> " chain[to[i]]; changed = 1 }
+    } while (changed)
+    for (i = 1; i <= n_direct; i++) print direct[i]
+    for (i = 1; i <= n; i++) if (from[i] !~ /^platform\// && (to[i] in chain)) print "  " where[i] " -> " to[i] " -> " chain[to[i]]
+  }' "$out/all-includes.txt")
+if [ -n "$library_up" ]; then
+  echo "A file above platform/ sees a header of a library under the platform layer:" >&2
+  printf '%s\n' "$library_up" >&2
+  exit 1
+fi
 if [ "$print" = 1 ]; then
   printf '%s\n' "$edges" | awk '$1 ~ /^((platform|engine|game|gameplay)_|main$)/ && $2 ~ /^((platform|engine|game|gameplay)_|main$)/' |
     sort | awk '{ deps[$1] = deps[$1] " " $2 } END { for (t in deps) print t ":" deps[t] }' | sort
 fi
-echo "library graph: no cycle (links and header includes)"
+echo "library graph: no cycle (links and header includes), no include of an unlinked module, no library header above platform/"
