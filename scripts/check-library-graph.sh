@@ -123,7 +123,7 @@ fi
 # and libsndfile) are seen only by platform/: no file above it includes one
 # of their headers, directly or through a platform header that does (the
 # chain is named: file -> platform header -> ... -> <library header>).
-library_header='^(SDL[^/]*\.h|SDL2/|GL/|GLES[0-9]*/|KHR/|EGL/|epoxy/|AL/|sndfile\.hh?$|bt[A-Z][A-Za-z0-9]*\.h$|BulletCollision/|BulletDynamics/|BulletSoftBody/|LinearMath/)'
+library_header='^(SDL[^/]*\.h|SDL2/|(al|alc|alext|efx)\.h$|bullet/|GL/|GLES[0-9]*/|KHR/|EGL/|epoxy/|AL/|sndfile\.hh?$|bt[A-Z][A-Za-z0-9]*\.h$|BulletCollision/|BulletDynamics/|BulletSoftBody/|LinearMath/)'
 grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' --include='*.h' --include='*.hpp' --include='*.inl' \
   --include='*.cpp' platform engine game gameplay main |
   sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"]$/ \1/' > "$out/all-includes.txt" || true
