@@ -5,15 +5,14 @@
 class ColorCollisionComponentEditor final : public EditorBase<ColorCollisionComponent>
 {
 public:
-    ColorCollisionComponentEditor(const std::string& name, ColorCollisionComponent* pTarget) : EditorBase(name, pTarget)
+    ColorCollisionComponentEditor(const std::string& name, ColorCollisionComponent* pTarget)
+        : EditorBase(name, pTarget, Fields)
     {
     }
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
-
 private:
+    static const Table Fields;
+
     bool m_BlueExpanded = false;
     bool m_RedExpanded = false;
 };

@@ -1,0 +1,353 @@
+#pragma once
+#include "game/editor/FieldKinds.h"
+
+#include <functional>
+#include <type_traits>
+
+class Editor;
+template <typename T>
+class TargetEditor;
+
+namespace fieldbinding
+{
+// The class a member pointer belongs to; for a free function, the class of
+// its first parameter.
+template <typename F>
+struct OwnerOfType;
+template <typename R, typename C>
+struct OwnerOfType<R C::*>
+{
+    using Class = C;
+};
+template <typename R, typename A, typename... More>
+struct OwnerOfType<R (*)(A, More...)>
+{
+    using Class = std::remove_cvref_t<A>;
+};
+template <auto F>
+struct OwnerOf
+{
+    using Class = typename OwnerOfType<decltype(F)>::Class;
+};
+
+// The inspector itself when the member is the inspector's, else the target
+// (null while the inspector has none).
+template <typename C, typename T>
+C* Object(TargetEditor<T>& inspector)
+{
+    if constexpr (std::is_base_of_v<Editor, C>)
+        return &static_cast<C&>(inspector);
+    else
+        return inspector.GetTarget();
+}
+
+// One place the field lives in: a data member (of the target or of the
+// inspector), or a function that returns a reference to it.
+template <auto P>
+struct Place
+{
+    using Class = typename OwnerOf<P>::Class;
+    static constexpr bool IsData = std::is_member_object_pointer_v<decltype(P)>;
+    template <typename C>
+    static decltype(auto) At(C& object)
+    {
+        if constexpr (IsData)
+            return (object.*P);
+        else
+            return std::invoke(P, object);
+    }
+    using Value = std::remove_cvref_t<decltype(At(std::declval<Class&>()))>;
+    // Writable in place: a data member, or a function returning a non-const
+    // reference. Anything else (a getter) is read only.
+    static constexpr bool IsInPlace =
+        IsData || (std::is_lvalue_reference_v<decltype(At(std::declval<Class&>()))> &&
+                   !std::is_const_v<std::remove_reference_t<decltype(At(std::declval<Class&>()))>>);
+
+    template <typename T>
+    static Value* Address(TargetEditor<T>& inspector)
+    {
+        Class* pObject = Object<Class>(inspector);
+        return pObject ? &At(*pObject) : nullptr;
+    }
+    template <typename T>
+    static bool Get(TargetEditor<T>& inspector, Value& value)
+    {
+        Class* pObject = Object<Class>(inspector);
+        if (pObject)
+            value = At(*pObject);
+        return pObject != nullptr;
+    }
+};
+
+// A getter and a setter, each of the target or of the inspector.
+template <auto G, auto S>
+struct Accessor
+{
+    using Getter = Place<G>;
+    using Value = typename Getter::Value;
+    static constexpr bool IsInPlace = false;
+
+    template <typename T>
+    static Value* Address(TargetEditor<T>&)
+    {
+        return nullptr;
+    }
+    template <typename T>
+    static bool Get(TargetEditor<T>& inspector, Value& value)
+    {
+        return Getter::Get(inspector, value);
+    }
+    template <typename T>
+    static void Set(TargetEditor<T>& inspector, const Value& value)
+    {
+        using Class = typename OwnerOf<S>::Class;
+        if (Class* pObject = Object<Class>(inspector))
+            std::invoke(S, *pObject, value);
+    }
+};
+
+template <auto... B>
+struct Pick;
+template <auto P>
+struct Pick<P>
+{
+    using Type = Place<P>;
+};
+template <auto G, auto S>
+struct Pick<G, S>
+{
+    using Type = Accessor<G, S>;
+};
+template <auto... B>
+using Binding = typename Pick<B...>::Type;
+
+// A hook: a function of the inspector (or the target) taking nothing more.
+template <auto F, typename T, typename R = void>
+R Call(TargetEditor<T>& inspector)
+{
+    using Class = typename OwnerOf<F>::Class;
+    Class* pObject = Object<Class>(inspector);
+    if constexpr (std::is_void_v<R>)
+    {
+        if (pObject)
+            std::invoke(F, *pObject);
+    }
+    else
+        return pObject ? static_cast<R>(std::invoke(F, *pObject)) : R{};
+}
+}
+
+// One member of an inspector's field table: its JSON key, its panel label
+// and look, and how it is read, written and drawn. Made by Of (a place, or
+// a getter and a setter) and refined by the builders below; the table's
+// functions run the rows in order (FieldTable.h).
+template <typename T>
+struct EditorField
+{
+    using Inspector = TargetEditor<T>;
+
+    const char* Key = nullptr;   // null: drawn only
+    const char* Label = nullptr; // null: never drawn
+    FieldLook Look;
+    bool (*Read)(const EditorField&, Inspector&, const rapidjson::Value&) = nullptr;
+    void (*Write)(const EditorField&, Inspector&, rapidjson::Value&, JsonAllocator&) = nullptr;
+    bool (*Draw)(const EditorField&, Inspector&) = nullptr;
+    void (*AfterRead)(Inspector&) = nullptr; // after the read, whether or not the key was there
+    void (*AfterEdit)(Inspector&) = nullptr; // after a panel edit
+    bool (*ShownIf)(Inspector&) = nullptr;   // drawn only while it is true
+    bool* (*Expanded)(Inspector&) = nullptr; // a group field's open state
+
+    // The member at a place (a data member of the target or the inspector,
+    // or a function returning a reference to it), or behind a getter and a
+    // setter. Key and label are the same until Labelled says otherwise.
+    template <auto... B>
+    static constexpr EditorField Of(const char* key)
+    {
+        EditorField field;
+        field.Key = key;
+        field.Label = key;
+        field.Read = &ReadAt<fieldbinding::Binding<B...>>;
+        field.Write = &WriteAt<fieldbinding::Binding<B...>>;
+        field.Draw = &DrawAt<fieldbinding::Binding<B...>>;
+        return field;
+    }
+    // A panel row of its own, drawn by draw(const EditorField&).
+    template <auto D>
+    static constexpr EditorField Panel(const char* label)
+    {
+        EditorField field;
+        field.Label = label;
+        return field.template DrawWith<D>();
+    }
+
+    constexpr EditorField Labelled(const char* label) const
+    {
+        return With([&](EditorField& f) { f.Label = label; });
+    }
+    constexpr EditorField Limits(float min, float max) const
+    {
+        return With(
+            [&](EditorField& f)
+            {
+                f.Look.Min = min;
+                f.Look.Max = max;
+            });
+    }
+    constexpr EditorField ReadOnly() const
+    {
+        return With([](EditorField& f) { f.Look.Widget = FieldWidget::ReadOnly; });
+    }
+    constexpr EditorField Drops(const char* payload) const
+    {
+        return With([&](EditorField& f) { f.Look.Drops = payload; });
+    }
+    constexpr EditorField Tag() const
+    {
+        return With([](EditorField& f) { f.Look.Widget = FieldWidget::Tag; });
+    }
+    constexpr EditorField NoAlpha() const
+    {
+        return With([](EditorField& f) { f.Look.Widget = FieldWidget::ColorNoAlpha; });
+    }
+    constexpr EditorField Indented(float indent) const
+    {
+        return With([&](EditorField& f) { f.Look.Indent = indent; });
+    }
+    // The collision-group field, its open state at place E.
+    template <auto E>
+    constexpr EditorField Groups(unsigned int reset) const
+    {
+        return With(
+            [&](EditorField& f)
+            {
+                f.Look.Widget = FieldWidget::Groups;
+                f.Look.Reset = reset;
+                f.Expanded = &fieldbinding::Place<E>::template Address<T>;
+            });
+    }
+    template <auto F>
+    constexpr EditorField Then() const
+    {
+        return With([](EditorField& f) { f.AfterRead = &fieldbinding::Call<F, T>; });
+    }
+    template <auto F>
+    constexpr EditorField Changed() const
+    {
+        return With([](EditorField& f) { f.AfterEdit = &fieldbinding::Call<F, T>; });
+    }
+    template <auto F>
+    constexpr EditorField ShownWhile() const
+    {
+        return With([](EditorField& f) { f.ShownIf = &fieldbinding::Call<F, T, bool>; });
+    }
+    // Written from another place or getter than the one read.
+    template <auto... B>
+    constexpr EditorField WrittenFrom() const
+    {
+        return With([](EditorField& f) { f.Write = &WriteAt<fieldbinding::Binding<B...>>; });
+    }
+    // Edited on the panel through another place, or getter and setter.
+    template <auto... B>
+    constexpr EditorField DrawnOn() const
+    {
+        return With([](EditorField& f) { f.Draw = &DrawAt<fieldbinding::Binding<B...>>; });
+    }
+    // Read by read(const EditorField&, const rapidjson::Value&) of the
+    // inspector instead, for a rule no field kind has.
+    template <auto R>
+    constexpr EditorField ReadWith() const
+    {
+        return With([](EditorField& f) { f.Read = &Custom<R, bool, const rapidjson::Value&>; });
+    }
+    // Drawn by draw(const EditorField&) of the inspector instead, returning
+    // whether it changed anything.
+    template <auto D>
+    constexpr EditorField DrawWith() const
+    {
+        return With([](EditorField& f) { f.Draw = &Custom<D, bool>; });
+    }
+
+private:
+    template <typename F>
+    constexpr EditorField With(F change) const
+    {
+        EditorField field = *this;
+        change(field);
+        return field;
+    }
+
+    static const BaseComponent* Holder(Inspector& inspector)
+    {
+        if constexpr (std::is_base_of_v<BaseComponent, T>)
+            return inspector.GetTarget();
+        else
+            return nullptr;
+    }
+
+    template <typename B>
+    static bool ReadAt(const EditorField& field, Inspector& inspector, const rapidjson::Value& object)
+    {
+        using V = typename B::Value;
+        if constexpr (B::IsInPlace)
+        {
+            V* pValue = B::Address(inspector);
+            return pValue && FieldKind<V>::Read(*pValue, field.Key, Holder(inspector), object);
+        }
+        else
+        {
+            V value{};
+            if (!B::Get(inspector, value) || !FieldKind<V>::Read(value, field.Key, Holder(inspector), object))
+                return false;
+            B::Set(inspector, value);
+            return true;
+        }
+    }
+
+    template <typename B>
+    static void WriteAt(const EditorField& field, Inspector& inspector, rapidjson::Value& object,
+                        JsonAllocator& allocator)
+    {
+        using V = typename B::Value;
+        if constexpr (B::IsInPlace)
+        {
+            if (const V* pValue = B::Address(inspector))
+                FieldKind<V>::Write(*pValue, field.Key, object, allocator);
+        }
+        else
+        {
+            V value{};
+            if (B::Get(inspector, value))
+                FieldKind<V>::Write(value, field.Key, object, allocator);
+        }
+    }
+
+    template <typename B>
+    static bool DrawAt(const EditorField& field, Inspector& inspector)
+    {
+        using V = typename B::Value;
+        bool* pExpanded = field.Expanded ? field.Expanded(inspector) : nullptr;
+        if (field.Expanded && !pExpanded)
+            return false;
+        if constexpr (B::IsInPlace)
+        {
+            V* pValue = B::Address(inspector);
+            return pValue && FieldKind<V>::Draw(*pValue, field.Label, field.Look, pExpanded);
+        }
+        else
+        {
+            V value{};
+            if (!B::Get(inspector, value) || !FieldKind<V>::Draw(value, field.Label, field.Look, pExpanded))
+                return false;
+            B::Set(inspector, value);
+            return true;
+        }
+    }
+
+    template <auto F, typename R, typename... A>
+    static R Custom(const EditorField& field, Inspector& inspector, A... more)
+    {
+        using Class = typename fieldbinding::OwnerOf<F>::Class;
+        Class* pObject = fieldbinding::Object<Class>(inspector);
+        return pObject ? std::invoke(F, *pObject, field, more...) : R{};
+    }
+};
