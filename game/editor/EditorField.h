@@ -1,5 +1,6 @@
 #pragma once
 #include "game/editor/FieldKinds.h"
+#include "game/editor/TexturePathMember.h"
 
 #include <functional>
 #include <type_traits>
@@ -169,6 +170,20 @@ struct EditorField
         field.Read = &ReadAt<fieldbinding::Binding<B...>>;
         field.Write = &WriteAt<fieldbinding::Binding<B...>>;
         field.Draw = &DrawAt<fieldbinding::Binding<B...>>;
+        return field;
+    }
+    // A texture member: the inspector's TexturePathMember at place M keeps
+    // the path, read and written as it is; a path that names a texture file
+    // is loaded into the target by set, and get gives the panel's preview.
+    template <auto M, auto Get, auto Set>
+    static constexpr EditorField Texture(const char* key)
+    {
+        EditorField field;
+        field.Key = key;
+        field.Label = key;
+        field.Read = &ReadTexture<M, Set>;
+        field.Write = &WriteTexture<M>;
+        field.Draw = &DrawTexture<M, Get, Set>;
         return field;
     }
     // A panel row of its own, drawn by draw(const EditorField&).
@@ -341,6 +356,36 @@ private:
             B::Set(inspector, value);
             return true;
         }
+    }
+
+    template <auto M, auto Set>
+    static bool ReadTexture(const EditorField& field, Inspector& inspector, const rapidjson::Value& object)
+    {
+        TexturePathMember* pMember = fieldbinding::Place<M>::Address(inspector);
+        if (!pMember || !pMember->Read(field.Key, object))
+            return false;
+        if (T* pTarget = inspector.GetTarget())
+            std::invoke(Set, *pTarget, pMember->GetPath());
+        return true;
+    }
+
+    template <auto M>
+    static void WriteTexture(const EditorField& field, Inspector& inspector, rapidjson::Value& object,
+                             JsonAllocator& allocator)
+    {
+        if (const TexturePathMember* pMember = fieldbinding::Place<M>::Address(inspector))
+            pMember->Write(field.Key, object, allocator);
+    }
+
+    template <auto M, auto Get, auto Set>
+    static bool DrawTexture(const EditorField& field, Inspector& inspector)
+    {
+        TexturePathMember* pMember = fieldbinding::Place<M>::Address(inspector);
+        T* pTarget = inspector.GetTarget();
+        if (!pMember || !pTarget || !pMember->Draw(field.Label, std::invoke(Get, *pTarget)))
+            return false;
+        std::invoke(Set, *pTarget, pMember->GetPath());
+        return true;
     }
 
     template <auto F, typename R, typename... A>
