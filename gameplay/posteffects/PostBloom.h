@@ -50,7 +50,6 @@ public:
 
     float GetIntensity() const { return m_Intensity; }
     void SetIntensity(float intensity) { m_Intensity = intensity; }
-    float* IntensityField() { return &m_Intensity; }
 
     InternalBrightFilter* GetBrightFilter() const { return m_pBrightFilter; }
     PostGaussianBlur* GetBlur() const { return m_pBlur; }
