@@ -19,18 +19,14 @@ struct FieldTable
     }
 
     std::vector<EditorField<T>> Rows;
-    // Keys (labels, for rows that are only drawn) in the panel's order;
-    // empty: the rows' order.
+    // Keys in the panel's order; empty: the rows' order.
     std::vector<const char*> PanelOrder;
 
     void Read(TargetEditor<T>& inspector, const rapidjson::Value& object) const
     {
         for (const EditorField<T>& row : Rows)
         {
-            if (!row.Key)
-                continue;
-            if (row.Read)
-                row.Read(row, inspector, object);
+            row.Read(row, inspector, object);
             if (row.AfterRead)
                 row.AfterRead(inspector);
         }
@@ -39,8 +35,7 @@ struct FieldTable
     void Write(TargetEditor<T>& inspector, rapidjson::Value& object, JsonAllocator& allocator) const
     {
         for (const EditorField<T>& row : Rows)
-            if (row.Key && row.Write)
-                row.Write(row, inspector, object, allocator);
+            row.Write(row, inspector, object, allocator);
     }
 
     void Draw(TargetEditor<T>& inspector) const
@@ -53,14 +48,14 @@ struct FieldTable
         }
         for (const char* name : PanelOrder)
             for (const EditorField<T>& row : Rows)
-                if (std::strcmp(row.Key ? row.Key : row.Label, name) == 0)
+                if (std::strcmp(row.Key, name) == 0)
                     DrawRow(row, inspector);
     }
 
 private:
     static void DrawRow(const EditorField<T>& row, TargetEditor<T>& inspector)
     {
-        if (!row.Draw || !row.Label || (row.ShownIf && !row.ShownIf(inspector)))
+        if (row.ShownIf && !row.ShownIf(inspector))
             return;
         if (row.Look.Indent != 0.0f)
             ImGui::Indent(row.Look.Indent);
