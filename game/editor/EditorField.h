@@ -4,6 +4,7 @@
 #include "game/editor/TexturePathMember.h"
 
 #include <functional>
+#include <string_view>
 #include <type_traits>
 
 // One member of an inspector's field table: its JSON key, its panel label
@@ -15,10 +16,12 @@ struct EditorField
 {
     using Inspector = TargetEditor<T>;
 
-    const char* Key = nullptr;
+    // String literals: the key's length is taken once, not at every read.
+    std::string_view Key;
     const char* Label = nullptr;
     FieldLook Look;
-    bool (*Read)(const EditorField&, Inspector&, const rapidjson::Value&) = nullptr;
+    // The row's member found already (null: absent), and the object it is in.
+    bool (*Read)(const EditorField&, Inspector&, const rapidjson::Value*, const rapidjson::Value&) = nullptr;
     void (*Write)(const EditorField&, Inspector&, rapidjson::Value&, JsonAllocator&) = nullptr;
     bool (*Draw)(const EditorField&, Inspector&) = nullptr;
     void (*AfterRead)(Inspector&) = nullptr; // after the read, whether or not the key was there
@@ -30,11 +33,11 @@ struct EditorField
     // or a function returning a reference to it), or behind a getter and a
     // setter. Key and label are the same until Labelled says otherwise.
     template <auto... B>
-    static constexpr EditorField Of(const char* key)
+    static constexpr EditorField Of(std::string_view key)
     {
         EditorField field;
         field.Key = key;
-        field.Label = key;
+        field.Label = key.data();
         field.Read = &ReadAt<fieldbinding::Binding<B...>>;
         field.Write = &WriteAt<fieldbinding::Binding<B...>>;
         field.Draw = &DrawAt<fieldbinding::Binding<B...>>;
@@ -44,11 +47,11 @@ struct EditorField
     // the path, read and written as it is; a path that names a texture file
     // is loaded into the target by set, and get gives the panel's preview.
     template <auto M, auto Get, auto Set>
-    static constexpr EditorField Texture(const char* key)
+    static constexpr EditorField Texture(std::string_view key)
     {
         EditorField field;
         field.Key = key;
-        field.Label = key;
+        field.Label = key.data();
         field.Read = &ReadTexture<M, Set>;
         field.Write = &WriteTexture<M>;
         field.Draw = &DrawTexture<M, Get, Set>;
@@ -126,12 +129,12 @@ struct EditorField
     {
         return With([](EditorField& f) { f.Draw = &DrawAt<fieldbinding::Binding<B...>>; });
     }
-    // Read by read(const EditorField&, const rapidjson::Value&) of the
-    // inspector instead, for a rule no field kind has.
+    // Read by read(const EditorField&, const rapidjson::Value* member) of
+    // the inspector instead, for a rule no field kind has.
     template <auto R>
     constexpr EditorField ReadWith() const
     {
-        return With([](EditorField& f) { f.Read = &Custom<R, bool, const rapidjson::Value&>; });
+        return With([](EditorField& f) { f.Read = &CustomRead<R>; });
     }
     // Drawn by draw(const EditorField&) of the inspector instead, returning
     // whether it changed anything.
@@ -159,18 +162,19 @@ private:
     }
 
     template <typename B>
-    static bool ReadAt(const EditorField& field, Inspector& inspector, const rapidjson::Value& object)
+    static bool ReadAt(const EditorField& field, Inspector& inspector, const rapidjson::Value* pMember,
+                       const rapidjson::Value& object)
     {
         using V = typename B::Value;
         if constexpr (B::IsInPlace)
         {
             V* pValue = B::Address(inspector);
-            return pValue && FieldKind<V>::Read(*pValue, field.Key, Holder(inspector), object);
+            return pValue && FieldKind<V>::Read(*pValue, field.Key, pMember, Holder(inspector), object);
         }
         else
         {
             V value{};
-            if (!B::Get(inspector, value) || !FieldKind<V>::Read(value, field.Key, Holder(inspector), object))
+            if (!B::Get(inspector, value) || !FieldKind<V>::Read(value, field.Key, pMember, Holder(inspector), object))
                 return false;
             B::Set(inspector, value);
             return true;
@@ -218,10 +222,11 @@ private:
     }
 
     template <auto M, auto Set>
-    static bool ReadTexture(const EditorField& field, Inspector& inspector, const rapidjson::Value& object)
+    static bool ReadTexture(const EditorField& field, Inspector& inspector, const rapidjson::Value* pValue,
+                            const rapidjson::Value&)
     {
         TexturePathMember* pMember = fieldbinding::Place<M>::Address(inspector);
-        if (!pMember || !pMember->Read(field.Key, object))
+        if (!pMember || !pMember->Read(field.Key, pValue))
             return false;
         if (T* pTarget = inspector.GetTarget())
             std::invoke(Set, *pTarget, pMember->GetPath());
@@ -245,6 +250,13 @@ private:
             return false;
         std::invoke(Set, *pTarget, pMember->GetPath());
         return true;
+    }
+
+    template <auto F>
+    static bool CustomRead(const EditorField& field, Inspector& inspector, const rapidjson::Value* pMember,
+                           const rapidjson::Value&)
+    {
+        return Custom<F, bool>(field, inspector, pMember);
     }
 
     template <auto F, typename R, typename... A>

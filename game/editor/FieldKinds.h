@@ -39,16 +39,19 @@ struct FieldLook
 // What one JSON member and its panel widget do for each kind of value: the
 // JSON helpers' read rules (an absent member leaves the value, a wrong type
 // warns and counts as absent) and the widget the panels have always used.
-// Read returns true when the file changed the value; Draw, when the user did.
+// Read gets the member found already (null: absent) and the object it is
+// in; it returns true when the file changed the value. Draw returns true
+// when the user did.
 template <typename V>
 struct FieldKind;
 
 template <>
 struct FieldKind<bool>
 {
-    static bool Read(bool& v, std::string_view key, const BaseComponent*, const rapidjson::Value& o)
+    static bool Read(bool& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
+                     const rapidjson::Value&)
     {
-        return JsonReadBool(v, key, o);
+        return JsonReadBool(v, key, m);
     }
     static void Write(bool v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
     {
@@ -60,9 +63,10 @@ struct FieldKind<bool>
 template <>
 struct FieldKind<int>
 {
-    static bool Read(int& v, std::string_view key, const BaseComponent*, const rapidjson::Value& o)
+    static bool Read(int& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
+                     const rapidjson::Value&)
     {
-        return JsonReadInt(v, key, o);
+        return JsonReadInt(v, key, m);
     }
     static void Write(int v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
     {
@@ -78,9 +82,10 @@ struct FieldKind<int>
 template <>
 struct FieldKind<unsigned int>
 {
-    static bool Read(unsigned int& v, std::string_view key, const BaseComponent*, const rapidjson::Value& o)
+    static bool Read(unsigned int& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
+                     const rapidjson::Value&)
     {
-        return JsonReadUInt(v, key, o);
+        return JsonReadUInt(v, key, m);
     }
     static void Write(unsigned int v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
     {
@@ -109,9 +114,10 @@ struct FieldKind<unsigned int>
 template <>
 struct FieldKind<float>
 {
-    static bool Read(float& v, std::string_view key, const BaseComponent*, const rapidjson::Value& o)
+    static bool Read(float& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
+                     const rapidjson::Value&)
     {
-        return JsonReadFloat(v, key, o);
+        return JsonReadFloat(v, key, m);
     }
     static void Write(float v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
     {
@@ -126,9 +132,15 @@ struct FieldKind<float>
 template <>
 struct FieldKind<XMFLOAT2>
 {
-    static bool Read(XMFLOAT2& v, std::string_view key, const BaseComponent*, const rapidjson::Value& o)
+    static bool Read(XMFLOAT2& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
+                     const rapidjson::Value&)
     {
-        return JsonReadFloat2(v, key, o);
+        float values[2];
+        if (!JsonReadFloats(values, 2, key, m))
+            return false;
+        v.x = values[0];
+        v.y = values[1];
+        return true;
     }
     static void Write(const XMFLOAT2& v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
     {
@@ -143,9 +155,16 @@ struct FieldKind<XMFLOAT2>
 template <>
 struct FieldKind<XMFLOAT3>
 {
-    static bool Read(XMFLOAT3& v, std::string_view key, const BaseComponent*, const rapidjson::Value& o)
+    static bool Read(XMFLOAT3& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
+                     const rapidjson::Value&)
     {
-        return JsonReadFloat3(v, key, o);
+        float values[3];
+        if (!JsonReadFloats(values, 3, key, m))
+            return false;
+        v.x = values[0];
+        v.y = values[1];
+        v.z = values[2];
+        return true;
     }
     static void Write(const XMFLOAT3& v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
     {
@@ -162,9 +181,17 @@ struct FieldKind<XMFLOAT3>
 template <>
 struct FieldKind<XMFLOAT4>
 {
-    static bool Read(XMFLOAT4& v, std::string_view key, const BaseComponent*, const rapidjson::Value& o)
+    static bool Read(XMFLOAT4& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
+                     const rapidjson::Value&)
     {
-        return JsonReadFloat4(v, key, o);
+        float values[4];
+        if (!JsonReadFloats(values, 4, key, m))
+            return false;
+        v.x = values[0];
+        v.y = values[1];
+        v.z = values[2];
+        v.w = values[3];
+        return true;
     }
     static void Write(const XMFLOAT4& v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
     {
@@ -179,9 +206,10 @@ struct FieldKind<XMFLOAT4>
 template <>
 struct FieldKind<std::wstring>
 {
-    static bool Read(std::wstring& v, std::string_view key, const BaseComponent*, const rapidjson::Value& o)
+    static bool Read(std::wstring& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
+                     const rapidjson::Value&)
     {
-        return JsonReadWideString(v, key, o);
+        return JsonReadWideString(v, key, m);
     }
     static void Write(const std::wstring& v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
     {
@@ -199,9 +227,10 @@ struct FieldKind<std::wstring>
 template <>
 struct FieldKind<ParticleSettings>
 {
-    static bool Read(ParticleSettings& v, std::string_view key, const BaseComponent*, const rapidjson::Value& o)
+    static bool Read(ParticleSettings& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
+                     const rapidjson::Value& o)
     {
-        return JsonReadParticleSettings(v, key, o);
+        return m && JsonReadParticleSettings(v, key, o);
     }
     static void Write(const ParticleSettings& v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
     {
@@ -219,10 +248,10 @@ struct FieldKind<ParticleSettings>
 template <typename X>
 struct FieldKind<PointerReference<X>>
 {
-    static bool Read(PointerReference<X>& v, std::string_view key, const BaseComponent* pHolder,
-                     const rapidjson::Value& o)
+    static bool Read(PointerReference<X>& v, std::string_view key, const rapidjson::Value* m,
+                     const BaseComponent* pHolder, const rapidjson::Value& o)
     {
-        GenericPointerRef::Deserialize(v, key, o, pHolder);
+        GenericPointerRef::Deserialize(v, key, m, pHolder);
         return false;
     }
     static void Write(const PointerReference<X>& v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
@@ -244,9 +273,12 @@ requires requires(V v, const std::string& path)
 }
 struct FieldKind<V>
 {
-    static bool Read(V& v, std::string_view key, const BaseComponent*, const rapidjson::Value& o)
+    static bool Read(V& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
+                     const rapidjson::Value&)
     {
-        JsonReadPrefab(v, key, o);
+        std::string path;
+        JsonReadString(path, key, m);
+        v.Load(path);
         return true;
     }
     static void Write(const V& v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)

@@ -29,15 +29,17 @@ void ModelComponentEditor::SelectEntry(unsigned int id)
     if (!pScene || pScene->GetMaterials().empty())
         return;
     const auto& materials = pScene->GetMaterials();
-    m_Entry = materials.front();
+    const MaterialEntry* pEntry = &materials.front();
     for (const MaterialEntry& entry : materials)
     {
         if (entry.Id == id)
         {
-            m_Entry = entry;
+            pEntry = &entry;
             break;
         }
     }
+    // One copy: a level reads thousands of models.
+    m_Entry = *pEntry;
     ModelComponent* pModel = GetTarget();
     if (static_cast<int>(m_Entry.Id) != pModel->GetMaterialId())
         pModel->SetMaterial(static_cast<int>(m_Entry.Id));
@@ -83,11 +85,11 @@ void ModelComponentEditor::DeserializeFields(const rapidjson::Value& object)
         GetTarget()->SetMesh(pScene->GetSceneContext(), m_EditPath);
 }
 
-bool ModelComponentEditor::ReadAssetFile(const Field& field, const rapidjson::Value& object)
+bool ModelComponentEditor::ReadAssetFile(const Field& field, const rapidjson::Value* pMember)
 {
     // The model's own file only when the record names none (one copy less
     // per model of a level).
-    if (JsonReadWideString(m_EditPath, field.Key, object))
+    if (JsonReadWideString(m_EditPath, field.Key, pMember))
         return true;
     m_EditPath = GetTarget()->GetAssetFile();
     return false;

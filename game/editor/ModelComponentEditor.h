@@ -33,7 +33,7 @@ private:
     {
         return static_cast<unsigned int>(model.GetMaterialId());
     }
-    bool ReadAssetFile(const Field& field, const rapidjson::Value& object);
+    bool ReadAssetFile(const Field& field, const rapidjson::Value* pMember);
     bool DrawAssetFile(const Field& field);
     bool DrawMaterial(const Field& field);
 

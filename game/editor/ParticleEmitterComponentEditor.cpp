@@ -3,17 +3,17 @@
 #include "engine/core/Logger.h"
 
 #include <string>
+#include <string_view>
 
 namespace
 {
 // A count above the limit would hold the load for minutes and take
 // gigabytes: refused, and the field keeps its value.
-bool WithinLimit(const char* pKey, long long count)
+bool WithinLimit(std::string_view key, long long count)
 {
     if (count <= static_cast<long long>(ParticleEmitterComponent::MaxParticles))
         return true;
-    Logger::LogWarning(L"ParticleEmitterComponentEditor> \"" +
-                       std::wstring(pKey, pKey + std::char_traits<char>::length(pKey)) + L"\" " +
+    Logger::LogWarning(L"ParticleEmitterComponentEditor> \"" + std::wstring(key.begin(), key.end()) + L"\" " +
                        std::to_wstring(count) + L" is above the limit of " +
                        std::to_wstring(ParticleEmitterComponent::MaxParticles) + L" particles: refused");
     return false;
@@ -42,19 +42,19 @@ const ParticleEmitterComponentEditor::Table ParticleEmitterComponentEditor::Fiel
     },
     {"Settings", "ParticleCount", "StartParticles", "Reactivate", "AssetFile"}};
 
-bool ParticleEmitterComponentEditor::ReadParticleCount(const Field& field, const rapidjson::Value& object)
+bool ParticleEmitterComponentEditor::ReadParticleCount(const Field& field, const rapidjson::Value* pMember)
 {
     int count = GetTarget()->GetParticleCount();
-    if (!JsonReadInt(count, field.Key, object) || !WithinLimit(field.Key, count))
+    if (!JsonReadInt(count, field.Key, pMember) || !WithinLimit(field.Key, count))
         return false;
     GetTarget()->SetParticleCount(count);
     return true;
 }
 
-bool ParticleEmitterComponentEditor::ReadStartParticles(const Field& field, const rapidjson::Value& object)
+bool ParticleEmitterComponentEditor::ReadStartParticles(const Field& field, const rapidjson::Value* pMember)
 {
     unsigned int start = GetTarget()->GetStartParticles();
-    if (!JsonReadUInt(start, field.Key, object) || !WithinLimit(field.Key, start))
+    if (!JsonReadUInt(start, field.Key, pMember) || !WithinLimit(field.Key, start))
         return false;
     GetTarget()->SetStartParticles(start);
     return true;

@@ -18,6 +18,6 @@ private:
     static const Table Fields;
 
     static ParticleSettings& Settings(ParticleEmitterComponent& emitter) { return emitter.GetSettings(); }
-    bool ReadParticleCount(const Field& field, const rapidjson::Value& object);
-    bool ReadStartParticles(const Field& field, const rapidjson::Value& object);
+    bool ReadParticleCount(const Field& field, const rapidjson::Value* pMember);
+    bool ReadStartParticles(const Field& field, const rapidjson::Value* pMember);
 };

@@ -12,7 +12,7 @@ namespace ParticleSettingsMembers
 {
 struct Member
 {
-    const char* Key;
+    std::string_view Key;
     const char* Label;
     int Count; // 1 (a number), 3 (a velocity) or 4 (a colour)
     float* (*Place)(ParticleSettings& settings);

@@ -79,6 +79,17 @@ void JsonWriteWideString(std::wstring_view value, std::string_view key, rapidjso
 // Appends an already built value (object, array) under key.
 void JsonWriteValue(rapidjson::Value& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator);
 
+// The same reads of a member looked up already (null: absent), for a reader
+// that knows without a look-up that a key is absent; key names the member in
+// a warning.
+bool JsonReadBool(bool& target, std::string_view key, const rapidjson::Value* pMember);
+bool JsonReadInt(int& target, std::string_view key, const rapidjson::Value* pMember);
+bool JsonReadUInt(unsigned int& target, std::string_view key, const rapidjson::Value* pMember);
+bool JsonReadFloat(float& target, std::string_view key, const rapidjson::Value* pMember);
+bool JsonReadFloats(float* pTarget, int count, std::string_view key, const rapidjson::Value* pMember);
+bool JsonReadString(std::string& target, std::string_view key, const rapidjson::Value* pMember);
+bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidjson::Value* pMember);
+
 // Vector structs (x, y[, z[, w]] floats) read and written like float arrays.
 template <typename V>
 concept JsonVector2 = requires(V v)

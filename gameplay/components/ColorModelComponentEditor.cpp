@@ -20,24 +20,33 @@ const ColorModelComponentEditor::Table ColorModelComponentEditor::Fields{
     },
     {"IsRed", "Model", "NormalModel", "SpecialModel", "NormalMaterial", "SpecialMaterial"}};
 
-MaterialEntry ColorModelComponentEditor::FindEntry(const FileScene* pScene, unsigned int id)
+void ColorModelComponentEditor::FindEntry(MaterialEntry& entry, const FileScene* pScene, unsigned int id)
 {
     if (!pScene || pScene->GetMaterials().empty())
-        return MaterialEntry{};
-    for (const MaterialEntry& entry : pScene->GetMaterials())
-        if (entry.Id == id)
-            return entry;
-    return pScene->GetMaterials().front();
+    {
+        entry = MaterialEntry{};
+        return;
+    }
+    const MaterialEntry* pFound = &pScene->GetMaterials().front();
+    for (const MaterialEntry& listed : pScene->GetMaterials())
+    {
+        if (listed.Id == id)
+        {
+            pFound = &listed;
+            break;
+        }
+    }
+    entry = *pFound;
 }
 
 void ColorModelComponentEditor::FindNormal()
 {
-    GetTarget()->NormalMaterial = FindEntry(GetScene(), GetTarget()->NormalMaterial.Id);
+    FindEntry(GetTarget()->NormalMaterial, GetScene(), GetTarget()->NormalMaterial.Id);
 }
 
 void ColorModelComponentEditor::FindSpecial()
 {
-    GetTarget()->SpecialMaterial = FindEntry(GetScene(), GetTarget()->SpecialMaterial.Id);
+    FindEntry(GetTarget()->SpecialMaterial, GetScene(), GetTarget()->SpecialMaterial.Id);
 }
 
 bool ColorModelComponentEditor::DrawMaterial(MaterialEntry& entry, const char* label)
@@ -50,6 +59,6 @@ bool ColorModelComponentEditor::DrawMaterial(MaterialEntry& entry, const char* l
     MaterialEntry dropped;
     if (!EditorGui::MaterialDropTarget(dropped))
         return false;
-    entry = FindEntry(pScene, dropped.Id);
+    FindEntry(entry, pScene, dropped.Id);
     return true;
 }

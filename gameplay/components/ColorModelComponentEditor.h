@@ -14,9 +14,9 @@ public:
 private:
     static const Table Fields;
 
-    // The entry of the scene's material list with that id, else the list's
+    // Into entry: the scene's material entry with that id, else the list's
     // first (the default material); an empty entry when there is no list.
-    static MaterialEntry FindEntry(const FileScene* pScene, unsigned int id);
+    static void FindEntry(MaterialEntry& entry, const FileScene* pScene, unsigned int id);
     static unsigned int& NormalId(ColorModelComponent& color) { return color.NormalMaterial.Id; }
     static unsigned int& SpecialId(ColorModelComponent& color) { return color.SpecialMaterial.Id; }
     void FindNormal();
