@@ -15,8 +15,8 @@
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/GpuReadBack.h"
-#include "platform/gpu/VertexInputLocations.h"
 #include "platform/math/XMath.h"
+#include "tests/support/GlVertexArray.h"
 
 #include <cstdio>
 #include <epoxy/gl.h>
@@ -94,24 +94,10 @@ void DeviceFrame(int n, int rounds)
         std::printf("GPU objects could not be made\n");
 
     // The raw path: its own program and vertex array over the same buffer.
-    GLuint raw = RawProgram(), vao = 0;
+    GLuint raw = RawProgram();
     GLint uWorld = glGetUniformLocation(raw, "uWorld"), uWvp = glGetUniformLocation(raw, "uWorldViewProj");
     glProgramUniform3f(raw, glGetUniformLocation(raw, "uLight"), -0.577f, -0.577f, 0.577f);
-    glCreateVertexArrays(1, &vao);
-    const struct
-    {
-        const char* Semantic;
-        int Components;
-        unsigned Offset;
-    } inputs[] = {{"POSITION", 3, 0}, {"NORMAL", 3, 12}, {"TEXCOORD", 2, 24}};
-    for (const auto& in : inputs)
-    {
-        const auto location = static_cast<GLuint>(GpuVertexInputLocation(in.Semantic, 0));
-        glEnableVertexArrayAttrib(vao, location);
-        glVertexArrayAttribFormat(vao, location, in.Components, GL_FLOAT, GL_FALSE, in.Offset);
-        glVertexArrayAttribBinding(vao, location, 0);
-    }
-    glVertexArrayVertexBuffer(vao, 0, GpuInternal::NativeOf(pVertices), 0, 32);
+    const GLuint vao = PosNormTexVertexArray(GpuInternal::NativeOf(pVertices));
 
     XMMATRIX viewProjection =
         XMMatrixLookAtLH(XMVectorSet(0, 0, -3, 1), XMVectorSet(0, 0, 0, 1), XMVectorSet(0, 1, 0, 0)) *
