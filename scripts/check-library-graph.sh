@@ -59,14 +59,9 @@ link_module_edges=$(printf '%s\n' "$edges" | awk -v list="$module_names" '
   BEGIN { n = split(list, m, "\n") }
   function module(t,   i) { for (i = 1; i <= n; i++) if (t == m[i] || index(t, m[i] "_") == 1) return m[i]; return "" }
   { a = module($1); b = module($2); if (a != "" && b != "" && a != b) print a, b }')
-combined=$( (printf '%s\n' "$link_module_edges"; awk '{ print $1, $2 }' "$out/include-edges.txt") |
-  awk -v only="$only" 'NF == 2 && $1 ~ only && $2 ~ only')
-if ! printf '%s\n' "$combined" | tsort > /dev/null 2> "$out/tsort-includes.log"; then
-  on_loop=$(sed -n 's/^tsort: \([^ :]*\)$/\1/p' "$out/tsort-includes.log" | awk '!seen[$0]++' | tr '\n' ' ')
-  echo "The modules' links and header includes form a cycle through: $on_loop" >&2
-  # The includes that reach up: from a module to one that links it,
-  # directly or through others.
-  up=$(printf '%s\n' "$link_module_edges" | awk -v loop=" $on_loop" '
+# Read first, the module link edges ("a b": a links b); reaches(a, b) is
+# true when a links b directly or through others.
+link_reach='
     FNR == NR { if (NF == 2) next_of[$1] = next_of[$1] " " $2; next }
     function reaches(from, to,   seen, stack, top, node, parts, i, count) {
       top = 1; stack[1] = from; seen[from] = 1
@@ -77,7 +72,15 @@ if ! printf '%s\n' "$combined" | tsort > /dev/null 2> "$out/tsort-includes.log";
         for (i = 1; i <= count; i++) if (!(parts[i] in seen)) { seen[parts[i]] = 1; stack[++top] = parts[i] }
       }
       return 0
-    }
+    }'
+combined=$( (printf '%s\n' "$link_module_edges"; awk '{ print $1, $2 }' "$out/include-edges.txt") |
+  awk -v only="$only" 'NF == 2 && $1 ~ only && $2 ~ only')
+if ! printf '%s\n' "$combined" | tsort > /dev/null 2> "$out/tsort-includes.log"; then
+  on_loop=$(sed -n 's/^tsort: \([^ :]*\)$/\1/p' "$out/tsort-includes.log" | awk '!seen[$0]++' | tr '\n' ' ')
+  echo "The modules' links and header includes form a cycle through: $on_loop" >&2
+  # The includes that reach up: from a module to one that links it,
+  # directly or through others.
+  up=$(printf '%s\n' "$link_module_edges" | awk -v loop=" $on_loop" "$link_reach"'
     index(loop, " " $1 " ") && index(loop, " " $2 " ") && reaches($2, $1) { print "  reaches up: " $3 }
   ' - "$out/include-edges.txt")
   # With none, the includes alone make the loop: all of them are shown.
@@ -100,18 +103,7 @@ fi
 # A module that includes another's header links it, directly or through
 # others: a header of a library the build does not link would compile only
 # as long as it needs nothing of that library's sources.
-unlinked=$(printf '%s\n' "$link_module_edges" | awk '
-  FNR == NR { if (NF == 2) next_of[$1] = next_of[$1] " " $2; next }
-  function reaches(from, to,   seen, stack, top, node, parts, i, count) {
-    top = 1; stack[1] = from; seen[from] = 1
-    while (top > 0) {
-      node = stack[top--]
-      if (node == to) return 1
-      count = split(next_of[node], parts, " ")
-      for (i = 1; i <= count; i++) if (!(parts[i] in seen)) { seen[parts[i]] = 1; stack[++top] = parts[i] }
-    }
-    return 0
-  }
+unlinked=$(printf '%s\n' "$link_module_edges" | awk "$link_reach"'
   !reaches($1, $2) { print "  " $1 " does not link " $2 ": " $3 }
 ' - "$out/include-edges.txt")
 if [ -n "$unlinked" ]; then

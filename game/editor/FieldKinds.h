@@ -129,78 +129,47 @@ struct FieldKind<float>
     }
 };
 
-template <>
-struct FieldKind<XMFLOAT2>
+// Two, three or four floats, drawn as one drag field (three of them, also
+// as a colour editor without alpha).
+template <typename V, int N>
+struct FloatVectorKind
 {
-    static bool Read(XMFLOAT2& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
+    static bool Read(V& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
                      const rapidjson::Value&)
     {
-        float values[2];
-        if (!JsonReadFloats(values, 2, key, m))
-            return false;
-        v.x = values[0];
-        v.y = values[1];
-        return true;
+        return JsonReadVector<V, N>(v, key, m);
     }
-    static void Write(const XMFLOAT2& v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
+    static void Write(const V& v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
     {
-        JsonWriteFloat2(v, key, o, a);
+        JsonWriteVector<V, N>(v, key, o, a);
     }
-    static bool Draw(XMFLOAT2& v, const char* label, const FieldLook& look, bool*)
+    static bool Draw(V& v, const char* label, const FieldLook& look, bool*)
     {
-        return ImGui::DragFloat2(label, &v.x, look.Speed, look.Min, look.Max, look.Format ? look.Format : "%.3f");
+        const char* format = look.Format ? look.Format : "%.3f";
+        if constexpr (N == 2)
+            return ImGui::DragFloat2(label, &v.x, look.Speed, look.Min, look.Max, format);
+        else if constexpr (N == 3)
+        {
+            if (look.Widget == FieldWidget::ColorNoAlpha)
+                return ImGui::ColorEdit3(label, &v.x, ImGuiColorEditFlags_NoAlpha);
+            return ImGui::DragFloat3(label, &v.x, look.Speed, look.Min, look.Max, format);
+        }
+        else
+            return ImGui::DragFloat4(label, &v.x, look.Speed, look.Min, look.Max, format);
     }
 };
 
 template <>
-struct FieldKind<XMFLOAT3>
+struct FieldKind<XMFLOAT2> : FloatVectorKind<XMFLOAT2, 2>
 {
-    static bool Read(XMFLOAT3& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
-                     const rapidjson::Value&)
-    {
-        float values[3];
-        if (!JsonReadFloats(values, 3, key, m))
-            return false;
-        v.x = values[0];
-        v.y = values[1];
-        v.z = values[2];
-        return true;
-    }
-    static void Write(const XMFLOAT3& v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
-    {
-        JsonWriteFloat3(v, key, o, a);
-    }
-    static bool Draw(XMFLOAT3& v, const char* label, const FieldLook& look, bool*)
-    {
-        if (look.Widget == FieldWidget::ColorNoAlpha)
-            return ImGui::ColorEdit3(label, &v.x, ImGuiColorEditFlags_NoAlpha);
-        return ImGui::DragFloat3(label, &v.x, look.Speed, look.Min, look.Max, look.Format ? look.Format : "%.3f");
-    }
 };
-
 template <>
-struct FieldKind<XMFLOAT4>
+struct FieldKind<XMFLOAT3> : FloatVectorKind<XMFLOAT3, 3>
 {
-    static bool Read(XMFLOAT4& v, std::string_view key, const rapidjson::Value* m, const BaseComponent*,
-                     const rapidjson::Value&)
-    {
-        float values[4];
-        if (!JsonReadFloats(values, 4, key, m))
-            return false;
-        v.x = values[0];
-        v.y = values[1];
-        v.z = values[2];
-        v.w = values[3];
-        return true;
-    }
-    static void Write(const XMFLOAT4& v, std::string_view key, rapidjson::Value& o, JsonAllocator& a)
-    {
-        JsonWriteFloat4(v, key, o, a);
-    }
-    static bool Draw(XMFLOAT4& v, const char* label, const FieldLook& look, bool*)
-    {
-        return ImGui::DragFloat4(label, &v.x, look.Speed, look.Min, look.Max, look.Format ? look.Format : "%.3f");
-    }
+};
+template <>
+struct FieldKind<XMFLOAT4> : FloatVectorKind<XMFLOAT4, 4>
+{
 };
 
 template <>

@@ -108,61 +108,70 @@ concept JsonVector4 = JsonVector3<V> && requires(V v)
     v.w;
 };
 
-template <JsonVector2 V>
-bool JsonReadFloat2(V& target, std::string_view key, const rapidjson::Value& object)
+// The first N components (x, y, z, w) of a vector struct, read from the
+// member looked up already (null: absent), written as an array.
+template <typename V, int N>
+bool JsonReadVector(V& target, std::string_view key, const rapidjson::Value* pMember)
 {
-    float values[2] = {target.x, target.y};
-    if (!JsonReadFloats(values, 2, key, object))
+    float values[N];
+    if (!JsonReadFloats(values, N, key, pMember))
         return false;
     target.x = values[0];
     target.y = values[1];
+    if constexpr (N > 2)
+        target.z = values[2];
+    if constexpr (N > 3)
+        target.w = values[3];
     return true;
+}
+
+template <typename V, int N>
+void JsonWriteVector(const V& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+{
+    float values[N];
+    values[0] = value.x;
+    values[1] = value.y;
+    if constexpr (N > 2)
+        values[2] = value.z;
+    if constexpr (N > 3)
+        values[3] = value.w;
+    JsonWriteFloats(values, N, key, object, allocator);
+}
+
+template <JsonVector2 V>
+bool JsonReadFloat2(V& target, std::string_view key, const rapidjson::Value& object)
+{
+    return JsonReadVector<V, 2>(target, key, JsonFindMember(object, key));
 }
 
 template <JsonVector3 V>
 bool JsonReadFloat3(V& target, std::string_view key, const rapidjson::Value& object)
 {
-    float values[3] = {target.x, target.y, target.z};
-    if (!JsonReadFloats(values, 3, key, object))
-        return false;
-    target.x = values[0];
-    target.y = values[1];
-    target.z = values[2];
-    return true;
+    return JsonReadVector<V, 3>(target, key, JsonFindMember(object, key));
 }
 
 template <JsonVector4 V>
 bool JsonReadFloat4(V& target, std::string_view key, const rapidjson::Value& object)
 {
-    float values[4] = {target.x, target.y, target.z, target.w};
-    if (!JsonReadFloats(values, 4, key, object))
-        return false;
-    target.x = values[0];
-    target.y = values[1];
-    target.z = values[2];
-    target.w = values[3];
-    return true;
+    return JsonReadVector<V, 4>(target, key, JsonFindMember(object, key));
 }
 
 template <JsonVector2 V>
 void JsonWriteFloat2(const V& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
 {
-    const float values[2] = {value.x, value.y};
-    JsonWriteFloats(values, 2, key, object, allocator);
+    JsonWriteVector<V, 2>(value, key, object, allocator);
 }
 
 template <JsonVector3 V>
 void JsonWriteFloat3(const V& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
 {
-    const float values[3] = {value.x, value.y, value.z};
-    JsonWriteFloats(values, 3, key, object, allocator);
+    JsonWriteVector<V, 3>(value, key, object, allocator);
 }
 
 template <JsonVector4 V>
 void JsonWriteFloat4(const V& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
 {
-    const float values[4] = {value.x, value.y, value.z, value.w};
-    JsonWriteFloats(values, 4, key, object, allocator);
+    JsonWriteVector<V, 4>(value, key, object, allocator);
 }
 
 // Prefab fields hold a reference with Load(narrow path) and GetPath(). An
