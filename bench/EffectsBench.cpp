@@ -119,20 +119,10 @@ void BM_Frame(benchmark::State& state)
         ->AsShaderResource()
         ->SetResource(reinterpret_cast<GpuShaderResourceView*>(static_cast<std::uintptr_t>(Gl().Texture)));
     GLuint raw = RawProgram();
-    GLint uWorld = glGetUniformLocation(raw, "uWorld"), uWvp = glGetUniformLocation(raw, "uWorldViewProj");
-    glProgramUniform3f(raw, glGetUniformLocation(raw, "uLight"), -0.577f, -0.577f, 0.577f);
+    const GLint uWorld = glGetUniformLocation(raw, "uWorld"), uWvp = glGetUniformLocation(raw, "uWorldViewProj");
 
-    XMMATRIX viewProjection =
-        XMMatrixLookAtLH(XMVectorSet(0, 0, -3, 1), XMVectorSet(0, 0, 0, 1), XMVectorSet(0, 1, 0, 0)) *
-        XMMatrixPerspectiveFovLH(0.9f, 1.0f, 0.1f, 10.0f);
-    std::vector<XMFLOAT4X4> worlds(static_cast<std::size_t>(n)), wvps(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-    {
-        XMMATRIX w = XMMatrixTranslation(-1.0f + 2.0f * static_cast<float>(i % 32) / 32.0f,
-                                         -1.0f + 2.0f * static_cast<float>(i / 32 % 32) / 32.0f, 0.0f);
-        worlds[static_cast<std::size_t>(i)] = Store(w);
-        wvps[static_cast<std::size_t>(i)] = Store(w * viewProjection);
-    }
+    std::vector<XMFLOAT4X4> worlds, wvps;
+    GridMatrices(n, worlds, wvps);
     const float clear[4] = {0, 0, 0, 1};
     const float one = 1.0f;
     auto frameEffect = [&]

@@ -95,21 +95,11 @@ void DeviceFrame(int n, int rounds)
 
     // The raw path: its own program and vertex array over the same buffer.
     GLuint raw = RawProgram();
-    GLint uWorld = glGetUniformLocation(raw, "uWorld"), uWvp = glGetUniformLocation(raw, "uWorldViewProj");
-    glProgramUniform3f(raw, glGetUniformLocation(raw, "uLight"), -0.577f, -0.577f, 0.577f);
+    const GLint uWorld = glGetUniformLocation(raw, "uWorld"), uWvp = glGetUniformLocation(raw, "uWorldViewProj");
     const GLuint vao = PosNormTexVertexArray(GpuInternal::NativeOf(pVertices));
 
-    XMMATRIX viewProjection =
-        XMMatrixLookAtLH(XMVectorSet(0, 0, -3, 1), XMVectorSet(0, 0, 0, 1), XMVectorSet(0, 1, 0, 0)) *
-        XMMatrixPerspectiveFovLH(0.9f, 1.0f, 0.1f, 10.0f);
-    std::vector<XMFLOAT4X4> worlds(static_cast<std::size_t>(n)), wvps(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-    {
-        XMMATRIX w = XMMatrixTranslation(-1.0f + 2.0f * static_cast<float>(i % 32) / 32.0f,
-                                         -1.0f + 2.0f * static_cast<float>(i / 32 % 32) / 32.0f, 0.0f);
-        worlds[static_cast<std::size_t>(i)] = Store(w);
-        wvps[static_cast<std::size_t>(i)] = Store(w * viewProjection);
-    }
+    std::vector<XMFLOAT4X4> worlds, wvps;
+    GridMatrices(n, worlds, wvps);
     const float clear[4] = {0, 0, 0, 1};
     const GpuViewport viewport{0, 0, static_cast<float>(kSize), static_cast<float>(kSize), 0, 1};
     const std::uint32_t stride = 32, offset = 0;
