@@ -11,8 +11,17 @@ public:
     }
 
 private:
-    static const Table Fields;
-
     bool m_BlueExpanded = false;
     bool m_RedExpanded = false;
+
+    static inline const Table Fields{{
+        Field::Of<&ColorCollisionComponent::Controller>("Controller"),
+        Field::Of<&ColorCollisionComponent::RigidBody>("RigidBody"),
+        Field::Of<&ColorCollisionComponent::BlueIgnoreCollision>("BlueIgnoreCollision")
+            .Labelled("Blue Ignore Collision")
+            .Groups<&ColorCollisionComponentEditor::m_BlueExpanded>(0),
+        Field::Of<&ColorCollisionComponent::RedIgnoreCollision>("RedIgnoreCollision")
+            .Labelled("Red Ignore Collision")
+            .Groups<&ColorCollisionComponentEditor::m_RedExpanded>(0),
+    }};
 };
