@@ -12,9 +12,9 @@
 #include "platform/effects/EffectShaderResourceVariable.h"
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectTextureResolver.h"
-#include "platform/gpu/VertexInputLocations.h"
 #include "platform/math/XMath.h"
-#include "tests/support/HeadlessGl.h"
+#include "tests/effects/GlTestContext.h"
+#include "tests/support/GlVertexArray.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -29,55 +29,31 @@ namespace
 {
 constexpr int kSize = 256;
 
-// A surfaceless GL 4.5 context with a colour + depth framebuffer.
+// A surfaceless GL 4.5 context with a colour + depth framebuffer (the
+// effect tests' own), a white texel and one small triangle.
 struct GlSetup
 {
-    GlSetup()
+    GlSetup() : Context(kSize, kSize)
     {
-        HeadlessGl gl;
-        if (!MakeHeadlessGl(gl))
+        if (!Context.IsValid())
             return;
-        glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
-        GLuint color = 0, depth = 0, fbo = 0;
-        glCreateTextures(GL_TEXTURE_2D, 1, &color);
-        glTextureStorage2D(color, 1, GL_RGBA8, kSize, kSize);
-        glCreateTextures(GL_TEXTURE_2D, 1, &depth);
-        glTextureStorage2D(depth, 1, GL_DEPTH_COMPONENT32F, kSize, kSize);
-        glCreateFramebuffers(1, &fbo);
-        glNamedFramebufferTexture(fbo, GL_COLOR_ATTACHMENT0, color, 0);
-        glNamedFramebufferTexture(fbo, GL_DEPTH_ATTACHMENT, depth, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(0, 0, kSize, kSize);
-        Fbo = fbo;
+        Fbo = Context.Framebuffer();
         glCreateTextures(GL_TEXTURE_2D, 1, &Texture);
         glTextureStorage2D(Texture, 1, GL_RGBA8, 1, 1);
         const std::uint8_t white[4] = {255, 255, 255, 255};
         glTextureSubImage2D(Texture, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, white);
 
-        // One small triangle, position + normal + uv, at the shared locations.
+        // Position + normal + uv.
         const float vertices[3][8] = {
             {0, 0.05f, 0, 0, 0, -1, 0.5f, 0}, {0.05f, -0.05f, 0, 0, 0, -1, 1, 1}, {-0.05f, -0.05f, 0, 0, 0, -1, 0, 1}};
         GLuint vbo = 0;
         glCreateBuffers(1, &vbo);
         glNamedBufferData(vbo, sizeof(vertices), vertices, GL_STATIC_DRAW);
-        glCreateVertexArrays(1, &Vao);
-        const struct
-        {
-            const char* Semantic;
-            int Components;
-            unsigned Offset;
-        } inputs[] = {{"POSITION", 3, 0}, {"NORMAL", 3, 12}, {"TEXCOORD", 2, 24}};
-        for (const auto& in : inputs)
-        {
-            GLuint location = static_cast<GLuint>(GpuVertexInputLocation(in.Semantic, 0));
-            glEnableVertexArrayAttrib(Vao, location);
-            glVertexArrayAttribFormat(Vao, location, in.Components, GL_FLOAT, GL_FALSE, in.Offset);
-            glVertexArrayAttribBinding(Vao, location, 0);
-        }
-        glVertexArrayVertexBuffer(Vao, 0, vbo, 0, 32);
+        Vao = PosNormTexVertexArray(vbo);
         glBindVertexArray(Vao);
         Valid = true;
     }
+    GlTestContext Context;
     bool Valid = false;
     GLuint Fbo = 0, Texture = 0, Vao = 0;
 };
@@ -143,20 +119,10 @@ void BM_Frame(benchmark::State& state)
         ->AsShaderResource()
         ->SetResource(reinterpret_cast<GpuShaderResourceView*>(static_cast<std::uintptr_t>(Gl().Texture)));
     GLuint raw = RawProgram();
-    GLint uWorld = glGetUniformLocation(raw, "uWorld"), uWvp = glGetUniformLocation(raw, "uWorldViewProj");
-    glProgramUniform3f(raw, glGetUniformLocation(raw, "uLight"), -0.577f, -0.577f, 0.577f);
+    const GLint uWorld = glGetUniformLocation(raw, "uWorld"), uWvp = glGetUniformLocation(raw, "uWorldViewProj");
 
-    XMMATRIX viewProjection =
-        XMMatrixLookAtLH(XMVectorSet(0, 0, -3, 1), XMVectorSet(0, 0, 0, 1), XMVectorSet(0, 1, 0, 0)) *
-        XMMatrixPerspectiveFovLH(0.9f, 1.0f, 0.1f, 10.0f);
-    std::vector<XMFLOAT4X4> worlds(static_cast<std::size_t>(n)), wvps(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-    {
-        XMMATRIX w = XMMatrixTranslation(-1.0f + 2.0f * static_cast<float>(i % 32) / 32.0f,
-                                         -1.0f + 2.0f * static_cast<float>(i / 32 % 32) / 32.0f, 0.0f);
-        worlds[static_cast<std::size_t>(i)] = Store(w);
-        wvps[static_cast<std::size_t>(i)] = Store(w * viewProjection);
-    }
+    std::vector<XMFLOAT4X4> worlds, wvps;
+    GridMatrices(n, worlds, wvps);
     const float clear[4] = {0, 0, 0, 1};
     const float one = 1.0f;
     auto frameEffect = [&]

@@ -15,8 +15,8 @@
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/GpuReadBack.h"
-#include "platform/gpu/VertexInputLocations.h"
 #include "platform/math/XMath.h"
+#include "tests/support/GlVertexArray.h"
 
 #include <cstdio>
 #include <epoxy/gl.h>
@@ -94,36 +94,12 @@ void DeviceFrame(int n, int rounds)
         std::printf("GPU objects could not be made\n");
 
     // The raw path: its own program and vertex array over the same buffer.
-    GLuint raw = RawProgram(), vao = 0;
-    GLint uWorld = glGetUniformLocation(raw, "uWorld"), uWvp = glGetUniformLocation(raw, "uWorldViewProj");
-    glProgramUniform3f(raw, glGetUniformLocation(raw, "uLight"), -0.577f, -0.577f, 0.577f);
-    glCreateVertexArrays(1, &vao);
-    const struct
-    {
-        const char* Semantic;
-        int Components;
-        unsigned Offset;
-    } inputs[] = {{"POSITION", 3, 0}, {"NORMAL", 3, 12}, {"TEXCOORD", 2, 24}};
-    for (const auto& in : inputs)
-    {
-        const auto location = static_cast<GLuint>(GpuVertexInputLocation(in.Semantic, 0));
-        glEnableVertexArrayAttrib(vao, location);
-        glVertexArrayAttribFormat(vao, location, in.Components, GL_FLOAT, GL_FALSE, in.Offset);
-        glVertexArrayAttribBinding(vao, location, 0);
-    }
-    glVertexArrayVertexBuffer(vao, 0, GpuInternal::NativeOf(pVertices), 0, 32);
+    GLuint raw = RawProgram();
+    const GLint uWorld = glGetUniformLocation(raw, "uWorld"), uWvp = glGetUniformLocation(raw, "uWorldViewProj");
+    const GLuint vao = PosNormTexVertexArray(GpuInternal::NativeOf(pVertices));
 
-    XMMATRIX viewProjection =
-        XMMatrixLookAtLH(XMVectorSet(0, 0, -3, 1), XMVectorSet(0, 0, 0, 1), XMVectorSet(0, 1, 0, 0)) *
-        XMMatrixPerspectiveFovLH(0.9f, 1.0f, 0.1f, 10.0f);
-    std::vector<XMFLOAT4X4> worlds(static_cast<std::size_t>(n)), wvps(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-    {
-        XMMATRIX w = XMMatrixTranslation(-1.0f + 2.0f * static_cast<float>(i % 32) / 32.0f,
-                                         -1.0f + 2.0f * static_cast<float>(i / 32 % 32) / 32.0f, 0.0f);
-        worlds[static_cast<std::size_t>(i)] = Store(w);
-        wvps[static_cast<std::size_t>(i)] = Store(w * viewProjection);
-    }
+    std::vector<XMFLOAT4X4> worlds, wvps;
+    GridMatrices(n, worlds, wvps);
     const float clear[4] = {0, 0, 0, 1};
     const GpuViewport viewport{0, 0, static_cast<float>(kSize), static_cast<float>(kSize), 0, 1};
     const std::uint32_t stride = 32, offset = 0;

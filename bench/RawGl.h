@@ -1,11 +1,13 @@
 #pragma once
 // What the benchmarks that compare the engine against raw GL share: the
-// shading of PosNormTex3D.fx written for GL directly.
+// shading of PosNormTex3D.fx written for GL directly (lit from one fixed
+// direction), and the matrices of their draws.
 #include "platform/math/XMath.h"
 #include "tests/support/GlslProgram.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 inline GLuint RawProgram()
 {
@@ -23,6 +25,7 @@ void main() { vec4 d = texture(uTex, vUv); float s = clamp(dot(normalize(vNormal
     const GLuint program = LinkGlslProgram({{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}, log);
     if (!log.empty())
         std::printf("raw program: %s", log.c_str());
+    glProgramUniform3f(program, glGetUniformLocation(program, "uLight"), -0.577f, -0.577f, 0.577f);
     return program;
 }
 
@@ -31,4 +34,22 @@ inline XMFLOAT4X4 Store(const XMMATRIX& m)
     XMFLOAT4X4 f;
     XMStoreFloat4x4(&f, m);
     return f;
+}
+
+// The world and world-view-projection matrices of n draws: a grid of 32 x 32
+// places in the view of a camera 3 units in front of it.
+inline void GridMatrices(int n, std::vector<XMFLOAT4X4>& worlds, std::vector<XMFLOAT4X4>& worldViewProjections)
+{
+    const XMMATRIX viewProjection =
+        XMMatrixLookAtLH(XMVectorSet(0, 0, -3, 1), XMVectorSet(0, 0, 0, 1), XMVectorSet(0, 1, 0, 0)) *
+        XMMatrixPerspectiveFovLH(0.9f, 1.0f, 0.1f, 10.0f);
+    worlds.resize(static_cast<std::size_t>(n));
+    worldViewProjections.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+    {
+        const XMMATRIX w = XMMatrixTranslation(-1.0f + 2.0f * static_cast<float>(i % 32) / 32.0f,
+                                               -1.0f + 2.0f * static_cast<float>(i / 32 % 32) / 32.0f, 0.0f);
+        worlds[static_cast<std::size_t>(i)] = Store(w);
+        worldViewProjections[static_cast<std::size_t>(i)] = Store(w * viewProjection);
+    }
 }

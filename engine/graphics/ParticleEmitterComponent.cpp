@@ -5,6 +5,7 @@
 #include "engine/core/GameTimer.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/EffectHelper.h"
+#include "engine/graphics/MaterialVariables.h"
 #include "engine/graphics/Particle.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/GameObject.h"
@@ -56,28 +57,10 @@ void ParticleEmitterComponent::LoadEffect(const SceneContext& sceneContext)
         return;
     }
     m_pTechnique = m_pEffect->GetTechniqueByIndex(0);
-    auto matrix = [this](EffectMatrixVariable*& pVariable, const char* name, const wchar_t* message)
-    {
-        if (pVariable)
-            return;
-        EffectMatrixVariable* pFound = m_pEffect->GetVariableByName(name)->AsMatrix();
-        if (pFound->IsValid())
-            pVariable = pFound;
-        else
-            Logger::LogWarning(message);
-    };
-    matrix(m_pWvpVariable, "gWorldViewProj",
-           L"ParticleEmitterComponent::LoadEffect() > 'gWorldViewProj' variable not found!");
-    matrix(m_pViewInverseVariable, "gViewInverse",
-           L"ParticleEmitterComponent::LoadEffect() > 'gViewInverse' variable not found!");
-    if (!m_pTextureVariable)
-    {
-        EffectShaderResourceVariable* pFound = m_pEffect->GetVariableByName("gParticleTexture")->AsShaderResource();
-        if (pFound->IsValid())
-            m_pTextureVariable = pFound;
-        else
-            Logger::LogWarning(L"ParticleEmitterComponent::LoadEffect() > 'gParticleTexture' variable not found!");
-    }
+    const wchar_t* origin = L"ParticleEmitterComponent::LoadEffect()";
+    MaterialVariables::Find(m_pWvpVariable, m_pEffect, origin, "gWorldViewProj");
+    MaterialVariables::Find(m_pViewInverseVariable, m_pEffect, origin, "gViewInverse");
+    MaterialVariables::Find(m_pTextureVariable, m_pEffect, origin, "gParticleTexture");
     GpuSafeRelease(m_pInputLayout);
     EffectHelper::BuildInputLayout(sceneContext.pDevice, m_pTechnique, &m_pInputLayout, m_InputLayoutSize);
 }

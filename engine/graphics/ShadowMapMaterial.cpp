@@ -3,6 +3,7 @@
 #include "engine/content/ContentManager.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/EffectHelper.h"
+#include "engine/graphics/MaterialVariables.h"
 #include "engine/scene/SceneContext.h"
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectMatrixVariable.h"
@@ -48,18 +49,8 @@ void ShadowMapMaterial::Initialize(const SceneContext& sceneContext)
         EffectHelper::BuildInputLayout(sceneContext.pDevice, m_pTechniques[i], &m_pInputLayouts[i],
                                        m_InputLayoutDescriptions[i], m_InputLayoutSizes[i], m_InputLayoutIds[i]);
     }
-    auto matrix = [this](EffectMatrixVariable*& pVariable, const char* name, const wchar_t* message)
-    {
-        if (pVariable)
-            return;
-        EffectMatrixVariable* pFound = m_pEffect->GetVariableByName(name)->AsMatrix();
-        if (pFound->IsValid())
-            pVariable = pFound;
-        else
-            Logger::LogWarning(message);
-    };
-    matrix(m_pLightVPMatrixVariable, "gLightViewProj",
-           L"ShadowMapMaterial::Initialize() > 'gLightViewProj' variable not found!");
-    matrix(m_pWorldMatrixVariable, "gWorld", L"ShadowMapMaterial::Initialize() > 'gWorld' variable not found!");
-    matrix(m_pBoneTransforms, "gBones", L"ShadowMapMaterial::Initialize() > 'gBones' variable not found!");
+    const wchar_t* origin = L"ShadowMapMaterial::Initialize()";
+    MaterialVariables::Find(m_pLightVPMatrixVariable, m_pEffect, origin, "gLightViewProj");
+    MaterialVariables::Find(m_pWorldMatrixVariable, m_pEffect, origin, "gWorld");
+    MaterialVariables::Find(m_pBoneTransforms, m_pEffect, origin, "gBones");
 }

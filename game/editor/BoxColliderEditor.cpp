@@ -4,10 +4,17 @@
 #include "platform/physics/PhysGeometry.h"
 
 #include <algorithm>
-#include <imgui.h>
+
+const BoxColliderEditor::Table BoxColliderEditor::Fields{{
+    TriggerField(),
+    Field::Of<&BoxColliderEditor::m_BoxSize>("boxSize")
+        .Labelled("Box Size")
+        .Then<&BoxColliderEditor::ApplySize>()
+        .Changed<&BoxColliderEditor::ApplyEditedSize>(),
+}};
 
 BoxColliderEditor::BoxColliderEditor(const std::string& name, ColliderComponent* pTarget)
-    : ColliderComponentEditor(name, pTarget),
+    : ColliderComponentEditor(name, pTarget, Fields),
       m_pBox(std::make_shared<PhysGeometry>(PhysGeometry::Box({0.5f, 0.5f, 0.5f})))
 {
 }
@@ -24,27 +31,10 @@ void BoxColliderEditor::ApplySize()
     GetTarget()->SetGeometry(m_pBox);
 }
 
-void BoxColliderEditor::DeserializeFields(const rapidjson::Value& object)
+void BoxColliderEditor::ApplyEditedSize()
 {
-    ColliderComponentEditor::DeserializeFields(object);
-    JsonReadFloat3(m_BoxSize, "boxSize", object);
+    m_BoxSize.x = std::max(m_BoxSize.x, 0.01f);
+    m_BoxSize.y = std::max(m_BoxSize.y, 0.01f);
+    m_BoxSize.z = std::max(m_BoxSize.z, 0.01f);
     ApplySize();
-}
-
-void BoxColliderEditor::SerializeFields(rapidjson::Value& object, JsonAllocator& allocator)
-{
-    ColliderComponentEditor::SerializeFields(object, allocator);
-    JsonWriteFloat3(m_BoxSize, "boxSize", object, allocator);
-}
-
-void BoxColliderEditor::DrawContents()
-{
-    ColliderComponentEditor::DrawContents();
-    if (ImGui::DragFloat3("Box Size", &m_BoxSize.x, 1.0f))
-    {
-        m_BoxSize.x = std::max(m_BoxSize.x, 0.01f);
-        m_BoxSize.y = std::max(m_BoxSize.y, 0.01f);
-        m_BoxSize.z = std::max(m_BoxSize.z, 0.01f);
-        ApplySize();
-    }
 }

@@ -13,14 +13,14 @@ class BoxColliderEditor final : public ColliderComponentEditor
 public:
     BoxColliderEditor(const std::string& name, ColliderComponent* pTarget);
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
-
     const XMFLOAT3& GetBoxSize() const { return m_BoxSize; }
 
 private:
+    static const Table Fields;
+
     void ApplySize();
+    // An edit keeps every side at least 0.01.
+    void ApplyEditedSize();
 
     std::shared_ptr<PhysGeometry> m_pBox;
     XMFLOAT3 m_BoxSize{1.0f, 1.0f, 1.0f};

@@ -30,8 +30,6 @@ void DeleteComponent(BaseComponent* pComponent)
 
 void ReadRecord(BaseComponent* pComponent, const rapidjson::Value& value, bool& editorOnly)
 {
-    if (!IsAlive(pComponent))
-        return;
     int id = 0;
     if (JsonReadInt(id, "id", value))
         pComponent->SetId(PendingReferences::ApplyIdOffset(id));

@@ -12,8 +12,8 @@ bool IsAlive(const BaseComponent* pComponent);
 // Takes the component out of its owner's list (first match) and deletes it;
 // nothing when it is already gone.
 void DeleteComponent(BaseComponent* pComponent);
-// The shared record: "id" (+ the id offset) re-keys the component,
-// "editorOnly" sets the flag (only the literal true is true).
+// The shared record of a live component: "id" (+ the id offset) re-keys
+// it, "editorOnly" sets the flag (only the literal true is true).
 void ReadRecord(BaseComponent* pComponent, const rapidjson::Value& value, bool& editorOnly);
 // The object that starts a component record: "id", then "editorOnly".
 rapidjson::Value WriteRecord(const BaseComponent* pComponent, bool editorOnly, JsonAllocator& allocator);

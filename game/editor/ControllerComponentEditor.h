@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/physics/ControllerComponent.h"
+#include "game/editor/CollisionGroupMembers.h"
 #include "game/editor/EditorBase.h"
 
 // The capsule of a character controller as files give it: radius 0.3 and
@@ -8,22 +9,26 @@
 class ControllerComponentEditor final : public EditorBase<ControllerComponent>
 {
 public:
-    ControllerComponentEditor(const std::string& name, ControllerComponent* pTarget) : EditorBase(name, pTarget) {}
-
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+    ControllerComponentEditor(const std::string& name, ControllerComponent* pTarget) : EditorBase(name, pTarget, Fields)
+    {
+    }
 
     // By reference: the group fields are identified by these addresses.
-    const unsigned int& GetGroup() const { return m_Group; }
-    const unsigned int& GetIgnore() const { return m_Ignore; }
+    const unsigned int& GetGroup() const { return m_Groups.Group; }
+    const unsigned int& GetIgnore() const { return m_Groups.Ignore; }
 
 private:
+    static const Table Fields;
+
+    // After "Name": the capsule read (or the defaults) and a material.
+    void ApplyCapsule();
+    void ApplyGroups();
+
     const PhysMaterial* m_pMaterial = nullptr;
     float m_Radius = 0.3f;
     float m_Height = 2.0f;
-    unsigned int m_Group = 1;
-    unsigned int m_Ignore = 0;
-    bool m_GroupExpanded = false;
-    bool m_IgnoreExpanded = false;
+    CollisionGroupMembers m_Groups;
+
+    using GroupRows = CollisionGroupMembers::Rows<ControllerComponentEditor, &ControllerComponentEditor::m_Groups,
+                                                  &ControllerComponentEditor::ApplyGroups>;
 };

@@ -13,13 +13,11 @@ class DiffuseMaterialEditor final : public MaterialEditor<DiffuseMaterial>
 public:
     DiffuseMaterialEditor(const std::string& name, DiffuseMaterial* pTarget);
 
-    void Deserialize(const rapidjson::Value& value) override;
-    void Serialize(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
-
     const std::wstring& GetEditPath() const { return m_DiffuseMap.GetEditText(); }
     const std::wstring& GetLoadedPath() const { return m_DiffuseMap.GetPath(); }
 
 private:
+    static const Table Fields;
+
     TexturePathMember m_DiffuseMap;
 };

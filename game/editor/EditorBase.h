@@ -14,14 +14,19 @@ class FileScene;
 class TransformComponent;
 
 // Base of every component inspector. Reads and writes the shared record
-// ("id", "editorOnly") around the type's own members, draws the panel
-// header with its shared controls, and deletes an editor-only target when
-// the inspector goes (how editor-only components leave a loaded scene).
+// ("id", "editorOnly") around the type's own members (its field table),
+// draws the panel header with its shared controls, and deletes an
+// editor-only target when the inspector goes (how editor-only components
+// leave a loaded scene).
 template <typename T>
 class EditorBase : public TargetEditor<T>
 {
 public:
-    EditorBase(const std::string& name, T* pTarget) : TargetEditor<T>(name, pTarget) {}
+    EditorBase(const std::string& name, T* pTarget,
+               const typename TargetEditor<T>::Table& fields = TargetEditor<T>::NoFields())
+        : TargetEditor<T>(name, pTarget, fields)
+    {
+    }
 
     // Every object needs its transform: the flag never removes one.
     ~EditorBase() override
@@ -75,8 +80,12 @@ public:
         JsonWriteValue(object, this->m_Name, parent, allocator);
     }
 
-    virtual void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) {}
-    virtual void DeserializeFields(const rapidjson::Value& object) {}
+    // The type's own members: its field table's rows, in order.
+    virtual void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator)
+    {
+        this->m_pFields->Write(*this, object, allocator);
+    }
+    virtual void DeserializeFields(const rapidjson::Value& object) { this->m_pFields->Read(*this, object); }
 
     FileScene* GetScene() const { return m_pScene; }
     bool IsDeleteRequested() const { return m_DeleteRequested; }

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/ParticleSettings.h"
 #include "game/editor/MaterialPayload.h"
+#include "game/editor/ParticleSettingsMembers.h"
 #include "game/json/AssetPaths.h"
 #include "game/registry/Editor.h"
 #include "game/scene/MaterialEntry.h"
@@ -87,18 +88,16 @@ bool ParticleSettingsFields(ParticleSettings& settings)
     ImGui::Text("Particle Settings:");
     ImGui::Indent(20);
     bool changed = false;
-    changed |= ImGui::DragFloat("Min Size", &settings.MinSize);
-    changed |= ImGui::DragFloat("Max Size", &settings.MaxSize);
-    changed |= ImGui::DragFloat("Min Lifetime", &settings.MinEnergy);
-    changed |= ImGui::DragFloat("Max Lifetime", &settings.MaxEnergy);
-    changed |= ImGui::DragFloat3("Min Velocity", settings.MinVelocity);
-    changed |= ImGui::DragFloat3("Max Velocity", settings.MaxVelocity);
-    changed |= ImGui::DragFloat("Min Range", &settings.MinEmitterRange);
-    changed |= ImGui::DragFloat("Max Range", &settings.MaxEmitterRange);
-    changed |= ImGui::DragFloat("Min Grow", &settings.MinGrow);
-    changed |= ImGui::DragFloat("Max Grow", &settings.MaxGrow);
-    changed |= ImGui::ColorEdit4("Start Color", settings.StartColor);
-    changed |= ImGui::ColorEdit4("End Color", settings.EndColor);
+    for (const ParticleSettingsMembers::Member& member : ParticleSettingsMembers::Members)
+    {
+        float* pValue = member.Place(settings);
+        if (member.Count == 1)
+            changed |= ImGui::DragFloat(member.Label, pValue);
+        else if (member.Count == 3)
+            changed |= ImGui::DragFloat3(member.Label, pValue);
+        else
+            changed |= ImGui::ColorEdit4(member.Label, pValue);
+    }
     ImGui::Unindent(20);
     return changed;
 }

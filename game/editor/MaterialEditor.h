@@ -10,7 +10,11 @@ template <typename T>
 class MaterialEditor : public TargetEditor<T>
 {
 public:
-    MaterialEditor(const std::string& name, T* pTarget) : TargetEditor<T>(name, pTarget) {}
+    MaterialEditor(const std::string& name, T* pTarget,
+                   const typename TargetEditor<T>::Table& fields = TargetEditor<T>::NoFields())
+        : TargetEditor<T>(name, pTarget, fields)
+    {
+    }
 
     bool Draw() override
     {

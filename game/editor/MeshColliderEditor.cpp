@@ -15,8 +15,18 @@ std::shared_ptr<PhysGeometry> Placeholder()
 }
 }
 
+// Written as the path that loaded (empty when none did).
+const MeshColliderEditor::Table MeshColliderEditor::Fields{{
+    TriggerField(),
+    Field::Of<&MeshColliderEditor::m_EditPath>("collPath")
+        .Labelled("Collider")
+        .Then<&MeshColliderEditor::LoadReadPath>()
+        .WrittenFrom<&MeshColliderEditor::m_LoadedPath>()
+        .Changed<&MeshColliderEditor::TakeEditedPath>(),
+}};
+
 MeshColliderEditor::MeshColliderEditor(const std::string& name, ColliderComponent* pTarget)
-    : ColliderComponentEditor(name, pTarget), m_pGeometry(Placeholder())
+    : ColliderComponentEditor(name, pTarget, Fields), m_pGeometry(Placeholder())
 {
 }
 
@@ -35,10 +45,8 @@ bool MeshColliderEditor::LoadMesh(const std::wstring& path)
     return true;
 }
 
-void MeshColliderEditor::DeserializeFields(const rapidjson::Value& object)
+void MeshColliderEditor::LoadReadPath()
 {
-    ColliderComponentEditor::DeserializeFields(object);
-    JsonReadWideString(m_EditPath, "collPath", object);
     // Said once per level load, however many colliders name the file.
     FileReport report("mesh collider", m_EditPath);
     if (!IsPhysicsMeshFile(m_EditPath))
@@ -56,19 +64,9 @@ void MeshColliderEditor::DeserializeFields(const rapidjson::Value& object)
     GetTarget()->SetGeometry(m_pGeometry);
 }
 
-void MeshColliderEditor::SerializeFields(rapidjson::Value& object, JsonAllocator& allocator)
+void MeshColliderEditor::TakeEditedPath()
 {
-    ColliderComponentEditor::SerializeFields(object, allocator);
-    JsonWriteWideString(m_LoadedPath, "collPath", object, allocator);
-}
-
-void MeshColliderEditor::DrawContents()
-{
-    ColliderComponentEditor::DrawContents();
-    // Typing passes through paths that name nothing yet: those are skipped
-    // quietly. A path that names a mesh takes over, also after a bad one.
-    if (EditorGui::InputWideString(m_EditPath, "Collider", false) && IsPhysicsMeshFile(m_EditPath) &&
-        LoadMesh(m_EditPath))
+    if (IsPhysicsMeshFile(m_EditPath) && LoadMesh(m_EditPath))
     {
         m_LoadedPath = m_EditPath;
         m_IsInvalidPath = false;

@@ -16,15 +16,18 @@ public:
 
     MeshColliderEditor(const std::string& name, ColliderComponent* pTarget);
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
-
     const std::wstring& GetEditPath() const { return m_EditPath; }
     const std::wstring& GetLoadedPath() const { return m_LoadedPath; }
     bool IsInvalidPath() const { return m_IsInvalidPath; }
 
 private:
+    static const Table Fields;
+
+    // The path read: its mesh, or the placeholder and the default path.
+    void LoadReadPath();
+    // Typing passes through paths that name nothing yet: those are skipped
+    // quietly. A path that names a mesh takes over, also after a bad one.
+    void TakeEditedPath();
     // The mesh of path becomes the collider's geometry; false (with a
     // warning) leaves the geometry as it was.
     bool LoadMesh(const std::wstring& path);

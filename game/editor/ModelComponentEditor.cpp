@@ -7,21 +7,39 @@
 
 #include <imgui.h>
 
+// The mesh path is written as the model has it; the material id unsigned.
+const ModelComponentEditor::Table ModelComponentEditor::Fields{{
+    Field::Of<&ModelComponentEditor::m_EditPath>("AssetFile")
+        .ReadWith<&ModelComponentEditor::ReadAssetFile>()
+        .WrittenFrom<&ModelComponent::GetAssetFile>()
+        .DrawWith<&ModelComponentEditor::DrawAssetFile>(),
+    Field::Of<&ModelComponent::GetMaterialId, &ModelComponent::SetMaterial>("MaterialId")
+        .Labelled("Material")
+        .Then<&ModelComponentEditor::SelectModelEntry>()
+        .WrittenFrom<&ModelComponentEditor::WrittenMaterialId>()
+        .DrawWith<&ModelComponentEditor::DrawMaterial>(),
+    Field::Of<&ModelComponent::GetCastShadows, &ModelComponent::SetCastShadows>("CastShadows"),
+    Field::Of<&ModelComponent::GetTransparent, &ModelComponent::SetTransparent>("Transparent")
+        .Labelled("Is Transparent"),
+}};
+
 void ModelComponentEditor::SelectEntry(unsigned int id)
 {
     FileScene* pScene = GetScene();
     if (!pScene || pScene->GetMaterials().empty())
         return;
     const auto& materials = pScene->GetMaterials();
-    m_Entry = materials.front();
+    const MaterialEntry* pEntry = &materials.front();
     for (const MaterialEntry& entry : materials)
     {
         if (entry.Id == id)
         {
-            m_Entry = entry;
+            pEntry = &entry;
             break;
         }
     }
+    // One copy: a level reads thousands of models.
+    m_Entry = *pEntry;
     ModelComponent* pModel = GetTarget();
     if (static_cast<int>(m_Entry.Id) != pModel->GetMaterialId())
         pModel->SetMaterial(static_cast<int>(m_Entry.Id));
@@ -62,69 +80,48 @@ void ModelComponentEditor::Update(const SceneContext& context)
 
 void ModelComponentEditor::DeserializeFields(const rapidjson::Value& object)
 {
-    ModelComponent* pModel = GetTarget();
+    EditorBase::DeserializeFields(object);
+    if (FileScene* pScene = GetScene())
+        GetTarget()->SetMesh(pScene->GetSceneContext(), m_EditPath);
+}
+
+bool ModelComponentEditor::ReadAssetFile(const Field& field, const rapidjson::Value* pMember)
+{
     // The model's own file only when the record names none (one copy less
     // per model of a level).
-    if (!JsonReadWideString(m_EditPath, "AssetFile", object))
-        m_EditPath = pModel->GetAssetFile();
-
-    int materialId = pModel->GetMaterialId();
-    if (JsonReadInt(materialId, "MaterialId", object))
-        pModel->SetMaterial(materialId);
-    SelectEntry(static_cast<unsigned int>(pModel->GetMaterialId()));
-
-    bool flag = pModel->GetCastShadows();
-    if (JsonReadBool(flag, "CastShadows", object))
-        pModel->SetCastShadows(flag);
-    flag = pModel->GetTransparent();
-    if (JsonReadBool(flag, "Transparent", object))
-        pModel->SetTransparent(flag);
-
-    // The mesh loads while the file is read (and again when the object is
-    // attached).
-    if (FileScene* pScene = GetScene())
-        pModel->SetMesh(pScene->GetSceneContext(), m_EditPath);
+    if (JsonReadWideString(m_EditPath, field.Key, pMember))
+        return true;
+    m_EditPath = GetTarget()->GetAssetFile();
+    return false;
 }
 
-void ModelComponentEditor::SerializeFields(rapidjson::Value& object, JsonAllocator& allocator)
+bool ModelComponentEditor::DrawAssetFile(const Field& field)
 {
-    const ModelComponent* pModel = GetTarget();
-    JsonWriteWideString(pModel->GetAssetFile(), "AssetFile", object, allocator);
-    JsonWriteUInt(static_cast<unsigned int>(pModel->GetMaterialId()), "MaterialId", object, allocator);
-    JsonWriteBool(pModel->GetCastShadows(), "CastShadows", object, allocator);
-    JsonWriteBool(pModel->GetTransparent(), "Transparent", object, allocator);
-}
-
-void ModelComponentEditor::DrawContents()
-{
-    ModelComponent* pModel = GetTarget();
-    EditorGui::SelectableText(m_EditPath, "AssetFile");
+    EditorGui::SelectableText(m_EditPath, field.Label);
     if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID))
     {
         EditorGui::SetPathPayload(EditorGui::ModelPayload, m_EditPath);
         ImGui::EndDragDropSource();
     }
-    if (EditorGui::PathDropTarget(m_EditPath, EditorGui::ModelPayload))
-        m_PathChanged = true;
+    if (!EditorGui::PathDropTarget(m_EditPath, EditorGui::ModelPayload))
+        return false;
+    m_PathChanged = true;
+    return true;
+}
 
-    EditorGui::ReadOnlyText(m_Entry.Name, "Material");
+bool ModelComponentEditor::DrawMaterial(const Field& field)
+{
+    EditorGui::ReadOnlyText(m_Entry.Name, field.Label);
     MaterialEntry dropped;
-    if (EditorGui::MaterialDropTarget(dropped))
+    if (!EditorGui::MaterialDropTarget(dropped))
+        return false;
+    // The payload may come from another scene: the id is looked up here.
+    if (GetScene())
+        SelectEntry(dropped.Id);
+    else
     {
-        // The payload may come from another scene: the id is looked up here.
-        if (GetScene())
-            SelectEntry(dropped.Id);
-        else
-        {
-            m_Entry = dropped;
-            pModel->SetMaterial(static_cast<int>(dropped.Id));
-        }
+        m_Entry = dropped;
+        GetTarget()->SetMaterial(static_cast<int>(dropped.Id));
     }
-
-    bool castShadows = pModel->GetCastShadows();
-    if (ImGui::Checkbox("CastShadows", &castShadows))
-        pModel->SetCastShadows(castShadows);
-    bool transparent = pModel->GetTransparent();
-    if (ImGui::Checkbox("Is Transparent", &transparent))
-        pModel->SetTransparent(transparent);
+    return true;
 }

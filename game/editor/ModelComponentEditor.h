@@ -8,14 +8,14 @@
 class ModelComponentEditor final : public EditorBase<ModelComponent>
 {
 public:
-    ModelComponentEditor(const std::string& name, ModelComponent* pTarget) : EditorBase(name, pTarget) {}
+    ModelComponentEditor(const std::string& name, ModelComponent* pTarget) : EditorBase(name, pTarget, Fields) {}
 
     // Runs the model's update, puts it back on entry 0 when its entry left
     // the scene, and re-meshes it after a "model" drop.
     void Update(const SceneContext& context) override;
+    // The members, then the mesh: it loads while the file is read (and
+    // again when the object is attached).
     void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
 
     // A copy of the scene's entry: it names the material and its inspector
     // but owns neither (the scene's list does).
@@ -24,8 +24,18 @@ public:
     bool IsPathChanged() const { return m_PathChanged; }
 
 private:
+    static const Table Fields;
+
     // The scene's entry of id, else its first one; the model takes its id.
     void SelectEntry(unsigned int id);
+    void SelectModelEntry() { SelectEntry(static_cast<unsigned int>(GetTarget()->GetMaterialId())); }
+    static unsigned int WrittenMaterialId(const ModelComponent& model)
+    {
+        return static_cast<unsigned int>(model.GetMaterialId());
+    }
+    bool ReadAssetFile(const Field& field, const rapidjson::Value* pMember);
+    bool DrawAssetFile(const Field& field);
+    bool DrawMaterial(const Field& field);
 
     std::wstring m_EditPath;
     bool m_PathChanged = false;

@@ -5,6 +5,25 @@
 #include <cstdint>
 #include <imgui.h>
 
+// The flags are read into the body and kept as copies, which the panel
+// edits and the writer writes; checking one clears the other.
+const RigidBodyComponentEditor::Table RigidBodyComponentEditor::Fields{{
+    Field::Of<&RigidBodyComponent::IsStatic, &RigidBodyComponent::SetStatic>("isStatic")
+        .WrittenFrom<&RigidBodyComponentEditor::m_IsStatic>()
+        .DrawnOn<&RigidBodyComponentEditor::m_IsStatic>()
+        .Changed<&RigidBodyComponentEditor::StaticChosen>(),
+    Field::Of<&RigidBodyComponent::IsKinematic, &RigidBodyComponent::SetKinematic>("isKinematic")
+        .Then<&RigidBodyComponentEditor::CopyFlags>()
+        .WrittenFrom<&RigidBodyComponentEditor::m_IsKinematic>()
+        .DrawnOn<&RigidBodyComponentEditor::m_IsKinematic>()
+        .Changed<&RigidBodyComponentEditor::KinematicChosen>(),
+    GroupRows::GroupRow(),
+    GroupRows::IgnoreRow(),
+    Field::Of<&RigidBodyComponent::GetPendingConstraints, &RigidBodyComponentEditor::ApplyConstraints>("constraints")
+        .Labelled("Constraints")
+        .DrawWith<&RigidBodyComponentEditor::DrawConstraints>(),
+}};
+
 void RigidBodyComponentEditor::Update(const SceneContext&)
 {
     if (m_PreviewDone || !ComponentEditing::IsAlive(Base()))
@@ -21,65 +40,44 @@ void RigidBodyComponentEditor::Update(const SceneContext&)
     }
 }
 
-void RigidBodyComponentEditor::DeserializeFields(const rapidjson::Value& object)
+void RigidBodyComponentEditor::CopyFlags()
+{
+    m_IsStatic = GetTarget()->IsStatic();
+    m_IsKinematic = GetTarget()->IsKinematic();
+}
+
+void RigidBodyComponentEditor::StaticChosen()
+{
+    if (m_IsStatic)
+        m_IsKinematic = false;
+}
+
+void RigidBodyComponentEditor::KinematicChosen()
+{
+    if (m_IsKinematic)
+        m_IsStatic = false;
+}
+
+void RigidBodyComponentEditor::ApplyConstraints(unsigned int constraints)
 {
     RigidBodyComponent* pBody = GetTarget();
-    bool flag = pBody->IsStatic();
-    if (JsonReadBool(flag, "isStatic", object))
-        pBody->SetStatic(flag);
-    flag = pBody->IsKinematic();
-    if (JsonReadBool(flag, "isKinematic", object))
-        pBody->SetKinematic(flag);
-    m_IsStatic = pBody->IsStatic();
-    m_IsKinematic = pBody->IsKinematic();
-
-    JsonReadUInt(m_Group, "collisionGroup", object);
-    JsonReadUInt(m_Ignore, "ignoreGroup", object);
-    pBody->SetCollisionGroups(m_Group, m_Ignore);
-
-    unsigned int constraints = pBody->GetPendingConstraints();
-    if (JsonReadUInt(constraints, "constraints", object) && constraints != pBody->GetPendingConstraints())
-    {
-        const std::uint32_t cleared = pBody->GetPendingConstraints() & ~constraints;
-        if (cleared)
-            pBody->SetConstraint(cleared, false);
-        if (constraints)
-            pBody->SetConstraint(constraints, true);
-    }
+    if (constraints == pBody->GetPendingConstraints())
+        return;
+    const std::uint32_t cleared = pBody->GetPendingConstraints() & ~constraints;
+    if (cleared)
+        pBody->SetConstraint(cleared, false);
+    if (constraints)
+        pBody->SetConstraint(constraints, true);
 }
 
-void RigidBodyComponentEditor::SerializeFields(rapidjson::Value& object, JsonAllocator& allocator)
-{
-    JsonWriteBool(m_IsStatic, "isStatic", object, allocator);
-    JsonWriteBool(m_IsKinematic, "isKinematic", object, allocator);
-    JsonWriteUInt(m_Group, "collisionGroup", object, allocator);
-    JsonWriteUInt(m_Ignore, "ignoreGroup", object, allocator);
-    JsonWriteUInt(GetTarget()->GetPendingConstraints(), "constraints", object, allocator);
-}
-
-void RigidBodyComponentEditor::DrawContents()
-{
-    if (ImGui::Checkbox("isStatic", &m_IsStatic) && m_IsStatic)
-        m_IsKinematic = false;
-    if (ImGui::Checkbox("isKinematic", &m_IsKinematic) && m_IsKinematic)
-        m_IsStatic = false;
-    const unsigned int group = m_Group;
-    const unsigned int ignore = m_Ignore;
-    EditorGui::CollisionGroupField(m_GroupExpanded, m_Group, 1u, "Collision");
-    EditorGui::CollisionGroupField(m_IgnoreExpanded, m_Ignore, 0u, "Collision Ignore");
-    if (m_Group != group || m_Ignore != ignore)
-        GetTarget()->SetCollisionGroups(m_Group, m_Ignore);
-    DrawConstraints();
-}
-
-void RigidBodyComponentEditor::DrawConstraints()
+bool RigidBodyComponentEditor::DrawConstraints(const Field& field)
 {
     if (ImGui::ArrowButton("constraints", m_ConstraintsOpen ? ImGuiDir_Down : ImGuiDir_Right))
         m_ConstraintsOpen = !m_ConstraintsOpen;
     ImGui::SameLine();
-    ImGui::TextUnformatted("Constraints");
+    ImGui::TextUnformatted(field.Label);
     if (!m_ConstraintsOpen)
-        return;
+        return false;
 
     struct Axis
     {
@@ -116,4 +114,5 @@ void RigidBodyComponentEditor::DrawConstraints()
     ImGui::Unindent(30);
     if (changed)
         GetTarget()->SetConstraints(constraints);
+    return changed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/physics/RigidBodyComponent.h"
+#include "game/editor/CollisionGroupMembers.h"
 #include "game/editor/EditorBase.h"
 
 // Static and kinematic flags, collision groups and locked axes of a body,
@@ -8,28 +9,35 @@
 class RigidBodyComponentEditor final : public EditorBase<RigidBodyComponent>
 {
 public:
-    RigidBodyComponentEditor(const std::string& name, RigidBodyComponent* pTarget) : EditorBase(name, pTarget) {}
+    RigidBodyComponentEditor(const std::string& name, RigidBodyComponent* pTarget) : EditorBase(name, pTarget, Fields)
+    {
+    }
 
     // Once: the body becomes kinematic on a new actor, so a previewed body
     // does not fall.
     void Update(const SceneContext& context) override;
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
 
     // By reference: the group fields are identified by these addresses.
-    const unsigned int& GetGroup() const { return m_Group; }
-    const unsigned int& GetIgnore() const { return m_Ignore; }
+    const unsigned int& GetGroup() const { return m_Groups.Group; }
+    const unsigned int& GetIgnore() const { return m_Groups.Ignore; }
 
 private:
-    void DrawConstraints();
+    static const Table Fields;
 
-    unsigned int m_Group = 1;
-    unsigned int m_Ignore = 0;
+    void CopyFlags();
+    void StaticChosen();
+    void KinematicChosen();
+    void ApplyGroups() { GetTarget()->SetCollisionGroups(m_Groups.Group, m_Groups.Ignore); }
+    // The locks that differ from the body's pending ones change.
+    void ApplyConstraints(unsigned int constraints);
+    bool DrawConstraints(const Field& field);
+
+    CollisionGroupMembers m_Groups;
     bool m_IsStatic = false;
     bool m_IsKinematic = false;
     bool m_PreviewDone = false;
-    bool m_GroupExpanded = false;
-    bool m_IgnoreExpanded = false;
     bool m_ConstraintsOpen = false;
+
+    using GroupRows = CollisionGroupMembers::Rows<RigidBodyComponentEditor, &RigidBodyComponentEditor::m_Groups,
+                                                  &RigidBodyComponentEditor::ApplyGroups>;
 };

@@ -6,16 +6,15 @@
 class SoundComponentEditor final : public EditorBase<SoundComponent>
 {
 public:
-    SoundComponentEditor(const std::string& name, SoundComponent* pTarget) : EditorBase(name, pTarget) {}
+    SoundComponentEditor(const std::string& name, SoundComponent* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
     // The first call pauses the auto-played channel.
     void Update(const SceneContext& context) override;
 
     bool IsPausedOnce() const { return m_PausedOnce; }
 
 private:
+    static const Table Fields;
+
     bool m_PausedOnce = false;
 };

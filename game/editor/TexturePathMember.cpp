@@ -6,9 +6,9 @@
 #include "game/json/JsonHelpers.h"
 #include "platform/gpu/GpuImGuiTexture.h"
 
-bool TexturePathMember::Read(std::string_view key, const rapidjson::Value& object)
+bool TexturePathMember::Read(std::string_view key, const rapidjson::Value* pMember)
 {
-    JsonReadWideString(m_EditText, key, object);
+    JsonReadWideString(m_EditText, key, pMember);
     m_Path = m_EditText;
     return IsTextureFile(m_Path);
 }

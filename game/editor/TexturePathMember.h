@@ -13,9 +13,10 @@ class TextureData;
 class TexturePathMember
 {
 public:
-    // True when the member's path (read, or kept when the key is absent)
-    // names an existing texture file: the caller then loads it.
-    bool Read(std::string_view key, const rapidjson::Value& object);
+    // True when the member's path (read from pMember, or kept when it is
+    // null: the key is absent) names an existing texture file: the caller
+    // then loads it.
+    bool Read(std::string_view key, const rapidjson::Value* pMember);
     void Write(std::string_view key, rapidjson::Value& object, JsonAllocator& allocator) const;
     // The path field with its preview; true when a new texture path was
     // accepted.

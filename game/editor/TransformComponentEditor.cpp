@@ -1,6 +1,21 @@
 #include "game/editor/TransformComponentEditor.h"
 
-#include <imgui.h>
+// Position and scale are written as the transform has them now; the
+// rotation as the degrees last read or edited (a quaternion has no unique
+// angles).
+const TransformComponentEditor::Table TransformComponentEditor::Fields{{
+    Field::Of<&TransformComponentEditor::m_PositionBuffer>("position")
+        .Labelled("Position")
+        .WrittenFrom<&TransformComponent::GetPosition>()
+        .Changed<&TransformComponentEditor::ApplyPosition>(),
+    Field::Of<&TransformComponentEditor::m_RotationDegrees>("rotation")
+        .Labelled("Rotation")
+        .Changed<&TransformComponentEditor::ApplyRotation>(),
+    Field::Of<&TransformComponentEditor::m_ScaleBuffer>("scale")
+        .Labelled("Scale")
+        .WrittenFrom<&TransformComponent::GetScale>()
+        .Changed<&TransformComponentEditor::ApplyScale>(),
+}};
 
 TransformComponentEditor::~TransformComponentEditor()
 {
@@ -18,38 +33,13 @@ XMFLOAT4 TransformComponentEditor::QuaternionFromDegrees(const XMFLOAT3& degrees
     return rotation;
 }
 
-void TransformComponentEditor::ApplyRotation() { GetTarget()->Rotate(QuaternionFromDegrees(m_RotationDegrees)); }
-
 void TransformComponentEditor::DeserializeFields(const rapidjson::Value& object)
 {
-    JsonReadFloat3(m_PositionBuffer, "position", object);
-    JsonReadFloat3(m_RotationDegrees, "rotation", object);
-    JsonReadFloat3(m_ScaleBuffer, "scale", object);
-    TransformComponent* pTransform = GetTarget();
-    pTransform->Translate(m_PositionBuffer);
+    EditorBase::DeserializeFields(object);
+    ApplyPosition();
     ApplyRotation();
-    pTransform->Scale(m_ScaleBuffer);
-    pTransform->UpdateTransforms(true);
-}
-
-void TransformComponentEditor::SerializeFields(rapidjson::Value& object, JsonAllocator& allocator)
-{
-    const TransformComponent* pTransform = GetTarget();
-    JsonWriteFloat3(pTransform->GetPosition(), "position", object, allocator);
-    // The degrees as last read or edited: a quaternion has no unique angles.
-    JsonWriteFloat3(m_RotationDegrees, "rotation", object, allocator);
-    JsonWriteFloat3(pTransform->GetScale(), "scale", object, allocator);
-}
-
-void TransformComponentEditor::DrawContents()
-{
-    TransformComponent* pTransform = GetTarget();
-    if (ImGui::DragFloat3("Position", &m_PositionBuffer.x, 1.0f))
-        pTransform->Translate(m_PositionBuffer);
-    if (ImGui::DragFloat3("Rotation", &m_RotationDegrees.x, 1.0f))
-        ApplyRotation();
-    if (ImGui::DragFloat3("Scale", &m_ScaleBuffer.x, 1.0f))
-        pTransform->Scale(m_ScaleBuffer);
+    ApplyScale();
+    GetTarget()->UpdateTransforms(true);
 }
 
 void TransformComponentEditor::Update(const SceneContext&)

@@ -7,13 +7,15 @@
 class TransformComponentEditor final : public EditorBase<TransformComponent>
 {
 public:
-    TransformComponentEditor(const std::string& name, TransformComponent* pTarget) : EditorBase(name, pTarget) {}
+    TransformComponentEditor(const std::string& name, TransformComponent* pTarget) : EditorBase(name, pTarget, Fields)
+    {
+    }
     // The world values are computed once more as the inspector goes.
     ~TransformComponentEditor() override;
 
+    // The three members, then all three applied in order and the world
+    // values computed.
     void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
     void Update(const SceneContext& context) override;
 
     // Rotation about x, then about z, then about y, by degrees: the order
@@ -23,7 +25,11 @@ public:
     const XMFLOAT3& GetRotationDegrees() const { return m_RotationDegrees; }
 
 private:
-    void ApplyRotation();
+    static const Table Fields;
+
+    void ApplyPosition() { GetTarget()->Translate(m_PositionBuffer); }
+    void ApplyRotation() { GetTarget()->Rotate(QuaternionFromDegrees(m_RotationDegrees)); }
+    void ApplyScale() { GetTarget()->Scale(m_ScaleBuffer); }
 
     XMFLOAT3 m_PositionBuffer{0.0f, 0.0f, 0.0f};
     XMFLOAT3 m_RotationDegrees{0.0f, 0.0f, 0.0f};

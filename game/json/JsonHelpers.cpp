@@ -1,7 +1,6 @@
 #include "game/json/JsonHelpers.h"
 
 #include "engine/core/Logger.h"
-#include "engine/graphics/ParticleSettings.h"
 #include "platform/strings/WideString.h"
 
 #include <cfloat>
@@ -72,9 +71,8 @@ void Append(rapidjson::Value& object, std::string_view key, rapidjson::Value& va
 // Every JsonRead* helper: an absent member leaves the target alone; one that
 // `read` refuses leaves it alone too, with a warning naming what was expected.
 template <typename TRead>
-bool CheckedRead(std::string_view key, const rapidjson::Value& object, const wchar_t* expected, TRead read)
+bool CheckedRead(std::string_view key, const rapidjson::Value* pValue, const wchar_t* expected, TRead read)
 {
-    const rapidjson::Value* pValue = JsonFindMember(object, key);
     if (!pValue)
         return false;
     if (!read(*pValue))
@@ -100,10 +98,22 @@ const rapidjson::Value* JsonFindMember(const rapidjson::Value& object, std::stri
     return nullptr;
 }
 
-bool JsonReadBool(bool& target, std::string_view key, const rapidjson::Value& object)
+const rapidjson::Value* JsonFindObject(const rapidjson::Value& object, std::string_view key)
+{
+    const rapidjson::Value* pFound = nullptr;
+    CheckedRead(key, JsonFindMember(object, key), L"an object",
+                [&](const rapidjson::Value& value)
+                {
+                    pFound = value.IsObject() ? &value : nullptr;
+                    return pFound != nullptr;
+                });
+    return pFound;
+}
+
+bool JsonReadBool(bool& target, std::string_view key, const rapidjson::Value* pMember)
 {
     // Any member counts; only the literal true is true.
-    return CheckedRead(key, object, L"",
+    return CheckedRead(key, pMember, L"",
                        [&](const rapidjson::Value& value)
                        {
                            target = value.IsTrue();
@@ -111,9 +121,9 @@ bool JsonReadBool(bool& target, std::string_view key, const rapidjson::Value& ob
                        });
 }
 
-bool JsonReadInt(int& target, std::string_view key, const rapidjson::Value& object)
+bool JsonReadInt(int& target, std::string_view key, const rapidjson::Value* pMember)
 {
-    return CheckedRead(key, object, L"an integer",
+    return CheckedRead(key, pMember, L"an integer",
                        [&](const rapidjson::Value& value)
                        {
                            std::uint32_t bits = 0;
@@ -124,15 +134,15 @@ bool JsonReadInt(int& target, std::string_view key, const rapidjson::Value& obje
                        });
 }
 
-bool JsonReadUInt(unsigned int& target, std::string_view key, const rapidjson::Value& object)
+bool JsonReadUInt(unsigned int& target, std::string_view key, const rapidjson::Value* pMember)
 {
-    return CheckedRead(key, object, L"an integer",
+    return CheckedRead(key, pMember, L"an integer",
                        [&](const rapidjson::Value& value) { return IntegerBits(value, target); });
 }
 
-bool JsonReadFloat(float& target, std::string_view key, const rapidjson::Value& object)
+bool JsonReadFloat(float& target, std::string_view key, const rapidjson::Value* pMember)
 {
-    return CheckedRead(key, object, L"a number",
+    return CheckedRead(key, pMember, L"a number",
                        [&](const rapidjson::Value& value)
                        {
                            if (!value.IsNumber())
@@ -142,12 +152,12 @@ bool JsonReadFloat(float& target, std::string_view key, const rapidjson::Value& 
                        });
 }
 
-bool JsonReadFloats(float* pTarget, int count, std::string_view key, const rapidjson::Value& object)
+bool JsonReadFloats(float* pTarget, int count, std::string_view key, const rapidjson::Value* pMember)
 {
     const wchar_t* expected = count == 2   ? L"an array of 2 numbers"
                               : count == 3 ? L"an array of 3 numbers"
                                            : L"an array of 4 numbers";
-    return CheckedRead(key, object, expected,
+    return CheckedRead(key, pMember, expected,
                        [&](const rapidjson::Value& value)
                        {
                            bool fits = value.IsArray() && value.Size() >= static_cast<rapidjson::SizeType>(count);
@@ -162,9 +172,9 @@ bool JsonReadFloats(float* pTarget, int count, std::string_view key, const rapid
 }
 
 // Strings are read up to their first zero byte, as the stored files always were.
-bool JsonReadString(std::string& target, std::string_view key, const rapidjson::Value& object)
+bool JsonReadString(std::string& target, std::string_view key, const rapidjson::Value* pMember)
 {
-    return CheckedRead(key, object, L"a string",
+    return CheckedRead(key, pMember, L"a string",
                        [&](const rapidjson::Value& value)
                        {
                            if (!value.IsString())
@@ -174,9 +184,9 @@ bool JsonReadString(std::string& target, std::string_view key, const rapidjson::
                        });
 }
 
-bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidjson::Value& object)
+bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidjson::Value* pMember)
 {
-    return CheckedRead(key, object, L"a string",
+    return CheckedRead(key, pMember, L"a string",
                        [&](const rapidjson::Value& value)
                        {
                            if (!value.IsString())
@@ -186,27 +196,39 @@ bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidj
                        });
 }
 
-bool JsonReadParticleSettings(ParticleSettings& target, std::string_view key, const rapidjson::Value& object)
+bool JsonReadBool(bool& target, std::string_view key, const rapidjson::Value& object)
 {
-    return CheckedRead(key, object, L"an object",
-                       [&](const rapidjson::Value& settings)
-                       {
-                           if (!settings.IsObject())
-                               return false;
-                           JsonReadFloat(target.MinSize, "minSize", settings);
-                           JsonReadFloat(target.MaxSize, "maxSize", settings);
-                           JsonReadFloat(target.MinEnergy, "MinEnergy", settings);
-                           JsonReadFloat(target.MaxEnergy, "MaxEnergy", settings);
-                           JsonReadFloat3(target.MinVelocity, "MinVelocity", settings);
-                           JsonReadFloat3(target.MaxVelocity, "MaxVelocity", settings);
-                           JsonReadFloat(target.MinEmitterRange, "MinER", settings);
-                           JsonReadFloat(target.MaxEmitterRange, "MaxER", settings);
-                           JsonReadFloat(target.MinGrow, "MinGrow", settings);
-                           JsonReadFloat(target.MaxGrow, "MaxGrow", settings);
-                           JsonReadFloat4(target.StartColor, "StartColor", settings);
-                           JsonReadFloat4(target.EndColor, "EndColor", settings);
-                           return true;
-                       });
+    return JsonReadBool(target, key, JsonFindMember(object, key));
+}
+
+bool JsonReadInt(int& target, std::string_view key, const rapidjson::Value& object)
+{
+    return JsonReadInt(target, key, JsonFindMember(object, key));
+}
+
+bool JsonReadUInt(unsigned int& target, std::string_view key, const rapidjson::Value& object)
+{
+    return JsonReadUInt(target, key, JsonFindMember(object, key));
+}
+
+bool JsonReadFloat(float& target, std::string_view key, const rapidjson::Value& object)
+{
+    return JsonReadFloat(target, key, JsonFindMember(object, key));
+}
+
+bool JsonReadFloats(float* pTarget, int count, std::string_view key, const rapidjson::Value& object)
+{
+    return JsonReadFloats(pTarget, count, key, JsonFindMember(object, key));
+}
+
+bool JsonReadString(std::string& target, std::string_view key, const rapidjson::Value& object)
+{
+    return JsonReadString(target, key, JsonFindMember(object, key));
+}
+
+bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidjson::Value& object)
+{
+    return JsonReadWideString(target, key, JsonFindMember(object, key));
 }
 
 void JsonWriteBool(bool value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
@@ -252,25 +274,6 @@ void JsonWriteWideString(std::wstring_view value, std::string_view key, rapidjso
                          JsonAllocator& allocator)
 {
     JsonWriteString(NarrowBytes(value), key, object, allocator);
-}
-
-void JsonWriteParticleSettings(const ParticleSettings& value, std::string_view key, rapidjson::Value& object,
-                               JsonAllocator& allocator)
-{
-    rapidjson::Value settings(rapidjson::kObjectType);
-    JsonWriteFloat(value.MinSize, "minSize", settings, allocator);
-    JsonWriteFloat(value.MaxSize, "maxSize", settings, allocator);
-    JsonWriteFloat(value.MinEnergy, "MinEnergy", settings, allocator);
-    JsonWriteFloat(value.MaxEnergy, "MaxEnergy", settings, allocator);
-    JsonWriteFloat3(value.MinVelocity, "MinVelocity", settings, allocator);
-    JsonWriteFloat3(value.MaxVelocity, "MaxVelocity", settings, allocator);
-    JsonWriteFloat(value.MinEmitterRange, "MinER", settings, allocator);
-    JsonWriteFloat(value.MaxEmitterRange, "MaxER", settings, allocator);
-    JsonWriteFloat(value.MinGrow, "MinGrow", settings, allocator);
-    JsonWriteFloat(value.MaxGrow, "MaxGrow", settings, allocator);
-    JsonWriteFloat4(value.StartColor, "StartColor", settings, allocator);
-    JsonWriteFloat4(value.EndColor, "EndColor", settings, allocator);
-    Append(object, key, settings, allocator);
 }
 
 void JsonWriteValue(rapidjson::Value& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-struct ParticleSettings;
-
 // Typed reads and writes of the members of a JSON object, shared by every
 // inspector. Reading rules:
 // - an absent key leaves the target unchanged and reports nothing;
@@ -19,6 +17,9 @@ struct ParticleSettings;
 
 // The first member named key, or null when absent or when value is no object.
 const rapidjson::Value* JsonFindMember(const rapidjson::Value& object, std::string_view key);
+// The first member named key when it is an object; null when absent, or,
+// with the warning of a wrong type, when it is anything else.
+const rapidjson::Value* JsonFindObject(const rapidjson::Value& object, std::string_view key);
 
 // Only the literal true is true; false, null, 1 and "true" all read as false.
 bool JsonReadBool(bool& target, std::string_view key, const rapidjson::Value& object);
@@ -46,9 +47,6 @@ inline bool JsonReadFloat4(float* pTarget, std::string_view key, const rapidjson
 bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidjson::Value& object);
 // Bytes up to the first zero byte.
 bool JsonReadString(std::string& target, std::string_view key, const rapidjson::Value& object);
-// The twelve members of a particle-settings object; each missing one leaves
-// its fields unchanged.
-bool JsonReadParticleSettings(ParticleSettings& target, std::string_view key, const rapidjson::Value& object);
 
 void JsonWriteBool(bool value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator);
 void JsonWriteInt(int value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator);
@@ -78,10 +76,19 @@ void JsonWriteString(std::string_view value, std::string_view key, rapidjson::Va
 // The low byte of every unit.
 void JsonWriteWideString(std::wstring_view value, std::string_view key, rapidjson::Value& object,
                          JsonAllocator& allocator);
-void JsonWriteParticleSettings(const ParticleSettings& value, std::string_view key, rapidjson::Value& object,
-                               JsonAllocator& allocator);
 // Appends an already built value (object, array) under key.
 void JsonWriteValue(rapidjson::Value& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator);
+
+// The same reads of a member looked up already (null: absent), for a reader
+// that knows without a look-up that a key is absent; key names the member in
+// a warning.
+bool JsonReadBool(bool& target, std::string_view key, const rapidjson::Value* pMember);
+bool JsonReadInt(int& target, std::string_view key, const rapidjson::Value* pMember);
+bool JsonReadUInt(unsigned int& target, std::string_view key, const rapidjson::Value* pMember);
+bool JsonReadFloat(float& target, std::string_view key, const rapidjson::Value* pMember);
+bool JsonReadFloats(float* pTarget, int count, std::string_view key, const rapidjson::Value* pMember);
+bool JsonReadString(std::string& target, std::string_view key, const rapidjson::Value* pMember);
+bool JsonReadWideString(std::wstring& target, std::string_view key, const rapidjson::Value* pMember);
 
 // Vector structs (x, y[, z[, w]] floats) read and written like float arrays.
 template <typename V>
@@ -101,61 +108,70 @@ concept JsonVector4 = JsonVector3<V> && requires(V v)
     v.w;
 };
 
-template <JsonVector2 V>
-bool JsonReadFloat2(V& target, std::string_view key, const rapidjson::Value& object)
+// The first N components (x, y, z, w) of a vector struct, read from the
+// member looked up already (null: absent), written as an array.
+template <typename V, int N>
+bool JsonReadVector(V& target, std::string_view key, const rapidjson::Value* pMember)
 {
-    float values[2] = {target.x, target.y};
-    if (!JsonReadFloats(values, 2, key, object))
+    float values[N];
+    if (!JsonReadFloats(values, N, key, pMember))
         return false;
     target.x = values[0];
     target.y = values[1];
+    if constexpr (N > 2)
+        target.z = values[2];
+    if constexpr (N > 3)
+        target.w = values[3];
     return true;
+}
+
+template <typename V, int N>
+void JsonWriteVector(const V& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
+{
+    float values[N];
+    values[0] = value.x;
+    values[1] = value.y;
+    if constexpr (N > 2)
+        values[2] = value.z;
+    if constexpr (N > 3)
+        values[3] = value.w;
+    JsonWriteFloats(values, N, key, object, allocator);
+}
+
+template <JsonVector2 V>
+bool JsonReadFloat2(V& target, std::string_view key, const rapidjson::Value& object)
+{
+    return JsonReadVector<V, 2>(target, key, JsonFindMember(object, key));
 }
 
 template <JsonVector3 V>
 bool JsonReadFloat3(V& target, std::string_view key, const rapidjson::Value& object)
 {
-    float values[3] = {target.x, target.y, target.z};
-    if (!JsonReadFloats(values, 3, key, object))
-        return false;
-    target.x = values[0];
-    target.y = values[1];
-    target.z = values[2];
-    return true;
+    return JsonReadVector<V, 3>(target, key, JsonFindMember(object, key));
 }
 
 template <JsonVector4 V>
 bool JsonReadFloat4(V& target, std::string_view key, const rapidjson::Value& object)
 {
-    float values[4] = {target.x, target.y, target.z, target.w};
-    if (!JsonReadFloats(values, 4, key, object))
-        return false;
-    target.x = values[0];
-    target.y = values[1];
-    target.z = values[2];
-    target.w = values[3];
-    return true;
+    return JsonReadVector<V, 4>(target, key, JsonFindMember(object, key));
 }
 
 template <JsonVector2 V>
 void JsonWriteFloat2(const V& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
 {
-    const float values[2] = {value.x, value.y};
-    JsonWriteFloats(values, 2, key, object, allocator);
+    JsonWriteVector<V, 2>(value, key, object, allocator);
 }
 
 template <JsonVector3 V>
 void JsonWriteFloat3(const V& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
 {
-    const float values[3] = {value.x, value.y, value.z};
-    JsonWriteFloats(values, 3, key, object, allocator);
+    JsonWriteVector<V, 3>(value, key, object, allocator);
 }
 
 template <JsonVector4 V>
 void JsonWriteFloat4(const V& value, std::string_view key, rapidjson::Value& object, JsonAllocator& allocator)
 {
-    const float values[4] = {value.x, value.y, value.z, value.w};
-    JsonWriteFloats(values, 4, key, object, allocator);
+    JsonWriteVector<V, 4>(value, key, object, allocator);
 }
 
 // Prefab fields hold a reference with Load(narrow path) and GetPath(). An

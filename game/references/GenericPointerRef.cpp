@@ -6,8 +6,14 @@
 void GenericPointerRef::Deserialize(GenericPointerRef& reference, std::string_view key, const rapidjson::Value& object,
                                     const BaseComponent* pOwner)
 {
+    Deserialize(reference, key, JsonFindMember(object, key), pOwner);
+}
+
+void GenericPointerRef::Deserialize(GenericPointerRef& reference, std::string_view key, const rapidjson::Value* pMember,
+                                    const BaseComponent* pOwner)
+{
     int id = 0;
-    if (JsonReadInt(id, key, object))
+    if (JsonReadInt(id, key, pMember))
         PendingReferences::Add(&reference, PendingReferences::ApplyIdOffset(id), pOwner);
 }
 

@@ -24,6 +24,9 @@ public:
     // field if its holder is destroyed before the drain.
     static void Deserialize(GenericPointerRef& reference, std::string_view key, const rapidjson::Value& object,
                             const BaseComponent* pOwner = nullptr);
+    // The same with the member found already (null: absent).
+    static void Deserialize(GenericPointerRef& reference, std::string_view key, const rapidjson::Value* pMember,
+                            const BaseComponent* pOwner);
     static void Serialize(const GenericPointerRef& reference, std::string_view key, rapidjson::Value& object,
                           JsonAllocator& allocator);
 

@@ -5,11 +5,13 @@
 class AudioListenerComponentEditor final : public EditorBase<AudioListenerComponent>
 {
 public:
-    AudioListenerComponentEditor(const std::string& name, AudioListenerComponent* pTarget) : EditorBase(name, pTarget)
+    AudioListenerComponentEditor(const std::string& name, AudioListenerComponent* pTarget)
+        : EditorBase(name, pTarget, Fields)
     {
     }
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&AudioListenerComponent::ListenerID>("ListenerID"),
+    }};
 };

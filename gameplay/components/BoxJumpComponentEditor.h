@@ -5,9 +5,16 @@
 class BoxJumpComponentEditor final : public EditorBase<BoxJumpComponent>
 {
 public:
-    BoxJumpComponentEditor(const std::string& name, BoxJumpComponent* pTarget) : EditorBase(name, pTarget) {}
+    BoxJumpComponentEditor(const std::string& name, BoxJumpComponent* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&BoxJumpComponent::Event>("Event"),
+        Field::Of<&BoxJumpComponent::Model>("Model"),
+        Field::Of<&BoxJumpComponent::JumpForce>("JumpForce"),
+        Field::Of<&BoxJumpComponent::MinIntensity>("MinIntensity"),
+        Field::Of<&BoxJumpComponent::MaxIntensity>("MaxIntensity"),
+        Field::Of<&BoxJumpComponent::AnimationTime>("AnimationTime"),
+        Field::Of<&BoxJumpComponent::NumBoxJumps>("NumBoxJumps"),
+    }};
 };

@@ -5,9 +5,16 @@
 class ButtonComponentEditor final : public EditorBase<ButtonComponent>
 {
 public:
-    ButtonComponentEditor(const std::string& name, ButtonComponent* pTarget) : EditorBase(name, pTarget) {}
+    ButtonComponentEditor(const std::string& name, ButtonComponent* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&ButtonComponent::Sprite>("Sprite"),
+        Field::Of<&ButtonComponent::Text>("Text"),
+        Field::Of<&ButtonComponent::Event>("Event"),
+        Field::Of<&ButtonComponent::SpriteNormalColor>("SpriteNormalColor"),
+        Field::Of<&ButtonComponent::SpriteHighlightColor>("SpriteHighlightColor"),
+        Field::Of<&ButtonComponent::TextNormalColor>("TextNormalColor"),
+        Field::Of<&ButtonComponent::TextHighlightColor>("TextHighlightColor"),
+    }};
 };

@@ -7,6 +7,4 @@ class CaptureMouseComponentEditor final : public EditorBase<CaptureMouseComponen
 {
 public:
     CaptureMouseComponentEditor(const std::string& name, CaptureMouseComponent* pTarget) : EditorBase(name, pTarget) {}
-
-    void DrawContents() override {}
 };

@@ -5,9 +5,15 @@
 class ColorChangeComponentEditor final : public EditorBase<ColorChangeComponent>
 {
 public:
-    ColorChangeComponentEditor(const std::string& name, ColorChangeComponent* pTarget) : EditorBase(name, pTarget) {}
+    ColorChangeComponentEditor(const std::string& name, ColorChangeComponent* pTarget)
+        : EditorBase(name, pTarget, Fields)
+    {
+    }
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&ColorChangeComponent::Model>("Model"),
+        Field::Of<&ColorChangeComponent::Blue>("Blue"),
+        Field::Of<&ColorChangeComponent::Red>("Red"),
+    }};
 };

@@ -5,15 +5,23 @@
 class ColorCollisionComponentEditor final : public EditorBase<ColorCollisionComponent>
 {
 public:
-    ColorCollisionComponentEditor(const std::string& name, ColorCollisionComponent* pTarget) : EditorBase(name, pTarget)
+    ColorCollisionComponentEditor(const std::string& name, ColorCollisionComponent* pTarget)
+        : EditorBase(name, pTarget, Fields)
     {
     }
-
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
 
 private:
     bool m_BlueExpanded = false;
     bool m_RedExpanded = false;
+
+    static inline const Table Fields{{
+        Field::Of<&ColorCollisionComponent::Controller>("Controller"),
+        Field::Of<&ColorCollisionComponent::RigidBody>("RigidBody"),
+        Field::Of<&ColorCollisionComponent::BlueIgnoreCollision>("BlueIgnoreCollision")
+            .Labelled("Blue Ignore Collision")
+            .Groups<&ColorCollisionComponentEditor::m_BlueExpanded>(0),
+        Field::Of<&ColorCollisionComponent::RedIgnoreCollision>("RedIgnoreCollision")
+            .Labelled("Red Ignore Collision")
+            .Groups<&ColorCollisionComponentEditor::m_RedExpanded>(0),
+    }};
 };

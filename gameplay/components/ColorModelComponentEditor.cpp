@@ -3,64 +3,62 @@
 #include "engine/scene/GameObject.h"
 #include "game/scene/FileScene.h"
 
-#include <imgui.h>
+const ColorModelComponentEditor::Table ColorModelComponentEditor::Fields{
+    {
+        Field::Of<&ColorModelComponent::Model>("Model"),
+        Field::Of<&ColorModelComponent::NormalModel>("NormalModel").ReadOnly().Drops(EditorGui::ModelPayload),
+        Field::Of<&ColorModelComponent::SpecialModel>("SpecialModel").ReadOnly().Drops(EditorGui::ModelPayload),
+        Field::Of<&ColorModelComponentEditor::NormalId>("NormalMaterial")
+            .Then<&ColorModelComponentEditor::FindNormal>()
+            .DrawWith<&ColorModelComponentEditor::DrawNormal>()
+            .Labelled("Normal Material"),
+        Field::Of<&ColorModelComponentEditor::SpecialId>("SpecialMaterial")
+            .Then<&ColorModelComponentEditor::FindSpecial>()
+            .DrawWith<&ColorModelComponentEditor::DrawSpecial>()
+            .Labelled("Special Material"),
+        Field::Of<&ColorModelComponent::IsRed>("IsRed"),
+    },
+    {"IsRed", "Model", "NormalModel", "SpecialModel", "NormalMaterial", "SpecialMaterial"}};
 
-MaterialEntry ColorModelComponentEditor::FindEntry(const FileScene* pScene, unsigned int id)
+void ColorModelComponentEditor::FindEntry(MaterialEntry& entry, const FileScene* pScene, unsigned int id)
 {
     if (!pScene || pScene->GetMaterials().empty())
-        return MaterialEntry{};
-    for (const MaterialEntry& entry : pScene->GetMaterials())
-        if (entry.Id == id)
-            return entry;
-    return pScene->GetMaterials().front();
+    {
+        entry = MaterialEntry{};
+        return;
+    }
+    const MaterialEntry* pFound = &pScene->GetMaterials().front();
+    for (const MaterialEntry& listed : pScene->GetMaterials())
+    {
+        if (listed.Id == id)
+        {
+            pFound = &listed;
+            break;
+        }
+    }
+    entry = *pFound;
 }
 
-void ColorModelComponentEditor::DeserializeFields(const rapidjson::Value& object)
+void ColorModelComponentEditor::FindNormal()
 {
-    ColorModelComponent* pColor = GetTarget();
-    ReadReference(pColor->Model, "Model", object);
-    JsonReadWideString(pColor->NormalModel, "NormalModel", object);
-    JsonReadWideString(pColor->SpecialModel, "SpecialModel", object);
-    // Looked up whether or not the member is present.
-    unsigned int id = pColor->NormalMaterial.Id;
-    JsonReadUInt(id, "NormalMaterial", object);
-    pColor->NormalMaterial = FindEntry(GetScene(), id);
-    id = pColor->SpecialMaterial.Id;
-    JsonReadUInt(id, "SpecialMaterial", object);
-    pColor->SpecialMaterial = FindEntry(GetScene(), id);
-    JsonReadBool(pColor->IsRed, "IsRed", object);
+    FindEntry(GetTarget()->NormalMaterial, GetScene(), GetTarget()->NormalMaterial.Id);
 }
 
-void ColorModelComponentEditor::SerializeFields(rapidjson::Value& object, JsonAllocator& allocator)
+void ColorModelComponentEditor::FindSpecial()
 {
-    const ColorModelComponent* pColor = GetTarget();
-    GenericPointerRef::Serialize(pColor->Model, "Model", object, allocator);
-    JsonWriteWideString(pColor->NormalModel, "NormalModel", object, allocator);
-    JsonWriteWideString(pColor->SpecialModel, "SpecialModel", object, allocator);
-    JsonWriteUInt(pColor->NormalMaterial.Id, "NormalMaterial", object, allocator);
-    JsonWriteUInt(pColor->SpecialMaterial.Id, "SpecialMaterial", object, allocator);
-    JsonWriteBool(pColor->IsRed, "IsRed", object, allocator);
+    FindEntry(GetTarget()->SpecialMaterial, GetScene(), GetTarget()->SpecialMaterial.Id);
 }
 
-void ColorModelComponentEditor::DrawContents()
+bool ColorModelComponentEditor::DrawMaterial(MaterialEntry& entry, const char* label)
 {
-    ColorModelComponent* pColor = GetTarget();
-    ImGui::Checkbox("IsRed", &pColor->IsRed);
-    PointerReference<ModelComponent>::DrawField(&pColor->Model, "Model");
-    EditorGui::InputWideString(pColor->NormalModel, "NormalModel", true);
-    EditorGui::PathDropTarget(pColor->NormalModel, "model");
-    EditorGui::InputWideString(pColor->SpecialModel, "SpecialModel", true);
-    EditorGui::PathDropTarget(pColor->SpecialModel, "model");
-
     // A dropped entry is looked up again in the scene of the component's
     // object, so the field holds that scene's own entry.
-    const FileScene* pScene =
-        dynamic_cast<const FileScene*>(pColor->GetGameObject() ? pColor->GetGameObject()->GetScene() : nullptr);
-    EditorGui::ReadOnlyText(pColor->NormalMaterial.Name, "Normal Material");
+    const GameObject* pObject = GetTarget()->GetGameObject();
+    const FileScene* pScene = dynamic_cast<const FileScene*>(pObject ? pObject->GetScene() : nullptr);
+    EditorGui::ReadOnlyText(entry.Name, label);
     MaterialEntry dropped;
-    if (EditorGui::MaterialDropTarget(dropped))
-        pColor->NormalMaterial = FindEntry(pScene, dropped.Id);
-    EditorGui::ReadOnlyText(pColor->SpecialMaterial.Name, "Special Material");
-    if (EditorGui::MaterialDropTarget(dropped))
-        pColor->SpecialMaterial = FindEntry(pScene, dropped.Id);
+    if (!EditorGui::MaterialDropTarget(dropped))
+        return false;
+    FindEntry(entry, pScene, dropped.Id);
+    return true;
 }

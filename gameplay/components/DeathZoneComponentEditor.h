@@ -5,15 +5,12 @@
 class DeathZoneComponentEditor final : public EditorBase<DeathZoneComponent>
 {
 public:
-    DeathZoneComponentEditor(const std::string& name, DeathZoneComponent* pTarget) : EditorBase(name, pTarget) {}
+    DeathZoneComponentEditor(const std::string& name, DeathZoneComponent* pTarget) : EditorBase(name, pTarget, Fields)
+    {
+    }
 
-    void DeserializeFields(const rapidjson::Value& object) override
-    {
-        JsonReadUInt(GetTarget()->TriggerTag, "TriggerTag", object);
-    }
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
-    {
-        JsonWriteUInt(GetTarget()->TriggerTag, "TriggerTag", object, allocator);
-    }
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&DeathZoneComponent::TriggerTag>("TriggerTag").Tag(),
+    }};
 };

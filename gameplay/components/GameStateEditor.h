@@ -5,9 +5,11 @@
 class GameStateEditor final : public EditorBase<GameState>
 {
 public:
-    GameStateEditor(const std::string& name, GameState* pTarget) : EditorBase(name, pTarget) {}
+    GameStateEditor(const std::string& name, GameState* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&GameState::PlayerSpawner>("PlayerSpawner"),
+        Field::Of<&GameState::Lives>("Lives"),
+    }};
 };

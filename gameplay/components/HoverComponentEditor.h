@@ -5,21 +5,11 @@
 class HoverComponentEditor final : public EditorBase<HoverComponent>
 {
 public:
-    HoverComponentEditor(const std::string& name, HoverComponent* pTarget) : EditorBase(name, pTarget) {}
+    HoverComponentEditor(const std::string& name, HoverComponent* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override
-    {
-        JsonReadFloat3(GetTarget()->HoverAmplitude, "HoverAmplitude", object);
-        JsonReadFloat(GetTarget()->HoverTime, "HoverTime", object);
-    }
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
-    {
-        JsonWriteFloat3(GetTarget()->HoverAmplitude, "HoverAmplitude", object, allocator);
-        JsonWriteFloat(GetTarget()->HoverTime, "HoverTime", object, allocator);
-    }
-    void DrawContents() override
-    {
-        ImGui::DragFloat3("HoverAmplitude", &GetTarget()->HoverAmplitude.x, 1.0f);
-        ImGui::DragFloat("HoverTime", &GetTarget()->HoverTime, 1.0f, 0.0f, 0.0f, "%.3f");
-    }
+private:
+    static inline const Table Fields{{
+        Field::Of<&HoverComponent::HoverAmplitude>("HoverAmplitude"),
+        Field::Of<&HoverComponent::HoverTime>("HoverTime"),
+    }};
 };

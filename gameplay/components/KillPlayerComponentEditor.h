@@ -5,15 +5,12 @@
 class KillPlayerComponentEditor final : public EditorBase<KillPlayerComponent>
 {
 public:
-    KillPlayerComponentEditor(const std::string& name, KillPlayerComponent* pTarget) : EditorBase(name, pTarget) {}
+    KillPlayerComponentEditor(const std::string& name, KillPlayerComponent* pTarget) : EditorBase(name, pTarget, Fields)
+    {
+    }
 
-    void DeserializeFields(const rapidjson::Value& object) override
-    {
-        JsonReadPrefab(GetTarget()->DeathPrefab, "DeathPrefab", object);
-    }
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
-    {
-        JsonWritePrefab(GetTarget()->DeathPrefab, "DeathPrefab", object, allocator);
-    }
-    void DrawContents() override { EditorGui::PrefabField(GetTarget()->DeathPrefab, "DeathPrefab"); }
+private:
+    static inline const Table Fields{{
+        Field::Of<&KillPlayerComponent::DeathPrefab>("DeathPrefab"),
+    }};
 };

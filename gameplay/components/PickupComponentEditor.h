@@ -5,9 +5,16 @@
 class PickupComponentEditor final : public EditorBase<PickupComponent>
 {
 public:
-    PickupComponentEditor(const std::string& name, PickupComponent* pTarget) : EditorBase(name, pTarget) {}
+    PickupComponentEditor(const std::string& name, PickupComponent* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&PickupComponent::Event>("Event"),
+        Field::Of<&PickupComponent::RootParent>("RootParent"),
+        Field::Of<&PickupComponent::SpawnTransform>("SpawnTransform"),
+        Field::Of<&PickupComponent::SpawnOnPickup>("SpawnOnPickup"),
+        Field::Of<&PickupComponent::PickupTime>("PickupTime"),
+        Field::Of<&PickupComponent::DespawnTime>("DespawnTime"),
+        Field::Of<&PickupComponent::TriggerTag>("TriggerTag").Tag(),
+    }};
 };

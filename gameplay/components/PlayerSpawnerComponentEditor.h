@@ -5,11 +5,16 @@
 class PlayerSpawnerComponentEditor final : public EditorBase<PlayerSpawnerComponent>
 {
 public:
-    PlayerSpawnerComponentEditor(const std::string& name, PlayerSpawnerComponent* pTarget) : EditorBase(name, pTarget)
+    PlayerSpawnerComponentEditor(const std::string& name, PlayerSpawnerComponent* pTarget)
+        : EditorBase(name, pTarget, Fields)
     {
     }
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&PlayerSpawnerComponent::OnDeathEvent>("OnDeathEvent"),
+        Field::Of<&PlayerSpawnerComponent::PlayerPrefab>("PlayerPrefab"),
+        Field::Of<&PlayerSpawnerComponent::RespawnPoint>("RespawnPoint"),
+        Field::Of<&PlayerSpawnerComponent::RespawnTime>("RespawnTime"),
+    }};
 };

@@ -12,11 +12,10 @@ namespace
 const wchar_t* const PreviewName = L"*Hidden*";
 }
 
-void PrefabComponentEditor::DrawContents()
-{
-    if (EditorGui::PrefabField(GetTarget()->Prefab, "Prefab"))
-        m_RebuildRequested = true;
-}
+// A dropped prefab rebuilds the preview.
+const PrefabComponentEditor::Table PrefabComponentEditor::Fields{{
+    Field::Of<&PrefabComponent::Prefab>("Prefab").Changed<&PrefabComponentEditor::RequestRebuild>(),
+}};
 
 void PrefabComponentEditor::RebuildPreview()
 {

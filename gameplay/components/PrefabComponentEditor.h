@@ -9,22 +9,16 @@ class GameObject;
 class PrefabComponentEditor final : public EditorBase<PrefabComponent>
 {
 public:
-    PrefabComponentEditor(const std::string& name, PrefabComponent* pTarget) : EditorBase(name, pTarget) {}
+    PrefabComponentEditor(const std::string& name, PrefabComponent* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override
-    {
-        JsonReadPrefab(GetTarget()->Prefab, "Prefab", object);
-    }
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
-    {
-        JsonWritePrefab(GetTarget()->Prefab, "Prefab", object, allocator);
-    }
-    void DrawContents() override;
     void Update(const SceneContext& context) override;
 
     GameObject* GetPreview() const { return m_pPreview; }
 
 private:
+    static const Table Fields;
+
+    void RequestRebuild() { m_RebuildRequested = true; }
     void RebuildPreview();
 
     GameObject* m_pPreview = nullptr;

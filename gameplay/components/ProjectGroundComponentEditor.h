@@ -5,11 +5,16 @@
 class ProjectGroundComponentEditor final : public EditorBase<ProjectGroundComponent>
 {
 public:
-    ProjectGroundComponentEditor(const std::string& name, ProjectGroundComponent* pTarget) : EditorBase(name, pTarget)
+    ProjectGroundComponentEditor(const std::string& name, ProjectGroundComponent* pTarget)
+        : EditorBase(name, pTarget, Fields)
     {
     }
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&ProjectGroundComponent::TrackObject>("TrackObject"),
+        Field::Of<&ProjectGroundComponent::CollisionController>("CollisionController"),
+        Field::Of<&ProjectGroundComponent::CollisionBody>("CollisionBody"),
+        Field::Of<&ProjectGroundComponent::TrackPlayer>("TrackPlayer"),
+    }};
 };

@@ -5,15 +5,10 @@
 class RotationComponentEditor final : public EditorBase<RotationComponent>
 {
 public:
-    RotationComponentEditor(const std::string& name, RotationComponent* pTarget) : EditorBase(name, pTarget) {}
+    RotationComponentEditor(const std::string& name, RotationComponent* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override
-    {
-        JsonReadFloat3(GetTarget()->RotationSpeed, "RotationSpeed", object);
-    }
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
-    {
-        JsonWriteFloat3(GetTarget()->RotationSpeed, "RotationSpeed", object, allocator);
-    }
-    void DrawContents() override { ImGui::DragFloat3("RotationSpeed", &GetTarget()->RotationSpeed.x, 1.0f); }
+private:
+    static inline const Table Fields{{
+        Field::Of<&RotationComponent::RotationSpeed>("RotationSpeed"),
+    }};
 };

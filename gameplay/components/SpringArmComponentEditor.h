@@ -5,9 +5,14 @@
 class SpringArmComponentEditor final : public EditorBase<SpringArmComponent>
 {
 public:
-    SpringArmComponentEditor(const std::string& name, SpringArmComponent* pTarget) : EditorBase(name, pTarget) {}
+    SpringArmComponentEditor(const std::string& name, SpringArmComponent* pTarget) : EditorBase(name, pTarget, Fields)
+    {
+    }
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&SpringArmComponent::Camera>("Camera"),
+        Field::Of<&SpringArmComponent::Distance>("Distance"),
+        Field::Of<&SpringArmComponent::MinDistance>("MinDistance"),
+    }};
 };

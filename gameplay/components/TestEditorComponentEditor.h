@@ -5,9 +5,12 @@
 class TestEditorComponentEditor final : public EditorBase<TestEditorComponent>
 {
 public:
-    TestEditorComponentEditor(const std::string& name, TestEditorComponent* pTarget) : EditorBase(name, pTarget) {}
+    TestEditorComponentEditor(const std::string& name, TestEditorComponent* pTarget) : EditorBase(name, pTarget, Fields)
+    {
+    }
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&TestEditorComponent::Transform>("Transform"),
+    }};
 };

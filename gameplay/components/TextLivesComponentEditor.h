@@ -5,15 +5,12 @@
 class TextLivesComponentEditor final : public EditorBase<TextLivesComponent>
 {
 public:
-    TextLivesComponentEditor(const std::string& name, TextLivesComponent* pTarget) : EditorBase(name, pTarget) {}
+    TextLivesComponentEditor(const std::string& name, TextLivesComponent* pTarget) : EditorBase(name, pTarget, Fields)
+    {
+    }
 
-    void DeserializeFields(const rapidjson::Value& object) override
-    {
-        ReadReference(GetTarget()->Text, "Text", object);
-    }
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
-    {
-        GenericPointerRef::Serialize(GetTarget()->Text, "Text", object, allocator);
-    }
-    void DrawContents() override { PointerReference<TextComponent>::DrawField(&GetTarget()->Text, "Text"); }
+private:
+    static inline const Table Fields{{
+        Field::Of<&TextLivesComponent::Text>("Text"),
+    }};
 };

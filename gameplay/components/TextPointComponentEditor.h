@@ -5,15 +5,12 @@
 class TextPointComponentEditor final : public EditorBase<TextPointComponent>
 {
 public:
-    TextPointComponentEditor(const std::string& name, TextPointComponent* pTarget) : EditorBase(name, pTarget) {}
+    TextPointComponentEditor(const std::string& name, TextPointComponent* pTarget) : EditorBase(name, pTarget, Fields)
+    {
+    }
 
-    void DeserializeFields(const rapidjson::Value& object) override
-    {
-        ReadReference(GetTarget()->Text, "Text", object);
-    }
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
-    {
-        GenericPointerRef::Serialize(GetTarget()->Text, "Text", object, allocator);
-    }
-    void DrawContents() override { PointerReference<TextComponent>::DrawField(&GetTarget()->Text, "Text"); }
+private:
+    static inline const Table Fields{{
+        Field::Of<&TextPointComponent::Text>("Text"),
+    }};
 };

@@ -5,9 +5,15 @@
 class TrackObjectComponentEditor final : public EditorBase<TrackObjectComponent>
 {
 public:
-    TrackObjectComponentEditor(const std::string& name, TrackObjectComponent* pTarget) : EditorBase(name, pTarget) {}
+    TrackObjectComponentEditor(const std::string& name, TrackObjectComponent* pTarget)
+        : EditorBase(name, pTarget, Fields)
+    {
+    }
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&TrackObjectComponent::TrackedTransform>("TrackedTransform"),
+        Field::Of<&TrackObjectComponent::SmoothSpeed>("SmoothSpeed"),
+        Field::Of<&TrackObjectComponent::TrackPlayer>("TrackPlayer"),
+    }};
 };

@@ -5,9 +5,13 @@
 class AfterTimeEventEditor final : public EditorBase<AfterTimeEvent>
 {
 public:
-    AfterTimeEventEditor(const std::string& name, AfterTimeEvent* pTarget) : EditorBase(name, pTarget) {}
+    AfterTimeEventEditor(const std::string& name, AfterTimeEvent* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&AfterTimeEvent::Event>("Event"),
+        Field::Of<&AfterTimeEvent::EventTime>("EventTime"),
+        Field::Of<&AfterTimeEvent::Timer>("StartTime"),
+        Field::Of<&AfterTimeEvent::Repeat>("Repeat"),
+    }};
 };

@@ -5,9 +5,12 @@
 class EventActivateEditor final : public EditorBase<EventActivate>
 {
 public:
-    EventActivateEditor(const std::string& name, EventActivate* pTarget) : EditorBase(name, pTarget) {}
+    EventActivateEditor(const std::string& name, EventActivate* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&EventActivate::ActivateObject>("ActivateObject"),
+        Field::Of<&EventActivate::ChainEvent>("ChainEvent"),
+        Field::Of<&EventActivate::ActiveFlag>("Activate"),
+    }};
 };

@@ -7,6 +7,4 @@ class EventAddLiveEditor final : public EditorBase<EventAddLive>
 {
 public:
     EventAddLiveEditor(const std::string& name, EventAddLive* pTarget) : EditorBase(name, pTarget) {}
-
-    void DrawContents() override {}
 };

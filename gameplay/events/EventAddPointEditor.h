@@ -7,6 +7,4 @@ class EventAddPointEditor final : public EditorBase<EventAddPoint>
 {
 public:
     EventAddPointEditor(const std::string& name, EventAddPoint* pTarget) : EditorBase(name, pTarget) {}
-
-    void DrawContents() override {}
 };

@@ -5,15 +5,10 @@
 class EventCaptureMouseEditor final : public EditorBase<EventCaptureMouse>
 {
 public:
-    EventCaptureMouseEditor(const std::string& name, EventCaptureMouse* pTarget) : EditorBase(name, pTarget) {}
+    EventCaptureMouseEditor(const std::string& name, EventCaptureMouse* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override
-    {
-        JsonReadBool(GetTarget()->Capture, "Capture", object);
-    }
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
-    {
-        JsonWriteBool(GetTarget()->Capture, "Capture", object, allocator);
-    }
-    void DrawContents() override { ImGui::Checkbox("Capture", &GetTarget()->Capture); }
+private:
+    static inline const Table Fields{{
+        Field::Of<&EventCaptureMouse::Capture>("Capture"),
+    }};
 };

@@ -5,9 +5,11 @@
 class EventLoadSceneEditor final : public EditorBase<EventLoadScene>
 {
 public:
-    EventLoadSceneEditor(const std::string& name, EventLoadScene* pTarget) : EditorBase(name, pTarget) {}
+    EventLoadSceneEditor(const std::string& name, EventLoadScene* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&EventLoadScene::ChainEvent>("ChainEvent"),
+        Field::Of<&EventLoadScene::SceneName>("SceneName"),
+    }};
 };

@@ -5,9 +5,11 @@
 class EventMoveObjectEditor final : public EditorBase<EventMoveObject>
 {
 public:
-    EventMoveObjectEditor(const std::string& name, EventMoveObject* pTarget) : EditorBase(name, pTarget) {}
+    EventMoveObjectEditor(const std::string& name, EventMoveObject* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&EventMoveObject::ChainEvent>("ChainEvent"),
+        Field::Of<&EventMoveObject::MoveDistance>("MoveDistance"),
+    }};
 };

@@ -5,21 +5,11 @@
 class EventPauseEditor final : public EditorBase<EventPause>
 {
 public:
-    EventPauseEditor(const std::string& name, EventPause* pTarget) : EditorBase(name, pTarget) {}
+    EventPauseEditor(const std::string& name, EventPause* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override
-    {
-        ReadReference(GetTarget()->ChainEvent, "ChainEvent", object);
-        JsonReadBool(GetTarget()->SetPaused, "SetPaused", object);
-    }
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
-    {
-        GenericPointerRef::Serialize(GetTarget()->ChainEvent, "ChainEvent", object, allocator);
-        JsonWriteBool(GetTarget()->SetPaused, "SetPaused", object, allocator);
-    }
-    void DrawContents() override
-    {
-        PointerReference<EventComponent>::DrawField(&GetTarget()->ChainEvent, "ChainEvent");
-        ImGui::Checkbox("SetPaused", &GetTarget()->SetPaused);
-    }
+private:
+    static inline const Table Fields{{
+        Field::Of<&EventPause::ChainEvent>("ChainEvent"),
+        Field::Of<&EventPause::SetPaused>("SetPaused"),
+    }};
 };

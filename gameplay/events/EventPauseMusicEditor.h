@@ -5,21 +5,11 @@
 class EventPauseMusicEditor final : public EditorBase<EventPauseMusic>
 {
 public:
-    EventPauseMusicEditor(const std::string& name, EventPauseMusic* pTarget) : EditorBase(name, pTarget) {}
+    EventPauseMusicEditor(const std::string& name, EventPauseMusic* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override
-    {
-        ReadReference(GetTarget()->ChainEvent, "ChainEvent", object);
-        JsonReadBool(GetTarget()->PauseMusic, "PauseMusic", object);
-    }
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
-    {
-        GenericPointerRef::Serialize(GetTarget()->ChainEvent, "ChainEvent", object, allocator);
-        JsonWriteBool(GetTarget()->PauseMusic, "PauseMusic", object, allocator);
-    }
-    void DrawContents() override
-    {
-        PointerReference<EventComponent>::DrawField(&GetTarget()->ChainEvent, "ChainEvent");
-        ImGui::Checkbox("PauseMusic", &GetTarget()->PauseMusic);
-    }
+private:
+    static inline const Table Fields{{
+        Field::Of<&EventPauseMusic::ChainEvent>("ChainEvent"),
+        Field::Of<&EventPauseMusic::PauseMusic>("PauseMusic"),
+    }};
 };

@@ -5,15 +5,10 @@
 class EventPlaySoundEditor final : public EditorBase<EventPlaySound>
 {
 public:
-    EventPlaySoundEditor(const std::string& name, EventPlaySound* pTarget) : EditorBase(name, pTarget) {}
+    EventPlaySoundEditor(const std::string& name, EventPlaySound* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override
-    {
-        ReadReference(GetTarget()->Sound, "Sound", object);
-    }
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
-    {
-        GenericPointerRef::Serialize(GetTarget()->Sound, "Sound", object, allocator);
-    }
-    void DrawContents() override { PointerReference<SoundComponent>::DrawField(&GetTarget()->Sound, "Sound"); }
+private:
+    static inline const Table Fields{{
+        Field::Of<&EventPlaySound::Sound>("Sound"),
+    }};
 };

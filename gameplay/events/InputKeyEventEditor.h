@@ -1,14 +1,18 @@
 #pragma once
 #include "game/editor/EditorBase.h"
-#include "gameplay/components/EventComponent.h"
 #include "gameplay/events/InputKeyEvent.h"
 
+// The action registered at Initialize keeps the values it was made with.
 class InputKeyEventEditor final : public EditorBase<InputKeyEvent>
 {
 public:
-    InputKeyEventEditor(const std::string& name, InputKeyEvent* pTarget) : EditorBase(name, pTarget) {}
+    InputKeyEventEditor(const std::string& name, InputKeyEvent* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override;
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&InputKeyEvent::Event>("Event"),
+        Field::Of<&InputKeyEvent::KeyboardKey>("KeyboardKey"),
+        Field::Of<&InputKeyEvent::MouseKey>("MouseKey"),
+        Field::Of<&InputKeyEvent::GamepadKey>("GamepadKey"),
+    }};
 };

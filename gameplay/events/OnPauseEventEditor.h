@@ -5,24 +5,12 @@
 class OnPauseEventEditor final : public EditorBase<OnPauseEvent>
 {
 public:
-    OnPauseEventEditor(const std::string& name, OnPauseEvent* pTarget) : EditorBase(name, pTarget) {}
+    OnPauseEventEditor(const std::string& name, OnPauseEvent* pTarget) : EditorBase(name, pTarget, Fields) {}
 
-    void DeserializeFields(const rapidjson::Value& object) override
-    {
-        ReadReference(GetTarget()->Event, "Event", object);
-        JsonReadBool(GetTarget()->EventOnPause, "EventOnPause", object);
-        JsonReadBool(GetTarget()->EventOnUnpause, "EventOnUnpause", object);
-    }
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
-    {
-        GenericPointerRef::Serialize(GetTarget()->Event, "Event", object, allocator);
-        JsonWriteBool(GetTarget()->EventOnPause, "EventOnPause", object, allocator);
-        JsonWriteBool(GetTarget()->EventOnUnpause, "EventOnUnpause", object, allocator);
-    }
-    void DrawContents() override
-    {
-        PointerReference<EventComponent>::DrawField(&GetTarget()->Event, "Event");
-        ImGui::Checkbox("EventOnPause", &GetTarget()->EventOnPause);
-        ImGui::Checkbox("EventOnUnpause", &GetTarget()->EventOnUnpause);
-    }
+private:
+    static inline const Table Fields{{
+        Field::Of<&OnPauseEvent::Event>("Event"),
+        Field::Of<&OnPauseEvent::EventOnPause>("EventOnPause"),
+        Field::Of<&OnPauseEvent::EventOnUnpause>("EventOnUnpause"),
+    }};
 };

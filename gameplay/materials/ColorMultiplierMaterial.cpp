@@ -3,16 +3,16 @@
 #include "engine/content/ContentManager.h"
 #include "engine/content/TextureData.h"
 #include "engine/core/AppSettings.h"
+#include "engine/graphics/MaterialVariables.h"
 #include "engine/graphics/ModelComponent.h"
 #include "gameplay/components/ColorChangeComponent.h"
-#include "gameplay/materials/MaterialVariables.h"
 #include "platform/effects/EffectScalarVariable.h"
 #include "platform/effects/EffectShaderResourceVariable.h"
 #include "platform/effects/EffectVectorVariable.h"
 
 namespace
 {
-constexpr const wchar_t* Owner = L"ColorMultiplierMaterial";
+constexpr const wchar_t* Origin = L"ColorMultiplierMaterial::LoadEffectVariables()";
 }
 
 ColorMultiplierMaterial::ColorMultiplierMaterial() : ColorMultiplierMaterial(L"./Resources/Effects/ColorMultiplier.fx")
@@ -33,13 +33,13 @@ void ColorMultiplierMaterial::SetCubeTexture(const std::wstring& path)
 
 void ColorMultiplierMaterial::LoadEffectVariables()
 {
-    MaterialVariables::Find(m_pTextureVariable, m_pEffect, Owner, "gTexture");
-    MaterialVariables::Find(m_pCubeEnvVariable, m_pEffect, Owner, "gCubeEnv");
-    MaterialVariables::Find(m_pColorVariable, m_pEffect, Owner, "gColor");
-    MaterialVariables::Find(m_pRenderInUIVariable, m_pEffect, Owner, "gRenderInUI");
-    MaterialVariables::Find(m_pScreenSizeVariable, m_pEffect, Owner, "gScreenSize");
+    MaterialVariables::Find(m_pTextureVariable, m_pEffect, Origin, "gTexture");
+    MaterialVariables::Find(m_pCubeEnvVariable, m_pEffect, Origin, "gCubeEnv");
+    MaterialVariables::Find(m_pColorVariable, m_pEffect, Origin, "gColor");
+    MaterialVariables::Find(m_pRenderInUIVariable, m_pEffect, Origin, "gRenderInUI");
+    MaterialVariables::Find(m_pScreenSizeVariable, m_pEffect, Origin, "gScreenSize");
     // Optional: an effect without the curve simply draws straight.
-    MaterialVariables::Find(m_pCurveWorldVariable, m_pEffect, Owner, "gCurveWorld", true);
+    MaterialVariables::Find(m_pCurveWorldVariable, m_pEffect, Origin, "gCurveWorld", true);
 }
 
 void ColorMultiplierMaterial::UpdateEffectVariables(const SceneContext& sceneContext, ModelComponent* pModelComponent)

@@ -7,7 +7,7 @@ SharedVariables<EmissionMaterial::Handles> EmissionMaterial::s_Variables;
 
 namespace
 {
-constexpr const wchar_t* Owner = L"EmissionMaterial";
+constexpr const wchar_t* Origin = L"EmissionMaterial::LoadEffectVariables()";
 }
 
 EmissionMaterial::EmissionMaterial() : Material(L"./Resources/Effects/ColorEmission.fx") {}
@@ -15,8 +15,8 @@ EmissionMaterial::EmissionMaterial() : Material(L"./Resources/Effects/ColorEmiss
 void EmissionMaterial::LoadEffectVariables()
 {
     Handles& handles = s_Variables.For(m_pEffect);
-    MaterialVariables::Find(handles.pColor, m_pEffect, Owner, "gColor");
-    MaterialVariables::Find(handles.pEmission, m_pEffect, Owner, "gEmission");
+    MaterialVariables::Find(handles.pColor, m_pEffect, Origin, "gColor");
+    MaterialVariables::Find(handles.pEmission, m_pEffect, Origin, "gEmission");
 }
 
 void EmissionMaterial::UpdateEffectVariables(const SceneContext&, ModelComponent*)

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/graphics/Material.h"
-#include "gameplay/materials/MaterialVariables.h"
+#include "engine/graphics/MaterialVariables.h"
 #include "platform/math/XMath.h"
 
 // A lit surface of one colour that also glows in that colour by Emission.

@@ -9,7 +9,7 @@ SharedVariables<NeonPropMaterial::Handles> NeonPropMaterial::s_Variables;
 
 namespace
 {
-constexpr const wchar_t* Owner = L"NeonPropMaterial";
+constexpr const wchar_t* Origin = L"NeonPropMaterial::LoadEffectVariables()";
 
 // By slot: the variable and what a missing texture reads as (a plain white
 // surface, no neon, a flat normal, full occlusion at medium roughness and
@@ -42,9 +42,9 @@ void NeonPropMaterial::LoadEffectVariables()
 {
     Handles& handles = s_Variables.For(m_pEffect);
     for (int slot = 0; slot < TextureSlotCount; ++slot)
-        MaterialVariables::Find(handles.pTextures[slot], m_pEffect, Owner, Slots[slot].Name);
+        MaterialVariables::Find(handles.pTextures[slot], m_pEffect, Origin, Slots[slot].Name);
     for (int i = 0; i < 3; ++i)
-        MaterialVariables::Find(handles.pNeonColors[i], m_pEffect, Owner, NeonColorNames[i]);
+        MaterialVariables::Find(handles.pNeonColors[i], m_pEffect, Origin, NeonColorNames[i]);
 }
 
 void NeonPropMaterial::UpdateEffectVariables(const SceneContext&, ModelComponent*)

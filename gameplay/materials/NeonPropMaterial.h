@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/graphics/Material.h"
-#include "gameplay/materials/MaterialVariables.h"
+#include "engine/graphics/MaterialVariables.h"
 #include "platform/math/XMath.h"
 
 #include <string>

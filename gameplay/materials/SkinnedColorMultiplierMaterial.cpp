@@ -18,7 +18,8 @@ void SkinnedColorMultiplierMaterial::LoadEffectVariables()
 {
     ColorMultiplierMaterial::LoadEffectVariables();
     Handles& handles = s_Variables.For(m_pEffect);
-    MaterialVariables::Find(handles.pBones, m_pEffect, L"SkinnedColorMultiplierMaterial", "gBones");
+    MaterialVariables::Find(handles.pBones, m_pEffect, L"SkinnedColorMultiplierMaterial::LoadEffectVariables()",
+                            "gBones");
     EffectVariableDesc desc;
     handles.BoneCapacity = handles.pBones && handles.pBones->GetDesc(&desc) == S_OK ? std::max(desc.Elements, 1u) : 0;
 }

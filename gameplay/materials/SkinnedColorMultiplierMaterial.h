@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/graphics/MaterialVariables.h"
 #include "gameplay/materials/ColorMultiplierMaterial.h"
-#include "gameplay/materials/MaterialVariables.h"
 
 class EffectMatrixVariable;
 

@@ -11,6 +11,4 @@ public:
         : MaterialEditor<TestPBRMaterial>(name, pTarget)
     {
     }
-
-    void DrawContents() override {}
 };

@@ -39,19 +39,15 @@ void PostBloom::InternalCombineBloom::LoadEffectVariables()
 }
 
 PostBloom::PostBloom()
-    : m_pBrightFilter(new InternalBrightFilter()),
-      m_pBlur(new PostGaussianBlur()),
-      m_pCombine(new InternalCombineBloom())
+    : m_pBrightFilter(std::make_unique<InternalBrightFilter>()),
+      m_pBlur(std::make_unique<PostGaussianBlur>()),
+      m_pCombine(std::make_unique<InternalCombineBloom>())
 {
     m_RenderIndex = 5;
 }
 
-PostBloom::~PostBloom()
-{
-    delete m_pBrightFilter;
-    delete m_pBlur;
-    delete m_pCombine;
-}
+// Here, where PostGaussianBlur is complete.
+PostBloom::~PostBloom() = default;
 
 void PostBloom::Initialize(const SceneContext& sceneContext)
 {

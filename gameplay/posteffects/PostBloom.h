@@ -2,6 +2,8 @@
 #include "engine/graphics/IPostProcessingMaterial.h"
 #include "engine/graphics/PostProcessingMaterial.h"
 
+#include <memory>
+
 class EffectScalarVariable;
 class EffectShaderResourceVariable;
 class PostGaussianBlur;
@@ -50,15 +52,14 @@ public:
 
     float GetIntensity() const { return m_Intensity; }
     void SetIntensity(float intensity) { m_Intensity = intensity; }
-    float* IntensityField() { return &m_Intensity; }
 
-    InternalBrightFilter* GetBrightFilter() const { return m_pBrightFilter; }
-    PostGaussianBlur* GetBlur() const { return m_pBlur; }
-    InternalCombineBloom* GetCombine() const { return m_pCombine; }
+    InternalBrightFilter* GetBrightFilter() const { return m_pBrightFilter.get(); }
+    PostGaussianBlur* GetBlur() const { return m_pBlur.get(); }
+    InternalCombineBloom* GetCombine() const { return m_pCombine.get(); }
 
 private:
-    InternalBrightFilter* m_pBrightFilter;
-    PostGaussianBlur* m_pBlur;
-    InternalCombineBloom* m_pCombine;
+    std::unique_ptr<InternalBrightFilter> m_pBrightFilter;
+    std::unique_ptr<PostGaussianBlur> m_pBlur;
+    std::unique_ptr<InternalCombineBloom> m_pCombine;
     float m_Intensity = 0.675f;
 };

@@ -2,13 +2,13 @@
 #include "game/editor/TargetEditor.h"
 #include "gameplay/posteffects/PostBloom.h"
 
-// "intensity".
 class PostBloomEditor final : public TargetEditor<PostBloom>
 {
 public:
-    PostBloomEditor(const std::string& name, PostBloom* pTarget) : TargetEditor<PostBloom>(name, pTarget) {}
+    PostBloomEditor(const std::string& name, PostBloom* pTarget) : TargetEditor<PostBloom>(name, pTarget, Fields) {}
 
-    void Deserialize(const rapidjson::Value& value) override;
-    void Serialize(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&PostBloom::GetIntensity, &PostBloom::SetIntensity>("intensity").Labelled("Intensity"),
+    }};
 };

@@ -31,19 +31,15 @@ void PostGaussianBlur::InternalPostGaussianBlur::SetStride(int stride)
 }
 
 PostGaussianBlur::PostGaussianBlur()
-    : m_pHorizontal(new InternalPostGaussianBlur(false)),
-      m_pVertical(new InternalPostGaussianBlur(true)),
-      m_pDownsample(new PostBlur())
+    : m_pHorizontal(std::make_unique<InternalPostGaussianBlur>(false)),
+      m_pVertical(std::make_unique<InternalPostGaussianBlur>(true)),
+      m_pDownsample(std::make_unique<PostBlur>())
 {
     m_RenderIndex = 2;
 }
 
-PostGaussianBlur::~PostGaussianBlur()
-{
-    delete m_pHorizontal;
-    delete m_pVertical;
-    delete m_pDownsample;
-}
+// Here, where PostBlur is complete.
+PostGaussianBlur::~PostGaussianBlur() = default;
 
 void PostGaussianBlur::Initialize(const SceneContext& sceneContext)
 {
@@ -52,9 +48,9 @@ void PostGaussianBlur::Initialize(const SceneContext& sceneContext)
     const int height = static_cast<int>(static_cast<float>(AppSettings::Height) * c);
     // The window-size viewport stays bound: with UV extent 1/c the quad maps
     // the whole source onto the smaller target.
-    for (PostProcessingMaterial* pPass :
-         {static_cast<PostProcessingMaterial*>(m_pHorizontal), static_cast<PostProcessingMaterial*>(m_pVertical),
-          static_cast<PostProcessingMaterial*>(m_pDownsample)})
+    for (PostProcessingMaterial* pPass : {static_cast<PostProcessingMaterial*>(m_pHorizontal.get()),
+                                          static_cast<PostProcessingMaterial*>(m_pVertical.get()),
+                                          static_cast<PostProcessingMaterial*>(m_pDownsample.get())})
     {
         pPass->SetSize(width, height);
         pPass->SetOutputScale(c, c);

@@ -2,6 +2,8 @@
 #include "engine/graphics/IPostProcessingMaterial.h"
 #include "engine/graphics/PostProcessingMaterial.h"
 
+#include <memory>
+
 class EffectScalarVariable;
 class PostBlur;
 
@@ -38,13 +40,13 @@ public:
     void Draw(const SceneContext& sceneContext, RenderTarget* pPreviousTarget) override;
     Scale GetScale() const override;
 
-    InternalPostGaussianBlur* GetHorizontalPass() const { return m_pHorizontal; }
-    InternalPostGaussianBlur* GetVerticalPass() const { return m_pVertical; }
-    PostBlur* GetDownsamplePass() const { return m_pDownsample; }
+    InternalPostGaussianBlur* GetHorizontalPass() const { return m_pHorizontal.get(); }
+    InternalPostGaussianBlur* GetVerticalPass() const { return m_pVertical.get(); }
+    PostBlur* GetDownsamplePass() const { return m_pDownsample.get(); }
 
 private:
-    InternalPostGaussianBlur* m_pHorizontal;
-    InternalPostGaussianBlur* m_pVertical;
-    PostBlur* m_pDownsample;
+    std::unique_ptr<InternalPostGaussianBlur> m_pHorizontal;
+    std::unique_ptr<InternalPostGaussianBlur> m_pVertical;
+    std::unique_ptr<PostBlur> m_pDownsample;
     int m_DownsampleFactor = 2;
 };

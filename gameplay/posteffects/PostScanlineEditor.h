@@ -2,13 +2,19 @@
 #include "game/editor/TargetEditor.h"
 #include "gameplay/posteffects/PostScanline.h"
 
-// "scanlines", "intensity", "smoothnes" (so spelt in the files).
+// "smoothnes" is so spelt in the files.
 class PostScanlineEditor final : public TargetEditor<PostScanline>
 {
 public:
-    PostScanlineEditor(const std::string& name, PostScanline* pTarget) : TargetEditor<PostScanline>(name, pTarget) {}
+    PostScanlineEditor(const std::string& name, PostScanline* pTarget)
+        : TargetEditor<PostScanline>(name, pTarget, Fields)
+    {
+    }
 
-    void Deserialize(const rapidjson::Value& value) override;
-    void Serialize(rapidjson::Value& object, JsonAllocator& allocator) override;
-    void DrawContents() override;
+private:
+    static inline const Table Fields{{
+        Field::Of<&PostScanline::m_Scanlines>("scanlines").Labelled("Num Scanlines"),
+        Field::Of<&PostScanline::m_Intensity>("intensity").Labelled("Intensity"),
+        Field::Of<&PostScanline::m_Smoothnes>("smoothnes").Labelled("Smoothness"),
+    }};
 };

@@ -10,6 +10,4 @@ public:
         : TargetEditor<PostVHSAberation>(name, pTarget)
     {
     }
-
-    void DrawContents() override {}
 };

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioCore.h"
 
 #include "platform/audio/AudioDeviceOpener.h"
+#include "platform/audio/EarlyAudioDevice.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundDecoder.h"
 #include "platform/audio/SoundLoader.h"
@@ -77,7 +78,7 @@ SoundResult AudioCore::Open(SoundOutput output, int voices, bool* pFellBack)
     if (output == SoundOutput::Auto)
     {
         // Start-up may have opened the default device in the background.
-        if (!AudioDeviceOpener::Take(m_pDevice, m_pContext))
+        if (!TakeEarlyAudioDevice(m_pDevice, m_pContext))
         {
             m_pDevice = alcOpenDevice(nullptr);
             m_pContext = m_pDevice ? alcCreateContext(m_pDevice, nullptr) : nullptr;

@@ -1,40 +1,49 @@
 #include "platform/audio/AudioDeviceOpener.h"
 
-std::jthread AudioDeviceOpener::m_Thread;
-bool AudioDeviceOpener::m_Prepared = false;
-ALCdevice* AudioDeviceOpener::m_pDevice = nullptr;
-ALCcontext* AudioDeviceOpener::m_pContext = nullptr;
+#include "platform/audio/EarlyAudioDevice.h"
+
+#include <thread>
+
+namespace
+{
+// Joins on destruction: a program that ends without closing the game still
+// waits for the open rather than terminating.
+std::jthread g_Thread;
+bool g_Prepared = false;
+ALCdevice* g_pDevice = nullptr;
+ALCcontext* g_pContext = nullptr;
+}
 
 void AudioDeviceOpener::Start()
 {
-    if (m_Prepared)
+    if (g_Prepared)
         return;
-    m_Prepared = true;
+    g_Prepared = true;
     // The thread alone writes the pair until it is joined.
-    m_Thread = std::jthread(
+    g_Thread = std::jthread(
         []
         {
-            m_pDevice = alcOpenDevice(nullptr);
-            m_pContext = m_pDevice ? alcCreateContext(m_pDevice, nullptr) : nullptr;
+            g_pDevice = alcOpenDevice(nullptr);
+            g_pContext = g_pDevice ? alcCreateContext(g_pDevice, nullptr) : nullptr;
         });
 }
 
 void AudioDeviceOpener::Finish()
 {
-    if (m_Thread.joinable())
-        m_Thread.join();
+    if (g_Thread.joinable())
+        g_Thread.join();
 }
 
-bool AudioDeviceOpener::Take(ALCdevice*& pDevice, ALCcontext*& pContext)
+bool TakeEarlyAudioDevice(ALCdevice*& pDevice, ALCcontext*& pContext)
 {
-    Finish();
-    if (!m_Prepared)
+    AudioDeviceOpener::Finish();
+    if (!g_Prepared)
         return false;
-    pDevice = m_pDevice;
-    pContext = m_pContext;
-    m_pDevice = nullptr;
-    m_pContext = nullptr;
-    m_Prepared = false;
+    pDevice = g_pDevice;
+    pContext = g_pContext;
+    g_pDevice = nullptr;
+    g_pContext = nullptr;
+    g_Prepared = false;
     return true;
 }
 
@@ -42,7 +51,7 @@ void AudioDeviceOpener::Discard()
 {
     ALCdevice* pDevice = nullptr;
     ALCcontext* pContext = nullptr;
-    if (!Take(pDevice, pContext))
+    if (!TakeEarlyAudioDevice(pDevice, pContext))
         return;
     if (pContext)
         alcDestroyContext(pContext);

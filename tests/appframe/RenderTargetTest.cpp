@@ -1,5 +1,5 @@
 #include "engine/graphics/RenderTarget.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
 
 namespace

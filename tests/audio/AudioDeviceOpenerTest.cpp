@@ -1,4 +1,5 @@
 #include "platform/audio/AudioDeviceOpener.h"
+#include "platform/audio/EarlyAudioDevice.h"
 #include "platform/audio/SoundSystem.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,11 @@ TEST(AudioDeviceOpener, TheFirstDefaultOpenTakesTheEarlyDevice)
     EXPECT_EQ(SoundOutput::Auto, output);
     ALCdevice* pDevice = nullptr;
     ALCcontext* pContext = nullptr;
-    EXPECT_FALSE(AudioDeviceOpener::Take(pDevice, pContext));
+    EXPECT_FALSE(TakeEarlyAudioDevice(pDevice, pContext));
     pSystem->Release();
 
     AudioDeviceOpener::Start();
     AudioDeviceOpener::Discard();
-    EXPECT_FALSE(AudioDeviceOpener::Take(pDevice, pContext));
+    EXPECT_FALSE(TakeEarlyAudioDevice(pDevice, pContext));
     AudioDeviceOpener::Discard(); // nothing prepared: nothing happens
 }

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioDeviceOpener.h"
+#include "platform/audio/EarlyAudioDevice.h"
 #include "platform/audio/SoundSystem.h"
 
 #include <chrono>
@@ -48,5 +49,5 @@ TEST(NoDevice, AnEarlyOpenThatFailsFallsBackTheSameWay)
     // Taken by the open: nothing is left to close.
     ALCdevice* pDevice = nullptr;
     ALCcontext* pContext = nullptr;
-    EXPECT_FALSE(AudioDeviceOpener::Take(pDevice, pContext));
+    EXPECT_FALSE(TakeEarlyAudioDevice(pDevice, pContext));
 }

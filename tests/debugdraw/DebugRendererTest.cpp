@@ -7,9 +7,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
 #include "engine/scene/TransformComponent.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestCamera.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -58,20 +59,12 @@ protected:
         m_Context.pDevice = m_Gpu.pDevice;
         m_Context.pDeviceContext = m_Gpu.pContext;
         // Straight down onto the origin from above, so the grid fills the view.
-        m_pCameraObject = new GameObject();
-        m_pCamera = new CameraComponent();
-        m_pCamera->SetUsePerspective(false);
-        m_pCamera->SetSize(24.0f);
-        m_pCameraObject->AddComponent(m_pCamera);
-        m_pCameraObject->GetTransform()->Translate(0.5f, 10.0f, 0.5f);
-        m_pCameraObject->GetTransform()->Rotate(90.0f, 0.0f, 0.0f);
-        m_pCameraObject->RootInitialize(m_Context);
-        m_pCameraObject->RootUpdate(m_Context);
-        m_Context.pCamera = m_pCamera;
+        m_pCamera =
+            std::make_unique<TestCamera>(m_Context, XMFLOAT3{0.5f, 10.0f, 0.5f}, XMFLOAT3{90.0f, 0.0f, 0.0f}, 24.0f);
     }
     void TearDown() override
     {
-        delete m_pCameraObject;
+        m_pCamera.reset();
         DebugRenderer::Release();
         DebugRenderer::SetEnabled(true);
         ContentManager::Release();
@@ -107,8 +100,7 @@ protected:
     GpuTestDevice m_Gpu;
     std::unique_ptr<GpuTestTarget> m_pTarget;
     SceneContext m_Context;
-    GameObject* m_pCameraObject = nullptr;
-    CameraComponent* m_pCamera = nullptr;
+    std::unique_ptr<TestCamera> m_pCamera;
 };
 }
 

@@ -8,7 +8,7 @@
 #include "game/json/JsonHelpers.h"
 #include "game/scene/MaterialEntry.h"
 #include "game/scene/MaterialEntryReader.h"
-#include "tests/editor/HeadlessImGui.h"
+#include "tests/support/HeadlessImGui.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelDrawFixture.h"
 

@@ -1,7 +1,7 @@
 #include "engine/graphics/ParticleSettings.h"
 #include "game/editor/EditorGui.h"
 #include "game/scene/MaterialEntry.h"
-#include "tests/editor/HeadlessImGui.h"
+#include "tests/support/HeadlessImGui.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>

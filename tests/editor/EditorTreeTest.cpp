@@ -5,7 +5,7 @@
 #include "game/editor/PointerReferenceField.h"
 #include "game/json/JsonHelpers.h"
 #include "game/references/PendingReferences.h"
-#include "tests/editor/HeadlessImGui.h"
+#include "tests/support/HeadlessImGui.h"
 #include "tests/support/InspectorJson.h"
 
 #include <gtest/gtest.h>
@@ -24,37 +24,33 @@ public:
     PointerReference<TransformComponent> Pivot;
     PointerReference<Spinner> Next;
 };
+}
 
-// An inspector as a component type's inspector is written.
+template <>
+struct ReferenceClassName<Spinner>
+{
+    static constexpr const char* Value = "Spinner";
+};
+
+namespace
+{
+// An inspector as a component type's inspector is written: one field table;
+// its panel shows three of the rows.
 class SpinnerEditor : public EditorBase<Spinner>
 {
 public:
-    SpinnerEditor(const std::string& name, Spinner* pTarget) : EditorBase<Spinner>(name, pTarget) {}
+    SpinnerEditor(const std::string& name, Spinner* pTarget) : EditorBase<Spinner>(name, pTarget, Fields) {}
 
-    void SerializeFields(rapidjson::Value& object, JsonAllocator& allocator) override
-    {
-        JsonWriteFloat(m_pTarget->Speed, "Speed", object, allocator);
-        JsonWriteUInt(m_pTarget->Lives, "Lives", object, allocator);
-        JsonWriteBool(m_pTarget->Loop, "Loop", object, allocator);
-        JsonWriteWideString(m_pTarget->Label, "Label", object, allocator);
-        GenericPointerRef::Serialize(m_pTarget->Pivot, "Pivot", object, allocator);
-        GenericPointerRef::Serialize(m_pTarget->Next, "Next", object, allocator);
-    }
-    void DeserializeFields(const rapidjson::Value& object) override
-    {
-        JsonReadFloat(m_pTarget->Speed, "Speed", object);
-        JsonReadUInt(m_pTarget->Lives, "Lives", object);
-        JsonReadBool(m_pTarget->Loop, "Loop", object);
-        JsonReadWideString(m_pTarget->Label, "Label", object);
-        ReadReference(m_pTarget->Pivot, "Pivot", object);
-        ReadReference(m_pTarget->Next, "Next", object);
-    }
-    void DrawContents() override
-    {
-        ImGui::DragFloat("Speed", &m_pTarget->Speed);
-        PointerReference<TransformComponent>::DrawField(&m_pTarget->Pivot, "Pivot");
-        PointerReference<Spinner>::DrawField(&m_pTarget->Next, "Next");
-    }
+private:
+    static inline const Table Fields{{
+                                         Field::Of<&Spinner::Speed>("Speed"),
+                                         Field::Of<&Spinner::Lives>("Lives"),
+                                         Field::Of<&Spinner::Loop>("Loop"),
+                                         Field::Of<&Spinner::Label>("Label"),
+                                         Field::Of<&Spinner::Pivot>("Pivot"),
+                                         Field::Of<&Spinner::Next>("Next"),
+                                     },
+                                     {"Speed", "Pivot", "Next"}};
 };
 
 class TransformEditor : public EditorBase<TransformComponent>
@@ -84,12 +80,6 @@ Loaded Load(GameObject& object, const rapidjson::Value& record)
     return {pSpinner, std::move(pEditor)};
 }
 }
-
-template <>
-struct ReferenceClassName<Spinner>
-{
-    static constexpr const char* Value = "Spinner";
-};
 
 TEST(EditorTree, LabelsCarryTheCounter)
 {

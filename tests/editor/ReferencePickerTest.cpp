@@ -5,7 +5,7 @@
 #include "game/editor/EditorGui.h"
 #include "game/editor/PointerReferenceField.h"
 #include "game/editor/ReferencePicker.h"
-#include "tests/editor/HeadlessImGui.h"
+#include "tests/support/HeadlessImGui.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -12,8 +12,8 @@
 #include "game/references/PendingReferences.h"
 #include "game/registry/EditorWindowRegistry.h"
 #include "game/registry/MaterialRegistry.h"
-#include "tests/editor/HeadlessImGui.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
+#include "tests/support/HeadlessImGui.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 

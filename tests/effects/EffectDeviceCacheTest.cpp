@@ -7,7 +7,7 @@
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectVectorVariable.h"
 #include "platform/gpu/GpuInternal.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 
 #include <array>
 #include <memory>

@@ -6,10 +6,10 @@
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectTextureResolver.h"
 #include "platform/effects/EffectVectorVariable.h"
-#include "platform/gpu/VertexInputLocations.h"
 #include "platform/math/XMath.h"
 #include "tests/effects/GlTestContext.h"
 #include "tests/effects/MatrixUploadCases.h"
+#include "tests/support/GlVertexArray.h"
 
 #include <cmath>
 #include <cstdint>
@@ -134,24 +134,10 @@ TEST_F(EffectDrawTest, PosNormTex3DTriangleLandsWhereTheMathSays)
         {1.0f, -1.0f, 0.0f, 0, 0, -1, 1.0f, 1.0f},
         {-1.0f, -1.0f, 0.0f, 0, 0, -1, 0.0f, 1.0f},
     };
-    GLuint vbo = 0, vao = 0;
+    GLuint vbo = 0;
     glCreateBuffers(1, &vbo);
     glNamedBufferData(vbo, sizeof(vertices), vertices, GL_STATIC_DRAW);
-    glCreateVertexArrays(1, &vao);
-    const struct
-    {
-        const char* Semantic;
-        int Components;
-        unsigned Offset;
-    } inputs[] = {{"POSITION", 3, 0}, {"NORMAL", 3, 12}, {"TEXCOORD", 2, 24}};
-    for (const auto& in : inputs)
-    {
-        GLuint location = static_cast<GLuint>(GpuVertexInputLocation(in.Semantic, 0));
-        glEnableVertexArrayAttrib(vao, location);
-        glVertexArrayAttribFormat(vao, location, in.Components, GL_FLOAT, GL_FALSE, in.Offset);
-        glVertexArrayAttribBinding(vao, location, 0);
-    }
-    glVertexArrayVertexBuffer(vao, 0, vbo, 0, 32);
+    const GLuint vao = PosNormTexVertexArray(vbo);
     glBindVertexArray(vao);
     ASSERT_EQ(S_OK, technique->GetPassByIndex(0)->Apply(0, nullptr));
     glDrawArrays(GL_TRIANGLES, 0, 3);

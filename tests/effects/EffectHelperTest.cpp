@@ -5,7 +5,7 @@
 #include "platform/effects/EffectShaderResourceVariable.h"
 #include "platform/effects/EffectTechnique.h"
 #include "platform/math/XMath.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 #include "platform/effects/EffectTechnique.h"
 #include "tests/effects/FullScreenHlsl.h"
 #include "tests/effects/TestFolder.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 
 #include <array>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectVariable.h"
 #include "platform/gpu/GpuMessages.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 
 #include <memory>
 #include <string>

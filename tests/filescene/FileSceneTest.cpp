@@ -2,7 +2,7 @@
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/ModelComponent.h"
 #include "game/registry/Editor.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

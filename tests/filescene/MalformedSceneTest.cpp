@@ -1,5 +1,5 @@
 #include "game/scene/PrefabReference.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 #include "game/references/PendingReferences.h"
 #include "game/scene/PrefabReference.h"
 #include "platform/strings/WideString.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <functional>

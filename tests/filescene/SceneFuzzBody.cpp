@@ -1,7 +1,7 @@
 #include "tests/filescene/SceneFuzzBody.h"
 
 #include "game/references/PendingReferences.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 
 #include <memory>
 #include <string>

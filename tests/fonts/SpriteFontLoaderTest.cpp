@@ -7,7 +7,7 @@
 #include "engine/content/SpriteFontLoader.h"
 #include "engine/content/TextureData.h"
 #include "tests/fonts/FntBytes.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 

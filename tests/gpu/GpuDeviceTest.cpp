@@ -1,4 +1,4 @@
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 
 #include <vector>
 

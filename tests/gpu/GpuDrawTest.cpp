@@ -1,5 +1,5 @@
 #include "platform/gpu/VertexInputLocations.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 
 #include <vector>
 

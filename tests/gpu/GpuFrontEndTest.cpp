@@ -5,7 +5,7 @@
 #include "platform/gpu/GpuMessages.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/gpu/GpuRefusal.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/gl/GlStateMaps.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 
 #include <cstring>
 #include <functional>

@@ -1,5 +1,5 @@
 #include "platform/gpu/GpuFactory.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "platform/gpu/GpuFactory.h"
 #include "platform/gpu/GpuSwapChain.h"
 #include "platform/window/WindowSystem.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 
 #include <functional>
 #include <vector>

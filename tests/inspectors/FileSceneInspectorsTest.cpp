@@ -1,6 +1,6 @@
 #include "engine/sound/SoundComponent.h"
 #include "engine/sound/SoundManager.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 

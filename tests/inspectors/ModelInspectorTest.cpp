@@ -4,8 +4,8 @@
 #include "engine/graphics/ModelComponent.h"
 #include "game/editor/EditorGui.h"
 #include "game/editor/ModelComponentEditor.h"
-#include "tests/editor/HeadlessImGui.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
+#include "tests/support/HeadlessImGui.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,4 +1,5 @@
 #include "engine/graphics/ParticleSettings.h"
+#include "game/editor/ParticleSettingsMembers.h"
 #include "game/json/JsonHelpers.h"
 #include "platform/math/XMath.h"
 #include "platform/strings/WideString.h"

@@ -4,7 +4,7 @@
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowSystem.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 

@@ -6,8 +6,8 @@
 #include "gameplay/materials/JumpBoxMaterial.h"
 #include "gameplay/materials/LaserMaterial.h"
 #include "gameplay/materials/NeonPropMaterial.h"
-#include "tests/editor/HeadlessImGui.h"
 #include "tests/materials/GameMaterialFixture.h"
+#include "tests/support/HeadlessImGui.h"
 
 #include <imgui.h>
 

@@ -6,7 +6,7 @@
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/GameScript.h"
 #include "tests/support/LogCapture.h"
 

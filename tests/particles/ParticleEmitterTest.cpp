@@ -11,9 +11,10 @@
 #include "engine/scene/SceneContext.h"
 #include "engine/scene/TransformComponent.h"
 #include "tests/content/DdsBytes.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestCamera.h"
 
 #include <cmath>
 #include <filesystem>
@@ -54,20 +55,13 @@ protected:
         m_Context.pGameTime = m_Timer.get();
         m_Context.pDevice = m_Gpu.pDevice;
         m_Context.pDeviceContext = m_Gpu.pContext;
-        // Looking down +z at the origin from 30 units away.
-        m_pCameraObject = new GameObject();
-        auto* pCamera = new CameraComponent();
-        m_pCameraObject->AddComponent(pCamera);
-        m_pCameraObject->GetTransform()->Translate(0.0f, 0.0f, -30.0f);
-        m_pCameraObject->RootInitialize(m_Context);
-        m_pCameraObject->RootUpdate(m_Context);
-        m_Context.pCamera = pCamera;
+        m_pCamera = std::make_unique<TestCamera>(m_Context);
         GameRandom::Seed(2024);
     }
     void TearDown() override
     {
         delete m_pEmitterObject;
-        delete m_pCameraObject;
+        m_pCamera.reset();
         ContentManager::Release();
         m_pTarget.reset();
     }
@@ -125,7 +119,7 @@ protected:
     SceneContext m_Context;
     TempFolder m_Folder;
     std::wstring m_Texture;
-    GameObject* m_pCameraObject = nullptr;
+    std::unique_ptr<TestCamera> m_pCamera;
     GameObject* m_pEmitterObject = nullptr;
 };
 }

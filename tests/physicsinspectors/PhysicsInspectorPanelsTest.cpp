@@ -15,8 +15,8 @@
 #include "platform/physics/PhysTriangleMesh.h"
 #include "platform/physics/TwptFile.h"
 #include "platform/strings/WideString.h"
-#include "tests/editor/HeadlessImGui.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
+#include "tests/support/HeadlessImGui.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 

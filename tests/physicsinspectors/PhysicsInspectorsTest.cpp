@@ -4,7 +4,7 @@
 #include "engine/physics/PhysxManager.h"
 #include "engine/physics/RigidBodyComponent.h"
 #include "platform/physics/PhysGeometry.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

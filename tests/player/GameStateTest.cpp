@@ -1,7 +1,7 @@
 #include "engine/core/GameTimer.h"
 #include "gameplay/components/GameState.h"
 #include "main/RegisterGameTypes.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

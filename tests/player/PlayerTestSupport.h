@@ -5,7 +5,7 @@
 #include "engine/physics/PhysxManager.h"
 #include "main/RegisterGameTypes.h"
 #include "platform/input/InputState.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 
 #include <string>
 

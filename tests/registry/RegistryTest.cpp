@@ -11,7 +11,7 @@
 #include "game/scene/MaterialEntry.h"
 #include "game/scene/MaterialEntryReader.h"
 #include "main/RegisterGameTypes.h"
-#include "tests/editor/HeadlessImGui.h"
+#include "tests/support/HeadlessImGui.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
 #include "tests/sprites/SpriteTestSupport.h"
+#include "tests/support/TestCamera.h"
 
 #include <functional>
 #include <string>
@@ -35,21 +36,14 @@ protected:
         m_Timer->Reset();
         m_Timer->Start();
         m_Context.pGameTime = m_Timer.get();
-        // Looking down +z at the origin from 30 units away.
-        m_pCameraObject = std::make_unique<GameObject>();
-        auto* pCamera = new CameraComponent();
-        m_pCameraObject->AddComponent(pCamera);
-        m_pCameraObject->GetTransform()->Translate(0.0f, 0.0f, -30.0f);
-        m_pCameraObject->RootInitialize(m_Context);
-        m_pCameraObject->RootUpdate(m_Context);
-        m_Context.pCamera = pCamera;
+        m_pCamera = std::make_unique<TestCamera>(m_Context);
     }
     void TearDown() override
     {
         if (m_Gpu.pContext)
             m_Gpu.pContext->SetOverwriteCheck(false);
         m_pEmitterObject.reset();
-        m_pCameraObject.reset();
+        m_pCamera.reset();
         DebugRenderer::Release();
         TextRenderer::DestroyInstance();
         SpriteRenderer::DestroyInstance();
@@ -64,7 +58,7 @@ protected:
     }
 
     std::unique_ptr<GameTimer> m_Timer;
-    std::unique_ptr<GameObject> m_pCameraObject;
+    std::unique_ptr<TestCamera> m_pCamera;
     std::unique_ptr<GameObject> m_pEmitterObject;
 };
 }

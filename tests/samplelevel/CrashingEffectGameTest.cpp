@@ -2,7 +2,7 @@
 // the default material's: the error names the file and the game runs on.
 #include "main/MainGame.h"
 #include "platform/window/WindowSystem.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/GameScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"

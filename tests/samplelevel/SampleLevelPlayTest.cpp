@@ -9,7 +9,7 @@
 #include "gameplay/components/GameState.h"
 #include "main/MainGame.h"
 #include "platform/window/WindowSystem.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 #include "tests/support/QueuedInput.h"

@@ -3,7 +3,7 @@
 #include "main/MainGame.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/window/WindowSystem.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 

@@ -1,6 +1,6 @@
 #include "main/MainGame.h"
 #include "platform/window/WindowSystem.h"
-#include "tests/filescene/FileSceneTestSupport.h"
+#include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 

@@ -11,7 +11,7 @@
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 

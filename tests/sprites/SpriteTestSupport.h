@@ -6,7 +6,7 @@
 #include "engine/content/TextureData.h"
 #include "engine/core/AppSettings.h"
 #include "engine/scene/SceneContext.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 
 #include <array>
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/gpu/GpuShaderResourceView.h"
-#include "tests/gpu/GpuTestDevice.h"
+#include "tests/support/GpuTestDevice.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "gameplay/materials/MaterialVariables.h"
+#include "engine/graphics/MaterialVariables.h"
 
 #include "engine/core/Logger.h"
 #include "platform/effects/Effect.h"
@@ -20,7 +20,7 @@ EffectScalarVariable* As(EffectVariable* pVariable, EffectScalarVariable*) { ret
 EffectMatrixVariable* As(EffectVariable* pVariable, EffectMatrixVariable*) { return pVariable->AsMatrix(); }
 
 template <typename T>
-void FindVariable(T*& handle, const Effect* pEffect, const wchar_t* owner, const char* name, bool quiet)
+void FindVariable(T*& handle, const Effect* pEffect, const wchar_t* origin, const char* name, bool quiet)
 {
     if (handle)
         return;
@@ -33,31 +33,30 @@ void FindVariable(T*& handle, const Effect* pEffect, const wchar_t* owner, const
     }
     handle = nullptr;
     if (!quiet)
-        Logger::LogWarning(std::wstring(owner) + L"::LoadEffectVariables() > '" + WidenBytes(name) +
-                           L"' variable not found!");
+        Logger::LogWarning(std::wstring(origin) + L" > '" + WidenBytes(name) + L"' variable not found!");
 }
 }
 
-void MaterialVariables::Find(EffectShaderResourceVariable*& handle, const Effect* pEffect, const wchar_t* owner,
+void MaterialVariables::Find(EffectShaderResourceVariable*& handle, const Effect* pEffect, const wchar_t* origin,
                              const char* name, bool quiet)
 {
-    FindVariable(handle, pEffect, owner, name, quiet);
+    FindVariable(handle, pEffect, origin, name, quiet);
 }
 
-void MaterialVariables::Find(EffectVectorVariable*& handle, const Effect* pEffect, const wchar_t* owner,
+void MaterialVariables::Find(EffectVectorVariable*& handle, const Effect* pEffect, const wchar_t* origin,
                              const char* name, bool quiet)
 {
-    FindVariable(handle, pEffect, owner, name, quiet);
+    FindVariable(handle, pEffect, origin, name, quiet);
 }
 
-void MaterialVariables::Find(EffectScalarVariable*& handle, const Effect* pEffect, const wchar_t* owner,
+void MaterialVariables::Find(EffectScalarVariable*& handle, const Effect* pEffect, const wchar_t* origin,
                              const char* name, bool quiet)
 {
-    FindVariable(handle, pEffect, owner, name, quiet);
+    FindVariable(handle, pEffect, origin, name, quiet);
 }
 
-void MaterialVariables::Find(EffectMatrixVariable*& handle, const Effect* pEffect, const wchar_t* owner,
+void MaterialVariables::Find(EffectMatrixVariable*& handle, const Effect* pEffect, const wchar_t* origin,
                              const char* name, bool quiet)
 {
-    FindVariable(handle, pEffect, owner, name, quiet);
+    FindVariable(handle, pEffect, origin, name, quiet);
 }

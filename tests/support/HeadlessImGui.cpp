@@ -1,4 +1,4 @@
-#include "tests/editor/HeadlessImGui.h"
+#include "tests/support/HeadlessImGui.h"
 
 HeadlessImGui::HeadlessImGui() : m_pContext(ImGui::CreateContext())
 {

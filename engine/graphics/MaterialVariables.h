@@ -9,19 +9,21 @@ class EffectScalarVariable;
 class EffectShaderResourceVariable;
 class EffectVectorVariable;
 
-// Looking the game materials' own effect variables up by name.
+// Looking effect variables up by name, for materials and the other users of
+// effects (particles, the shadow pass).
 namespace MaterialVariables
 {
 // A handle already set is kept. Otherwise the handle becomes the variable of
 // that name and kind, or null when the effect has none: then, unless quiet,
-// the WARNING "<owner>::LoadEffectVariables() > '<name>' variable not found!".
-void Find(EffectShaderResourceVariable*& handle, const Effect* pEffect, const wchar_t* owner, const char* name,
+// the WARNING "<origin> > '<name>' variable not found!" (origin names the
+// class and method, "JumpBoxMaterial::LoadEffectVariables()").
+void Find(EffectShaderResourceVariable*& handle, const Effect* pEffect, const wchar_t* origin, const char* name,
           bool quiet = false);
-void Find(EffectVectorVariable*& handle, const Effect* pEffect, const wchar_t* owner, const char* name,
+void Find(EffectVectorVariable*& handle, const Effect* pEffect, const wchar_t* origin, const char* name,
           bool quiet = false);
-void Find(EffectScalarVariable*& handle, const Effect* pEffect, const wchar_t* owner, const char* name,
+void Find(EffectScalarVariable*& handle, const Effect* pEffect, const wchar_t* origin, const char* name,
           bool quiet = false);
-void Find(EffectMatrixVariable*& handle, const Effect* pEffect, const wchar_t* owner, const char* name,
+void Find(EffectMatrixVariable*& handle, const Effect* pEffect, const wchar_t* origin, const char* name,
           bool quiet = false);
 }
 
