@@ -8,6 +8,8 @@
 // made, and of Rest.json, a level of the types and members no shipped file
 // uses: written again they give the same bytes, so a change to how any
 // inspector reads or writes shows here, down to the order of the members.
+// A prefab the game no longer ships is named by its frozen copy, so the
+// copies stay whole when the shipped files change.
 #include "engine/app/SceneManager.h"
 #include "engine/content/ContentManager.h"
 #include "engine/physics/PhysxManager.h"
