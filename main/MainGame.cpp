@@ -1,13 +1,38 @@
 #include "main/MainGame.h"
 
 #include "engine/app/SceneManager.h"
+#include "engine/core/Logger.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "game/scene/FileScene.h"
+#include "game/scene/SceneDocument.h"
 #include "main/RegisterGameTypes.h"
 #include "platform/input/VirtualKeys.h"
+#include "platform/strings/WideString.h"
 #include "platform/window/WindowMessages.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+bool MainGame::CheckStartLevel() const
+{
+    const std::string problem = SceneDocument::FileProblem(m_ScenePath);
+    if (problem.empty())
+        return true;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    std::wstring text = L"MainGame> The level to start with, " + WidenBytes(m_ScenePath) + L", cannot be read (" +
+                        WidenBytes(problem) + L") from the working folder " +
+                        (error ? L"(unknown: " + WidenBytes(error.message()) + L")" : WidenBytes(folder.string()));
+    // Relative data paths are taken from the working folder: most often the
+    // game was started from another one.
+    const std::string::size_type slash = m_ScenePath.find('/');
+    const std::string top = m_ScenePath.substr(0, slash);
+    if (slash != std::string::npos && !error && !std::filesystem::is_directory(folder / top, error))
+        text += L", which holds no " + WidenBytes(top) + L" folder: start the game from the folder that holds it";
+    Logger::LogError(text);
+    return false;
+}
 
 void MainGame::Initialize()
 {

@@ -11,6 +11,11 @@ public:
     // scenePath: the level to start with (the shipped game's default).
     explicit MainGame(std::string scenePath = "Resources/Scenes/Startup.json") : m_ScenePath(std::move(scenePath)) {}
 
+    // False, with an ERROR naming the file, why and the working folder, when
+    // the level to start with cannot be read: the game would show nothing
+    // but an empty window. Nothing is opened for it.
+    bool CheckStartLevel() const;
+
     // Only key releases are handled: 0 for F2, F3 and F4, -1 otherwise.
     LRESULT WindowProcedureHook(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 

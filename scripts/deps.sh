@@ -11,6 +11,8 @@ packages=(
   libimgui-dev rapidjson-dev
   fonts-dejavu-core
   xvfb xauth xdotool libxtst-dev
+  # The X server's fonts for SDL's error boxes, which show nothing without them.
+  xfonts-base
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,8 @@
 #include "engine/core/Logger.h"
 #include "engine/graphics/Material.h"
 
+#include <string>
+
 MaterialManager::~MaterialManager()
 {
     for (auto& entry : m_Materials)
@@ -10,12 +12,15 @@ MaterialManager::~MaterialManager()
     m_Materials.clear();
 }
 
-bool MaterialManager::AddMaterial(Material* pMaterial, int materialId)
+bool MaterialManager::AddMaterial(Material* pMaterial, int materialId, std::wstring_view what)
 {
     if (!m_Materials.emplace(materialId, pMaterial).second)
     {
-        Logger::LogFormat(LogLevel::Warning, L"MaterialManager::AddMaterial() > Material with ID %i already exists!",
-                          materialId);
+        std::wstring text =
+            L"MaterialManager::AddMaterial() > Material with ID " + std::to_wstring(materialId) + L" already exists!";
+        if (!what.empty())
+            text += L" " + std::wstring(what) + L" is not added";
+        Logger::LogWarning(text);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <string_view>
 
 class Material;
 
@@ -14,9 +15,10 @@ public:
     MaterialManager& operator=(const MaterialManager&) = delete;
 
     // Takes the material over under the id. A taken id is refused with a
-    // WARNING and false: the stored material stays (models and the scene's
-    // material list may still use it) and the offered one stays the caller's.
-    bool AddMaterial(Material* pMaterial, int materialId);
+    // WARNING (naming the offered material by what, when given) and false:
+    // the stored material stays (models and the scene's material list may
+    // still use it) and the offered one stays the caller's.
+    bool AddMaterial(Material* pMaterial, int materialId, std::wstring_view what = {});
     // Null (and an ERROR) for an absent id; never adds an entry.
     Material* GetMaterial(int materialId) const;
     void RemoveMaterial(int materialId);

@@ -226,7 +226,7 @@ private:
                             const rapidjson::Value&)
     {
         TexturePathMember* pMember = fieldbinding::Place<M>::Address(inspector);
-        if (!pMember || !pMember->Read(field.Key, pValue))
+        if (!pMember || !pMember->Read(field.Key, pValue, inspector.GetName()))
             return false;
         if (T* pTarget = inspector.GetTarget())
             std::invoke(Set, *pTarget, pMember->GetPath());

@@ -15,13 +15,14 @@ std::shared_ptr<PhysGeometry> Placeholder()
 }
 }
 
-// Written as the path that loaded (empty when none did).
+// Written as the path that loaded, else as the path read: a mesh file
+// missing now is not lost from the level.
 const MeshColliderEditor::Table MeshColliderEditor::Fields{{
     TriggerField(),
     Field::Of<&MeshColliderEditor::m_EditPath>("collPath")
         .Labelled("Collider")
         .Then<&MeshColliderEditor::LoadReadPath>()
-        .WrittenFrom<&MeshColliderEditor::m_LoadedPath>()
+        .WrittenFrom<&MeshColliderEditor::GetWrittenPath>()
         .Changed<&MeshColliderEditor::TakeEditedPath>(),
 }};
 
@@ -59,6 +60,10 @@ void MeshColliderEditor::LoadReadPath()
         return;
     }
     m_IsInvalidPath = true;
+    // The default path names no mesh: a record without one is written
+    // without one, as before.
+    if (m_EditPath != DefaultPath)
+        m_ReadPath = std::move(m_EditPath);
     m_EditPath = DefaultPath;
     m_pGeometry = Placeholder();
     GetTarget()->SetGeometry(m_pGeometry);

@@ -18,6 +18,8 @@ public:
 
     const std::wstring& GetEditPath() const { return m_EditPath; }
     const std::wstring& GetLoadedPath() const { return m_LoadedPath; }
+    // "collPath" as written: the path that loaded, else the one read.
+    const std::wstring& GetWrittenPath() const { return m_LoadedPath.empty() ? m_ReadPath : m_LoadedPath; }
     bool IsInvalidPath() const { return m_IsInvalidPath; }
 
 private:
@@ -35,5 +37,7 @@ private:
     std::shared_ptr<PhysGeometry> m_pGeometry;
     std::wstring m_EditPath = DefaultPath;
     std::wstring m_LoadedPath;
+    // A path read that gave no mesh.
+    std::wstring m_ReadPath;
     bool m_IsInvalidPath = false;
 };

@@ -7,11 +7,13 @@
 
 #include <imgui.h>
 
-// The mesh path is written as the model has it; the material id unsigned.
+// The mesh path is written as it was read, or as a drop that loaded left
+// it: a mesh file missing now is not lost from the level. The material id
+// unsigned.
 const ModelComponentEditor::Table ModelComponentEditor::Fields{{
     Field::Of<&ModelComponentEditor::m_EditPath>("AssetFile")
         .ReadWith<&ModelComponentEditor::ReadAssetFile>()
-        .WrittenFrom<&ModelComponent::GetAssetFile>()
+        .WrittenFrom<&ModelComponentEditor::GetWrittenPath>()
         .DrawWith<&ModelComponentEditor::DrawAssetFile>(),
     Field::Of<&ModelComponent::GetMaterialId, &ModelComponent::SetMaterial>("MaterialId")
         .Labelled("Material")
@@ -65,16 +67,19 @@ void ModelComponentEditor::Update(const SceneContext& context)
     if (m_PathChanged)
     {
         m_PathChanged = false;
-        if (IsModelFile(m_EditPath))
-        {
-            pModel->SetMesh(context, m_EditPath);
-        }
+        // Only a path that gave the model its mesh is taken (the loader has
+        // said why a .twm file did not).
+        bool taken = false;
+        if (!IsModelFile(m_EditPath))
+            Logger::LogWarning(L"[ModelComponentEditor] " + m_EditPath +
+                               L" names no existing .twm file: the model keeps " + m_PathBeforeDrop);
         else
         {
-            Logger::LogWarning(L"[ModelComponentEditor] " + m_EditPath +
-                               L" names no existing .twm file: the model keeps " + pModel->GetAssetFile());
-            m_EditPath = pModel->GetAssetFile();
+            pModel->SetMesh(context, m_EditPath);
+            taken = pModel->GetAssetFile() == m_EditPath;
         }
+        if (!taken)
+            m_EditPath = m_PathBeforeDrop;
     }
 }
 
@@ -103,8 +108,12 @@ bool ModelComponentEditor::DrawAssetFile(const Field& field)
         EditorGui::SetPathPayload(EditorGui::ModelPayload, m_EditPath);
         ImGui::EndDragDropSource();
     }
-    if (!EditorGui::PathDropTarget(m_EditPath, EditorGui::ModelPayload))
+    std::wstring dropped;
+    if (!EditorGui::PathDropTarget(dropped, EditorGui::ModelPayload))
         return false;
+    if (!m_PathChanged)
+        m_PathBeforeDrop = m_EditPath;
+    m_EditPath = std::move(dropped);
     m_PathChanged = true;
     return true;
 }

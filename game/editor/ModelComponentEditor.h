@@ -21,6 +21,9 @@ public:
     // but owns neither (the scene's list does).
     const MaterialEntry& GetMaterialEntry() const { return m_Entry; }
     const std::wstring& GetEditPath() const { return m_EditPath; }
+    // What "AssetFile" is written as: the path read, whether or not its mesh
+    // loaded, until a dropped path gives the model its mesh.
+    const std::wstring& GetWrittenPath() const { return m_PathChanged ? m_PathBeforeDrop : m_EditPath; }
     bool IsPathChanged() const { return m_PathChanged; }
 
 private:
@@ -38,6 +41,9 @@ private:
     bool DrawMaterial(const Field& field);
 
     std::wstring m_EditPath;
+    // The path before a drop not yet tried: what stays when the drop gives
+    // no mesh.
+    std::wstring m_PathBeforeDrop;
     bool m_PathChanged = false;
     MaterialEntry m_Entry;
 };

@@ -19,8 +19,11 @@ const RigidBodyComponentEditor::Table RigidBodyComponentEditor::Fields{{
         .Changed<&RigidBodyComponentEditor::KinematicChosen>(),
     GroupRows::GroupRow(),
     GroupRows::IgnoreRow(),
-    Field::Of<&RigidBodyComponent::GetPendingConstraints, &RigidBodyComponentEditor::ApplyConstraints>("constraints")
+    // Kept as read too: a static body refuses them (with a warning), and
+    // they must not be lost from the file for it.
+    Field::Of<&RigidBodyComponentEditor::m_Constraints>("constraints")
         .Labelled("Constraints")
+        .Then<&RigidBodyComponentEditor::ApplyReadConstraints>()
         .DrawWith<&RigidBodyComponentEditor::DrawConstraints>(),
 }};
 
@@ -94,7 +97,7 @@ bool RigidBodyComponentEditor::DrawConstraints(const Field& field)
     };
     static constexpr const char* RowNames[2] = {"  Translation", "  Rotation"};
 
-    std::uint32_t constraints = GetTarget()->GetPendingConstraints();
+    std::uint32_t constraints = m_Constraints;
     bool changed = false;
     ImGui::Indent(30);
     for (int row = 0; row < 2; ++row)
@@ -113,6 +116,9 @@ bool RigidBodyComponentEditor::DrawConstraints(const Field& field)
     }
     ImGui::Unindent(30);
     if (changed)
+    {
+        m_Constraints = constraints;
         GetTarget()->SetConstraints(constraints);
+    }
     return changed;
 }

@@ -4,8 +4,8 @@
 #include "game/editor/EditorBase.h"
 
 // Static and kinematic flags, collision groups and locked axes of a body,
-// all read before the body's actor exists. The flags written back are the
-// ones read (or edited here), not the previewed body's.
+// all read before the body's actor exists. The flags and locks written back
+// are the ones read (or edited here), not the previewed or static body's.
 class RigidBodyComponentEditor final : public EditorBase<RigidBodyComponent>
 {
 public:
@@ -30,11 +30,14 @@ private:
     void ApplyGroups() { GetTarget()->SetCollisionGroups(m_Groups.Group, m_Groups.Ignore); }
     // The locks that differ from the body's pending ones change.
     void ApplyConstraints(unsigned int constraints);
+    void ApplyReadConstraints() { ApplyConstraints(m_Constraints); }
     bool DrawConstraints(const Field& field);
 
     CollisionGroupMembers m_Groups;
     bool m_IsStatic = false;
     bool m_IsKinematic = false;
+    // The locked axes as read or edited here, which the writer writes.
+    unsigned int m_Constraints = 0;
     bool m_PreviewDone = false;
     bool m_ConstraintsOpen = false;
 

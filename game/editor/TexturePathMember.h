@@ -13,10 +13,14 @@ class TextureData;
 class TexturePathMember
 {
 public:
+    static constexpr const wchar_t* DefaultEditText = L"Resources/Textures/";
+
     // True when the member's path (read from pMember, or kept when it is
     // null: the key is absent) names an existing texture file: the caller
-    // then loads it.
-    bool Read(std::string_view key, const rapidjson::Value* pMember);
+    // then loads it. A path read that names none (missing, a folder, an
+    // extension not taken) is said once per load, naming the material
+    // (owner: the inspector's name, when no scene entry is being read).
+    bool Read(std::string_view key, const rapidjson::Value* pMember, const std::string& owner);
     void Write(std::string_view key, rapidjson::Value& object, JsonAllocator& allocator) const;
     // The path field with its preview; true when a new texture path was
     // accepted.
@@ -30,7 +34,9 @@ public:
     static ImTextureID PreviewOf(const TextureData* pTexture);
 
 private:
-    std::wstring m_EditText = L"Resources/Textures/";
+    void ReportUnusable(std::string_view key, const std::string& owner) const;
+
+    std::wstring m_EditText = DefaultEditText;
     std::wstring m_Path;
     bool m_IsExpanded = false;
 };

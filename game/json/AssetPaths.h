@@ -8,9 +8,13 @@
 // and, unless extensionOnly, names an existing entry that is no directory.
 // Nothing is reported: the caller decides what a false result means.
 bool IsValidFile(std::wstring_view path, std::initializer_list<std::wstring_view> extensions, bool extensionOnly);
+// Why IsValidFile(path, extensions, false) fails, for a message ("not
+// found", "names a folder", ...); empty when it holds.
+std::wstring ValidFileProblem(std::wstring_view path, std::initializer_list<std::wstring_view> extensions);
 
 bool IsModelFile(std::wstring_view path);                    // ".twm"
 bool IsTextureFile(std::wstring_view path);                  // ".png", ".jpg", ".dds"
+std::wstring TextureFileProblem(std::wstring_view path);     // why IsTextureFile fails
 bool IsJsonFile(std::wstring_view path, bool extensionOnly); // ".json"
 bool IsSpriteFile(std::wstring_view path);                   // ".png", ".jpg"
 bool IsFontFile(std::wstring_view path);                     // ".fnt"

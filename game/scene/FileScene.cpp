@@ -128,7 +128,8 @@ void FileScene::Initialize()
     defaultEntry.Id = 0;
     defaultEntry.Name = "Default";
     defaultEntry.Material = SceneMaterials::CreateDefault(GetSceneContext());
-    if (defaultEntry.Material && !SceneMaterials::Add(GetSceneContext(), defaultEntry.Material, 0))
+    if (defaultEntry.Material &&
+        !SceneMaterials::Add(GetSceneContext(), defaultEntry.Material, 0, L"the built-in \"Default\""))
     {
         SceneMaterials::Destroy(defaultEntry.Material);
         defaultEntry.Material = nullptr;
@@ -380,9 +381,19 @@ void FileScene::ReadComponent(GameObject* pObject, const std::string& key, const
 
 void FileScene::AddMaterial(MaterialEntry entry)
 {
+    // The entry and the level it belongs to, for a refusal.
+    const auto describe = [this](const MaterialEntry& described)
+    {
+        return L"\"" + WidenBytes(described.Name) + L"\" (" + WidenBytes(described.Type) + L") of " +
+               WidenBytes(m_ScenePath);
+    };
     if (entry.Id != 0 && m_MaterialIds.contains(entry.Id))
     {
-        Logger::LogWarning(L"Material with ID " + std::to_wstring(entry.Id) + L" already exists");
+        const auto held = std::find_if(m_Materials.begin(), m_Materials.end(),
+                                       [&](const MaterialEntry& listed) { return listed.Id == entry.Id; });
+        Logger::LogWarning(
+            L"Material with ID " + std::to_wstring(entry.Id) + L" already exists: " + describe(entry) + L" is skipped" +
+            (held != m_Materials.end() ? L", the ID stays with \"" + WidenBytes(held->Name) + L"\"" : std::wstring()));
         // The inspector points at the material: it goes first.
         delete entry.Editor;
         SceneMaterials::Destroy(entry.Material);
@@ -395,7 +406,7 @@ void FileScene::AddMaterial(MaterialEntry entry)
             ++id;
         entry.Id = id;
     }
-    if (!SceneMaterials::Add(GetSceneContext(), entry.Material, entry.Id))
+    if (!SceneMaterials::Add(GetSceneContext(), entry.Material, entry.Id, describe(entry)))
     {
         // Not taken over (no manager, or another material holds the id).
         delete entry.Editor;

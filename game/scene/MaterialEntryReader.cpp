@@ -7,6 +7,13 @@
 #include "game/registry/MaterialRegistry.h"
 #include "game/scene/MaterialEntry.h"
 
+namespace
+{
+thread_local const MaterialEntry* t_pEntryBeingRead = nullptr;
+}
+
+const MaterialEntry* MaterialEntryBeingRead() { return t_pEntryBeingRead; }
+
 bool JsonReadMaterialEntry(MaterialEntry& entry, const rapidjson::Value& entryObject)
 {
     if (!entryObject.IsObject())
@@ -22,6 +29,11 @@ bool JsonReadMaterialEntry(MaterialEntry& entry, const rapidjson::Value& entryOb
     // key that is no material type, so it never inspects a null material.
     entry.Editor = EditorRegistry::CreateEditor(entry.Type, entry.Material);
     if (entry.Editor)
+    {
+        const MaterialEntry* pOuter = t_pEntryBeingRead;
+        t_pEntryBeingRead = &entry;
         entry.Editor->Deserialize(entryObject);
+        t_pEntryBeingRead = pOuter;
+    }
     return true;
 }

@@ -39,11 +39,15 @@ void PrefabReference::Load(const std::string& path)
     // Every holder loads its prefab: one that does not load is reported once
     // per level load, however many holders name it.
     FileReport report("prefab", widePath);
+    // A reference that holds a prefab keeps it; an empty one keeps the path
+    // (written back as it was read), though it makes nothing.
     if (!IsJsonFile(widePath, false))
     {
-        // The reference keeps what it held; a level that names a missing
-        // prefab would otherwise spawn nothing without a word.
+        // A level that names a missing prefab would otherwise spawn nothing
+        // without a word.
         Logger::LogWarning(L"Prefab file doesn't exist or is not a .json file: " + widePath);
+        if (!m_IsLoaded)
+            m_Path = path;
         return;
     }
     std::string reason;
@@ -51,6 +55,8 @@ void PrefabReference::Load(const std::string& path)
     if (!reason.empty())
     {
         Logger::LogWarning(L"Prefab file " + widePath + L" cannot be read: " + WidenBytes(reason));
+        if (!m_IsLoaded)
+            m_Path = path;
         return;
     }
     m_Path = path;

@@ -21,8 +21,9 @@ public:
     PrefabReference(const PrefabReference&) = delete;
     PrefabReference& operator=(const PrefabReference&) = delete;
 
-    // "" empties the reference; a path that names no existing ".json" file
-    // changes nothing. Read inside an instance, the reference takes the
+    // "" empties the reference; a path that names no readable ".json" file
+    // changes nothing but the path of a reference that holds nothing (so
+    // that the path read is written back). Read inside an instance, the reference takes the
     // instance's lineage. Otherwise the file's "GameObject" becomes the
     // description (a non-object one when the file has none or does not
     // parse: holders test GetDescription().IsObject()).

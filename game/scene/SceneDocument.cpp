@@ -5,6 +5,8 @@
 #include "platform/strings/WideString.h"
 
 #include <rapidjson/error/en.h>
+#include <string_view>
+#include <unistd.h>
 
 namespace SceneDocument
 {
@@ -17,6 +19,22 @@ std::string ReadFile(const std::string& path, std::string* pReason)
     if (status != RegularFile::Status::Ok && pReason)
         *pReason = RegularFile::StatusText(status, path);
     return text;
+}
+
+std::string FileProblem(const std::string& path)
+{
+    constexpr std::string_view extension = ".json";
+    if (path.size() <= extension.size() ||
+        path.compare(path.size() - extension.size(), extension.size(), extension) != 0)
+        return "not a .json file";
+    // A zero byte would cut the path short at the file system.
+    if (path.find('\0') != std::string::npos)
+        return "holds a zero character";
+    int fd = -1;
+    const RegularFile::Status status = RegularFile::Open(path, RegularFile::TextLimit, fd);
+    if (fd >= 0)
+        ::close(fd);
+    return status == RegularFile::Status::Ok ? std::string() : RegularFile::StatusText(status, path);
 }
 
 bool Parse(const std::string& text, rapidjson::Document& document, const std::wstring& fileName)

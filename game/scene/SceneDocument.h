@@ -10,6 +10,10 @@ namespace SceneDocument
 // file, larger than the limit for text files) reads as empty, and the reason
 // goes to *pReason when it is given.
 std::string ReadFile(const std::string& path, std::string* pReason = nullptr);
+// Why ReadFile would fail for a level or prefab at path, found without
+// reading it (a FIFO is not waited for): empty when path ends in ".json"
+// and opens as a regular file within the limit for text files.
+std::string FileProblem(const std::string& path);
 // Parses without recursion (a deeply nested file cannot exhaust the stack).
 // Text that does not parse, or whose root is no object, is reported as an
 // ERROR naming the file, the error and its byte offset, and leaves the

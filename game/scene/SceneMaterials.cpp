@@ -25,9 +25,9 @@ Material* CreateDefault(const SceneContext&)
 }
 
 #ifdef TARNWICK_HAS_MATERIALS
-bool Add(const SceneContext& context, Material* pMaterial, unsigned int id)
+bool Add(const SceneContext& context, Material* pMaterial, unsigned int id, std::wstring_view what)
 {
-    return context.pMaterialManager && context.pMaterialManager->AddMaterial(pMaterial, static_cast<int>(id));
+    return context.pMaterialManager && context.pMaterialManager->AddMaterial(pMaterial, static_cast<int>(id), what);
 }
 
 void Remove(const SceneContext& context, unsigned int id)
@@ -38,7 +38,7 @@ void Remove(const SceneContext& context, unsigned int id)
 
 void Destroy(Material* pMaterial) { delete pMaterial; }
 #else
-bool Add(const SceneContext&, Material*, unsigned int) { return true; }
+bool Add(const SceneContext&, Material*, unsigned int, std::wstring_view) { return true; }
 void Remove(const SceneContext&, unsigned int) {}
 void Destroy(Material*) {}
 #endif

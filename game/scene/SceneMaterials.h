@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 
 class Material;
 struct SceneContext;
@@ -12,7 +13,8 @@ namespace SceneMaterials
 Material* CreateDefault(const SceneContext& context);
 // The manager takes the material over under id. False when it did not (no
 // manager, or the id is taken): the material is still the caller's.
-bool Add(const SceneContext& context, Material* pMaterial, unsigned int id);
+// what names the material in the manager's refusal.
+bool Add(const SceneContext& context, Material* pMaterial, unsigned int id, std::wstring_view what);
 // The manager deletes the material of id.
 void Remove(const SceneContext& context, unsigned int id);
 // A material the manager never got.

@@ -21,7 +21,11 @@ public:
 
     PointerReference<PlayerSpawnerComponent> PlayerSpawner;
     std::uint32_t Points = 0;
-    // Above 99999 stands for a count below zero (a death at 0 lives wraps).
+    // The most lives a game holds (read, or given): one more would stand for
+    // a count below zero.
+    static constexpr std::uint32_t MaxLives = PlayerSpawnerComponent::LivesUsedUp;
+
+    // Above MaxLives stands for a count below zero (a death at 0 lives wraps).
     std::uint32_t Lives = 0;
     bool IsRed = false;
     bool IsPaused = false;

@@ -4,6 +4,8 @@
 
 void EventAddLive::Activate()
 {
-    if (GameState* pState = GameState::GetCurrent())
+    // Past the most a game holds, one more would read as a count below zero
+    // (a count below zero itself goes up towards 0).
+    if (GameState* pState = GameState::GetCurrent(); pState && pState->Lives != GameState::MaxLives)
         ++pState->Lives;
 }

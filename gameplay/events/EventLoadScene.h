@@ -4,8 +4,9 @@
 #include <string>
 
 // Asks the owner's file scene to load SceneName (carried out by the scene's
-// update once its reload guard allows; anything but an existing ".json" file
-// is refused silently), then the chain, in the same frame.
+// update once its reload guard allows), then the chain, in the same frame. A
+// level that cannot be read is not asked for, with a warning naming it and
+// why, once per load: the current level goes on.
 class EventLoadScene final : public EventComponent
 {
 public:

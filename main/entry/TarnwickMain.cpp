@@ -19,6 +19,13 @@ int main(int, char**)
     // A player must see the game: without a display, start-up fails.
     VideoRequireVisibleDisplay(true);
     MainGame* pGame = new MainGame();
+    // Before any window: without its level the game could only show an
+    // empty one.
+    if (!pGame->CheckStartLevel())
+    {
+        delete pGame;
+        return EXIT_FAILURE;
+    }
     const HRESULT hr = pGame->Run(nullptr);
     // Also after a failed start-up: the shutdown copes with partial state.
     delete pGame;

@@ -1,9 +1,15 @@
+#include "engine/graphics/TextComponent.h"
 #include "gameplay/components/GameState.h"
 #include "gameplay/components/PlayerSpawnerComponent.h"
+#include "gameplay/events/EventAddLive.h"
 #include "tests/events/LevelRun.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 
 using namespace eventstest;
 
@@ -108,4 +114,64 @@ TEST(PlayerSpawner, WarnsOnceWithoutARespawnPoint)
     pSpawner->RespawnPoint.Set(nullptr);
     run.Frame(30);
     EXPECT_EQ(warnings(), 2);
+}
+
+// More lives than a game holds would read as a count below zero: the first
+// death would end the game and the HUD would show 0. Read, they are held to
+// the most a game holds, with a warning naming the count; the HUD shows
+// them, a death costs one and the player comes back. An extra life at the
+// most adds none.
+TEST(DeathZone, LivesAboveTheMostAGameHoldsAreClampedWhenRead)
+{
+    std::ifstream in("tests/data/events/deaths.json", std::ios::binary);
+    const std::string deaths((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string lives = R"("Lives": 1,)";
+    ASSERT_NE(deaths.find(lives), std::string::npos);
+    const struct
+    {
+        const char* pRead;
+        const wchar_t* pWarning; // null: none
+    } cases[] = {
+        {"4000000000", L"[WARNING] GameStateEditor> \"Lives\" 4000000000 is above the most a game holds, 99999: read "
+                       L"as 99999\n"},
+        {"100000", L"[WARNING] GameStateEditor> \"Lives\" 100000 is above the most a game holds, 99999: read as "
+                   L"99999\n"},
+        {"99999", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pRead);
+        TempFolder folder;
+        std::string level = deaths;
+        level.replace(level.find(lives), lives.size(), std::string(R"("Lives": )") + c.pRead + ",");
+        // The HUD's count, and an extra life to take.
+        level.replace(level.find(R"("counter")"), 0,
+                      R"("hud": {"name": "Hud", "Text": {"id": 40, "Text": "-"}, "TextLives": {"id": 41, "Text": 40}},
+                         "life": {"name": "Life", "EventAddLive": {"id": 42}}, )");
+        ASSERT_TRUE(folder.Write("deaths.json", level));
+        LogCapture log;
+        LevelRun run(folder.File("deaths.json"));
+        GameState* pState = GameState::GetCurrent();
+        ASSERT_NE(pState, nullptr);
+        EXPECT_EQ(pState->Lives, GameState::MaxLives);
+        std::vector<std::wstring> warnings;
+        for (const std::wstring& line : log.Lines())
+            if (line.find(L"\"Lives\"") != std::wstring::npos)
+                warnings.push_back(line);
+        EXPECT_EQ(warnings, c.pWarning ? std::vector<std::wstring>{c.pWarning} : std::vector<std::wstring>{});
+        run.Get<EventAddLive>(L"Life")->Activate();
+        EXPECT_EQ(pState->Lives, GameState::MaxLives) << "none past the most";
+
+        auto* pSpawner = run.Get<PlayerSpawnerComponent>(L"Spawner");
+        auto* pHud = run.Get<TextComponent>(L"Hud");
+        run.Frame(2);
+        EXPECT_EQ(pHud->GetText(), L"99999");
+        ASSERT_TRUE(RunUntil(run, [&] { return pState->Lives != GameState::MaxLives; }));
+        EXPECT_EQ(pState->Lives, GameState::MaxLives - 1);
+        ASSERT_TRUE(RunUntil(run, [&] { return !pSpawner->RespawnPending; }));
+        run.Frame();
+        EXPECT_EQ(run.Count(L"Faller"), 1) << "the player came back";
+        EXPECT_EQ(pState->Points, 0u) << "no game over";
+        EXPECT_EQ(pHud->GetText(), L"99998");
+    }
 }

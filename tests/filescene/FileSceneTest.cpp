@@ -2,8 +2,10 @@
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/ModelComponent.h"
 #include "game/registry/Editor.h"
+#include "platform/strings/WideString.h"
 #include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,35 @@ TEST(FileSceneMaterials, IdsFollowTheFileAndTheSmallestFreeId)
     ASSERT_EQ(scene.GetMaterials().size(), 1u);
     EXPECT_EQ(scene.GetMaterials()[0].Name, "Default");
     EXPECT_EQ(scene.GetMaterialIds(), (std::unordered_set<unsigned int>{0}));
+}
+
+// Two entries of a level with one id: the second is skipped with a warning
+// that names the level and both materials; one the manager refuses is named
+// with its level too.
+TEST(FileSceneMaterials, ARefusedIdNamesTheLevelAndTheMaterials)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("level.json", R"({"Materials": {
+        "a": {"id": 6, "name": "Stone", "type": "DiffuseMaterial"},
+        "b": {"id": 6, "name": "Grass", "type": "DiffuseMaterial"}}, "GameObjects": {}})"));
+    LogCapture log;
+    SceneRun run(folder.File("level.json"));
+    const std::wstring level = WidenBytes(folder.File("level.json"));
+    EXPECT_TRUE(log.Contains(L"[WARNING] Material with ID 6 already exists: \"Grass\" (DiffuseMaterial) of " + level +
+                             L" is skipped, the ID stays with \"Stone\"\n"));
+    ASSERT_EQ(run.Scene().GetMaterials().size(), 2u);
+    EXPECT_EQ(run.Scene().GetMaterials()[1].Name, "Stone");
+
+    ASSERT_TRUE(run.Scene().GetSceneContext().pMaterialManager->AddMaterial(new DiffuseMaterial(), 7));
+    MaterialEntry entry;
+    entry.Id = 7;
+    entry.Name = "Sand";
+    entry.Type = "DiffuseMaterial";
+    entry.Material = new DiffuseMaterial();
+    run.Scene().AddMaterial(entry);
+    EXPECT_TRUE(log.Contains(L"[WARNING] MaterialManager::AddMaterial() > Material with ID 7 already exists! \"Sand\" "
+                             L"(DiffuseMaterial) of " +
+                             level + L" is not added\n"));
 }
 
 // An id the scene does not list but its material manager holds: the

@@ -58,3 +58,33 @@ TEST_F(AssetPaths, BackslashesAreSeparatorsAndZeroUnitsNeverReachTheFileSystem)
     cut += std::wstring(L"\0.json", 6);
     EXPECT_FALSE(IsJsonFile(cut, false));
 }
+
+// Why a path is refused, for the message that names it: empty exactly when
+// the check holds.
+TEST_F(AssetPaths, ProblemsSayWhyAPathIsRefused)
+{
+    std::wstring cut = Path("a.png");
+    cut += std::wstring(L"\0.png", 5);
+    const struct
+    {
+        std::wstring path;
+        const wchar_t* pProblem;
+    } cases[] = {
+        {Path("Chair_Dark.dds"), L""},
+        {Path("a.png"), L""},
+        {Path("missing.dds"), L"not found"},
+        {Path("folder.json") + L"/x.dds", L"not found"},
+        {Path("Upper.JSON"), L"does not end in .png, .jpg, .dds (letter case counts)"},
+        {Path("a.twm"), L"does not end in .png, .jpg, .dds (letter case counts)"},
+        {L".dds", L"does not end in .png, .jpg, .dds (letter case counts)"},
+        {cut, L"holds a zero character"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(NarrowBytes(c.path));
+        EXPECT_EQ(TextureFileProblem(c.path), c.pProblem);
+        EXPECT_EQ(IsTextureFile(c.path), std::wstring(c.pProblem).empty());
+    }
+    EXPECT_EQ(ValidFileProblem(Path("folder.json"), {L".json"}), L"names a folder");
+    EXPECT_EQ(ValidFileProblem(Path("Startup.json"), {L".json"}), L"");
+}

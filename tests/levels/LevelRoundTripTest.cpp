@@ -289,3 +289,50 @@ TEST_F(RoundTrip, FrozenWrittenLevelsAndPrefabsWriteTheSameBytes)
     ExpectFrozenCopiesRewrittenAsThey("Scenes", &SaveLevelFile);
     ExpectFrozenCopiesRewrittenAsThey("Prefabs", &SavePrefabFile);
 }
+
+// A level whose files are missing: a model's mesh, a collider's cooked mesh,
+// prefabs, a material's texture, and a static body with locked axes (which
+// a static actor refuses). Saved, it keeps every path and the locks as read,
+// and the saved text saves the same again.
+TEST_F(RoundTrip, WhatDidNotLoadIsWrittenAsItWasRead)
+{
+    const TempFolder temp;
+    ASSERT_TRUE(temp.Write("level.json", R"({"Materials": {
+        "3": {"id": 3, "name": "Lost", "type": "DiffuseMaterial", "DiffuseMap": "Resources/Textures/Lost.dds"}},
+      "GameObjects": {
+        "a": {"name": "Model", "Model": {"id": 1, "AssetFile": "Resources/Meshes/Lost.twm", "MaterialId": 3}},
+        "b": {"name": "Body", "RigidBody": {"id": 2, "isStatic": true, "constraints": 40},
+              "BoxCollider": {"id": 3, "boxSize": [1, 1, 1]}},
+        "c": {"name": "Mesh", "RigidBody": {"id": 4, "isStatic": true},
+              "MeshCollider": {"id": 5, "collPath": "Resources/Meshes/Lost.twpt"}},
+        "d": {"name": "Spawns", "Prefab": {"id": 6, "Prefab": "Resources/Prefabs/Lost.json"},
+              "EventSpawnPrefab": {"id": 7, "Prefab": "Resources/Prefabs/Lost.json"},
+              "ColorModel": {"id": 8, "Model": 1, "NormalModel": "Resources/Meshes/Lost.twm",
+                             "SpecialModel": "Resources/Meshes/Lost.twm"}}}})"));
+    const std::string written = SavedLevel(temp.File("level.json"));
+    rapidjson::Document back;
+    ASSERT_TRUE(SceneDocument::Parse(written, back, L"written"));
+    const rapidjson::Value& objects = back["GameObjects"];
+    const auto member = [&](const char* name, const char* component, const char* key) -> std::string
+    {
+        const rapidjson::Value* pObject = nullptr;
+        for (auto it = objects.MemberBegin(); it != objects.MemberEnd() && !pObject; ++it)
+            if (const rapidjson::Value* pName = JsonFindMember(it->value, "name");
+                pName && pName->IsString() && std::string(pName->GetString()) == name)
+                pObject = &it->value;
+        const rapidjson::Value* pComponent = pObject ? JsonFindMember(*pObject, component) : nullptr;
+        const rapidjson::Value* pValue = pComponent ? JsonFindMember(*pComponent, key) : nullptr;
+        if (!pValue)
+            return "(absent)";
+        return pValue->IsString() ? pValue->GetString() : JsonToString(*pValue);
+    };
+    EXPECT_EQ(member("Model", "Model", "AssetFile"), "Resources/Meshes/Lost.twm");
+    EXPECT_EQ(member("Body", "RigidBody", "constraints"), "40");
+    EXPECT_EQ(member("Mesh", "MeshCollider", "collPath"), "Resources/Meshes/Lost.twpt");
+    EXPECT_EQ(member("Spawns", "Prefab", "Prefab"), "Resources/Prefabs/Lost.json");
+    EXPECT_EQ(member("Spawns", "EventSpawnPrefab", "Prefab"), "Resources/Prefabs/Lost.json");
+    EXPECT_EQ(member("Spawns", "ColorModel", "NormalModel"), "Resources/Meshes/Lost.twm");
+    EXPECT_STREQ(back["Materials"]["3"]["DiffuseMap"].GetString(), "Resources/Textures/Lost.dds");
+    // Every member as the file gave it, and the same bytes saved again.
+    ExpectRoundTrip(temp.File("level.json"), &SaveLevelFile);
+}

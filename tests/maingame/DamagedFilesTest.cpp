@@ -58,6 +58,16 @@ bool IsProblem(const std::string& message)
     return message.starts_with("[WARNING] ") || message.starts_with("[ERROR]   ");
 }
 
+// The messages that name path.
+std::vector<std::string> Naming(const std::vector<std::string>& messages, const std::string& path)
+{
+    std::vector<std::string> naming;
+    for (const std::string& message : messages)
+        if (message.find(path) != std::string::npos)
+            naming.push_back(message);
+    return naming;
+}
+
 // The game, as main() starts it, on the given level for a bounded number of
 // frames (past the start-up reload); returns its standard error.
 std::string RunGame(const std::string& level, int frames)
@@ -420,4 +430,130 @@ TEST(DamagedFiles, ABrokenControllerShowsOneBoxAndTheGameRuns)
     EXPECT_EQ(count(L"[ControllerComponent] Failed to create controller: radius -0.5 and height 2"), 2);
     EXPECT_EQ(count(L"[ControllerComponent] Cannot Move. No controller present"), 2);
     EXPECT_NE(errors.find("[ERROR]   [ControllerComponent] Cannot Move. No controller present"), std::string::npos);
+}
+
+// A texture a material names that cannot be used (missing, a folder, an
+// extension the texture members do not take, in letter case too) leaves the
+// surface untextured: one WARNING per file in the load names the file, why,
+// and the first material naming it with its level, however many name it.
+TEST(DamagedFiles, AMaterialTextureThatCannotBeUsedIsNamedOncePerLoad)
+{
+    TempFolder folder;
+    ASSERT_TRUE(std::filesystem::create_directory(folder.Path() / "folder.dds"));
+    ASSERT_TRUE(folder.Write("upper.DDS", FileBytes("Resources/Textures/Stone.dds")));
+    ASSERT_TRUE(folder.Write("picture.tga", CutTga()));
+    const struct
+    {
+        const char* pName;
+        const char* pMaterials; // ID and PATH are filled in; the first one is named
+        const char* pNamed;
+        const char* pReason;
+    } textures[] = {
+        {"missing.dds",
+         R"("aID": {"id": ID, "name": "Stone", "type": "DiffuseMaterial", "DiffuseMap": "PATH"},
+            "bID": {"id": 1ID, "name": "Other", "type": "DiffuseMaterial", "DiffuseMap": "PATH"})",
+         R"(Material "Stone" (id ID, DiffuseMaterial))", "not found"},
+        {"folder.dds", R"("aID": {"id": ID, "name": "Gold", "type": "ColorMultiplierMaterial", "CubeMap": "PATH"})",
+         R"(Material "Gold" (id ID, ColorMultiplierMaterial))", "names a folder"},
+        {"upper.DDS", R"("aID": {"id": ID, "name": "Beam", "type": "LaserMaterial", "Tex": "PATH"})",
+         R"(Material "Beam" (id ID, LaserMaterial))", "does not end in .png, .jpg, .dds (letter case counts)"},
+        {"picture.tga", R"("aID": {"id": ID, "name": "Neon", "type": "NeonPropMaterial", "NormalMap": "PATH"})",
+         R"(Material "Neon" (id ID, NeonPropMaterial))", "does not end in .png, .jpg, .dds (letter case counts)"},
+    };
+    std::string materials;
+    int id = 10;
+    for (const auto& texture : textures)
+    {
+        ++id;
+        materials += std::string(materials.empty() ? "" : ",") +
+                     Filled(Filled(texture.pMaterials, "ID", std::to_string(id)), "PATH", folder.File(texture.pName));
+    }
+    // Besides: a material without the key, and one with the path an entry
+    // without it is written back with, name no texture and say nothing.
+    materials += R"(, "plain": {"id": 40, "name": "Plain", "type": "DiffuseMaterial"},
+                    "placeholder": {"id": 41, "name": "Placeholder", "type": "DiffuseMaterial",
+                                    "DiffuseMap": "Resources/Textures/"})";
+    ASSERT_TRUE(folder.Write("level.json", R"({"Materials": {)" + materials + R"(}, "GameObjects": {}})"));
+
+    // Ten frames: the one load before the start-up reload.
+    const std::vector<std::string> messages = Messages(RunGame(folder.File("level.json"), 10));
+    id = 10;
+    for (const auto& texture : textures)
+    {
+        SCOPED_TRACE(texture.pName);
+        const std::string path = folder.File(texture.pName);
+        const std::vector<std::string> naming = Naming(messages, path);
+        ASSERT_EQ(naming.size(), 1u) << "one message names the file";
+        EXPECT_TRUE(naming[0].starts_with("[WARNING] ")) << naming[0];
+        EXPECT_NE(naming[0].find(Filled(texture.pNamed, "ID", std::to_string(++id))), std::string::npos) << naming[0];
+        EXPECT_NE(naming[0].find(texture.pReason), std::string::npos) << naming[0];
+        EXPECT_NE(naming[0].find("of " + folder.File("level.json")), std::string::npos) << naming[0];
+    }
+    for (const std::string& message : messages)
+    {
+        EXPECT_EQ(message.find("\"Plain\""), std::string::npos) << message;
+        EXPECT_EQ(message.find("\"Placeholder\""), std::string::npos) << message;
+    }
+}
+
+// An event that asks for a level that cannot be read (missing, a folder, a
+// FIFO, no JSON file) asks for nothing: one WARNING in the load names the
+// level and why, however often the event fires (every frame here), and the
+// level that runs goes on (a FIFO was taken for a level and unloaded it).
+TEST(DamagedFiles, ALevelAnEventCannotLoadIsNamedOnceAndTheLevelGoesOn)
+{
+    TempFolder folder;
+    ASSERT_TRUE(std::filesystem::create_directory(folder.Path() / "folder.json"));
+    ASSERT_TRUE(MakeHostile(folder, "fifo.json", Hostile::Fifo, 0));
+    ASSERT_TRUE(folder.Write("level.txt", R"({"Materials": {}, "GameObjects": {}})"));
+    const struct
+    {
+        const char* pName;
+        const char* pReason;
+    } levels[] = {
+        {"missing.json", "not found"},
+        {"folder.json", "not a regular file (a folder)"},
+        {"fifo.json", "not a regular file (a FIFO)"},
+        {"level.txt", "not a .json file"},
+    };
+    std::string objects = R"("script": {"name": "Script", "TestScript": {}})";
+    int id = 100;
+    for (const auto& level : levels)
+    {
+        const std::string load = std::to_string(++id);
+        const std::string timer = std::to_string(++id);
+        objects += ",\"o" + load + R"(": {"name": "Asks", "EventLoadScene": {"id": )" + load + R"(, "SceneName": ")" +
+                   folder.File(level.pName) + R"("}, "AfterTimeEvent": {"id": )" + timer + R"(, "Event": )" + load +
+                   R"(, "EventTime": 0, "Repeat": true}})";
+    }
+    const std::string level = folder.File("level.json");
+    ASSERT_TRUE(folder.Write("level.json", R"({"Materials": {}, "GameObjects": {)" + objects + "}}"));
+
+    // Fewer frames than the reload guard: the one load before the start-up
+    // reload, which a request would also have to wait for.
+    constexpr int Frames = 15;
+    std::string scenePath;
+    int loads = -1;
+    gamescript::RegisterScript(
+        [&](int frame)
+        {
+            if (frame != Frames - 1)
+                return;
+            const FileScene* pScene = gamescript::ActiveFileScene();
+            scenePath = pScene->GetScenePath();
+            loads = pScene->GetLoadCount();
+        });
+    const std::vector<std::string> messages = Messages(RunGame(level, Frames));
+    gamescript::ScriptComponent::Script = nullptr;
+    EXPECT_EQ(scenePath, level);
+    EXPECT_EQ(loads, 1);
+    for (const auto& entry : levels)
+    {
+        SCOPED_TRACE(entry.pName);
+        const std::string path = folder.File(entry.pName);
+        const std::vector<std::string> naming = Naming(messages, path);
+        ASSERT_EQ(naming.size(), 1u) << "one message names the level";
+        EXPECT_EQ(naming[0], "[WARNING] EventLoadScene> Level " + path + " is not loaded (" + entry.pReason +
+                                 "): the current level goes on\n");
+    }
 }

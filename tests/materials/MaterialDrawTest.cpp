@@ -8,6 +8,7 @@
 #include "gameplay/components/GameState.h"
 #include "gameplay/materials/ColorMultiplierMaterial.h"
 #include "platform/physics/PhysTypes.h"
+#include "platform/strings/WideString.h"
 #include "tests/materials/GameMaterialFixture.h"
 #include "tests/support/SkinnedMeshFile.h"
 
@@ -317,8 +318,10 @@ TEST_F(MaterialDrawTest, NeonLightsItsMaskInItsColours)
 
 // A texture path that does not name a texture file by the path rule (no
 // such file, a directory, another kind of file, a TGA, an extension in
-// capitals, the default folder) loads nothing and reports nothing; it is
-// written back as read, and the model still draws, over plain white.
+// capitals, the default folder) loads nothing; it is written back as read,
+// and the model still draws, over plain white. One warning names each path
+// that names a file or folder, and why; the default folder and the empty
+// path name none and report nothing.
 TEST_F(MaterialDrawTest, BadTexturePathsLeaveTheTextureNullAndTheDrawDefined)
 {
     const std::string red = WriteSolidTexture("red.dds", 0xFF0000FFu);
@@ -330,18 +333,19 @@ TEST_F(MaterialDrawTest, BadTexturePathsLeaveTheTextureNullAndTheDrawDefined)
     ASSERT_TRUE(WriteBytes(File("notes.txt"), {'n', 'o'}));
     ASSERT_TRUE(std::filesystem::create_directories(File("folder.dds")));
     const std::string folder = m_Folder.string();
-    const std::string paths[] = {
-        folder + "/missing.dds",
-        folder + "/folder.dds",
-        folder + "/notes.txt",
-        folder + "/white.tga",
-        folder + "/WHITE.DDS",
-        "Resources/Textures/",
-        "",
+    const std::string extension = "does not end in .png, .jpg, .dds (letter case counts)";
+    const std::pair<std::string, std::string> paths[] = {
+        {folder + "/missing.dds", "not found"},
+        {folder + "/folder.dds", "names a folder"},
+        {folder + "/notes.txt", extension},
+        {folder + "/white.tga", extension},
+        {folder + "/WHITE.DDS", extension},
+        {"Resources/Textures/", ""},
+        {"", ""},
     };
     ReadEntry(R"({"id": 1, "type": "ColorMultiplierMaterial", "DiffuseMap": ")" + red + "\"}");
     int id = 2;
-    for (const std::string& path : paths)
+    for (const auto& [path, reason] : paths)
     {
         SCOPED_TRACE(path);
         // The red texture drawn just before must not show through.
@@ -362,7 +366,13 @@ TEST_F(MaterialDrawTest, BadTexturePathsLeaveTheTextureNullAndTheDrawDefined)
         EXPECT_GT(plain[0], 120);
         EXPECT_EQ(plain[0], plain[1]);
         EXPECT_EQ(plain[1], plain[2]);
-        EXPECT_TRUE(log.Lines().empty());
+        ASSERT_EQ(log.Lines().size(), reason.empty() ? 0u : 1u);
+        if (!reason.empty())
+        {
+            EXPECT_TRUE(log.Lines()[0].starts_with(L"[WARNING] TexturePathMember> ")) << log.Lines()[0];
+            EXPECT_NE(log.Lines()[0].find(WidenBytes("\"DiffuseMap\" " + path + " " + reason)), std::wstring::npos)
+                << log.Lines()[0];
+        }
         EXPECT_TRUE(log.Boxes().empty());
     }
 }

@@ -113,7 +113,7 @@ TEST_F(MaterialInspectorTest, EveryInspectorReadsAndWritesItsMembers)
          R"("Texture": "$T/missing.dds", "Color": {"r": 1})",
          R"({"Texture":"$T/missing.dds","Color":[1.0,1.0,1.0,1.0]})",
          {false},
-         {"Color"}},
+         {"Texture", "Color"}},
         {"LaserMaterial",
          R"("Color": [0.5, 0.25, 1], "Tex": "$T/white.dds")",
          R"({"Tex":"$T/white.dds","Color":[0.5,0.25,1.0]})",

@@ -185,7 +185,8 @@ TEST_F(PhysicsPanels, MeshPathsThatNameNoMeshKeepThePlaceholderAndWarn)
         EXPECT_TRUE(log.Contains(L"[MeshColliderEditor]"));
         EXPECT_TRUE(log.Contains(WidenBytes(c.warned)));
         EXPECT_EQ(CountingTriangleMeshLoader::Reads, c.reads);
-        EXPECT_STREQ(Written(run.Scene(), read.pObject)["GameObject"]["MeshCollider"]["collPath"].GetString(), "");
+        // Written as it was read: the file keeps its path.
+        EXPECT_EQ(Written(run.Scene(), read.pObject)["GameObject"]["MeshCollider"]["collPath"].GetString(), c.collPath);
         run.Scene().DeleteGameObject(read.pObject);
     }
 }

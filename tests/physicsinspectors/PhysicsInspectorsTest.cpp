@@ -88,7 +88,7 @@ TEST_F(PhysicsInspectors, WritesTheirMembersInOrder)
     EXPECT_EQ(members("MeshCollider"), "id editorOnly isTrigger collPath ");
     EXPECT_EQ(members("Controller"), "id editorOnly StepOffset Radius Height Name collisionGroup ignoreGroup ");
     EXPECT_EQ(object["RigidBody"]["constraints"].GetUint(), 8u);
-    EXPECT_STREQ(object["MeshCollider"]["collPath"].GetString(), "");
+    EXPECT_STREQ(object["MeshCollider"]["collPath"].GetString(), "nowhere.twpt");
     EXPECT_FLOAT_EQ(object["Controller"]["Radius"].GetFloat(), 0.3f);
     scene.DeleteGameObject(read.pObject);
 }

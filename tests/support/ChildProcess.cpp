@@ -35,7 +35,7 @@ std::vector<std::string> ChildEnvironment(const std::map<std::string, std::optio
 
 ChildRun RunChild(const std::string& program, const std::filesystem::path& folder,
                   const std::map<std::string, std::optional<std::string>>& environment, int timeoutSeconds,
-                  const std::filesystem::path& errorsFile)
+                  const std::filesystem::path& errorsFile, const std::function<void(int pid)>& watch)
 {
     ChildRun run;
     std::vector<std::string> entries = ChildEnvironment(environment);
@@ -77,6 +77,8 @@ ChildRun RunChild(const std::string& program, const std::filesystem::path& folde
             run.TimedOut = true;
             break;
         }
+        if (watch)
+            watch(pid);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!run.TimedOut && WIFEXITED(status))
@@ -84,6 +86,8 @@ ChildRun RunChild(const std::string& program, const std::filesystem::path& folde
         run.Exited = true;
         run.Status = WEXITSTATUS(status);
     }
+    if (!run.TimedOut && WIFSIGNALED(status))
+        run.Signal = WTERMSIG(status);
     std::ifstream in(errorsFile, std::ios::binary);
     run.Errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return run;

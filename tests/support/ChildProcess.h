@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@ struct ChildRun
 {
     bool Exited = false; // ended by itself, with Status
     int Status = -1;
+    int Signal = 0;        // the signal that ended it otherwise
     bool TimedOut = false; // killed at the deadline
     std::string Errors;    // everything written on standard error
 };
@@ -17,7 +19,9 @@ struct ChildRun
 // The child starts in folder with this process's environment, changed by
 // environment (an empty optional removes the variable); its standard output
 // goes nowhere and its standard error to errorsFile, which is read back.
-// It is killed once timeoutSeconds have passed.
+// It is killed once timeoutSeconds have passed. While it runs, watch (when
+// given) is called with its process id every 20 ms, to look at it or send it
+// a signal.
 ChildRun RunChild(const std::string& program, const std::filesystem::path& folder,
                   const std::map<std::string, std::optional<std::string>>& environment, int timeoutSeconds,
-                  const std::filesystem::path& errorsFile);
+                  const std::filesystem::path& errorsFile, const std::function<void(int pid)>& watch = {});
