@@ -4,6 +4,16 @@ Texture2D gTexture;
 Texture2D gHighlightTexture;
 float gIntensity = 0.675f;
 
+// The scene is read at its texel centres (the filter and the combine are
+// its size): the point filter reads what the linear one would, for less
+// work. The blurred highlights are smaller and need the linear filter.
+SamplerState samPoint
+{
+    Filter = MIN_MAG_MIP_POINT;
+    AddressU = Clamp;
+    AddressV = Clamp;
+};
+
 SamplerState samLinear
 {
     Filter = MIN_MAG_MIP_LINEAR;
@@ -49,14 +59,14 @@ PS_INPUT VS(VS_INPUT input)
 
 float4 PS_BrightFilter(PS_INPUT input) : SV_Target
 {
-    float4 color = gTexture.Sample(samLinear, input.TexCoord);
+    float4 color = gTexture.Sample(samPoint, input.TexCoord);
     float luminance = dot(color.rgb, float3(0.2126f, 0.7152f, 0.0722f));
     return float4(color.rgb * smoothstep(0.6f, 0.9f, luminance), 1.0f);
 }
 
 float4 PS_Combine(PS_INPUT input) : SV_Target
 {
-    float4 scene = gTexture.Sample(samLinear, input.TexCoord);
+    float4 scene = gTexture.Sample(samPoint, input.TexCoord);
     float3 highlight = gHighlightTexture.Sample(samLinear, input.TexCoord).rgb;
     // Screen blend: highlights brighten without clipping everything to white.
     float3 bloom = saturate(highlight * gIntensity * 2.0f);
