@@ -65,6 +65,19 @@ IPostProcessingMaterial::Scale PostBloom::GetScale() const { return m_pCombine->
 
 void PostBloom::Draw(const SceneContext& sceneContext, RenderTarget* pPreviousTarget)
 {
+    DrawInto(sceneContext, pPreviousTarget, nullptr);
+}
+
+bool PostBloom::DrawAsLast(const SceneContext& sceneContext, RenderTarget* pPreviousTarget, RenderTarget* pOutput)
+{
+    if (!m_pCombine->CanDrawAsLast(sceneContext, pPreviousTarget, pOutput))
+        return false;
+    DrawInto(sceneContext, pPreviousTarget, pOutput);
+    return true;
+}
+
+void PostBloom::DrawInto(const SceneContext& sceneContext, RenderTarget* pPreviousTarget, RenderTarget* pOutput)
+{
     if (EffectScalarVariable* pIntensity = m_pCombine->GetIntensityVariable())
         pIntensity->SetFloat(m_Intensity);
     m_pBrightFilter->Draw(sceneContext, pPreviousTarget);
@@ -74,7 +87,10 @@ void PostBloom::Draw(const SceneContext& sceneContext, RenderTarget* pPreviousTa
     EffectShaderResourceVariable* pHighlight = m_pCombine->GetHighlightVariable();
     if (pHighlight)
         pHighlight->SetResource(pBlurred ? pBlurred->GetShaderResourceView() : nullptr);
-    m_pCombine->Draw(sceneContext, pPreviousTarget);
+    if (pOutput)
+        m_pCombine->DrawAsLast(sceneContext, pPreviousTarget, pOutput);
+    else
+        m_pCombine->Draw(sceneContext, pPreviousTarget);
     if (pHighlight)
         pHighlight->SetResource(nullptr);
 }

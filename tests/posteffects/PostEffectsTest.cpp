@@ -138,3 +138,46 @@ TEST_F(WidePostEffects, VHSAberationPullsRedAndBlueApart)
     EXPECT_GT(right[2], right[0] + 40) << "blue shows right of it";
     EXPECT_TRUE(Near(Pixel(pOut, 127, 8), {255, 255, 255, 255}, 8));
 }
+
+// As the chain's last effect, an effect draws onto the output what it would
+// draw into its own image, pixel for pixel; onto the image it reads, or at
+// another scale, it refuses and draws nothing.
+TEST_F(WidePostEffects, AsTheLastEffectEachDrawsOntoTheOutputWhatItDrawsIntoItsOwnImage)
+{
+    const auto pattern = [](int x, int y)
+    {
+        const bool bright = x >= 120 && x < 136 && y >= 4 && y < 12;
+        return bright ? Rgba{250, 240, 230, 255} : Rgba{x % 200, (x * 3 + y * 7) % 256, 90, 255};
+    };
+    RenderTarget* pInput = MakeImage(pattern);
+    PostBloom bloom;
+    PostScanline scanline;
+    scanline.m_Scanlines = 4.0f;
+    PostVHSAberation vhs;
+    PostGaussianBlur blur;
+    const struct
+    {
+        const char* Name;
+        IPostProcessingMaterial* Effect;
+        bool DrawsAsLast;
+    } cases[] = {{"bloom", &bloom, true}, {"scanline", &scanline, true}, {"vhs", &vhs, true}, {"blur", &blur, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        c.Effect->Initialize(m_Context);
+        c.Effect->Draw(m_Context, pInput);
+        std::vector<std::uint8_t> own, output, input, before;
+        ASSERT_EQ(GpuReadTexture(m_pContext, c.Effect->GetRenderTarget()->GetColorTexture(), 0, 0, own), S_OK);
+        ASSERT_EQ(GpuReadTexture(m_pContext, pInput->GetColorTexture(), 0, 0, before), S_OK);
+        RenderTarget* pOutput = MakeImage([](int, int) { return Rgba{0, 0, 0, 0}; });
+        EXPECT_EQ(c.Effect->DrawAsLast(m_Context, pInput, pOutput), c.DrawsAsLast);
+        ASSERT_EQ(GpuReadTexture(m_pContext, pOutput->GetColorTexture(), 0, 0, output), S_OK);
+        if (c.DrawsAsLast)
+            EXPECT_EQ(output, own);
+        else
+            EXPECT_EQ(output, std::vector<std::uint8_t>(output.size(), 0));
+        EXPECT_FALSE(c.Effect->DrawAsLast(m_Context, pInput, pInput));
+        ASSERT_EQ(GpuReadTexture(m_pContext, pInput->GetColorTexture(), 0, 0, input), S_OK);
+        EXPECT_EQ(input, before);
+    }
+}
