@@ -7,6 +7,7 @@
 #include "engine/core/InputManager.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/ModelDrawQueue.h"
 #include "engine/graphics/PostScreenCopy.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ShadowMapRenderer.h"
@@ -57,6 +58,8 @@ GameScene::~GameScene()
     // The shadow-map renderer with its material and target.
     delete m_SceneContext.pShadowMapRenderer;
     m_SceneContext.pShadowMapRenderer = nullptr;
+    delete m_SceneContext.pModelDrawQueue;
+    m_SceneContext.pModelDrawQueue = nullptr;
 
     // Queued objects are still in the tree, which deletes them; they must
     // not reach back into the queue while it goes.
@@ -137,6 +140,7 @@ void GameScene::RootInitialize(GpuDevice* pDevice, GpuDeviceContext* pDeviceCont
     m_SceneContext.pRenderTargetHost = SceneManager::GetInstance()->GetGame();
     m_SceneContext.pShadowMapRenderer = new ShadowMapRenderer();
     m_SceneContext.pShadowMapRenderer->Initialize(m_SceneContext);
+    m_SceneContext.pModelDrawQueue = new ModelDrawQueue();
     // 7.
     m_pPhysxProxy = new PhysxProxy();
     m_pPhysxProxy->Initialize(this);
@@ -243,6 +247,9 @@ void GameScene::RootDraw()
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
         if (m_pRoots[i]->IsActive())
             m_pRoots[i]->RootDraw(m_SceneContext);
+    // The opaque draws the models held back, nearest first.
+    if (m_SceneContext.pModelDrawQueue)
+        m_SceneContext.pModelDrawQueue->Flush(m_SceneContext);
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
         if (m_pRoots[i]->IsActive())
             m_pRoots[i]->RootPostDraw(m_SceneContext);
