@@ -51,9 +51,10 @@ PostBloom::~PostBloom() = default;
 
 void PostBloom::Initialize(const SceneContext& sceneContext)
 {
-    m_pBrightFilter->SetSize(AppSettings::Width, AppSettings::Height);
-    m_pBrightFilter->SetUVExtent(1.0f, 1.0f);
-    m_pBrightFilter->SetOutputScale(1.0f, 1.0f);
+    // At the blur's size: the filter averages what the blur's downsample would.
+    m_pBrightFilter->SetSize(AppSettings::Width / 2, AppSettings::Height / 2);
+    m_pBrightFilter->SetUVExtent(2.0f, 2.0f);
+    m_pBrightFilter->SetOutputScale(0.5f, 0.5f);
     m_pBrightFilter->Initialize(sceneContext);
     m_pBlur->Initialize(sceneContext);
     m_pCombine->Initialize(sceneContext);
@@ -81,7 +82,7 @@ void PostBloom::DrawInto(const SceneContext& sceneContext, RenderTarget* pPrevio
     if (EffectScalarVariable* pIntensity = m_pCombine->GetIntensityVariable())
         pIntensity->SetFloat(m_Intensity);
     m_pBrightFilter->Draw(sceneContext, pPreviousTarget);
-    m_pBlur->Draw(sceneContext, m_pBrightFilter->GetRenderTarget());
+    m_pBlur->DrawFromItsSize(sceneContext, m_pBrightFilter->GetRenderTarget());
     // A blur that could not be made leaves the combine without highlights.
     RenderTarget* pBlurred = m_pBlur->GetRenderTarget();
     EffectShaderResourceVariable* pHighlight = m_pCombine->GetHighlightVariable();
