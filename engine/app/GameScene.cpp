@@ -7,6 +7,7 @@
 #include "engine/core/InputManager.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/ModelDrawQueue.h"
 #include "engine/graphics/PostScreenCopy.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ShadowMapRenderer.h"
@@ -57,6 +58,8 @@ GameScene::~GameScene()
     // The shadow-map renderer with its material and target.
     delete m_SceneContext.pShadowMapRenderer;
     m_SceneContext.pShadowMapRenderer = nullptr;
+    delete m_SceneContext.pModelDrawQueue;
+    m_SceneContext.pModelDrawQueue = nullptr;
 
     // Queued objects are still in the tree, which deletes them; they must
     // not reach back into the queue while it goes.
@@ -137,6 +140,7 @@ void GameScene::RootInitialize(GpuDevice* pDevice, GpuDeviceContext* pDeviceCont
     m_SceneContext.pRenderTargetHost = SceneManager::GetInstance()->GetGame();
     m_SceneContext.pShadowMapRenderer = new ShadowMapRenderer();
     m_SceneContext.pShadowMapRenderer->Initialize(m_SceneContext);
+    m_SceneContext.pModelDrawQueue = new ModelDrawQueue();
     // 7.
     m_pPhysxProxy = new PhysxProxy();
     m_pPhysxProxy->Initialize(this);
@@ -225,15 +229,27 @@ void GameScene::RootDraw()
         if (m_pRoots[i]->IsActive())
             m_pRoots[i]->RootDrawShadowMap(m_SceneContext);
 
-    // 3. The application's default target (none in tests without a window).
+    // 3. The application's default target (none in tests without a window);
+    //    with post effects to follow, the scene image, cleared as the default
+    //    target was, so that the chain's last effect can draw onto the latter.
     if (pGame)
-        pGame->SetRenderTarget(nullptr);
+    {
+        const bool postEffects =
+            std::any_of(m_pPostProcessingEffects.begin(), m_pPostProcessingEffects.end(),
+                        [](const IPostProcessingMaterial* pEffect) { return pEffect->IsEnabled(); });
+        pGame->SetRenderTarget(postEffects ? pGame->GetSceneImage() : nullptr);
+        if (pGame->GetRenderTarget() != pGame->GetDefaultRenderTarget())
+            pGame->ClearRenderTarget();
+    }
 
     // 4, 5, 6. All Draw work of the tree precedes all PostDraw work.
     Draw();
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
         if (m_pRoots[i]->IsActive())
             m_pRoots[i]->RootDraw(m_SceneContext);
+    // The opaque draws the models held back, nearest first.
+    if (m_SceneContext.pModelDrawQueue)
+        m_SceneContext.pModelDrawQueue->Flush(m_SceneContext);
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
         if (m_pRoots[i]->IsActive())
             m_pRoots[i]->RootPostDraw(m_SceneContext);
@@ -281,7 +297,14 @@ void GameScene::DrawPostProcessing()
     if (m_pPostProcessingEffects.empty())
         return;
     TarnwickGame* pGame = SceneManager::GetInstance()->GetGame();
+    // The chain reads the image the scene was drawn into and ends on the
+    // default target.
     RenderTarget* const pInitial = pGame ? pGame->GetRenderTarget() : nullptr;
+    RenderTarget* const pOutput = pGame ? pGame->GetDefaultRenderTarget() : nullptr;
+    std::size_t last = m_pPostProcessingEffects.size();
+    for (std::size_t i = 0; i < m_pPostProcessingEffects.size(); ++i)
+        if (m_pPostProcessingEffects[i]->IsEnabled())
+            last = i;
     RenderTarget* pPrevious = pInitial;
     IPostProcessingMaterial::Scale scale;
     for (std::size_t i = 0, end = m_pPostProcessingEffects.size(); i < end; ++i)
@@ -289,6 +312,12 @@ void GameScene::DrawPostProcessing()
         IPostProcessingMaterial* pEffect = m_pPostProcessingEffects[i];
         if (!pEffect->IsEnabled())
             continue;
+        // The last one draws onto the default target where it can.
+        if (i == last && pOutput && pEffect->DrawAsLast(m_SceneContext, pPrevious, pOutput))
+        {
+            pPrevious = pOutput;
+            break;
+        }
         pEffect->Draw(m_SceneContext, pPrevious);
         // An effect without an image (its effect file failed) passes the
         // previous one on instead of handing the next one nothing.
@@ -298,12 +327,16 @@ void GameScene::DrawPostProcessing()
             scale = pEffect->GetScale();
         }
     }
-    if (pPrevious == pInitial || !pPrevious || !m_SceneContext.pDeviceContext)
+    if (!m_SceneContext.pDeviceContext)
         return;
+    // No image of the chain stays bound for reading: the next frame draws
+    // into them.
     GpuShaderResourceView* const pNone = nullptr;
     m_SceneContext.pDeviceContext->PSSetShaderResources(0, 1, &pNone);
     if (pGame)
-        pGame->SetRenderTarget(pInitial);
+        pGame->SetRenderTarget(pOutput);
+    if (pPrevious == (pOutput ? pOutput : pInitial) || !pPrevious)
+        return;
     SpriteRenderer* pSprites = SpriteRenderer::GetInstance();
     if (pSprites->CanDraw())
     {

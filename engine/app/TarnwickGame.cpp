@@ -13,6 +13,7 @@
 #include "engine/sound/SoundManager.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuFactory.h"
+#include "platform/gpu/GpuTexture2D.h"
 #include "platform/input/InputState.h"
 #include "platform/strings/WideString.h"
 #include "platform/window/Window.h"
@@ -73,6 +74,8 @@ TarnwickGame::~TarnwickGame()
 
     Logger::Release();
 
+    delete m_pSceneImage;
+    m_pSceneImage = nullptr;
     delete m_pDefaultRenderTarget;
     m_pDefaultRenderTarget = nullptr;
     m_pCurrentRenderTarget = nullptr;
@@ -312,16 +315,44 @@ bool TarnwickGame::MakeRenderTargetCurrent(RenderTarget* pTarget)
     return true;
 }
 
+RenderTarget* TarnwickGame::GetSceneImage()
+{
+    if (m_pSceneImage || m_SceneImageFailed || !m_pDefaultRenderTarget || !m_pDevice)
+        return m_pSceneImage;
+    const GpuTexture2D* pBack = m_pDefaultRenderTarget->GetColorTexture();
+    RenderTargetDesc desc;
+    desc.Width = pBack ? static_cast<int>(pBack->Desc().Width) : AppSettings::Width;
+    desc.Height = pBack ? static_cast<int>(pBack->Desc().Height) : AppSettings::Height;
+    desc.EnableDepthBuffer = m_pDefaultRenderTarget->GetDepthStencilView() != nullptr;
+    desc.EnableColorSRV = true;
+    desc.ColorFormat = pBack ? pBack->Desc().Format : GpuFormat::R8G8B8A8_UNORM;
+    desc.DepthFormat = m_pDefaultRenderTarget->GetDesc().DepthFormat;
+    m_pSceneImage = new RenderTarget(m_pDevice);
+    if (FAILED(m_pSceneImage->Create(desc)) || !m_pSceneImage->GetRenderTargetView())
+    {
+        // Tried once: the chain then starts from the back buffer as before.
+        Logger::LogWarning(L"TarnwickGame::GetSceneImage() > the scene image could not be made");
+        delete m_pSceneImage;
+        m_pSceneImage = nullptr;
+        m_SceneImageFailed = true;
+    }
+    return m_pSceneImage;
+}
+
+void TarnwickGame::ClearRenderTarget()
+{
+    if (!m_pCurrentRenderTarget || !m_pDeviceContext)
+        return;
+    const float clearColor[4] = {0.392157f, 0.584314f, 0.929412f, 1.0f};
+    if (GpuRenderTargetView* pView = m_pCurrentRenderTarget->GetRenderTargetView())
+        m_pDeviceContext->ClearRenderTargetView(pView, clearColor);
+    if (GpuDepthStencilView* pView = m_pCurrentRenderTarget->GetDepthStencilView())
+        m_pDeviceContext->ClearDepthStencilView(pView, GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL, 1.0f, 0);
+}
+
 void TarnwickGame::GameLoop()
 {
-    if (m_pCurrentRenderTarget && m_pDeviceContext)
-    {
-        const float clearColor[4] = {0.392157f, 0.584314f, 0.929412f, 1.0f};
-        if (GpuRenderTargetView* pView = m_pCurrentRenderTarget->GetRenderTargetView())
-            m_pDeviceContext->ClearRenderTargetView(pView, clearColor);
-        if (GpuDepthStencilView* pView = m_pCurrentRenderTarget->GetDepthStencilView())
-            m_pDeviceContext->ClearDepthStencilView(pView, GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL, 1.0f, 0);
-    }
+    ClearRenderTarget();
     SceneManager* pSceneManager = SceneManager::GetInstance();
     pSceneManager->SwitchPendingScene();
     if (GameScene* pScene = pSceneManager->GetActiveScene())

@@ -41,6 +41,13 @@ public:
     GpuSwapChain* GetSwapChain() const { return m_pSwapChain; }
     RenderTarget* GetRenderTarget() const { return m_pCurrentRenderTarget; }
     RenderTarget* GetDefaultRenderTarget() const { return m_pDefaultRenderTarget; }
+    // The default target's offscreen twin (its size and formats, the colour
+    // readable), made on first use: a scene whose post effects follow draws
+    // into it, so that the chain's last effect can draw straight onto the
+    // back buffer instead of being copied there. Null when it cannot be made.
+    RenderTarget* GetSceneImage();
+    // The frame's clear of the current target: colour and depth.
+    void ClearRenderTarget();
     const GpuViewport& GetViewport() const { return m_Viewport; }
 
     // Window placement: centred on the desktop rectangle, halves truncated.
@@ -89,6 +96,8 @@ private:
     GpuFactory* m_pDxgiFactory = nullptr;
     RenderTarget* m_pDefaultRenderTarget = nullptr;
     RenderTarget* m_pCurrentRenderTarget = nullptr;
+    RenderTarget* m_pSceneImage = nullptr;
+    bool m_SceneImageFailed = false;
     GpuViewport m_Viewport{0, 0, 0, 0, 0, 0};
 
     int m_FrameCount = 0;

@@ -27,6 +27,14 @@ public:
     // or its effect could not be had).
     virtual RenderTarget* GetRenderTarget() const = 0;
     virtual void Draw(const SceneContext& sceneContext, RenderTarget* pPreviousTarget) = 0;
+    // As the chain's last effect: draws the image straight into pOutput (the
+    // back buffer) instead of into its own target, which saves copying it
+    // there. False, having drawn nothing, when it cannot: its image is of
+    // another size or scale, it has nothing to draw with, or it reads pOutput.
+    virtual bool DrawAsLast(const SceneContext& sceneContext, RenderTarget* pPreviousTarget, RenderTarget* pOutput)
+    {
+        return false;
+    }
     // The scale at which the chain draws this effect's image back.
     virtual Scale GetScale() const = 0;
 

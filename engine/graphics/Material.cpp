@@ -11,7 +11,9 @@
 #include "engine/scene/TransformComponent.h"
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectMatrixVariable.h"
+#include "platform/effects/EffectPass.h"
 #include "platform/effects/EffectTechnique.h"
+#include "platform/effects/EffectTypes.h"
 #include "platform/effects/EffectVariable.h"
 #include "platform/gpu/GpuInputLayout.h"
 #include "platform/strings/WideString.h"
@@ -57,6 +59,15 @@ void Material::LoadEffect(const SceneContext& sceneContext)
                                            : m_pEffect->GetTechniqueByName(ToUtf8(m_TechniqueName).c_str());
     if (m_pTechnique && !m_pTechnique->IsValid())
         m_pTechnique = nullptr;
+    m_IsOrderFree = false;
+    if (m_pTechnique)
+    {
+        EffectTechniqueDesc desc{};
+        m_pTechnique->GetDesc(&desc);
+        m_IsOrderFree = desc.Passes > 0;
+        for (std::uint32_t p = 0; p < desc.Passes; ++p)
+            m_IsOrderFree = m_IsOrderFree && m_pTechnique->GetPassByIndex(p)->IsOrderFree();
+    }
     if (m_pTechnique)
         EffectHelper::BuildInputLayout(sceneContext.pDevice, m_pTechnique, &m_pInputLayout, m_InputLayoutElements,
                                        m_InputLayoutSize, m_InputLayoutID);

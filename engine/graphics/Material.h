@@ -45,6 +45,9 @@ public:
     // view then draws nothing, and is left out. An effect that bends,
     // skins or places vertices any other way says false, as unknown ones do.
     virtual bool IsPlacedByWorld() const { return false; }
+    // True when every pass of the technique is order-free (EffectPass): the
+    // model's draw may then be sorted among other such draws.
+    bool IsOrderFree() const { return m_IsOrderFree; }
 
     // Texel colours for texture variables a material has no texture for
     // (red in the low byte).
@@ -75,4 +78,5 @@ protected:
     std::uint32_t m_InputLayoutSize = 0;
     std::uint32_t m_InputLayoutID = 0;
     bool m_IsInitialized = false;
+    bool m_IsOrderFree = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/ModelAnimator.h"
+#include "engine/graphics/ModelDrawQueue.h"
 #include "engine/graphics/ShadowMapMaterial.h"
 #include "engine/graphics/ShadowMapRenderer.h"
 #include "engine/scene/CameraComponent.h"
@@ -17,6 +18,9 @@
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectTypes.h"
 #include "platform/gpu/GpuDeviceContext.h"
+
+#include <algorithm>
+#include <cmath>
 
 ModelComponent::ModelComponent(std::wstring assetFile, bool castShadows)
     : m_AssetFile(std::move(assetFile)), m_CastShadows(castShadows)
@@ -90,10 +94,11 @@ void ModelComponent::PrepareShadowBuffer(const SceneContext& sceneContext)
                                      pShadow->GetInputLayoutDescriptions(index));
 }
 
-bool ModelComponent::IsOutOfView(const SceneContext& sceneContext)
+bool ModelComponent::UpdateWorldBox(const SceneContext& sceneContext)
 {
     // Bones move vertices beyond the mesh's box; other effects say for themselves.
-    if (!sceneContext.pCamera || m_pAnimator || !m_pMaterial->IsPlacedByWorld() || !m_pGameObject)
+    m_HasWorldBox = sceneContext.pCamera && !m_pAnimator && m_pMaterial->IsPlacedByWorld() && m_pGameObject;
+    if (!m_HasWorldBox)
         return false;
     const TransformComponent* pTransform = m_pGameObject->GetTransform();
     const XMFLOAT3& centre = m_pMeshFilter->GetBoundsCentre();
@@ -107,7 +112,41 @@ bool ModelComponent::IsOutOfView(const SceneContext& sceneContext)
         m_MeshBoxCentre = centre;
         m_MeshBoxExtents = extents;
     }
-    return !sceneContext.pCamera->GetFrustum().Intersects(m_WorldBoxCentre, m_WorldBoxExtents);
+    return true;
+}
+
+bool ModelComponent::IsOutOfView(const SceneContext& sceneContext)
+{
+    return UpdateWorldBox(sceneContext) &&
+           !sceneContext.pCamera->GetFrustum().Intersects(m_WorldBoxCentre, m_WorldBoxExtents);
+}
+
+float ModelComponent::CameraDistance(const SceneContext& sceneContext, bool& aroundCamera) const
+{
+    aroundCamera = false;
+    if (!sceneContext.pCamera)
+        return 0.0f;
+    const XMFLOAT4X4& eye = sceneContext.pCamera->GetViewInverse();
+    const float camera[3] = {eye._41, eye._42, eye._43};
+    float centre[3] = {0, 0, 0}, extents[3] = {0, 0, 0};
+    if (m_HasWorldBox)
+    {
+        centre[0] = m_WorldBoxCentre.x, centre[1] = m_WorldBoxCentre.y, centre[2] = m_WorldBoxCentre.z;
+        extents[0] = m_WorldBoxExtents.x, extents[1] = m_WorldBoxExtents.y, extents[2] = m_WorldBoxExtents.z;
+    }
+    else if (m_pGameObject)
+    {
+        const XMFLOAT4X4& world = m_pGameObject->GetTransform()->GetWorld();
+        centre[0] = world._41, centre[1] = world._42, centre[2] = world._43;
+    }
+    float distance = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float outside = std::max(0.0f, std::abs(camera[i] - centre[i]) - extents[i]);
+        distance += outside * outside;
+    }
+    aroundCamera = m_HasWorldBox && distance == 0.0f;
+    return distance;
 }
 
 void ModelComponent::UpdateMaterial(const SceneContext& sceneContext)
@@ -141,8 +180,20 @@ void ModelComponent::Update(const SceneContext& sceneContext)
 
 void ModelComponent::Draw(const SceneContext& sceneContext)
 {
-    if (!m_Transparent)
-        DrawModel(sceneContext);
+    if (m_Transparent || !ReadyToDraw(sceneContext))
+        return;
+    ModelDrawQueue* pQueue = sceneContext.pModelDrawQueue;
+    if (pQueue && m_pMaterial->IsOrderFree())
+    {
+        bool aroundCamera = false;
+        const float distance = CameraDistance(sceneContext, aroundCamera);
+        pQueue->Add(this, distance, aroundCamera);
+        return;
+    }
+    // This draw may depend on what the tree drew before it.
+    if (pQueue)
+        pQueue->Flush(sceneContext);
+    IssueDraw(sceneContext);
 }
 
 void ModelComponent::PostDraw(const SceneContext& sceneContext)
@@ -153,24 +204,33 @@ void ModelComponent::PostDraw(const SceneContext& sceneContext)
 
 void ModelComponent::DrawModel(const SceneContext& sceneContext)
 {
+    if (ReadyToDraw(sceneContext))
+        IssueDraw(sceneContext);
+}
+
+bool ModelComponent::ReadyToDraw(const SceneContext& sceneContext)
+{
     if (!m_pMeshFilter)
-        return;
+        return false;
     if (!m_pMaterial)
     {
         // Drawn every frame: said once until the model has a material again.
         if (!m_NoMaterialLogged)
             Logger::LogWarning(L"ModelComponent::Draw() > No Material!");
         m_NoMaterialLogged = true;
-        return;
+        return false;
     }
     m_NoMaterialLogged = false;
     // Looked up every draw: the cached pointer may have been removed.
     m_pMaterial = sceneContext.pMaterialManager ? sceneContext.pMaterialManager->GetMaterial(m_MaterialId) : nullptr;
     // Without an effect, technique or layout there is nothing to draw with.
     if (!m_pMaterial || !m_pMaterial->CanDraw() || !sceneContext.pDeviceContext)
-        return;
-    if (IsOutOfView(sceneContext))
-        return;
+        return false;
+    return !IsOutOfView(sceneContext);
+}
+
+void ModelComponent::IssueDraw(const SceneContext& sceneContext)
+{
     m_pMaterial->SetEffectVariables(sceneContext, this);
 
     GpuDeviceContext* pContext = sceneContext.pDeviceContext;

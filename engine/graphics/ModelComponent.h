@@ -48,11 +48,25 @@ public:
     bool GetTransparent() const { return m_Transparent; }
     void SetTransparent(bool transparent) { m_Transparent = transparent; }
 
+    // The draw a model queued (ModelDrawQueue), made now: the checks were
+    // made when it was queued, within the same draw pass.
+    void DrawQueued(const SceneContext& sceneContext) { IssueDraw(sceneContext); }
+
 private:
     void DrawModel(const SceneContext& sceneContext);
-    // The camera cannot see the mesh's box (only for materials that place
-    // vertices by the world matrix).
+    // False when the model draws nothing this frame: no mesh, no material
+    // that can draw, no device, or out of view.
+    bool ReadyToDraw(const SceneContext& sceneContext);
+    void IssueDraw(const SceneContext& sceneContext);
+    // Brings the mesh's box in world space up to date; false where it does
+    // not bound what is drawn (only materials that place vertices by the
+    // world matrix, without bones, have one).
+    bool UpdateWorldBox(const SceneContext& sceneContext);
+    // The camera cannot see the mesh's box.
     bool IsOutOfView(const SceneContext& sceneContext);
+    // Squared distance from the camera to the world box (to the model's
+    // place without one); aroundCamera when the box holds the camera.
+    float CameraDistance(const SceneContext& sceneContext, bool& aroundCamera) const;
     // The mesh's buffer in the shadow material's layout (skinned when the
     // mesh has both blend streams).
     void PrepareShadowBuffer(const SceneContext& sceneContext);
@@ -74,4 +88,5 @@ private:
     std::uint64_t m_WorldBoxRevision = 0;
     XMFLOAT3 m_MeshBoxCentre{};
     XMFLOAT3 m_MeshBoxExtents{};
+    bool m_HasWorldBox = false;
 };

@@ -17,6 +17,7 @@
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuDeviceContext.h"
 #include "platform/gpu/GpuInputLayout.h"
+#include "platform/gpu/GpuTexture2D.h"
 #include "platform/strings/WideString.h"
 
 namespace
@@ -158,6 +159,31 @@ void PostProcessingMaterial::Draw(const SceneContext& sceneContext, RenderTarget
     const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     m_pRenderTarget->Clear(pContext, clear);
     DrawQuad(sceneContext, pPreviousTarget);
+}
+
+bool PostProcessingMaterial::CanDrawAsLast(const SceneContext& sceneContext, const RenderTarget* pPreviousTarget,
+                                           const RenderTarget* pOutput) const
+{
+    if (!sceneContext.pDeviceContext || !CanDraw() || !m_pVertexBuffer || !m_pIndexBuffer || !pOutput ||
+        pOutput == pPreviousTarget || !pOutput->GetRenderTargetView())
+        return false;
+    const GpuTexture2D* pColor = pOutput->GetColorTexture();
+    return pColor && static_cast<int>(pColor->Desc().Width) == m_Width &&
+           static_cast<int>(pColor->Desc().Height) == m_Height && m_OutputScale.x == 1.0f && m_OutputScale.y == 1.0f &&
+           m_UVExtent.x == 1.0f && m_UVExtent.y == 1.0f;
+}
+
+bool PostProcessingMaterial::DrawAsLast(const SceneContext& sceneContext, RenderTarget* pPreviousTarget,
+                                        RenderTarget* pOutput)
+{
+    if (!CanDrawAsLast(sceneContext, pPreviousTarget, pOutput))
+        return false;
+    GpuShaderResourceView* const pNone = nullptr;
+    sceneContext.pDeviceContext->PSSetShaderResources(0, 1, &pNone);
+    // The quad covers the whole target and writes every pixel: no clear.
+    BindTarget(sceneContext, pOutput);
+    DrawQuad(sceneContext, pPreviousTarget);
+    return true;
 }
 
 void PostProcessingMaterial::DrawQuad(const SceneContext& sceneContext, RenderTarget* pPreviousTarget)

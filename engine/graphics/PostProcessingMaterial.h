@@ -28,6 +28,11 @@ public:
     void Initialize(const SceneContext& sceneContext) override;
     RenderTarget* GetRenderTarget() const override { return m_pRenderTarget; }
     void Draw(const SceneContext& sceneContext, RenderTarget* pPreviousTarget) override;
+    bool DrawAsLast(const SceneContext& sceneContext, RenderTarget* pPreviousTarget, RenderTarget* pOutput) override;
+    // Whether DrawAsLast would draw: a target of this pass's size that it does
+    // not read, at scale 1.
+    bool CanDrawAsLast(const SceneContext& sceneContext, const RenderTarget* pPreviousTarget,
+                       const RenderTarget* pOutput) const;
     Scale GetScale() const override { return m_OutputScale; }
 
     bool IsInitialized() const { return m_IsInitialized; }

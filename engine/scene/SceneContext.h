@@ -6,12 +6,14 @@ class GpuDevice;
 class GpuDeviceContext;
 class InputManager;
 class MaterialManager;
+class ModelDrawQueue;
 class RenderTargetHost;
 class ShadowMapRenderer;
 
 // What every Initialize, Update and Draw of objects, components and post
 // effects receives. Nothing here is owned by the context: the scene owns the
-// timer, input manager, material manager and shadow-map renderer. Any of the
+// timer, input manager, material manager, shadow-map renderer and model
+// draw queue. Any of the
 // pointers may be null (no device in tests without a window; no shadow-map
 // renderer yet), so users test them.
 struct SceneContext
@@ -24,6 +26,9 @@ struct SceneContext
     InputManager* pInput = nullptr;
     MaterialManager* pMaterialManager = nullptr;
     ShadowMapRenderer* pShadowMapRenderer = nullptr;
+    // Where opaque models put draws that may be reordered; null: they draw
+    // at once, in the tree's order.
+    ModelDrawQueue* pModelDrawQueue = nullptr;
     // The game that keeps the current render target; null where none runs
     // (tools, tests), and targets are bound directly.
     RenderTargetHost* pRenderTargetHost = nullptr;

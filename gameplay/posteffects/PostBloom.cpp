@@ -51,9 +51,10 @@ PostBloom::~PostBloom() = default;
 
 void PostBloom::Initialize(const SceneContext& sceneContext)
 {
-    m_pBrightFilter->SetSize(AppSettings::Width, AppSettings::Height);
-    m_pBrightFilter->SetUVExtent(1.0f, 1.0f);
-    m_pBrightFilter->SetOutputScale(1.0f, 1.0f);
+    // At the blur's size: the filter averages what the blur's downsample would.
+    m_pBrightFilter->SetSize(AppSettings::Width / 2, AppSettings::Height / 2);
+    m_pBrightFilter->SetUVExtent(2.0f, 2.0f);
+    m_pBrightFilter->SetOutputScale(0.5f, 0.5f);
     m_pBrightFilter->Initialize(sceneContext);
     m_pBlur->Initialize(sceneContext);
     m_pCombine->Initialize(sceneContext);
@@ -65,16 +66,32 @@ IPostProcessingMaterial::Scale PostBloom::GetScale() const { return m_pCombine->
 
 void PostBloom::Draw(const SceneContext& sceneContext, RenderTarget* pPreviousTarget)
 {
+    DrawInto(sceneContext, pPreviousTarget, nullptr);
+}
+
+bool PostBloom::DrawAsLast(const SceneContext& sceneContext, RenderTarget* pPreviousTarget, RenderTarget* pOutput)
+{
+    if (!m_pCombine->CanDrawAsLast(sceneContext, pPreviousTarget, pOutput))
+        return false;
+    DrawInto(sceneContext, pPreviousTarget, pOutput);
+    return true;
+}
+
+void PostBloom::DrawInto(const SceneContext& sceneContext, RenderTarget* pPreviousTarget, RenderTarget* pOutput)
+{
     if (EffectScalarVariable* pIntensity = m_pCombine->GetIntensityVariable())
         pIntensity->SetFloat(m_Intensity);
     m_pBrightFilter->Draw(sceneContext, pPreviousTarget);
-    m_pBlur->Draw(sceneContext, m_pBrightFilter->GetRenderTarget());
+    m_pBlur->DrawFromItsSize(sceneContext, m_pBrightFilter->GetRenderTarget());
     // A blur that could not be made leaves the combine without highlights.
     RenderTarget* pBlurred = m_pBlur->GetRenderTarget();
     EffectShaderResourceVariable* pHighlight = m_pCombine->GetHighlightVariable();
     if (pHighlight)
         pHighlight->SetResource(pBlurred ? pBlurred->GetShaderResourceView() : nullptr);
-    m_pCombine->Draw(sceneContext, pPreviousTarget);
+    if (pOutput)
+        m_pCombine->DrawAsLast(sceneContext, pPreviousTarget, pOutput);
+    else
+        m_pCombine->Draw(sceneContext, pPreviousTarget);
     if (pHighlight)
         pHighlight->SetResource(nullptr);
 }

@@ -48,6 +48,9 @@ public:
     void Initialize(const SceneContext& sceneContext) override;
     RenderTarget* GetRenderTarget() const override;
     void Draw(const SceneContext& sceneContext, RenderTarget* pPreviousTarget) override;
+    // The combine draws onto pOutput; it reads the image, so pOutput must be
+    // another target.
+    bool DrawAsLast(const SceneContext& sceneContext, RenderTarget* pPreviousTarget, RenderTarget* pOutput) override;
     Scale GetScale() const override;
 
     float GetIntensity() const { return m_Intensity; }
@@ -58,6 +61,9 @@ public:
     InternalCombineBloom* GetCombine() const { return m_pCombine.get(); }
 
 private:
+    // Into the combine's own target, or onto pOutput when given.
+    void DrawInto(const SceneContext& sceneContext, RenderTarget* pPreviousTarget, RenderTarget* pOutput);
+
     std::unique_ptr<InternalBrightFilter> m_pBrightFilter;
     std::unique_ptr<PostGaussianBlur> m_pBlur;
     std::unique_ptr<InternalCombineBloom> m_pCombine;

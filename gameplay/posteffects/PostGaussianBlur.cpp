@@ -70,7 +70,11 @@ IPostProcessingMaterial::Scale PostGaussianBlur::GetScale() const { return m_pVe
 void PostGaussianBlur::Draw(const SceneContext& sceneContext, RenderTarget* pPreviousTarget)
 {
     m_pDownsample->Draw(sceneContext, pPreviousTarget);
-    RenderTarget* pSource = m_pDownsample->GetRenderTarget();
+    DrawFromItsSize(sceneContext, m_pDownsample->GetRenderTarget());
+}
+
+void PostGaussianBlur::DrawFromItsSize(const SceneContext& sceneContext, RenderTarget* pSource)
+{
     for (int pair = 0; pair < 3; ++pair)
     {
         m_pHorizontal->Draw(sceneContext, pSource);

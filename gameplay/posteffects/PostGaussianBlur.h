@@ -8,7 +8,8 @@ class EffectScalarVariable;
 class PostBlur;
 
 // Gaussian blur at a fraction of the window size: a downsample copy, then
-// three horizontal + vertical pairs. Only the bloom uses it.
+// three horizontal + vertical pairs. Only the bloom uses it, whose bright
+// filter already draws at the blur's size.
 class PostGaussianBlur final : public IPostProcessingMaterial
 {
 public:
@@ -39,6 +40,8 @@ public:
     RenderTarget* GetRenderTarget() const override;
     void Draw(const SceneContext& sceneContext, RenderTarget* pPreviousTarget) override;
     Scale GetScale() const override;
+    // The blur of an image already of the blur's size: no downsample.
+    void DrawFromItsSize(const SceneContext& sceneContext, RenderTarget* pSource);
 
     InternalPostGaussianBlur* GetHorizontalPass() const { return m_pHorizontal.get(); }
     InternalPostGaussianBlur* GetVerticalPass() const { return m_pVertical.get(); }

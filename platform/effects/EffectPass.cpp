@@ -55,3 +55,23 @@ HRESULT EffectPass::Apply(std::uint32_t, GpuDeviceContext* pContext)
     GpuInternal::InvalidateState(pContext);
     return S_OK;
 }
+
+bool EffectPass::IsOrderFree() const
+{
+    if (!m_pRecord)
+        return false;
+    // A state the pass does not name is the default: blending off, depth
+    // tested less and written.
+    const GpuBlendDesc blend = m_pRecord->Blend ? *m_pRecord->Blend : GpuBlendDesc{};
+    const GpuDepthStencilDesc depth = m_pRecord->DepthStencil ? *m_pRecord->DepthStencil : GpuDepthStencilDesc{};
+    if (blend.AlphaToCoverageEnable || m_pRecord->SampleMask != 0xFFFFFFFFu)
+        return false;
+    const std::uint32_t targets = blend.IndependentBlendEnable ? GPU_MAX_RENDER_TARGETS : 1;
+    for (std::uint32_t i = 0; i < targets; ++i)
+        if (blend.RenderTarget[i].BlendEnable ||
+            blend.RenderTarget[i].RenderTargetWriteMask != GPU_COLOR_WRITE_ENABLE_ALL)
+            return false;
+    return depth.DepthEnable && depth.DepthWriteMask == GpuDepthWriteMask::All &&
+           (depth.DepthFunc == GpuComparisonFunc::Less || depth.DepthFunc == GpuComparisonFunc::LessEqual) &&
+           !depth.StencilEnable;
+}

@@ -26,6 +26,11 @@ public:
     // an earlier pass never leaks into this one. flags is unused (0).
     HRESULT Apply(std::uint32_t flags, GpuDeviceContext* pContext);
 
+    // Whether draws of this pass give the same picture in any order (but for
+    // exact depth ties): no blending, every colour channel and sample
+    // written, the depth tested (less or less-equal) and written, no stencil.
+    bool IsOrderFree() const;
+
 private:
     EffectPassRecord* m_pRecord;
 };

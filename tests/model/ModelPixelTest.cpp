@@ -5,6 +5,7 @@
 #include "engine/content/MeshFilter.h"
 #include "engine/content/TextureData.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/ModelDrawQueue.h"
 #include "engine/scene/CameraComponent.h"
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectShaderResourceVariable.h"
@@ -19,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
 
 namespace
 {
@@ -33,6 +36,8 @@ public:
     {
     }
     int Updates = 0;
+    // Each draw's model, in draw order, when given.
+    std::vector<const ModelComponent*>* pDraws = nullptr;
     // The effect places vertices by the standard matrices; false keeps the
     // model from being left out of view.
     bool Placed = true;
@@ -44,9 +49,11 @@ protected:
         m_pDiffuse = m_pEffect->GetVariableByName("gDiffuseMap")->AsShaderResource();
         m_pTexture = ContentManager::Load<TextureData>(m_TexturePath);
     }
-    void UpdateEffectVariables(const SceneContext&, ModelComponent*) override
+    void UpdateEffectVariables(const SceneContext&, ModelComponent* pModelComponent) override
     {
         ++Updates;
+        if (pDraws)
+            pDraws->push_back(pModelComponent);
         if (m_pTexture)
             m_pDiffuse->SetResource(m_pTexture->GetShaderResourceView());
     }
@@ -306,4 +313,85 @@ TEST_F(ModelPixelTest, CulledModelsAreOnlyThoseOffScreen)
     // The sweep covers both kinds.
     EXPECT_GT(leftOut, 20);
     EXPECT_GT(seen, 20);
+}
+
+// Opaque draws held back by the queue are drawn nearest first, the model
+// around the camera last, and a blended draw still comes after what the tree
+// drew before it: the picture is the tree order's, pixel for pixel.
+TEST_F(ModelPixelTest, QueuedDrawsKeepThePictureNearestFirstAndTheDomeLast)
+{
+    TempFolder folder;
+    // The default effect, blended by alpha.
+    std::ifstream in("Resources/Effects/PosNormTex3D.fx");
+    std::string effect((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string opaque = "BlendEnable[0] = FALSE;";
+    ASSERT_NE(effect.find(opaque), std::string::npos);
+    effect.replace(effect.find(opaque), opaque.size(),
+                   "BlendEnable[0] = TRUE; SrcBlend = SRC_ALPHA; DestBlend = INV_SRC_ALPHA;");
+    effect.replace(effect.find("diffuse.a);"), 11, "0.5f);");
+    ASSERT_TRUE(folder.Write("Blended.fx", effect));
+    std::vector<const ModelComponent*> draws;
+    auto* pOpaque = new TexturedMaterial(L"Resources/Textures/Chair_Dark.dds");
+    auto* pHalves = new TexturedMaterial(WriteHalvesTexture(folder));
+    auto* pBlended = new TexturedMaterial(WriteHalvesTexture(folder), (folder.Path() / "Blended.fx").wstring());
+    for (TexturedMaterial* pMaterial : {pOpaque, pHalves, pBlended})
+        pMaterial->pDraws = &draws;
+    m_Materials.AddMaterial(pOpaque, 0);
+    m_Materials.AddMaterial(pHalves, 1);
+    m_Materials.AddMaterial(pBlended, 2);
+    PlaceCamera(0, 0, -3);
+
+    // In the tree's order: a dome round the camera, a far cube, a near one,
+    // a blended one between them, and one more in the middle.
+    struct Part
+    {
+        const wchar_t* Mesh;
+        int Material;
+        float X, Z, Scale;
+    };
+    const Part parts[] = {{L"Resources/Meshes/SkyDome.twm", 0, 0, 0, 40},
+                          {L"Resources/Meshes/Cube.twm", 1, 0.3f, 4, 2},
+                          {L"Resources/Meshes/Cube.twm", 0, -0.2f, 0, 1},
+                          {L"Resources/Meshes/Cube.twm", 2, 0.5f, 1, 1},
+                          {L"Resources/Meshes/Cube.twm", 1, -0.6f, 1.5f, 1}};
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<const ModelComponent*> models;
+    for (const Part& part : parts)
+    {
+        objects.push_back(std::make_unique<GameObject>());
+        auto* pModel = new ModelComponent(part.Mesh);
+        pModel->SetMaterial(part.Material);
+        objects.back()->AddComponent(pModel);
+        objects.back()->GetTransform()->Translate(part.X, 0, part.Z);
+        objects.back()->GetTransform()->Scale(part.Scale, part.Scale, part.Scale);
+        objects.back()->RootInitialize(m_Context);
+        objects.back()->RootPostInitialize(m_Context);
+        objects.back()->RootUpdate(m_Context);
+        models.push_back(pModel);
+    }
+    EXPECT_TRUE(pOpaque->IsOrderFree());
+    EXPECT_FALSE(pBlended->IsOrderFree());
+
+    std::vector<std::uint8_t> pictures[2];
+    ModelDrawQueue queue;
+    for (ModelDrawQueue* pQueue : {static_cast<ModelDrawQueue*>(nullptr), &queue})
+    {
+        m_Context.pModelDrawQueue = pQueue;
+        draws.clear();
+        BeginFrame(Clear);
+        for (const auto& pObject : objects)
+            pObject->RootDraw(m_Context);
+        if (pQueue)
+            pQueue->Flush(m_Context);
+        ASSERT_EQ(GpuReadTexture(m_pContext, m_pColor, 0, 0, pictures[pQueue ? 1 : 0]), S_OK);
+    }
+    m_Context.pModelDrawQueue = nullptr;
+    EXPECT_EQ(queue.GetSize(), 0u);
+    EXPECT_EQ(draws, (std::vector<const ModelComponent*>{models[2], models[1], models[0], models[3], models[4]}));
+    EXPECT_EQ(pictures[0], pictures[1]);
+    // Every part shows somewhere: the dome's texture behind the cubes too.
+    std::size_t background = 0;
+    for (std::size_t i = 0; i + 3 < pictures[1].size(); i += 4)
+        background += IsBackground({pictures[1][i], pictures[1][i + 1], pictures[1][i + 2], 255}) ? 1 : 0;
+    EXPECT_EQ(background, 0u);
 }

@@ -138,3 +138,95 @@ TEST_F(WidePostEffects, VHSAberationPullsRedAndBlueApart)
     EXPECT_GT(right[2], right[0] + 40) << "blue shows right of it";
     EXPECT_TRUE(Near(Pixel(pOut, 127, 8), {255, 255, 255, 255}, 8));
 }
+
+// As the chain's last effect, an effect draws onto the output what it would
+// draw into its own image, pixel for pixel; onto the image it reads, or at
+// another scale, it refuses and draws nothing.
+TEST_F(WidePostEffects, AsTheLastEffectEachDrawsOntoTheOutputWhatItDrawsIntoItsOwnImage)
+{
+    const auto pattern = [](int x, int y)
+    {
+        const bool bright = x >= 120 && x < 136 && y >= 4 && y < 12;
+        return bright ? Rgba{250, 240, 230, 255} : Rgba{x % 200, (x * 3 + y * 7) % 256, 90, 255};
+    };
+    RenderTarget* pInput = MakeImage(pattern);
+    PostBloom bloom;
+    PostScanline scanline;
+    scanline.m_Scanlines = 4.0f;
+    PostVHSAberation vhs;
+    PostGaussianBlur blur;
+    const struct
+    {
+        const char* Name;
+        IPostProcessingMaterial* Effect;
+        bool DrawsAsLast;
+    } cases[] = {{"bloom", &bloom, true}, {"scanline", &scanline, true}, {"vhs", &vhs, true}, {"blur", &blur, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        c.Effect->Initialize(m_Context);
+        c.Effect->Draw(m_Context, pInput);
+        std::vector<std::uint8_t> own, output, input, before;
+        ASSERT_EQ(GpuReadTexture(m_pContext, c.Effect->GetRenderTarget()->GetColorTexture(), 0, 0, own), S_OK);
+        ASSERT_EQ(GpuReadTexture(m_pContext, pInput->GetColorTexture(), 0, 0, before), S_OK);
+        RenderTarget* pOutput = MakeImage([](int, int) { return Rgba{0, 0, 0, 0}; });
+        EXPECT_EQ(c.Effect->DrawAsLast(m_Context, pInput, pOutput), c.DrawsAsLast);
+        ASSERT_EQ(GpuReadTexture(m_pContext, pOutput->GetColorTexture(), 0, 0, output), S_OK);
+        if (c.DrawsAsLast)
+            EXPECT_EQ(output, own);
+        else
+            EXPECT_EQ(output, std::vector<std::uint8_t>(output.size(), 0));
+        EXPECT_FALSE(c.Effect->DrawAsLast(m_Context, pInput, pInput));
+        ASSERT_EQ(GpuReadTexture(m_pContext, pInput->GetColorTexture(), 0, 0, input), S_OK);
+        EXPECT_EQ(input, before);
+    }
+}
+
+// The bloom's bright filter draws at half size what the filter at full size
+// gave once the blur's downsample had averaged it.
+TEST_F(WidePostEffects, BloomBrightFilterAtHalfSizeIsTheFullSizeFilterDownsampled)
+{
+    class FullSize final : public PostProcessingMaterial
+    {
+    public:
+        explicit FullSize(std::wstring file) : PostProcessingMaterial(std::move(file)) {}
+
+    protected:
+        void LoadEffectVariables() override {}
+        void UpdateEffectVariables(RenderTarget*) override {}
+    };
+    RenderTarget* pInput = MakeImage(
+        [](int x, int y) {
+            return Rgba{(x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * 91) % 256, 255};
+        });
+    FullSize full(WritePassEffect("bright.fx", R"(
+    float luminance = dot(c.rgb, float3(0.2126f, 0.7152f, 0.0722f));
+    return float4(c.rgb * smoothstep(0.6f, 0.9f, luminance), 1.0f);)"));
+    full.Initialize(m_Context);
+    full.Draw(m_Context, pInput);
+    PostBlur downsample;
+    downsample.SetSize(Width / 2, Height / 2);
+    downsample.SetUVExtent(2.0f, 2.0f);
+    downsample.SetOutputScale(0.5f, 0.5f);
+    downsample.Initialize(m_Context);
+    downsample.Draw(m_Context, full.GetRenderTarget());
+
+    PostBloom bloom;
+    bloom.Initialize(m_Context);
+    PostBloom::InternalBrightFilter* pFilter = bloom.GetBrightFilter();
+    EXPECT_EQ(pFilter->GetWidth(), Width / 2);
+    EXPECT_EQ(pFilter->GetHeight(), Height / 2);
+    pFilter->Draw(m_Context, pInput);
+    std::vector<std::uint8_t> expected, half;
+    ASSERT_EQ(GpuReadTexture(m_pContext, downsample.GetRenderTarget()->GetColorTexture(), 0, 0, expected), S_OK);
+    ASSERT_EQ(GpuReadTexture(m_pContext, pFilter->GetRenderTarget()->GetColorTexture(), 0, 0, half), S_OK);
+    ASSERT_EQ(half.size(), expected.size());
+    int most = 0, bright = 0;
+    for (std::size_t i = 0; i < half.size(); ++i)
+    {
+        most = std::max(most, std::abs(half[i] - expected[i]));
+        bright += i % 4 != 3 && expected[i] > 0 ? 1 : 0;
+    }
+    EXPECT_LE(most, 1) << "within the 8-bit rounding of a linear filter";
+    EXPECT_GT(bright, 0) << "the pattern has bright parts";
+}

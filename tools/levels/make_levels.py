@@ -368,6 +368,7 @@ class Level:
         self.materials = dict(SHARED_MATERIALS)
         self.spawn = spawn
         self.lives = lives
+        self.last_roots = []
 
     def root(self, name, **kwargs):
         o = self.f.obj(name, kwargs.get("pos"), kwargs.get("rot"), kwargs.get("scale"), kwargs.get("tag"),
@@ -405,9 +406,14 @@ class Level:
 
     def sky(self):
         """A dome round the level, for the night levels: without it the sky
-        is the frame's clear colour."""
+        is the frame's clear colour. It is saved as the last root, so that it
+        is drawn after what it surrounds and only the pixels nothing covers
+        reach its shader (the engine holds opaque draws back and draws the
+        dome last, but a blended draw, as the lasers' are, makes it draw what
+        it held first)."""
         o = self.root("SkyDome", pos=[0, 0, 35], scale=600)
         o.add("Model", AssetFile="Resources/Meshes/SkyDome.twm", MaterialId=M_SKY, CastShadows=False)
+        self.last_roots.append(o)
         return o
 
     def placed(self, name, prefab_path, pos):
@@ -698,7 +704,7 @@ class Level:
             materials.add(entry["name"], Members([("id", mid)] + list(entry.items())))
         objects = Members()
         used = set()
-        for o in self.roots:
+        for o in [o for o in self.roots if o not in self.last_roots] + self.last_roots:
             key = o.name[0].lower() + o.name[1:]
             n = 2
             while key in used:

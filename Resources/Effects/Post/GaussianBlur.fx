@@ -1,14 +1,16 @@
 // Separable gaussian blur, 9 taps per direction. The taps step by gStride
 // source texels; a texel is what the quad's texture coordinate advances per
-// pixel, so the passes need no texture size.
+// pixel, so the passes need no texture size. The source is the target's
+// size, so every tap lands on a texel centre: the point filter reads what
+// the linear one would, for less than half the work.
 Texture2D gTexture;
 int gStride = 1;
 
 static const float Weights[5] = {0.227027f, 0.1945946f, 0.1216216f, 0.054054f, 0.016216f};
 
-SamplerState samLinear
+SamplerState samPoint
 {
-    Filter = MIN_MAG_MIP_LINEAR;
+    Filter = MIN_MAG_MIP_POINT;
     AddressU = Clamp;
     AddressV = Clamp;
 };
@@ -51,12 +53,12 @@ PS_INPUT VS(VS_INPUT input)
 
 float4 Blur(float2 uv, float2 direction)
 {
-    float3 sum = gTexture.Sample(samLinear, uv).rgb * Weights[0];
+    float3 sum = gTexture.Sample(samPoint, uv).rgb * Weights[0];
     [unroll] for (int i = 1; i < 5; ++i)
     {
         float2 offset = direction * (float)(i * gStride);
-        sum += gTexture.Sample(samLinear, uv + offset).rgb * Weights[i];
-        sum += gTexture.Sample(samLinear, uv - offset).rgb * Weights[i];
+        sum += gTexture.Sample(samPoint, uv + offset).rgb * Weights[i];
+        sum += gTexture.Sample(samPoint, uv - offset).rgb * Weights[i];
     }
     return float4(sum, 1.0f);
 }

@@ -1,13 +1,15 @@
 // CRT scanlines: gNumScanlines dark bands down the screen; gIntensity is how
 // dark they get, gSmoothness how soft their edges are.
+// Read at the texel centres (the image is the window's size): the point
+// filter reads what the linear one would, for less work.
 Texture2D gTexture;
 float gNumScanlines = 80.0f;
 float gIntensity = 0.1f;
 float gSmoothness = 0.2f;
 
-SamplerState samLinear
+SamplerState samPoint
 {
-    Filter = MIN_MAG_MIP_LINEAR;
+    Filter = MIN_MAG_MIP_POINT;
     AddressU = Clamp;
     AddressV = Clamp;
 };
@@ -50,7 +52,7 @@ PS_INPUT VS(VS_INPUT input)
 
 float4 PS(PS_INPUT input) : SV_Target
 {
-    float4 color = gTexture.Sample(samLinear, input.TexCoord);
+    float4 color = gTexture.Sample(samPoint, input.TexCoord);
     float wave = sin(input.TexCoord.y * gNumScanlines * 6.28318531f);
     float soft = max(gSmoothness, 0.0001f);
     float band = smoothstep(-soft, soft, wave);

@@ -3,6 +3,15 @@
 // and kept under a text stroke's width, so that screen text stays whole.
 Texture2D gTexture;
 
+// Green is read at the texel centres (the image is the window's size): the
+// point filter reads what the linear one would, for less work.
+SamplerState samPoint
+{
+    Filter = MIN_MAG_MIP_POINT;
+    AddressU = Clamp;
+    AddressV = Clamp;
+};
+
 SamplerState samLinear
 {
     Filter = MIN_MAG_MIP_LINEAR;
@@ -53,7 +62,7 @@ float4 PS(PS_INPUT input) : SV_Target
     float2 texel = float2(ddx(uv.x), ddy(uv.y));
     float2 shift = (float2(0.6f, 0.0f) + fromCenter * 0.8f) * texel;
     float red = gTexture.Sample(samLinear, uv + shift).r;
-    float green = gTexture.Sample(samLinear, uv).g;
+    float green = gTexture.Sample(samPoint, uv).g;
     float blue = gTexture.Sample(samLinear, uv - shift).b;
     return float4(red, green, blue, 1.0f);
 }
