@@ -2,9 +2,9 @@
 #include "tests/support/GpuTestDevice.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -45,21 +45,21 @@ TEST(GpuPrepareDriver, ProgramEndingBeforeADeviceExitsCleanly)
 // Opening the display may fork (the session bus library starts its daemon)
 // while the heap warms: the child gets zeros where the warm blocks are, the
 // rest of the heap as it was, and runs and exits; the parent's device that
-// follows works on the warm pages as if no child had been. The exit code
-// says which failed.
+// follows works on the warm pages as if no child had been. The child only
+// reads, as a child of a process with threads must. The exit code says
+// which failed.
 int ForkWhileTheHeapWarmsThenDraw()
 {
     GpuPrepareDriver();
+    std::vector<unsigned char> kept(std::size_t{256} << 10);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        kept[i] = static_cast<unsigned char>(i * 7);
     const pid_t child = fork();
     if (child == 0)
     {
-        // The allocator's lists and what the heap held before stay.
-        for (int i = 0; i < 64; ++i)
-        {
-            void* pBlock = std::malloc(std::size_t{64} << 10);
-            std::memset(pBlock, i, std::size_t{64} << 10);
-            std::free(pBlock);
-        }
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (kept[i] != static_cast<unsigned char>(i * 7))
+                _exit(8);
         _exit(7);
     }
     int status = 0;
