@@ -105,16 +105,25 @@ HRESULT TarnwickGame::Run(HINSTANCE hInstance)
     m_Instance = hInstance;
     AppSettings settings;
     OnGamePreparing(settings);
-    // The driver loads and the audio device opens while the display, the
-    // window and the GL context are made.
+    // The audio device opens and the driver loads while the display, the
+    // window and the GL context are made. The device first: the dynamic
+    // loader serves one load at a time, a thread's start included, and the
+    // driver's load holds it for most of 100 ms.
+    SoundManager::OpenDeviceEarly();
     GpuPrepareDriver();
     // Every way out of Run, a failed start-up included, waits for the
-    // driver's load: the process may exit right after.
-    struct DriverLoadWait
+    // driver's load: the process may exit right after. Sounds the level
+    // makes are decoded once its first frame is shown (or Run ends), so the
+    // decoding takes no core from the start-up.
+    struct StartupScope
     {
-        ~DriverLoadWait() { GpuFinishDriverPreparation(); }
-    } driverLoadWait;
-    SoundManager::OpenDeviceEarly();
+        StartupScope() { SoundManager::HoldLoads(true); }
+        ~StartupScope()
+        {
+            SoundManager::HoldLoads(false);
+            GpuFinishDriverPreparation();
+        }
+    } startupScope;
 
     VideoNoteFailure({});
     HRESULT hr = InitializeAdapterAndOutput();
@@ -362,6 +371,8 @@ void TarnwickGame::GameLoop()
     }
     if (m_pSwapChain)
         m_pSwapChain->Present(0, 0);
+    if (m_FrameCount == 0)
+        SoundManager::HoldLoads(false);
 }
 
 void TarnwickGame::StateChanged(int kind, bool value)

@@ -7,6 +7,8 @@
 #include "engine/scene/TransformComponent.h"
 #include "platform/physics/PhysRigidActor.h"
 
+#include <typeinfo>
+
 namespace
 {
 bool HasStaticBody(const GameObject& owner)
@@ -66,8 +68,20 @@ void Synchronize(TransformComponent& transform, const TransformSyncTerms& terms)
     GameObject* pOwner = transform.GetGameObject();
     if (!pOwner)
         return;
-    RigidBodyComponent* pBody = pOwner->GetComponent<RigidBodyComponent>();
-    ControllerComponent* pController = pOwner->GetComponent<ControllerComponent>();
+    // Every world update asks (a level's load three times per object): one
+    // pass finds both, the first of each type as GetComponent would.
+    RigidBodyComponent* pBody = nullptr;
+    ControllerComponent* pController = nullptr;
+    for (BaseComponent* pComponent : pOwner->GetComponents())
+    {
+        if (!pComponent)
+            continue;
+        const std::type_info& type = typeid(*pComponent);
+        if (!pBody && type == typeid(RigidBodyComponent))
+            pBody = static_cast<RigidBodyComponent*>(pComponent);
+        else if (!pController && type == typeid(ControllerComponent))
+            pController = static_cast<ControllerComponent*>(pComponent);
+    }
     if (pBody && pController && transform.FirstPhysicsConflictReport())
         Logger::LogError(L"GameObject cannot have RigidBody and Controller!)");
     if (!terms.Synchronize)

@@ -10,7 +10,14 @@
 // costs an allocation of its own. The registries of live components take
 // several inserts per component, thousands per level load; the used flag
 // sits in the slot's padding, so a probe touches one cache line, not two.
-template <typename K, typename V>
+//
+// OrderedHomes: keys close together get homes close together (the key with
+// its higher bits folded in, not a mix of it), for keys that mostly come in
+// runs, such as a level's ids: its inserts then walk a table of megabytes
+// instead of missing the cache at each one. Keys that crowd a few homes
+// anyway (a stride of a power of two) make a long run, and the map mixes
+// its keys from then on.
+template <typename K, typename V, bool OrderedHomes = false>
 class FlatHashMap
 {
     static_assert(std::is_integral_v<K>, "keys are integers (cast addresses to std::uintptr_t)");
@@ -43,11 +50,18 @@ public:
         if ((m_Count + 1) * 2 > m_Slots.size())
             Grow();
         std::size_t i = Home(key);
-        while (m_Slots[i].Used)
+        for (std::size_t probes = 0; m_Slots[i].Used; ++probes)
         {
             if (m_Slots[i].Key == key)
             {
                 m_Slots[i].Value = value;
+                return;
+            }
+            if (probes == LongRun && !m_Mixed)
+            {
+                m_Mixed = true;
+                Rehash(m_Slots.size());
+                Set(key, value);
                 return;
             }
             i = (i + 1) & m_Mask;
@@ -86,14 +100,27 @@ private:
     };
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
+    // Probes past a home after which ordered homes give way to mixed ones.
+    static constexpr std::size_t LongRun = 32;
+
     std::size_t Home(K key) const
     {
-        // The finaliser of a 64-bit mix: addresses and sequential ids spread.
-        std::uint64_t x = static_cast<std::uint64_t>(key);
+        const auto x = static_cast<std::uint64_t>(key);
+        if (m_Mixed)
+            return static_cast<std::size_t>(Mix(x)) & m_Mask;
+        std::uint64_t home = x;
+        for (unsigned shift = m_Bits; shift < 64; shift += m_Bits)
+            home ^= x >> shift;
+        return static_cast<std::size_t>(home) & m_Mask;
+    }
+
+    // The finaliser of a 64-bit mix: addresses and sequential ids spread.
+    static std::uint64_t Mix(std::uint64_t x)
+    {
         x ^= x >> 33;
         x *= 0xff51afd7ed558ccdull;
         x ^= x >> 33;
-        return static_cast<std::size_t>(x) & m_Mask;
+        return x;
     }
 
     std::size_t Locate(K key) const
@@ -106,13 +133,17 @@ private:
         return npos;
     }
 
-    void Grow()
+    void Grow() { Rehash(m_Slots.empty() ? 64 : m_Slots.size() * 2); }
+
+    void Rehash(std::size_t capacity)
     {
         std::vector<Slot> slots;
         slots.swap(m_Slots);
-        const std::size_t capacity = slots.empty() ? 64 : slots.size() * 2;
         m_Slots.assign(capacity, Slot{});
         m_Mask = capacity - 1;
+        m_Bits = 0;
+        while ((std::size_t{1} << m_Bits) < capacity)
+            ++m_Bits;
         m_Count = 0;
         for (const Slot& slot : slots)
             if (slot.Used)
@@ -122,4 +153,6 @@ private:
     std::vector<Slot> m_Slots;
     std::size_t m_Count = 0;
     std::size_t m_Mask = 0;
+    unsigned m_Bits = 0;
+    bool m_Mixed = !OrderedHomes;
 };

@@ -114,9 +114,10 @@ private:
         static FlatHashMap<std::uintptr_t, unsigned char> set;
         return set;
     }
-    static FlatHashMap<int, ReferenceType*>& IdMap()
+    // A level's ids mostly come in runs.
+    static FlatHashMap<int, ReferenceType*, true>& IdMap()
     {
-        static FlatHashMap<int, ReferenceType*> map;
+        static FlatHashMap<int, ReferenceType*, true> map;
         return map;
     }
 

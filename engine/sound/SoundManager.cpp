@@ -2,6 +2,7 @@
 
 #include "engine/core/Logger.h"
 #include "platform/audio/AudioDeviceOpener.h"
+#include "platform/audio/SoundLoader.h"
 
 #include <string>
 
@@ -32,6 +33,8 @@ void SoundManager::OpenDeviceEarly()
 }
 
 void SoundManager::ReleaseEarlyDevice() { AudioDeviceOpener::Discard(); }
+
+void SoundManager::HoldLoads(bool held) { SoundLoader::HoldAll(held); }
 
 SoundManager::~SoundManager()
 {

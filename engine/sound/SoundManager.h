@@ -20,6 +20,9 @@ public:
     // ReleaseEarlyDevice closes it when no manager took it.
     static void OpenDeviceEarly();
     static void ReleaseEarlyDevice();
+    // While held, sounds made are decoded later (see SoundLoader::HoldAll):
+    // a game's start-up holds them until its first frame is shown.
+    static void HoldLoads(bool held);
     static bool HasInstance() { return m_pInstance != nullptr; }
 
     SoundSystem* GetSystem() const { return m_pSystem; }

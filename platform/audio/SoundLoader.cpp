@@ -3,6 +3,15 @@
 #include "platform/audio/SoundDecoder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+
+namespace
+{
+std::atomic<bool> g_Held{false};
+}
+
+void SoundLoader::HoldAll(bool held) { g_Held = held; }
 
 SoundLoader::~SoundLoader()
 {
@@ -59,6 +68,11 @@ bool SoundLoader::IsDone(const SoundLoadJob& job)
 void SoundLoader::Wait(const SoundLoadJob& job)
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
+    if (!job.Done && !m_Urgent)
+    {
+        m_Urgent = true;
+        m_Wake.notify_one();
+    }
     m_Finished.wait(lock, [&] { return job.Done; });
 }
 
@@ -83,7 +97,14 @@ void SoundLoader::Run()
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;)
     {
-        m_Wake.wait(lock, [&] { return m_Stop || !m_Queue.empty(); });
+        const auto ready = [&] { return m_Stop || (!m_Queue.empty() && (m_Urgent || !g_Held)); };
+        // A hold is lifted without a word to the loaders: a held one looks
+        // again now and then.
+        while (!ready())
+            if (g_Held)
+                m_Wake.wait_for(lock, std::chrono::milliseconds(5));
+            else
+                m_Wake.wait(lock);
         if (m_Stop)
             return;
         std::shared_ptr<SoundLoadJob> pJob = m_Queue.front();

@@ -50,6 +50,12 @@ public:
     // stops within a chunk of its work.
     void Cancel(const std::shared_ptr<SoundLoadJob>& pJob);
 
+    // Every loader of the process keeps its queue without decoding while
+    // held (a game's start-up until its first frame is shown, so decoding
+    // takes no core from the frame). A Wait decodes what it waits for at
+    // once; jobs submitted meanwhile are kept in order.
+    static void HoldAll(bool held);
+
 private:
     std::shared_ptr<SoundLoadJob> Enqueue(std::shared_ptr<SoundLoadJob> pJob);
     void Run();
@@ -61,5 +67,7 @@ private:
     std::deque<std::shared_ptr<SoundLoadJob>> m_Queue;
     std::shared_ptr<SoundLoadJob> m_pRunning;
     bool m_Stop = false;
+    // Set by a Wait: this loader decodes even while held.
+    bool m_Urgent = false;
     std::thread m_Thread;
 };

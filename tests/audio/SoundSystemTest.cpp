@@ -1,3 +1,4 @@
+#include "platform/audio/SoundLoader.h"
 #include "platform/audio/SoundSystem.h"
 #include "platform/files/RegularFile.h"
 #include "tests/audio/AudioListening.h"
@@ -310,6 +311,27 @@ TEST_F(SoundSystemTest, ALongWholeSoundDecodesInTheBackgroundAndPlaysFromItsStar
     EXPECT_EQ(SOUND_OK, pGone->Release());
     EXPECT_EQ(SOUND_ERR_INVALID_HANDLE, gone.IsPlaying(&playing));
     EXPECT_EQ(SOUND_OK, m_pSystem->Update());
+}
+
+// A game's start-up holds decoding until its first frame is shown: a long
+// sound made meanwhile keeps waiting through the frames' updates, and one
+// that is heard is decoded at once and heard from its start.
+TEST_F(SoundSystemTest, HeldLoadsWaitUntilTheSoundIsHeard)
+{
+    struct Hold
+    {
+        Hold() { SoundLoader::HoldAll(true); }
+        ~Hold() { SoundLoader::HoldAll(false); }
+    } hold;
+    Sound* pMusic = Load(kMusic, SOUND_DEFAULT);
+    ASSERT_TRUE(pMusic->IsLoading());
+    for (int frame = 0; frame < 10; ++frame)
+        ASSERT_EQ(SOUND_OK, m_pSystem->Update());
+    EXPECT_TRUE(pMusic->IsLoading()) << "held";
+    Channel channel = Play(pMusic);
+    const Heard heard = Listen(m_pSystem, 0.5);
+    EXPECT_FALSE(pMusic->IsLoading());
+    EXPECT_GT(heard.Rms(0, 0.0, 0.5), 0.01) << "heard from the start";
 }
 
 // A small file may hold hours of sound (silence packs tight): decoded whole

@@ -5,42 +5,62 @@
 #include <random>
 #include <unordered_map>
 
+namespace
+{
 // The same random inserts, overwrites and erases against the standard map,
-// on key sets that crowd few home slots (so runs wrap around the table and
-// erases shift entries back across the end).
+// keys drawn from keyRange values spaced stride apart: ranges that crowd few
+// home slots (so runs wrap around the table and erases shift entries back
+// across the end), and strides of a power of two, which crowd the homes of
+// a map that keeps its keys in order until it mixes them.
+template <typename Map>
+void AgreeWithTheStandardMap(int keyRange, int stride)
+{
+    Map flat;
+    std::unordered_map<int, int> reference;
+    std::mt19937 random(static_cast<unsigned>(keyRange + stride));
+    const auto keyOf = [&](int index) { return (index - keyRange / 2) * stride; };
+    for (int step = 0; step < 20000; ++step)
+    {
+        const int key = keyOf(static_cast<int>(random() % keyRange));
+        if (random() % 3 == 0)
+        {
+            EXPECT_EQ(flat.Erase(key), reference.erase(key) == 1) << "step " << step;
+        }
+        else
+        {
+            flat.Set(key, step);
+            reference[key] = step;
+        }
+        ASSERT_EQ(flat.Size(), reference.size()) << "step " << step;
+        if (step == 10000)
+            flat.Reserve(3 * static_cast<std::size_t>(keyRange)); // a rehash with entries in place
+    }
+    for (int index = -1; index <= keyRange; ++index)
+    {
+        const int key = keyOf(index);
+        const auto it = reference.find(key);
+        const int* pValue = flat.Find(key);
+        ASSERT_EQ(pValue != nullptr, it != reference.end()) << "key " << key;
+        if (pValue)
+        {
+            EXPECT_EQ(*pValue, it->second) << "key " << key;
+        }
+    }
+}
+}
+
 TEST(FlatHashMap, AgreesWithTheStandardMap)
 {
-    for (const int keyRange : {8, 100, 5000})
+    struct Case
     {
-        FlatHashMap<int, int> flat;
-        std::unordered_map<int, int> reference;
-        std::mt19937 random(static_cast<unsigned>(keyRange));
-        for (int step = 0; step < 20000; ++step)
-        {
-            const int key = static_cast<int>(random() % keyRange) - keyRange / 2;
-            if (random() % 3 == 0)
-            {
-                EXPECT_EQ(flat.Erase(key), reference.erase(key) == 1) << "range " << keyRange << " step " << step;
-            }
-            else
-            {
-                flat.Set(key, step);
-                reference[key] = step;
-            }
-            ASSERT_EQ(flat.Size(), reference.size()) << "range " << keyRange << " step " << step;
-            if (step == 10000)
-                flat.Reserve(3 * static_cast<std::size_t>(keyRange)); // a rehash with entries in place
-        }
-        for (int key = -keyRange; key < keyRange; ++key)
-        {
-            const auto it = reference.find(key);
-            const int* pValue = flat.Find(key);
-            ASSERT_EQ(pValue != nullptr, it != reference.end()) << "key " << key;
-            if (pValue)
-            {
-                EXPECT_EQ(*pValue, it->second) << "key " << key;
-            }
-        }
+        int KeyRange;
+        int Stride;
+    };
+    for (const Case c : {Case{8, 1}, Case{100, 1}, Case{5000, 1}, Case{5000, 1024}, Case{3000, 1 << 16}})
+    {
+        SCOPED_TRACE(testing::Message() << "range " << c.KeyRange << " stride " << c.Stride);
+        AgreeWithTheStandardMap<FlatHashMap<int, int>>(c.KeyRange, c.Stride);
+        AgreeWithTheStandardMap<FlatHashMap<int, int, true>>(c.KeyRange, c.Stride);
     }
 }
 

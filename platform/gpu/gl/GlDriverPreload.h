@@ -7,17 +7,17 @@
 //   files again later and find them in memory. A file that is missing or not
 //   Mesa's only costs the attempt: the real load reports what it finds;
 // - the heap grows by the memory the first render targets and textures
-//   take and its pages are touched: a software rasteriser zeroes each new
-//   texture, and faulting in fresh pages one by one on the main thread was
-//   most of the time the swap chain, the depth buffers and the shadow map
-//   took. Freed before the device is made, the warm pages serve its first
-//   allocations.
+//   take and the kernel fills its pages in: a software rasteriser zeroes
+//   each new texture, and faulting in fresh pages one by one on the main
+//   thread was most of the time the swap chain, the depth buffers and the
+//   shadow map took. Freed before the device is made, the warm pages serve
+//   its first allocations; a child forked meanwhile does not share them.
 class GlDriverPreload final
 {
 public:
     // Once per process; later calls do nothing.
     static void Start();
-    // Waits for the loads and stops the touching where it is (what is left
+    // Waits for the loads and stops the warming where it is (what is left
     // faults in on first use, as it would have), then frees the memory.
     static void Wait();
 };
