@@ -7,6 +7,15 @@ if(TARNWICK_WERROR)
   list(APPEND TARNWICK_WARNINGS -Werror)
 endif()
 set(TARNWICK_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# The project's libraries are static, as the game ships. Shared, each is on
+# disk once instead of inside every test program that links it: a sanitizer
+# build of static libraries takes about 10 GB.
+option(TARNWICK_SHARED_LIBS "Build the project's libraries as shared libraries" OFF)
+if(TARNWICK_SHARED_LIBS)
+  set(TARNWICK_LIBRARY_KIND SHARED)
+else()
+  set(TARNWICK_LIBRARY_KIND STATIC)
+endif()
 
 function(tarnwick_common target)
   target_compile_options(${target} PRIVATE ${TARNWICK_WARNINGS})
@@ -17,13 +26,14 @@ function(tarnwick_common target)
 endfunction()
 
 # tarnwick_library(<name> [DEPS targets...])
-# Builds every .cpp of the calling folder into a static library. Includes are
+# Builds every .cpp of the calling folder into a library (static unless
+# TARNWICK_SHARED_LIBS). Includes are
 # written from the repository root: #include "engine/core/Logger.h".
 function(tarnwick_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
-    add_library(${name} STATIC ${sources})
+    add_library(${name} ${TARNWICK_LIBRARY_KIND} ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     tarnwick_common(${name})

@@ -21,9 +21,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Every source matches .clang-format.
 bash scripts/check-format.sh
-# Warnings fail the CI builds.
-bash scripts/build.sh build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON
-bash scripts/build.sh build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF -DTARNWICK_WERROR=ON
+# Warnings fail the CI builds. Both keep line tables only (-g1), which is
+# what a failure's stack trace reads; the sanitizer build's libraries are
+# shared, so each is on disk once rather than in each of 90 programs (with
+# full debug information and static libraries the two builds took 16 GB).
+bash scripts/build.sh build/tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+bash scripts/build.sh build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF -DTARNWICK_WERROR=ON \
+  -DTARNWICK_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 # No library or program of the tree depends on itself through others: the
 # whole graph CMake builds (platform, engine, game, gameplay, tools, tests
 # and bench) is checked, and the libraries' header includes with it.
