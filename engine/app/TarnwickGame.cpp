@@ -402,7 +402,12 @@ LRESULT TarnwickGame::WindowProcedure(HWND hWnd, UINT message, WPARAM wParam, LP
 
     switch (message)
     {
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DESTROY:
+        // The player sees the game close now; the teardown follows unseen.
+        if (Window::IsWindow(hWnd))
+            hWnd->Hide();
+        PostQuitMessage(0);
+        return 0;
     case WM_SIZE:
         // Any size that is not minimised is active again: a window maximised
         // before it was minimised comes back with SIZE_MAXIMIZED.

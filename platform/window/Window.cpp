@@ -212,6 +212,13 @@ void Window::SetTitle(const std::wstring& title)
 
 void Window::Show() { SDL_ShowWindow(static_cast<SDL_Window*>(m_pSdlWindow)); }
 
+void Window::Hide() { SDL_HideWindow(static_cast<SDL_Window*>(m_pSdlWindow)); }
+
+bool Window::IsShown() const
+{
+    return (SDL_GetWindowFlags(static_cast<SDL_Window*>(m_pSdlWindow)) & SDL_WINDOW_SHOWN) != 0;
+}
+
 void Window::GetClientSize(std::int32_t* pWidth, std::int32_t* pHeight) const
 {
     int w = 0;

@@ -41,6 +41,10 @@ public:
     std::wstring Title() const;
     void SetTitle(const std::wstring& title);
     void Show();
+    // Off the screen at once (the server has unmapped it on return); the
+    // window and its GL surface live on.
+    void Hide();
+    bool IsShown() const;
     void GetClientSize(std::int32_t* pWidth, std::int32_t* pHeight) const;
     void GetPosition(std::int32_t* pX, std::int32_t* pY) const;
     bool IsMinimized() const;
