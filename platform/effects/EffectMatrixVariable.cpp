@@ -12,12 +12,7 @@ HRESULT EffectMatrixVariable::SetMatrixArray(const float* pData, std::uint32_t o
     if (!r || !pData || static_cast<std::uint64_t>(offset) + count > r->ElementCount())
         return E_FAIL;
     // Each source matrix is 4x4; the variable keeps its own rows x columns.
-    for (std::uint32_t e = 0; e < count; ++e)
-        for (std::uint32_t row = 0; row < r->Rows; ++row)
-            if (!r->Write((offset + e) * r->ComponentsPerElement() + row * r->Columns, pData + e * 16 + row * 4,
-                          r->Columns))
-                return E_FAIL;
-    return S_OK;
+    return r->WriteMatrices(offset, pData, count) ? S_OK : E_FAIL;
 }
 
 HRESULT EffectMatrixVariable::GetMatrixArray(float* pData, std::uint32_t offset, std::uint32_t count) const

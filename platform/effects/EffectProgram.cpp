@@ -33,12 +33,11 @@ bool SameShape(const FxGlobal& type, const SpirvMember& m)
     return true;
 }
 
-// Copies a value that data holds at byte from, laid out as a constant
-// buffer holds it, to its place in the program's uniform block (layout m,
-// at byte to).
+// Where a value that the variable's store holds at byte from, laid out as
+// a constant buffer holds it, goes in the program's uniform block (layout m,
+// at byte to): put(byte in the block, word in the store).
 template <typename Put>
-void PackPacked(const FxGlobal& type, const SpirvMember& m, const std::vector<std::uint32_t>& data, std::uint64_t from,
-                std::uint64_t to, Put& put)
+void PlacePacked(const FxGlobal& type, const SpirvMember& m, std::uint64_t from, std::uint64_t to, Put& put)
 {
     const std::uint32_t elements = std::min(std::max(1u, type.Elements), std::max(1u, m.ArraySize));
     for (std::uint32_t e = 0; e < elements; ++e)
@@ -48,8 +47,8 @@ void PackPacked(const FxGlobal& type, const SpirvMember& m, const std::vector<st
         if (type.Class == EffectVariableClass::Struct)
         {
             for (std::size_t i = 0; i < type.Members.size() && i < m.Members.size(); ++i)
-                PackPacked(type.Members[i], m.Members[i], data, src + type.Members[i].Offset, dst + m.Members[i].Offset,
-                           put);
+                PlacePacked(type.Members[i], m.Members[i], src + type.Members[i].Offset, dst + m.Members[i].Offset,
+                            put);
             continue;
         }
         // glslang turns a floatRxC into R columns of C components.
@@ -63,8 +62,37 @@ void PackPacked(const FxGlobal& type, const SpirvMember& m, const std::vector<st
                 const std::uint64_t at = !matrix      ? dst + c * 4
                                          : m.RowMajor ? dst + c * m.MatrixStride + r * 4
                                                       : dst + r * m.MatrixStride + c * 4;
-                put(at, word < data.size() ? data[word] : 0u);
+                put(at, word);
             }
+    }
+}
+
+// The same for a numeric variable, whose store is dense: a matrix row after
+// row, an array element after element.
+template <typename Put>
+void PlaceDense(const EffectVariableRecord& v, const SpirvMember& m, Put& put)
+{
+    const std::uint32_t elements = std::min(m.ArraySize == 0 ? 1u : m.ArraySize, v.ElementCount());
+    const std::uint32_t perElement = v.ComponentsPerElement();
+    for (std::uint32_t e = 0; e < elements; ++e)
+    {
+        const std::uint64_t base = m.Offset + static_cast<std::uint64_t>(e) * m.ArrayStride;
+        const std::uint64_t src = static_cast<std::uint64_t>(e) * perElement;
+        if (m.Columns > 1)
+        {
+            // glslang turns a floatRxC into R columns of C components.
+            const std::uint32_t rows = std::min(m.Columns, v.Rows), cols = std::min(m.VecSize, v.Columns);
+            for (std::uint32_t r = 0; r < rows; ++r)
+                for (std::uint32_t c = 0; c < cols; ++c)
+                    put(m.RowMajor ? base + c * m.MatrixStride + r * 4 : base + r * m.MatrixStride + c * 4,
+                        src + r * v.Columns + c);
+        }
+        else
+        {
+            const std::uint32_t n = std::min(m.VecSize, perElement);
+            for (std::uint32_t c = 0; c < n; ++c)
+                put(base + c * 4, src + c);
+        }
     }
 }
 }
@@ -215,7 +243,7 @@ void EffectProgram::Bind(EffectData& effect, const SpirvStage* stages[3])
                     continue;
                 EffectVariableRecord* v = effect.FindVariable(m.Name);
                 if (v && (v->IsNumeric() || (v->IsStruct() && SameShape(v->Declaration, m))))
-                    m_Slots.push_back({v, m});
+                    PlaceSlot(m_Slots.emplace_back(Slot{v, m, {}, 0, 0}));
             }
         for (const SpirvSampler& sm : stages[s]->Samplers)
         {
@@ -229,55 +257,56 @@ void EffectProgram::Bind(EffectData& effect, const SpirvStage* stages[3])
     }
 }
 
-void EffectProgram::Pack(std::uint64_t since, std::size_t& first, std::size_t& last)
+void EffectProgram::PlaceSlot(Slot& slot)
 {
-    std::uint32_t* mem = m_Shadow.data();
+    // Worked out once: a draw then copies word by word, runs of
+    // consecutive words at once.
     const std::size_t words = m_Shadow.size();
-    auto put = [&](std::uint64_t byteOffset, std::uint32_t value)
+    const EffectVariableRecord& v = *slot.Variable;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> places; // (block word, store word)
+    auto put = [&](std::uint64_t byteOffset, std::uint64_t word)
     {
         const std::uint64_t w = byteOffset / 4;
         if (w < words)
-        {
-            mem[w] = value;
-            first = std::min<std::size_t>(first, w);
-            last = std::max<std::size_t>(last, w + 1);
-        }
+            places.emplace_back(static_cast<std::uint32_t>(w),
+                                word < v.Data.size() ? static_cast<std::uint32_t>(word) : kZeroWord);
     };
+    if (v.IsStruct())
+        PlacePacked(v.Declaration, slot.Layout, 0, slot.Layout.Offset, put);
+    else
+        PlaceDense(v, slot.Layout, put);
+    slot.First = static_cast<std::uint32_t>(words);
+    slot.Last = 0;
+    for (const auto& [to, from] : places)
+    {
+        slot.First = std::min(slot.First, to);
+        slot.Last = std::max(slot.Last, to + 1);
+        Run& last = slot.Runs.empty() ? slot.Runs.emplace_back(Run{to, from, 0}) : slot.Runs.back();
+        if (last.Count > 0 && (from == kZeroWord || last.From == kZeroWord || to != last.To + last.Count ||
+                               from != last.From + last.Count))
+            slot.Runs.push_back({to, from, 0});
+        ++slot.Runs.back().Count;
+    }
+}
+
+void EffectProgram::Pack(std::uint64_t since, std::size_t& first, std::size_t& last)
+{
+    std::uint32_t* mem = m_Shadow.data();
     for (const Slot& slot : m_Slots)
     {
         const EffectVariableRecord& v = *slot.Variable;
-        if (v.Version <= since)
+        if (v.Version <= since || slot.Runs.empty())
             continue;
-        const SpirvMember& m = slot.Layout;
-        if (v.IsStruct())
-        {
-            PackPacked(v.Declaration, m, v.Data, 0, m.Offset, put);
-            continue;
-        }
-        std::uint32_t elements = std::min(m.ArraySize == 0 ? 1u : m.ArraySize, v.ElementCount());
-        std::uint32_t perElement = v.ComponentsPerElement();
-        for (std::uint32_t e = 0; e < elements; ++e)
-        {
-            std::uint32_t base = m.Offset + e * m.ArrayStride;
-            const std::uint32_t* src = v.Data.data() + e * perElement;
-            if (m.Columns > 1)
-            {
-                // glslang turns a floatRxC into R columns of C components.
-                std::uint32_t rows = std::min(m.Columns, v.Rows), cols = std::min(m.VecSize, v.Columns);
-                for (std::uint32_t r = 0; r < rows; ++r)
-                    for (std::uint32_t c = 0; c < cols; ++c)
-                    {
-                        std::uint32_t value = src[r * v.Columns + c];
-                        put(m.RowMajor ? base + c * m.MatrixStride + r * 4 : base + r * m.MatrixStride + c * 4, value);
-                    }
-            }
+        const std::uint32_t* data = v.Data.data();
+        for (const Run& run : slot.Runs)
+            if (run.From == kZeroWord)
+                mem[run.To] = 0u;
+            else if (run.Count == 1)
+                mem[run.To] = data[run.From];
             else
-            {
-                std::uint32_t n = std::min(m.VecSize, perElement);
-                for (std::uint32_t c = 0; c < n; ++c)
-                    put(base + c * 4, src[c]);
-            }
-        }
+                std::memcpy(mem + run.To, data + run.From, run.Count * sizeof(std::uint32_t));
+        first = std::min<std::size_t>(first, slot.First);
+        last = std::max<std::size_t>(last, slot.Last);
     }
 }
 

@@ -37,10 +37,21 @@ public:
     void Forget() { m_Program = 0; }
 
 private:
+    // Count words of the variable's store from word From on, to the block's
+    // words from To on; From kZeroWord: zeros, the store being shorter.
+    struct Run
+    {
+        std::uint32_t To;
+        std::uint32_t From;
+        std::uint32_t Count;
+    };
+    static constexpr std::uint32_t kZeroWord = ~0u;
     struct Slot
     {
         EffectVariableRecord* Variable;
         SpirvMember Layout;
+        std::vector<Run> Runs;
+        std::uint32_t First, Last; // the block's words written, [First, Last)
     };
     struct TextureUnit
     {
@@ -51,6 +62,8 @@ private:
 
     static bool BindInputs(unsigned program, const SpirvStage& vertex, const std::vector<CompiledInput>& inputs,
                            const std::vector<int>& locations, const FxStagePlace& place, std::string& errors);
+    // Where each of the slot's words goes in the uniform block.
+    void PlaceSlot(Slot& slot);
     // Repacks the variables changed after generation since; widens
     // [first, last) to the words written.
     void Pack(std::uint64_t since, std::size_t& first, std::size_t& last);

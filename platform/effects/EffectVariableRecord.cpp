@@ -190,6 +190,42 @@ bool EffectVariableRecord::Write(std::uint32_t first, const T* src, std::uint32_
     return true;
 }
 
+bool EffectVariableRecord::WriteMatrices(std::uint32_t first, const float* src, std::uint32_t count)
+{
+    if (!src || !IsNumeric() || static_cast<std::uint64_t>(first) + count > ElementCount())
+        return false;
+    const std::uint32_t perElement = ComponentsPerElement();
+    const std::size_t at = m_ByteOffset / 4 + static_cast<std::size_t>(first) * perElement;
+    if (Type != EffectBaseType::Float || m_Packed ||
+        at + static_cast<std::size_t>(count) * perElement > Root.Data.size())
+    {
+        // Converted, component by component.
+        for (std::uint32_t e = 0; e < count; ++e)
+            for (std::uint32_t row = 0; row < Rows; ++row)
+                if (!Write((first + e) * perElement + row * Columns, src + e * 16 + row * 4, Columns))
+                    return false;
+        return true;
+    }
+    std::uint32_t* dst = Root.Data.data() + at;
+    bool changed = false;
+    for (std::uint32_t e = 0; e < count; ++e)
+        for (std::uint32_t row = 0; row < Rows; ++row)
+        {
+            std::uint32_t* to = dst + e * perElement + row * Columns;
+            const float* from = src + e * 16 + row * 4;
+            for (std::uint32_t c = 0; c < Columns; ++c)
+            {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, from + c, 4);
+                changed = changed || to[c] != bits;
+                to[c] = bits;
+            }
+        }
+    if (changed)
+        Changed();
+    return true;
+}
+
 template <typename T>
 bool EffectVariableRecord::Read(std::uint32_t first, T* dst, std::uint32_t count) const
 {

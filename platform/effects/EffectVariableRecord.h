@@ -41,6 +41,11 @@ public:
     bool Write(std::uint32_t first, const T* src, std::uint32_t count);
     template <typename T>
     bool Read(std::uint32_t first, T* dst, std::uint32_t count) const;
+    // Writes count matrices of 16 floats each (4 x 4, row after row; the
+    // variable takes its own rows x columns of each) into elements first..;
+    // false when out of range. Floats go in as they are, a row at a time,
+    // and a write that changes no bit is no change.
+    bool WriteMatrices(std::uint32_t first, const float* src, std::uint32_t count);
     // The variable's bytes [byteOffset, byteOffset + byteCount), in its own
     // layout; false when out of range.
     bool WriteBytes(const void* pData, std::uint32_t byteOffset, std::uint32_t byteCount);

@@ -21,15 +21,22 @@ bool XMMatrixIsIdentity(FXMMATRIX m)
 
 XMMATRIX XMMatrixMultiply(FXMMATRIX a, CXMMATRIX b)
 {
+    // A row of the product is b's rows scaled by the row's components and
+    // summed, the four columns side by side (one vector operation each);
+    // every column adds its products from k = 0 on, as a dot product would.
     XMMATRIX result;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
+    {
+        float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (int k = 0; k < 4; ++k)
         {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a.r[r].v[k] * b.r[k].v[c];
-            result.r[r].v[c] = sum;
+            const float scale = a.r[r].v[k];
+            for (int c = 0; c < 4; ++c)
+                sum[c] += scale * b.r[k].v[c];
         }
+        for (int c = 0; c < 4; ++c)
+            result.r[r].v[c] = sum[c];
+    }
     return result;
 }
 
