@@ -52,11 +52,14 @@ rapidjson::Document Parse(const std::string& text)
 rapidjson::Document ParseFile(const std::string& path) { return Parse(SceneDocument::ReadFile(path)); }
 
 // Where two documents differ (empty: nowhere), with the same members in the
-// same order and numbers equal as floats.
-std::string Difference(const rapidjson::Value& a, const rapidjson::Value& b, const std::string& at = "")
+// same order and numbers equal as floats (exact: as written).
+std::string Difference(const rapidjson::Value& a, const rapidjson::Value& b, const std::string& at = "",
+                       bool exact = false)
 {
     if (a.IsNumber() && b.IsNumber())
-        return static_cast<float>(a.GetDouble()) == static_cast<float>(b.GetDouble()) ? "" : at + ": numbers differ";
+        return (exact ? a == b : static_cast<float>(a.GetDouble()) == static_cast<float>(b.GetDouble()))
+                   ? ""
+                   : at + ": numbers differ";
     if (a.GetType() != b.GetType())
         return at + ": types differ";
     if (a.IsArray())
@@ -64,7 +67,7 @@ std::string Difference(const rapidjson::Value& a, const rapidjson::Value& b, con
         if (a.Size() != b.Size())
             return at + ": sizes differ";
         for (rapidjson::SizeType i = 0; i < a.Size(); ++i)
-            if (std::string d = Difference(a[i], b[i], at + "[" + std::to_string(i) + "]"); !d.empty())
+            if (std::string d = Difference(a[i], b[i], at + "[" + std::to_string(i) + "]", exact); !d.empty())
                 return d;
         return "";
     }
@@ -77,7 +80,7 @@ std::string Difference(const rapidjson::Value& a, const rapidjson::Value& b, con
             const std::string name = ia->name.GetString();
             if (ia->name != ib->name)
                 return at + "/" + name + ": member named " + ib->name.GetString() + " in its place";
-            if (std::string d = Difference(ia->value, ib->value, at + "/" + name); !d.empty())
+            if (std::string d = Difference(ia->value, ib->value, at + "/" + name, exact); !d.empty())
                 return d;
         }
         if (ia != a.MemberEnd() || ib != b.MemberEnd())
@@ -278,7 +281,7 @@ TEST_F(EditorHostTest, SelectTypeSavePlayAndStopThroughTheWindow)
     // With the one value put back, the file is the one that was read.
     position[0].CopyFrom((*pRead)["Transform"]["position"][0], saved.GetAllocator());
     EXPECT_EQ(Difference(original, saved), "");
-    EXPECT_TRUE(saved == original) << "a member was written other than as read";
+    EXPECT_EQ(Difference(original, saved, "", true), "") << "a member was written other than as read";
 }
 
 // Every component type of the registry added through the editor to an
