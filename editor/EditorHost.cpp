@@ -364,8 +364,9 @@ void EditorHost::DrawStatus(float top, float height)
                          ImGuiWindowFlags_NoNav))
     {
         ImGui::TextUnformatted(m_Message.c_str());
-        ImGui::SameLine(display.x - 470.0f);
-        ImGui::TextDisabled("RMB + W A S D: fly   F5: play   Ctrl+S: save   Del: delete   Ctrl+D: duplicate");
+        const char* keys = "RMB + W A S D: fly   F5: play   Ctrl+S: save   Del: delete   Ctrl+D: duplicate";
+        ImGui::SameLine(display.x - ImGui::CalcTextSize(keys).x - 16.0f);
+        ImGui::TextDisabled("%s", keys);
     }
     ImGui::End();
 }
