@@ -3,11 +3,14 @@
 // child by name, the frame read back after every effect, and how many
 // pixels two frames differ in.
 #include "engine/scene/GameObject.h"
+#include "gameplay/components/GameState.h"
+#include "platform/strings/WideString.h"
 #include "tests/levels/FrameJobs.h"
 #include "tests/support/FrameCapture.h"
 #include "tests/support/GameScript.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,30 @@ inline void Capture(FrameJobs& jobs, CapturedPicture& shot, CapturedPicture& int
                        return false;
                    into = shot;
                    return true;
+               });
+}
+
+// Jobs that load the level unless it is the one running, and wait until it
+// has loaded and its player has come. A load only asked for leaves the old
+// level's objects (and its path) a few frames longer.
+inline void LoadLevel(FrameJobs& jobs, const std::string& level)
+{
+    auto loads = std::make_shared<int>(-1);
+    jobs.Then(
+        [level, loads]
+        {
+            FileScene* pScene = gamescript::ActiveFileScene();
+            if (pScene->GetScenePath() == level)
+                return;
+            *loads = pScene->GetLoadCount();
+            pScene->RequestLoadScene(WidenBytes(level));
+        });
+    jobs.Until("the level and its player", 400, true,
+               [level, loads]
+               {
+                   const FileScene* pScene = gamescript::ActiveFileScene();
+                   return pScene->GetLoadCount() != *loads && pScene->GetScenePath() == level && Player(*pScene) &&
+                          GameState::GetCurrent();
                });
 }
 }

@@ -4,8 +4,11 @@
 // tree crown, a checkpoint flag, a laser post and its beam, the goal arch
 // and its orb), the real game with the player put there and the camera rig
 // left to follow it. The frame is read back with the player's figure and
-// again without it: the pixels that differ are the player's, and enough of
-// them must show.
+// again without it: the pixels that differ are the player's. Seen through
+// what stands in the way they are most of what the player shows in the
+// open (at least 35 % of its box on the screen, against 40 to 50 % in the
+// open); hidden, the walls and the crown leave none, the flag, the post
+// and the arch a quarter at most.
 #include "engine/core/InputManager.h"
 #include "engine/graphics/ModelComponent.h"
 #include "engine/scene/CameraComponent.h"
@@ -111,19 +114,7 @@ struct Reading
 void Plan(const Spot& spot, std::vector<Reading>& readings)
 {
     static CapturedPicture with, without;
-    g_Jobs.Then(
-        [&spot]
-        {
-            FileScene* pScene = ActiveFileScene();
-            if (pScene->GetScenePath() != spot.level)
-                pScene->RequestLoadScene(WidenBytes(spot.level));
-        });
-    g_Jobs.Until("the level and its player", 400, true,
-                 [&spot]
-                 {
-                     const FileScene* pScene = ActiveFileScene();
-                     return pScene->GetScenePath() == spot.level && Player(*pScene) && GameState::GetCurrent();
-                 });
+    LoadLevel(g_Jobs, spot.level);
     g_Jobs.Wait(10, true);
     // Put there and held there, the colour kept, while the camera follows.
     g_Jobs.Until("the camera follows", 400, true,
@@ -204,6 +195,6 @@ TEST(ShippedLevels, NothingBetweenTheCameraAndThePlayerHidesThePlayer)
                     reading.boxArea);
         EXPECT_TRUE(reading.inTheWay) << "something stands between the camera and the player there";
         EXPECT_GT(reading.boxArea, 2000.0f) << "the player is in view";
-        EXPECT_GE(static_cast<float>(reading.playerPixels), 0.15f * reading.boxArea) << "the player is seen";
+        EXPECT_GE(static_cast<float>(reading.playerPixels), 0.35f * reading.boxArea) << "the player is seen";
     }
 }
