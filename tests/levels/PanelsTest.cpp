@@ -165,6 +165,9 @@ void Plan(std::vector<Reading>& readings, const std::string& level, bool last)
         g_Jobs.Wait(20, true);
     };
     arrive("the level");
+    // The level's title and the first hint have come and gone (they show
+    // for a few seconds): the menus must hide what is left either way.
+    g_Jobs.Wait(150, true);
     // The last life lost: down into the level's death zone.
     g_Jobs.Then(
         []

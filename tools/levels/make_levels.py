@@ -285,6 +285,17 @@ def caption(o, text, color, layer=0, pad=40, height=40):
     return o
 
 
+def hide_after(o, seconds):
+    """Hides o once it has shown for that long. The timer is a child of o,
+    so it counts only while o shows, and only the timer goes when it fires:
+    o stays, for the chains that hide and show its look (an action whose
+    object is gone ends its chain there)."""
+    timer = o.child(o.name + "Timer")
+    timer.add("AfterTimeEvent", Event=timer.add("EventActivate", ActivateObject=o.transform, Activate=False),
+              EventTime=seconds, Repeat=False)
+    return o
+
+
 def make_sparkle(f):
     """What a collected coin or gem leaves: a burst of sparks and the pickup sound."""
     o = f.obj("Sparkle")
@@ -451,7 +462,7 @@ class Level:
         respawn = o.child("RespawnAt", pos=[(way[0] + way[1]) / 2 - x, 1.5, 0])
         message = self.overlay(caption(self.root("CheckpointReached", pos=[640, 170, 0], active=False),
                                        "Checkpoint - you will start again here", [0.6, 1, 0.7, 1]))
-        message.add("AfterTimeEvent", EventTime=3.0, Repeat=False)
+        hide_after(message, 3.0)
         chime = o.add("Sound", SoundAsset="Resources/Sounds/Checkpoint.wav", Is3D=False, Loop=False, autoPlay=False,
                       Volume=0.8)
         chain = o.add("EventPlaySound", Sound=chime)
@@ -521,7 +532,7 @@ class Level:
         """A line of advice shown for a few seconds the first time the player
         walks into its zone; hints met close together take different rows."""
         label = self.overlay(caption(self.root(name, pos=[640, 646 - 50 * row, 0], active=False), text, HINT_TEXT))
-        label.add("AfterTimeEvent", EventTime=4.0, Repeat=False)
+        hide_after(label, 4.0)
         zone = self.root(name + "Zone", pos=trigger_center)
         once(zone, trigger_size, zone.add("EventActivate", ActivateObject=label.transform, Activate=True))
         return label
@@ -624,7 +635,7 @@ class Level:
         points_text = points.add("Text", FontAsset=FONT, Text="0", Color=GOLD_TEXT, Pivot=[0, 0.5])
         points.add("TextPoint", Text=points_text)
         title = self.overlay(caption(self.root("LevelTitle", pos=[640, 34, 0]), self.title, TEXT))
-        title.add("AfterTimeEvent", EventTime=3.0, Repeat=False)
+        hide_after(title, 3.0)
         self.overlay(caption(hud.child("ControlsHint", pos=[640, 700, 0]),
                              "WASD move - Space jump - E colour - Esc pause", [0.82, 0.87, 0.97, 1], height=34))
 
