@@ -1,15 +1,20 @@
 #pragma once
 // What the level tests that look at the real game share: the player, a
-// child by name, the frame read back after every effect, and how many
-// pixels two frames differ in.
+// child by name, the frame read back after every effect, how many pixels
+// two frames differ in, loading a level and running the game on a plan.
+#include "engine/core/InputManager.h"
 #include "engine/scene/GameObject.h"
 #include "gameplay/components/GameState.h"
+#include "main/MainGame.h"
 #include "platform/strings/WideString.h"
+#include "platform/window/WindowSystem.h"
 #include "tests/levels/FrameJobs.h"
 #include "tests/support/FrameCapture.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,5 +86,38 @@ inline void LoadLevel(FrameJobs& jobs, const std::string& level)
                    return pScene->GetLoadCount() != *loads && pScene->GetScenePath() == level && Player(*pScene) &&
                           GameState::GetCurrent();
                });
+}
+
+inline FrameJobs* g_pRunningJobs = nullptr;
+inline std::int64_t RunningClock() { return g_pRunningJobs->clock; }
+
+// Runs the game on the jobs' clock from the first level until the jobs are
+// done (the last one quits) or one fails, within maxFrames. With a shot,
+// every level's post chain ends in a capture into it.
+inline void RunJobs(FrameJobs& jobs, const char* firstLevel, int maxFrames, CapturedPicture* pShot)
+{
+    g_pRunningJobs = &jobs;
+    jobs.Then([] { PostQuitMessage(0); });
+    gamescript::RegisterBootScript(firstLevel,
+                                   [&jobs, pShot, loads = -1](int) mutable
+                                   {
+                                       InputManager::SetEnabled(true);
+                                       FileScene* pScene = gamescript::ActiveFileScene();
+                                       if (pShot && pScene->GetLoadCount() != loads)
+                                       {
+                                           loads = pScene->GetLoadCount();
+                                           pScene->AddPostProcessingEffect(new FrameCapture(1 << 30, *pShot));
+                                       }
+                                       if (!jobs.Tick() && !jobs.failures.empty())
+                                           PostQuitMessage(0);
+                                   });
+    const GameScene::TimerSourceOverride timer(&RunningClock, 1000000);
+    MainGame* pGame = new MainGame(gamescript::BootLevel);
+    EXPECT_EQ(gamerun::RunScripted(*pGame, maxFrames), 0);
+    gamescript::ScriptComponent::Script = nullptr;
+    delete pGame;
+    g_pRunningJobs = nullptr;
+    for (const std::string& failure : jobs.failures)
+        ADD_FAILURE() << failure;
 }
 }

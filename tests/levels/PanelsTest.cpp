@@ -6,15 +6,11 @@
 // level's title) and the controls line made clear: the two frames are the
 // same, so nothing of them shows, over the menu's buttons or beside its
 // panel.
-#include "engine/core/InputManager.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/TextComponent.h"
 #include "engine/scene/TransformComponent.h"
 #include "gameplay/components/GameState.h"
-#include "main/MainGame.h"
-#include "platform/window/WindowSystem.h"
 #include "tests/levels/LevelLook.h"
-#include "tests/support/GameRun.h"
 #include "tests/support/QueuedInput.h"
 
 #include <SDL.h>
@@ -32,7 +28,6 @@ using namespace levellook;
 namespace
 {
 FrameJobs g_Jobs;
-std::int64_t Clock() { return g_Jobs.clock; }
 CapturedPicture g_Shot;
 
 const char* const kLevels[] = {"Resources/Scenes/Startup.json", "Resources/Scenes/Level2.json",
@@ -203,28 +198,7 @@ TEST(ShippedLevels, AMenuIsTheOnePanelOnTheScreen)
     std::vector<Reading> readings;
     for (const char* level : kLevels)
         Plan(readings, level, level == kLevels[std::size(kLevels) - 1]);
-    g_Jobs.Then([] { PostQuitMessage(0); });
-    RegisterBootScript(kLevels[0],
-                       [loads = -1](int) mutable
-                       {
-                           InputManager::SetEnabled(true);
-                           FileScene* pScene = ActiveFileScene();
-                           if (pScene->GetLoadCount() != loads)
-                           {
-                               loads = pScene->GetLoadCount();
-                               pScene->AddPostProcessingEffect(new FrameCapture(1 << 30, g_Shot));
-                           }
-                           if (!g_Jobs.Tick() && !g_Jobs.failures.empty())
-                               PostQuitMessage(0);
-                       });
-    const GameScene::TimerSourceOverride timer(&Clock, 1000000);
-    MainGame* pGame = new MainGame(BootLevel);
-    EXPECT_EQ(gamerun::RunScripted(*pGame, 6000), 0);
-    ScriptComponent::Script = nullptr;
-    delete pGame;
-
-    for (const std::string& failure : g_Jobs.failures)
-        ADD_FAILURE() << failure;
+    RunJobs(g_Jobs, kLevels[0], 6000, &g_Shot);
     EXPECT_EQ(readings.size(), 7u) << "each level's two banners and the ending";
     for (const Reading& reading : readings)
     {

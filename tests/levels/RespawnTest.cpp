@@ -5,15 +5,11 @@
 // the level's solid ground (real physics rays, either colour) never leaves
 // a gap longer than a jump: a point beside the way sent the player off the
 // edge of the next narrow part.
-#include "engine/core/InputManager.h"
 #include "engine/physics/PhysxProxy.h"
 #include "engine/scene/TransformComponent.h"
 #include "gameplay/components/GameState.h"
 #include "gameplay/events/EventSetRespawnPoint.h"
-#include "main/MainGame.h"
-#include "platform/window/WindowSystem.h"
 #include "tests/levels/LevelLook.h"
-#include "tests/support/GameRun.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +23,6 @@ using namespace levellook;
 namespace
 {
 FrameJobs g_Jobs;
-std::int64_t Clock() { return g_Jobs.clock; }
 
 const char* const kLevels[] = {"Resources/Scenes/Startup.json", "Resources/Scenes/Level2.json",
                                "Resources/Scenes/Level3.json"};
@@ -105,22 +100,7 @@ TEST(ShippedLevels, ThePlayerComesBackOnTheWayFacingOn)
     std::vector<float> facings;
     for (const char* level : kLevels)
         Plan(level, readings, facings);
-    g_Jobs.Then([] { PostQuitMessage(0); });
-    RegisterBootScript(kLevels[0],
-                       [](int)
-                       {
-                           InputManager::SetEnabled(true);
-                           if (!g_Jobs.Tick() && !g_Jobs.failures.empty())
-                               PostQuitMessage(0);
-                       });
-    const GameScene::TimerSourceOverride timer(&Clock, 1000000);
-    MainGame* pGame = new MainGame(BootLevel);
-    EXPECT_EQ(gamerun::RunScripted(*pGame, 2000), 0);
-    ScriptComponent::Script = nullptr;
-    delete pGame;
-
-    for (const std::string& failure : g_Jobs.failures)
-        ADD_FAILURE() << failure;
+    RunJobs(g_Jobs, kLevels[0], 2000, nullptr);
     EXPECT_EQ(readings.size(), 2 * std::size(kLevels)) << "each level's start and checkpoint";
     for (const Reading& reading : readings)
     {

@@ -9,16 +9,12 @@
 // open (at least 35 % of its box on the screen, against 40 to 50 % in the
 // open); hidden, the walls and the crown leave none, the flag, the post
 // and the arch a quarter at most.
-#include "engine/core/InputManager.h"
 #include "engine/graphics/ModelComponent.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/TransformComponent.h"
 #include "gameplay/components/GameState.h"
-#include "main/MainGame.h"
-#include "platform/window/WindowSystem.h"
 #include "tests/levels/LevelLook.h"
 #include "tests/support/FrameCapture.h"
-#include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 
 #include <algorithm>
@@ -34,7 +30,6 @@ using namespace levellook;
 namespace
 {
 FrameJobs g_Jobs;
-std::int64_t Clock() { return g_Jobs.clock; }
 CapturedPicture g_Shot;
 
 struct Spot
@@ -165,28 +160,7 @@ TEST(ShippedLevels, NothingBetweenTheCameraAndThePlayerHidesThePlayer)
     std::vector<Reading> readings;
     for (const Spot& spot : kSpots)
         Plan(spot, readings);
-    g_Jobs.Then([] { PostQuitMessage(0); });
-    RegisterBootScript(kMeadow,
-                       [loads = -1](int) mutable
-                       {
-                           InputManager::SetEnabled(true);
-                           FileScene* pScene = ActiveFileScene();
-                           if (pScene->GetLoadCount() != loads)
-                           {
-                               loads = pScene->GetLoadCount();
-                               pScene->AddPostProcessingEffect(new FrameCapture(1 << 30, g_Shot));
-                           }
-                           if (!g_Jobs.Tick() && !g_Jobs.failures.empty())
-                               PostQuitMessage(0);
-                       });
-    const GameScene::TimerSourceOverride timer(&Clock, 1000000);
-    MainGame* pGame = new MainGame(BootLevel);
-    EXPECT_EQ(gamerun::RunScripted(*pGame, 4000), 0);
-    ScriptComponent::Script = nullptr;
-    delete pGame;
-
-    for (const std::string& failure : g_Jobs.failures)
-        ADD_FAILURE() << failure;
+    RunJobs(g_Jobs, kMeadow, 4000, &g_Shot);
     EXPECT_EQ(readings.size(), std::size(kSpots)) << "every spot was read";
     for (const Reading& reading : readings)
     {
