@@ -282,32 +282,17 @@ bool EditorHost::KeyDown(int virtualKey)
     {
         if (ImGui::IsAnyItemActive())
             return true;
-        if (virtualKey == 'Y' || io.KeyShift)
-            Redo();
-        else
-            Undo();
+        Step(virtualKey == 'Y' || io.KeyShift);
         return true;
     }
     return false;
 }
 
-bool EditorHost::Undo()
+bool EditorHost::Step(bool redo)
 {
-    if (m_Playing || !m_Edits)
+    if (m_Playing || !m_Edits || !(redo ? m_Edits->Redo() : m_Edits->Undo()))
         return false;
-    if (!m_Edits->Undo())
-        return false;
-    m_Message = "Undone";
-    return true;
-}
-
-bool EditorHost::Redo()
-{
-    if (m_Playing || !m_Edits)
-        return false;
-    if (!m_Edits->Redo())
-        return false;
-    m_Message = "Redone";
+    m_Message = redo ? "Redone" : "Undone";
     return true;
 }
 

@@ -55,8 +55,8 @@ public:
     void Play();
     void Stop();
     // False when there was nothing to undo (or redo), or not now (playing).
-    bool Undo();
-    bool Redo();
+    bool Undo() { return Step(false); }
+    bool Redo() { return Step(true); }
     void CloseNow();
 
     HostScene* GetScene() const { return m_pScene; }
@@ -83,6 +83,7 @@ public:
 
 private:
     bool SaveTo(const std::string& path);
+    bool Step(bool redo);
     void ReplaceLevel(const std::string& path, const std::string& text);
     void PlaceCamera();
     void FinishPlay();

@@ -22,8 +22,6 @@
 
 namespace
 {
-const std::wstring HiddenName = L"*Hidden*";
-
 bool Contains(const GameObject* pNode, const GameObject* pWanted)
 {
     if (pNode == pWanted)
@@ -42,11 +40,9 @@ void CollectTree(GameObject* pObject, std::vector<GameObject*>& objects)
 }
 
 // The objects a level file holds (the writer leaves the others out).
-bool IsSaved(const GameObject* pObject) { return !pObject->GetName().empty() && pObject->GetName() != HiddenName; }
-
 void CollectSaved(GameObject* pObject, std::vector<GameObject*>& objects)
 {
-    if (!IsSaved(pObject))
+    if (!LevelRecord::IsWritten(pObject))
         return;
     objects.push_back(pObject);
     for (GameObject* pChild : pObject->GetChildren())
@@ -672,7 +668,7 @@ GameObject* LevelEdits::Rebuild(GameObject* pObject, const rapidjson::Value& mem
         return nullptr;
     const std::vector<GameObject*> children = pObject->GetChildren();
     for (GameObject* pChild : children)
-        if (IsSaved(pChild))
+        if (LevelRecord::IsWritten(pChild))
             pNew->AddChild(pChild);
     const bool selected = m_Scene.GetSelectedObject() == pObject;
     const int handle = HandleOf(pObject);

@@ -52,8 +52,6 @@ rapidjson::Value InspectorRecord(Editor* pInspector, JsonAllocator& allocator)
     return record;
 }
 
-bool IsSaved(const GameObject* pObject) { return !pObject->GetName().empty() && pObject->GetName() != HiddenName; }
-
 // A member name not yet used in object.
 std::string FreeKey(const rapidjson::Value& object, std::string wanted)
 {
@@ -75,6 +73,11 @@ void Add(rapidjson::Value& object, const std::string& name, rapidjson::Value& va
     object.AddMember(rapidjson::Value(name.c_str(), static_cast<rapidjson::SizeType>(name.size()), allocator), value,
                      allocator);
 }
+}
+
+bool LevelRecord::IsWritten(const GameObject* pObject)
+{
+    return !pObject->GetName().empty() && pObject->GetName() != HiddenName;
 }
 
 rapidjson::Value LevelRecord::WriteMaterial(const MaterialEntry& entry, JsonAllocator& allocator)
@@ -255,7 +258,7 @@ LevelRecord::Saved LevelRecord::Save(EditingScene& scene, const GameObject* pObj
     JsonAllocator& allocator = saved.m_Store.GetAllocator();
     const auto save = [&](const auto& self, const GameObject* pNode) -> void
     {
-        if (!IsSaved(pNode))
+        if (!IsWritten(pNode))
             return;
         Saved::Object& object = saved.m_Objects.emplace_back();
         if (const auto it = m_Objects.find(pNode); it != m_Objects.end())
@@ -281,7 +284,7 @@ void LevelRecord::Restore(EditingScene& scene, const GameObject* pObject, const 
     std::size_t next = 0;
     const auto restore = [&](const auto& self, const GameObject* pNode) -> void
     {
-        if (!IsSaved(pNode) || next >= saved.m_Objects.size())
+        if (!IsWritten(pNode) || next >= saved.m_Objects.size())
             return;
         const Saved::Object& object = saved.m_Objects[next++];
         if (object.Record)
@@ -445,7 +448,7 @@ rapidjson::Value LevelRecord::WriteRoots(EditingScene& scene, const rapidjson::V
             else
             {
                 GameObject* pObject = read->second;
-                if (pObject->GetParent() || !IsSaved(pObject))
+                if (pObject->GetParent() || !IsWritten(pObject))
                     continue; // moved below another object, or hidden since
                 value = WriteObject(scene, pObject, allocator, objectsRead);
                 written.insert(pObject);
@@ -454,7 +457,7 @@ rapidjson::Value LevelRecord::WriteRoots(EditingScene& scene, const rapidjson::V
         }
     for (GameObject* pRoot : scene.GetRoots())
     {
-        if (written.contains(pRoot) || !IsSaved(pRoot))
+        if (written.contains(pRoot) || !IsWritten(pRoot))
             continue;
         rapidjson::Value value = WriteObject(scene, pRoot, allocator, objectsRead);
         std::string wanted = NarrowBytes(pRoot->GetName());
@@ -498,7 +501,7 @@ LevelRecord::WriteObject(EditingScene& scene, GameObject* pObject, JsonAllocator
                 if (child != objectsRead.end())
                 {
                     GameObject* pChild = child->second;
-                    if (pChild->GetParent() != pObject || childrenWritten.contains(pChild) || !IsSaved(pChild))
+                    if (pChild->GetParent() != pObject || childrenWritten.contains(pChild) || !IsWritten(pChild))
                         continue;
                     value = WriteObject(scene, pChild, allocator, objectsRead);
                     childrenWritten.insert(pChild);
@@ -577,7 +580,7 @@ LevelRecord::WriteObject(EditingScene& scene, GameObject* pObject, JsonAllocator
         }
     for (GameObject* pChild : pObject->GetChildren())
     {
-        if (childrenWritten.contains(pChild) || !IsSaved(pChild))
+        if (childrenWritten.contains(pChild) || !IsWritten(pChild))
             continue;
         rapidjson::Value value = WriteObject(scene, pChild, allocator, objectsRead);
         Add(out, std::string("GameObject"), value, allocator);

@@ -77,6 +77,8 @@ public:
     // for the editor's own copies: references whose targets went are
     // written with the ids they named.
     static rapidjson::Value WriteOwnMembers(EditingScene& scene, GameObject* pObject, JsonAllocator& allocator);
+    // The writer writes it (a named object, not an editor preview).
+    static bool IsWritten(const GameObject* pObject);
     // A material entry as the level's "Materials" holds it.
     static rapidjson::Value WriteMaterial(const MaterialEntry& entry, JsonAllocator& allocator);
 

@@ -144,6 +144,19 @@ protected:
         EXPECT_EQ(gamerun::RunScripted(*pGame, frames), 0);
     }
 
+    // A hand on the editor's window, which gets the keyboard; false when the
+    // server has no test extension. x, y: the window's place on the screen.
+    static bool TakeHand(std::unique_ptr<XTestHand>& hand, int& x, int& y)
+    {
+        SDL_Window* pWindow = static_cast<SDL_Window*>(AppSettings::WindowHandle->SdlWindow());
+        hand = std::make_unique<XTestHand>(pWindow);
+        if (!hand->IsReady())
+            return false;
+        SDL_GetWindowPosition(pWindow, &x, &y);
+        hand->Focus(true);
+        return true;
+    }
+
     static void Fail(std::vector<std::string>& failures, const std::string& what)
     {
         failures.push_back(what);
@@ -200,12 +213,8 @@ TEST_F(EditorHostTest, SelectTypeSavePlayAndStopThroughTheWindow)
             {
             case 3:
             {
-                SDL_Window* pWindow = static_cast<SDL_Window*>(AppSettings::WindowHandle->SdlWindow());
-                hand = std::make_unique<XTestHand>(pWindow);
-                if (!hand->IsReady())
+                if (!TakeHand(hand, windowX, windowY))
                     return Fail(failures, "no X test extension on the editor's window");
-                SDL_GetWindowPosition(pWindow, &windowX, &windowY);
-                hand->Focus(true);
                 pScene = host.GetScene();
                 pSpawn = FindRoot(*pScene, L"SpawnPoint");
                 if (!pSpawn)
@@ -557,12 +566,8 @@ TEST_F(EditorHostTest, EveryMaterialTypeAddedThroughThePanelAndChangesUndone)
             HostScene& scene = *host.GetScene();
             if (frame == 3)
             {
-                SDL_Window* pWindow = static_cast<SDL_Window*>(AppSettings::WindowHandle->SdlWindow());
-                hand = std::make_unique<XTestHand>(pWindow);
-                if (!hand->IsReady())
+                if (!TakeHand(hand, windowX, windowY))
                     return Fail(failures, "no X test extension on the editor's window");
-                SDL_GetWindowPosition(pWindow, &windowX, &windowY);
-                hand->Focus(true);
                 readFile = host.GetRecord().WriteDocument(scene);
                 return;
             }
