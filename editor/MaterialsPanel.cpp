@@ -72,12 +72,13 @@ void MaterialsPanel::Draw(EditingScene& scene, const ImVec2& position, const ImV
     if (ImGui::Begin("Materials", nullptr,
                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse))
     {
+        // The post effects first: a line or two above a long list.
+        DrawPostEffects(scene);
+        ImGui::Separator();
         DrawAdd();
         if (!m_Message.empty())
             ImGui::TextColored(ImVec4(1.0f, 0.6f, 0.4f, 1.0f), "%s", m_Message.c_str());
         DrawEntries(scene);
-        ImGui::Separator();
-        DrawPostEffects(scene);
     }
     ImGui::End();
     NoteFinishedEdits(scene);
@@ -151,7 +152,7 @@ void MaterialsPanel::DrawEntries(EditingScene& scene)
 
 void MaterialsPanel::DrawPostEffects(EditingScene& scene)
 {
-    ImGui::TextUnformatted("Post effects (in the inspector of):");
+    ImGui::TextUnformatted("Post effects, in the inspector of:");
     std::vector<GameObject*> holders;
     for (GameObject* pRoot : scene.GetRoots())
         CollectProcessing(scene, pRoot, holders);

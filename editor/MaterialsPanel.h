@@ -11,12 +11,12 @@ class EditingScene;
 class GameObject;
 class LevelEdits;
 
-// The level's materials and post effects. Each material entry is drawn
-// through EditorGui::MaterialEntryField (its name and its inspector) with a
-// Remove button, and can be dragged onto a model's material field; "Add
-// material" offers every type of the material registry. Below, the objects
-// that hold a post-processing component: a click selects one, and its
-// effects are edited in its inspector. Every change goes through the edits;
+// The level's post effects and materials. First the objects that hold a
+// post-processing component: a click selects one, and its effects are
+// edited in its inspector. Then "Add material", offering every type of the
+// material registry, and each material entry drawn through
+// EditorGui::MaterialEntryField (its name and its inspector) with a Remove
+// button; an entry can be dragged onto a model's material field. Every change goes through the edits;
 // a finished change of an entry (a drag let go, a typed value entered),
 // whoever made it, is one step.
 class MaterialsPanel
