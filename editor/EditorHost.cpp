@@ -19,6 +19,7 @@
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowSystem.h"
 
+#include <cmath>
 #include <imgui.h>
 
 namespace
@@ -68,6 +69,7 @@ void EditorHost::Start()
     m_Edits = std::make_unique<LevelEdits>(*m_pScene, m_Record);
     m_pHierarchy = std::make_unique<HierarchyPanel>(*m_Edits);
     m_pInspector = std::make_unique<InspectorPanel>(*m_Edits);
+    m_pMaterials = std::make_unique<MaterialsPanel>(*m_Edits);
     m_pScene->SetSceneText(m_LevelPath, text);
     // Initialised at once: it reads the text, then LevelLoaded runs.
     SceneManager* pManager = SceneManager::GetInstance();
@@ -117,6 +119,7 @@ void EditorHost::ReplaceLevel(const std::string& path, const std::string& text)
     m_pScene->SetSelectedObject(nullptr);
     m_pInspector->Clear();
     m_pHierarchy->Clear();
+    m_pMaterials->Clear();
     m_Edits->Reset();
     m_StartText = text;
     const std::size_t first = m_pScene->LoadLevel(path, text);
@@ -274,7 +277,23 @@ bool EditorHost::KeyDown(int virtualKey)
         m_Edits->DuplicateObject(m_pScene->GetSelectedObject());
         return true;
     }
+    // Not while a widget is held: its edit is not a step yet.
+    if (io.KeyCtrl && (virtualKey == 'Z' || virtualKey == 'Y'))
+    {
+        if (ImGui::IsAnyItemActive())
+            return true;
+        Step(virtualKey == 'Y' || io.KeyShift);
+        return true;
+    }
     return false;
+}
+
+bool EditorHost::Step(bool redo)
+{
+    if (m_Playing || !m_Edits || !(redo ? m_Edits->Redo() : m_Edits->Undo()))
+        return false;
+    m_Message = redo ? "Redone" : "Undone";
+    return true;
 }
 
 float EditorHost::FrameSeconds()
@@ -293,7 +312,6 @@ void EditorHost::EditFrame(HostScene& scene)
     if (m_FrameHook)
         m_FrameHook(++m_Frames);
     FinishPlay();
-    m_Edits->FinishCopies();
     const float seconds = FrameSeconds();
     if (m_pContext && ImGuiBackEnds::IsInitialized())
     {
@@ -303,7 +321,10 @@ void EditorHost::EditFrame(HostScene& scene)
         const ImVec2 display = ImGui::GetIO().DisplaySize;
         const float statusHeight = ImGui::GetFrameHeightWithSpacing() + 4.0f;
         const float height = display.y - top - statusHeight;
-        m_pHierarchy->Draw(scene, ImVec2(0.0f, top), ImVec2(HierarchyWidth, height));
+        // The hierarchy above the materials in the left column.
+        const float treeHeight = std::floor(height * 0.55f);
+        m_pHierarchy->Draw(scene, ImVec2(0.0f, top), ImVec2(HierarchyWidth, treeHeight));
+        m_pMaterials->Draw(scene, ImVec2(0.0f, top + treeHeight), ImVec2(HierarchyWidth, height - treeHeight));
         m_pInspector->Draw(scene, ImVec2(display.x - InspectorWidth, top), ImVec2(InspectorWidth, height));
         DrawStatus(display.y - statusHeight, statusHeight);
         m_Menu.DrawDialogs();
@@ -364,7 +385,9 @@ void EditorHost::DrawStatus(float top, float height)
                          ImGuiWindowFlags_NoNav))
     {
         ImGui::TextUnformatted(m_Message.c_str());
-        const char* keys = "RMB + W A S D: fly   F5: play   Ctrl+S: save   Del: delete   Ctrl+D: duplicate";
+        const char* keys =
+            "RMB + W A S D: fly   F5: play   Ctrl+S: save   Ctrl+Z / Ctrl+Y: undo / redo   Del: delete   Ctrl+D: "
+            "duplicate";
         ImGui::SameLine(display.x - ImGui::CalcTextSize(keys).x - 16.0f);
         ImGui::TextDisabled("%s", keys);
     }

@@ -4,6 +4,7 @@
 #include "editor/InspectorPanel.h"
 #include "editor/LevelEdits.h"
 #include "editor/LevelRecord.h"
+#include "editor/MaterialsPanel.h"
 
 #include <chrono>
 #include <functional>
@@ -18,9 +19,9 @@ struct ImGuiContext;
 // The editing host: one ImGui context over the game's window (Dear ImGui's
 // own SDL2 and OpenGL 3 back ends, in platform/imgui), the level in a
 // HostScene drawn as the game draws it through an editor camera, the
-// hierarchy and inspector panels, the file menu, and Play / Stop, which
-// runs the edited level in a PlayScene from its text and comes back to the
-// edit untouched. Every edit goes through LevelEdits.
+// hierarchy, inspector and materials panels, the file and edit menus, and
+// Play / Stop, which runs the edited level in a PlayScene from its text and
+// comes back to the edit untouched. Every edit goes through LevelEdits.
 class EditorHost
 {
 public:
@@ -53,6 +54,9 @@ public:
     void New();
     void Play();
     void Stop();
+    // False when there was nothing to undo (or redo), or not now (playing).
+    bool Undo() { return Step(false); }
+    bool Redo() { return Step(true); }
     void CloseNow();
 
     HostScene* GetScene() const { return m_pScene; }
@@ -69,6 +73,7 @@ public:
     LevelRecord& GetRecord() { return m_Record; }
     HierarchyPanel& GetHierarchy() { return *m_pHierarchy; }
     InspectorPanel& GetInspector() { return *m_pInspector; }
+    MaterialsPanel& GetMaterials() { return *m_pMaterials; }
     bool HasImGui() const { return m_pContext != nullptr; }
     // Runs first in every frame (editing or playing) with the frame's
     // number from 1: tests and tools drive the editor from here.
@@ -78,6 +83,7 @@ public:
 
 private:
     bool SaveTo(const std::string& path);
+    bool Step(bool redo);
     void ReplaceLevel(const std::string& path, const std::string& text);
     void PlaceCamera();
     void FinishPlay();
@@ -95,6 +101,7 @@ private:
     std::unique_ptr<LevelEdits> m_Edits;
     std::unique_ptr<HierarchyPanel> m_pHierarchy;
     std::unique_ptr<InspectorPanel> m_pInspector;
+    std::unique_ptr<MaterialsPanel> m_pMaterials;
     FileMenu m_Menu{*this};
     std::string m_Message;
     std::wstring m_Title;

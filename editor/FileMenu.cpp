@@ -53,6 +53,14 @@ float FileMenu::Draw()
             AskSaveAs();
         ImGui::EndMenu();
     }
+    if (ImGui::BeginMenu("Edit", !playing))
+    {
+        if (ImGui::MenuItem("Undo", "Ctrl+Z", false, m_Host.GetEdits().CanUndo()))
+            m_Host.Undo();
+        if (ImGui::MenuItem("Redo", "Ctrl+Y", false, m_Host.GetEdits().CanRedo()))
+            m_Host.Redo();
+        ImGui::EndMenu();
+    }
     if (ImGui::MenuItem(playing ? "Stop" : "Play", "F5"))
     {
         if (playing)

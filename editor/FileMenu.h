@@ -4,9 +4,9 @@
 
 class EditorHost;
 
-// The main menu bar (File: New, Open, Save, Save As; Play) and its dialogs:
-// the level list, the path to save as, the question before changes are
-// lost, and a failed save's reason.
+// The main menu bar (File: New, Open, Save, Save As; Edit: Undo, Redo;
+// Play) and its dialogs: the level list, the path to save as, the question
+// before changes are lost, and a failed save's reason.
 class FileMenu
 {
 public:

@@ -63,7 +63,7 @@ void InspectorPanel::Draw(EditingScene& scene, const ImVec2& position, const ImV
                 }
             }
             for (Editor* pInspector : discarded)
-                m_Edits.DiscardInspector(pObject, pInspector);
+                m_Edits.DiscardInspector(pObject, pInspector, m_Before);
             ImGui::Separator();
             DrawAddComponent(pObject);
         }

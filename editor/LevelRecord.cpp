@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/editor/EditingScene.h"
 #include "game/json/JsonHelpers.h"
+#include "game/references/GenericPointerRef.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/Editor.h"
 #include "game/registry/EditorRegistry.h"
@@ -51,19 +52,6 @@ rapidjson::Value InspectorRecord(Editor* pInspector, JsonAllocator& allocator)
     return record;
 }
 
-rapidjson::Value MaterialRecord(const MaterialEntry& entry, JsonAllocator& allocator)
-{
-    rapidjson::Value record(rapidjson::kObjectType);
-    JsonWriteUInt(entry.Id, "id", record, allocator);
-    JsonWriteString(entry.Name, "name", record, allocator);
-    JsonWriteString(entry.Type, "type", record, allocator);
-    if (entry.Editor)
-        entry.Editor->Serialize(record, allocator);
-    return record;
-}
-
-bool IsSaved(const GameObject* pObject) { return !pObject->GetName().empty() && pObject->GetName() != HiddenName; }
-
 // A member name not yet used in object.
 std::string FreeKey(const rapidjson::Value& object, std::string wanted)
 {
@@ -87,8 +75,26 @@ void Add(rapidjson::Value& object, const std::string& name, rapidjson::Value& va
 }
 }
 
+bool LevelRecord::IsWritten(const GameObject* pObject)
+{
+    return !pObject->GetName().empty() && pObject->GetName() != HiddenName;
+}
+
+rapidjson::Value LevelRecord::WriteMaterial(const MaterialEntry& entry, JsonAllocator& allocator)
+{
+    rapidjson::Value record(rapidjson::kObjectType);
+    JsonWriteUInt(entry.Id, "id", record, allocator);
+    JsonWriteString(entry.Name, "name", record, allocator);
+    JsonWriteString(entry.Type, "type", record, allocator);
+    if (entry.Editor)
+        entry.Editor->Serialize(record, allocator);
+    return record;
+}
+
 rapidjson::Value LevelRecord::WriteOwnMembers(EditingScene& scene, GameObject* pObject, JsonAllocator& allocator)
 {
+    const bool writing = GenericPointerRef::IsWritingLostTargets();
+    GenericPointerRef::SetWritingLostTargets(true);
     rapidjson::Value object(rapidjson::kObjectType);
     JsonWriteString(NarrowBytes(pObject->GetName()), "name", object, allocator);
     JsonWriteBool(pObject->IsActive(), "Active", object, allocator);
@@ -96,6 +102,7 @@ rapidjson::Value LevelRecord::WriteOwnMembers(EditingScene& scene, GameObject* p
     if (const auto* pInspectors = scene.GetInspectors(pObject))
         for (Editor* pInspector : *pInspectors)
             pInspector->Serialize(object, allocator);
+    GenericPointerRef::SetWritingLostTargets(writing);
     return object;
 }
 
@@ -162,7 +169,7 @@ void LevelRecord::Capture(EditingScene& scene, const std::string& text, std::siz
                 taken.insert(entry.Id);
                 Member& member = m_Materials[entry.Id];
                 member.pRead = &it->value;
-                member.Baseline = MaterialRecord(entry, allocator);
+                member.Baseline = WriteMaterial(entry, allocator);
                 break;
             }
         }
@@ -235,6 +242,69 @@ void LevelRecord::CopyInspectorRecords(const std::vector<Editor*>& from, const s
         copy.pRead = it->second.pRead;
         copy.Baseline.CopyFrom(it->second.Baseline, m_Baselines.GetAllocator());
     }
+}
+
+void LevelRecord::CopyMember(const Member& from, Member& to, JsonAllocator& allocator)
+{
+    to.pRead = from.pRead;
+    to.Baseline.CopyFrom(from.Baseline, allocator);
+    to.IsCopy = from.IsCopy;
+    to.Dropped = from.Dropped;
+}
+
+LevelRecord::Saved LevelRecord::Save(EditingScene& scene, const GameObject* pObject, bool withSubtree) const
+{
+    Saved saved;
+    JsonAllocator& allocator = saved.m_Store.GetAllocator();
+    const auto save = [&](const auto& self, const GameObject* pNode) -> void
+    {
+        if (!IsWritten(pNode))
+            return;
+        Saved::Object& object = saved.m_Objects.emplace_back();
+        if (const auto it = m_Objects.find(pNode); it != m_Objects.end())
+            CopyMember(it->second, object.Record.emplace(), allocator);
+        if (const auto* pInspectors = scene.GetInspectors(pNode))
+            for (const Editor* pInspector : *pInspectors)
+            {
+                std::optional<Member>& inspector = object.Inspectors.emplace_back();
+                if (const auto it = m_Inspectors.find(pInspector); it != m_Inspectors.end())
+                    CopyMember(it->second, inspector.emplace(), allocator);
+            }
+        if (withSubtree)
+            for (const GameObject* pChild : pNode->GetChildren())
+                self(self, pChild);
+    };
+    save(save, pObject);
+    return saved;
+}
+
+void LevelRecord::Restore(EditingScene& scene, const GameObject* pObject, const Saved& saved, bool withSubtree)
+{
+    JsonAllocator& allocator = m_Baselines.GetAllocator();
+    std::size_t next = 0;
+    const auto restore = [&](const auto& self, const GameObject* pNode) -> void
+    {
+        if (!IsWritten(pNode) || next >= saved.m_Objects.size())
+            return;
+        const Saved::Object& object = saved.m_Objects[next++];
+        if (object.Record)
+            CopyMember(*object.Record, m_Objects[pNode], allocator);
+        else
+            m_Objects.erase(pNode);
+        if (const auto* pInspectors = scene.GetInspectors(pNode))
+            for (std::size_t i = 0; i < pInspectors->size(); ++i)
+            {
+                const Editor* pInspector = (*pInspectors)[i];
+                if (i < object.Inspectors.size() && object.Inspectors[i])
+                    CopyMember(*object.Inspectors[i], m_Inspectors[pInspector], allocator);
+                else
+                    m_Inspectors.erase(pInspector);
+            }
+        if (withSubtree)
+            for (const GameObject* pChild : pNode->GetChildren())
+                self(self, pChild);
+    };
+    restore(restore, pObject);
 }
 
 void LevelRecord::ForgetTree(const GameObject* pObject)
@@ -333,7 +403,7 @@ rapidjson::Value LevelRecord::WriteMaterials(EditingScene& scene, const rapidjso
             }
             else if (const MaterialEntry* pEntry = entryOf(read->second))
             {
-                const rapidjson::Value now = MaterialRecord(*pEntry, allocator);
+                const rapidjson::Value now = WriteMaterial(*pEntry, allocator);
                 JsonMerge::Merge(&it->value, now, &m_Materials.at(read->second).Baseline, value, allocator);
             }
             else
@@ -346,7 +416,7 @@ rapidjson::Value LevelRecord::WriteMaterials(EditingScene& scene, const rapidjso
     {
         if (!entry.Editor || m_Materials.contains(entry.Id))
             continue;
-        rapidjson::Value value = MaterialRecord(entry, allocator);
+        rapidjson::Value value = WriteMaterial(entry, allocator);
         Add(out, FreeKey(out, entry.Name), value, allocator);
     }
     return out;
@@ -378,7 +448,7 @@ rapidjson::Value LevelRecord::WriteRoots(EditingScene& scene, const rapidjson::V
             else
             {
                 GameObject* pObject = read->second;
-                if (pObject->GetParent() || !IsSaved(pObject))
+                if (pObject->GetParent() || !IsWritten(pObject))
                     continue; // moved below another object, or hidden since
                 value = WriteObject(scene, pObject, allocator, objectsRead);
                 written.insert(pObject);
@@ -387,7 +457,7 @@ rapidjson::Value LevelRecord::WriteRoots(EditingScene& scene, const rapidjson::V
         }
     for (GameObject* pRoot : scene.GetRoots())
     {
-        if (written.contains(pRoot) || !IsSaved(pRoot))
+        if (written.contains(pRoot) || !IsWritten(pRoot))
             continue;
         rapidjson::Value value = WriteObject(scene, pRoot, allocator, objectsRead);
         std::string wanted = NarrowBytes(pRoot->GetName());
@@ -431,7 +501,7 @@ LevelRecord::WriteObject(EditingScene& scene, GameObject* pObject, JsonAllocator
                 if (child != objectsRead.end())
                 {
                     GameObject* pChild = child->second;
-                    if (pChild->GetParent() != pObject || childrenWritten.contains(pChild) || !IsSaved(pChild))
+                    if (pChild->GetParent() != pObject || childrenWritten.contains(pChild) || !IsWritten(pChild))
                         continue;
                     value = WriteObject(scene, pChild, allocator, objectsRead);
                     childrenWritten.insert(pChild);
@@ -510,7 +580,7 @@ LevelRecord::WriteObject(EditingScene& scene, GameObject* pObject, JsonAllocator
         }
     for (GameObject* pChild : pObject->GetChildren())
     {
-        if (childrenWritten.contains(pChild) || !IsSaved(pChild))
+        if (childrenWritten.contains(pChild) || !IsWritten(pChild))
             continue;
         rapidjson::Value value = WriteObject(scene, pChild, allocator, objectsRead);
         Add(out, std::string("GameObject"), value, allocator);

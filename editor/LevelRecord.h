@@ -1,6 +1,7 @@
 #pragma once
 #include "game/json/RapidJson.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,7 @@
 class Editor;
 class EditingScene;
 class GameObject;
+struct MaterialEntry;
 
 // The level as it was read, and what the scene wrote right after reading
 // it. Writing the level back keeps every member the editor did not change
@@ -17,7 +19,38 @@ class GameObject;
 // made after what was read.
 class LevelRecord
 {
+    struct Member
+    {
+        const rapidjson::Value* pRead = nullptr; // in m_Read; null: none
+        rapidjson::Value Baseline;               // in m_Baselines
+        // A copy's: pRead is its source's, never taken for the copy itself.
+        bool IsCopy = false;
+        // Component members read, whose components were removed since.
+        std::vector<const rapidjson::Value*> Dropped;
+    };
+
 public:
+    // What the record holds for an object (and the saved objects below it,
+    // in tree order) and for its inspectors, in list order: an edit keeps
+    // it to give it to the objects that later replace these, read from
+    // what they wrote.
+    class Saved
+    {
+        friend class LevelRecord;
+        struct Object
+        {
+            std::optional<Member> Record;
+            std::vector<std::optional<Member>> Inspectors;
+        };
+        rapidjson::Document m_Store;
+        std::vector<Object> m_Objects;
+    };
+    Saved Save(EditingScene& scene, const GameObject* pObject, bool withSubtree) const;
+    // The same shape again (objects that were not saved are passed over).
+    void Restore(EditingScene& scene, const GameObject* pObject, const Saved& saved, bool withSubtree);
+    // A material entry of this id was read (its place in the file is kept).
+    bool HasMaterial(unsigned int id) const { return m_Materials.contains(id); }
+
     // Right after the scene read text (a file's bytes): the objects and
     // inspectors it made are matched with the members they came from.
     // firstRoot: the scene's first root the read made.
@@ -40,20 +73,17 @@ public:
     // written back.
     void ForgetInspector(const GameObject* pOwner, const Editor* pInspector);
 
-    // What an object's own inspectors write now (its children left out).
+    // What an object's own inspectors write now (its children left out),
+    // for the editor's own copies: references whose targets went are
+    // written with the ids they named.
     static rapidjson::Value WriteOwnMembers(EditingScene& scene, GameObject* pObject, JsonAllocator& allocator);
+    // The writer writes it (a named object, not an editor preview).
+    static bool IsWritten(const GameObject* pObject);
+    // A material entry as the level's "Materials" holds it.
+    static rapidjson::Value WriteMaterial(const MaterialEntry& entry, JsonAllocator& allocator);
 
 private:
-    struct Member
-    {
-        const rapidjson::Value* pRead = nullptr; // in m_Read; null: none
-        rapidjson::Value Baseline;               // in m_Baselines
-        // A copy's: pRead is its source's, never taken for the copy itself.
-        bool IsCopy = false;
-        // Component members read, whose components were removed since.
-        std::vector<const rapidjson::Value*> Dropped;
-    };
-
+    static void CopyMember(const Member& from, Member& to, JsonAllocator& allocator);
     void CaptureObject(EditingScene& scene, GameObject* pObject, const rapidjson::Value& read);
     rapidjson::Value WriteObject(EditingScene& scene, GameObject* pObject, JsonAllocator& allocator,
                                  const std::unordered_map<const rapidjson::Value*, GameObject*>& objectsRead) const;

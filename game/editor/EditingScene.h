@@ -15,6 +15,9 @@ public:
     // The object's inspectors (null: none), which the host draws, adds to
     // and discards from.
     InspectorList* GetInspectors(const GameObject* pObject) { return FindInspectors(pObject); }
+    // Objects read into the loaded level join it now, not at the next
+    // Update: an edit that reads one goes on with it in the tree.
+    void AttachWaiting() { AttachLateObjects(); }
 
 private:
     GameObject* m_pSelected = nullptr;

@@ -15,8 +15,12 @@ public:
     // reference's type; otherwise at nothing.
     virtual void Resolve(int id) = 0;
     virtual void ClearCache() = 0;
-    // The target's id, or -1 when the reference names no live target.
+    // The target's id, or -1 when the reference names no live target (its
+    // lost target's id while WritingLostTargets is on).
     virtual int GetSerializedId() const = 0;
+    // A reference whose target went (or was never there) and whose id names
+    // a live component of its type again points at it: true when it did.
+    virtual bool Reattach() = 0;
 
     // Queues the reference with the member's id (plus the id offset) when
     // the member is present; otherwise the reference keeps its target.
@@ -30,9 +34,27 @@ public:
     static void Serialize(const GenericPointerRef& reference, std::string_view key, rapidjson::Value& object,
                           JsonAllocator& allocator);
 
+    // An editing host brings deleted components back under their ids (its
+    // undo): it has every live reference tracked from its start, so that
+    // ReattachAll finds those that named them. The game tracks nothing.
+    static void TrackLive(bool track);
+    // Reattach of every tracked reference; how many found their target.
+    static int ReattachAll();
+    // While on, references write their lost targets' ids (the editor's own
+    // copies of what it changed keep what each reference named); files
+    // never get them.
+    static void SetWritingLostTargets(bool writing) { s_WritingLostTargets = writing; }
+    static bool IsWritingLostTargets() { return s_WritingLostTargets; }
+
 protected:
-    GenericPointerRef() = default;
-    GenericPointerRef(const GenericPointerRef&) = default;
+    GenericPointerRef() { Track(); }
+    GenericPointerRef(const GenericPointerRef&) { Track(); }
     GenericPointerRef& operator=(const GenericPointerRef&) = default;
-    ~GenericPointerRef() = default;
+    ~GenericPointerRef();
+
+private:
+    void Track();
+
+    static inline bool s_Tracking = false;
+    static inline bool s_WritingLostTargets = false;
 };

@@ -22,6 +22,7 @@ public:
     {
         m_pTarget = pTarget;
         m_TargetId = pTarget ? static_cast<const BaseComponent*>(pTarget)->GetId() : 0;
+        m_HasTargetId = pTarget != nullptr;
     }
 
     // True while the target is alive. The id taken when the target was set
@@ -34,10 +35,32 @@ public:
                ReferenceType<BaseComponent>::GetById(m_TargetId) == pBase;
     }
 
-    void Resolve(int id) override { Set(dynamic_cast<T*>(ReferenceType<BaseComponent>::GetById(id))); }
+    void Resolve(int id) override
+    {
+        Set(dynamic_cast<T*>(ReferenceType<BaseComponent>::GetById(id)));
+        // A target that is not there keeps its id: Reattach may find it.
+        if (!m_pTarget && id != -1)
+        {
+            m_TargetId = id;
+            m_HasTargetId = true;
+        }
+    }
     // Resolution keeps no per-type state between passes: nothing to release.
     void ClearCache() override {}
-    int GetSerializedId() const override { return IsValid() ? m_TargetId : -1; }
+    int GetSerializedId() const override
+    {
+        return IsValid() || (m_HasTargetId && IsWritingLostTargets()) ? m_TargetId : -1;
+    }
+    bool Reattach() override
+    {
+        if (!m_HasTargetId || IsValid())
+            return false;
+        T* pTarget = dynamic_cast<T*>(ReferenceType<BaseComponent>::GetById(m_TargetId));
+        if (!pTarget)
+            return false;
+        m_pTarget = pTarget;
+        return true;
+    }
 
     // The picker of an inspector panel; always returns false. Drawing is the
     // editor's: it is defined in game/editor/PointerReferenceField.h, which
@@ -47,4 +70,6 @@ public:
 private:
     T* m_pTarget = nullptr;
     int m_TargetId = 0;
+    // m_TargetId names the target, live or lost (any int is an id).
+    bool m_HasTargetId = false;
 };

@@ -101,6 +101,10 @@ protected:
         m_DropInspectorsAfterLoad = !editing;
     }
 
+    // The objects read since the level was loaded are attached, initialised
+    // and post-initialised (each Update starts with this).
+    void AttachLateObjects();
+
     void Initialize() override;
     void Update() override;
     void Draw() override {}
@@ -120,7 +124,6 @@ private:
     Editor* TransformInspectorOf(const GameObject* pObject) const;
     void DeleteLoadInspectors(bool onlyNamed);
     void ForgetLoadInspectors(const GameObject* pObject);
-    void AttachLateObjects();
     void PostInitializeTree(GameObject* pObject);
     void DeleteLateAttachments();
     void ForgetLateAttachment(const GameObject* pObject);

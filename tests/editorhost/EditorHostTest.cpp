@@ -7,15 +7,20 @@
 #include "editor/EditorHost.h"
 #include "editor/HostScene.h"
 #include "editor/JsonMerge.h"
+#include "editor/LevelRecord.h"
 #include "engine/core/AppSettings.h"
+#include "engine/graphics/ModelComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/Editor.h"
+#include "game/registry/MaterialRegistry.h"
 #include "game/registry/PostEffectRegistry.h"
+#include "game/scene/MaterialEntry.h"
 #include "game/scene/SceneDocument.h"
 #include "gameplay/posteffects/PostProcessingComponentEditor.h"
 #include "main/EditorGame.h"
+#include "platform/strings/WideString.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/player/OwnXServer.h"
@@ -24,12 +29,15 @@
 #include "tests/support/TempFolder.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -136,6 +144,19 @@ protected:
         EXPECT_EQ(gamerun::RunScripted(*pGame, frames), 0);
     }
 
+    // A hand on the editor's window, which gets the keyboard; false when the
+    // server has no test extension. x, y: the window's place on the screen.
+    static bool TakeHand(std::unique_ptr<XTestHand>& hand, int& x, int& y)
+    {
+        SDL_Window* pWindow = static_cast<SDL_Window*>(AppSettings::WindowHandle->SdlWindow());
+        hand = std::make_unique<XTestHand>(pWindow);
+        if (!hand->IsReady())
+            return false;
+        SDL_GetWindowPosition(pWindow, &x, &y);
+        hand->Focus(true);
+        return true;
+    }
+
     static void Fail(std::vector<std::string>& failures, const std::string& what)
     {
         failures.push_back(what);
@@ -149,20 +170,42 @@ protected:
 
 // Select an object in the hierarchy with the mouse, type a new position into
 // its transform's panel, save with Ctrl+S: the file holds the new value and
-// nothing else changed. F5 plays the level (the player falls, the gameplay
-// runs), F5 again stops: the edit is what it was, unchanged and unsaved
-// nothing.
+// nothing else changed. Ctrl+Z undoes the edit (the level marked unsaved),
+// Ctrl+Y redoes it (back where it was saved, the mark goes); undone and
+// saved, the file is the one read; Ctrl+Shift+Z redoes it again. F5 plays
+// the level (the player falls, the gameplay runs), F5 again stops: the edit
+// is what it was, unchanged and unsaved nothing, the undo list untouched.
 TEST_F(EditorHostTest, SelectTypeSavePlayAndStopThroughTheWindow)
 {
     const std::string level = "Resources/Scenes/Startup.json";
-    const rapidjson::Document read = ParseFile(level);
+    const std::string readText = SceneDocument::ReadFile(level);
+    const rapidjson::Document read = Parse(readText);
     std::vector<std::string> failures;
     std::unique_ptr<XTestHand> hand;
     GameObject* pSpawn = nullptr;
     int windowX = 0, windowY = 0;
     std::string savedText;
+    std::string undoneText;
+    float readX = 0.0f;
     const auto point = [&](float x, float y)
     { hand->MovePointerTo(windowX + static_cast<int>(x), windowY + static_cast<int>(y)); };
+    // Keys pressed together, let go in the reverse order.
+    const auto chord = [&](std::initializer_list<const char*> keys, bool down)
+    {
+        if (down)
+            for (const char* key : keys)
+                hand->Key(key, true);
+        else
+            for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
+                hand->Key(*it, false);
+    };
+    // Found again each time: an undo may replace the object.
+    HostScene* pScene = nullptr;
+    const auto spawnX = [&]
+    {
+        GameObject* pNow = FindRoot(*pScene, L"SpawnPoint");
+        return pNow ? pNow->GetTransform()->GetPosition().x : -1.0f;
+    };
     Run(level, 400,
         [&](EditorHost& host, int frame)
         {
@@ -170,15 +213,13 @@ TEST_F(EditorHostTest, SelectTypeSavePlayAndStopThroughTheWindow)
             {
             case 3:
             {
-                SDL_Window* pWindow = static_cast<SDL_Window*>(AppSettings::WindowHandle->SdlWindow());
-                hand = std::make_unique<XTestHand>(pWindow);
-                if (!hand->IsReady())
+                if (!TakeHand(hand, windowX, windowY))
                     return Fail(failures, "no X test extension on the editor's window");
-                SDL_GetWindowPosition(pWindow, &windowX, &windowY);
-                hand->Focus(true);
-                pSpawn = FindRoot(*host.GetScene(), L"SpawnPoint");
+                pScene = host.GetScene();
+                pSpawn = FindRoot(*pScene, L"SpawnPoint");
                 if (!pSpawn)
                     return Fail(failures, "the level has no SpawnPoint");
+                readX = pSpawn->GetTransform()->GetPosition().x;
                 break;
             }
             case 6:
@@ -225,9 +266,9 @@ TEST_F(EditorHostTest, SelectTypeSavePlayAndStopThroughTheWindow)
             case 17: hand->Key("Return", true); break;
             case 18: hand->Key("Return", false); break;
             case 21:
-                if (pSpawn->GetTransform()->GetPosition().x != 12.5f)
-                    return Fail(failures, "the typed position did not reach the transform: x is " +
-                                              std::to_string(pSpawn->GetTransform()->GetPosition().x));
+                if (spawnX() != 12.5f)
+                    return Fail(failures,
+                                "the typed position did not reach the transform: x is " + std::to_string(spawnX()));
                 if (!host.HasUnsavedChanges() || host.GetTitle().find(L" *") == std::wstring::npos)
                     return Fail(failures, "the edit is not marked unsaved in the title");
                 hand->Key("Control_L", true);
@@ -241,16 +282,53 @@ TEST_F(EditorHostTest, SelectTypeSavePlayAndStopThroughTheWindow)
                 if (host.HasUnsavedChanges())
                     return Fail(failures, "Ctrl+S did not save: " + host.GetMessage());
                 savedText = SceneDocument::ReadFile(level);
+                chord({"Control_L", "z"}, true);
+                break;
+            case 26: chord({"Control_L", "z"}, false); break;
+            case 28:
+                if (spawnX() != readX)
+                    return Fail(failures, "Ctrl+Z did not put the position back: x is " + std::to_string(spawnX()));
+                if (!host.HasUnsavedChanges() || host.GetTitle().find(L" *") == std::wstring::npos)
+                    return Fail(failures, "the undone edit is not marked unsaved");
+                chord({"Control_L", "y"}, true);
+                break;
+            case 29: chord({"Control_L", "y"}, false); break;
+            case 31:
+                if (spawnX() != 12.5f)
+                    return Fail(failures, "Ctrl+Y did not bring the edit back");
+                if (host.HasUnsavedChanges())
+                    return Fail(failures, "back where it was saved, the level is still marked unsaved");
+                chord({"Control_L", "z"}, true);
+                break;
+            case 32: chord({"Control_L", "z"}, false); break;
+            case 34: chord({"Control_L", "s"}, true); break;
+            case 35: chord({"Control_L", "s"}, false); break;
+            case 37:
+                if (host.HasUnsavedChanges())
+                    return Fail(failures, "Ctrl+S after the undo did not save: " + host.GetMessage());
+                undoneText = SceneDocument::ReadFile(level);
+                chord({"Control_L", "Shift_L", "z"}, true);
+                break;
+            case 38: chord({"Control_L", "Shift_L", "z"}, false); break;
+            case 40:
+                if (spawnX() != 12.5f || !host.HasUnsavedChanges())
+                    return Fail(failures, "Ctrl+Shift+Z did not redo the edit");
+                chord({"Control_L", "s"}, true);
+                break;
+            case 41: chord({"Control_L", "s"}, false); break;
+            case 43:
+                if (SceneDocument::ReadFile(level) != savedText)
+                    failures.push_back("the redone edit saved is not the file first saved, byte for byte");
                 hand->Key("F5", true);
                 break;
-            case 26: hand->Key("F5", false); break;
-            case 30:
+            case 44: hand->Key("F5", false); break;
+            case 48:
                 if (!host.IsPlaying())
                     return Fail(failures, "F5 did not play the level");
                 break;
-            case 90: hand->Key("F5", true); break;
-            case 91: hand->Key("F5", false); break;
-            case 95:
+            case 108: hand->Key("F5", true); break;
+            case 109: hand->Key("F5", false); break;
+            case 113:
             {
                 if (host.IsPlaying())
                     return Fail(failures, "F5 did not stop the level");
@@ -260,6 +338,8 @@ TEST_F(EditorHostTest, SelectTypeSavePlayAndStopThroughTheWindow)
                 const rapidjson::Document saved = Parse(savedText);
                 if (const std::string d = Difference(saved, now); !d.empty())
                     failures.push_back("the edit after Play and Stop is not the one saved: " + d);
+                if (!host.GetEdits().CanUndo() || host.GetEdits().CanRedo())
+                    failures.push_back("Play and Stop changed the undo list");
                 PostQuitMessage(0);
                 break;
             }
@@ -282,6 +362,334 @@ TEST_F(EditorHostTest, SelectTypeSavePlayAndStopThroughTheWindow)
     position[0].CopyFrom((*pRead)["Transform"]["position"][0], saved.GetAllocator());
     EXPECT_EQ(Difference(original, saved), "");
     EXPECT_EQ(Difference(original, saved, "", true), "") << "a member was written other than as read";
+    // Undone and saved: the file read, member for member and byte for byte.
+    ASSERT_FALSE(undoneText.empty());
+    EXPECT_EQ(Difference(read, Parse(undoneText), "", true), "");
+    EXPECT_EQ(undoneText, readText) << "the undone level saved differs from the file read";
+}
+
+namespace
+{
+// The level's objects as they are now, each with its components' ids and
+// the ids its references resolve to (-1: nothing), in the roots' order.
+rapidjson::Document LiveLevel(HostScene& scene)
+{
+    rapidjson::Document level;
+    level.SetObject();
+    for (GameObject* pRoot : scene.GetRoots())
+        scene.SaveGameObject(level, pRoot, level.GetAllocator());
+    return level;
+}
+
+GameObject* Named(GameObject* pObject, const std::wstring& name)
+{
+    if (pObject->GetName() == name)
+        return pObject;
+    for (GameObject* pChild : pObject->GetChildren())
+        if (GameObject* pFound = Named(pChild, name))
+            return pFound;
+    return nullptr;
+}
+
+GameObject* Named(HostScene& scene, const std::wstring& name)
+{
+    for (GameObject* pRoot : scene.GetRoots())
+        if (GameObject* pFound = Named(pRoot, name))
+            return pFound;
+    return nullptr;
+}
+
+rapidjson::Document OwnMembers(HostScene& scene, GameObject* pObject)
+{
+    rapidjson::Document members;
+    members.SetObject();
+    static_cast<rapidjson::Value&>(members) = LevelRecord::WriteOwnMembers(scene, pObject, members.GetAllocator());
+    return members;
+}
+
+// What an inspector's panel does: its members changed (here read from
+// json), then the finished edit handed to the edits.
+void ChangeMembers(EditorHost& host, const wchar_t* name, std::size_t inspector, const char* json)
+{
+    HostScene& scene = *host.GetScene();
+    GameObject* pObject = Named(scene, name);
+    ASSERT_TRUE(pObject) << NarrowBytes(name);
+    const rapidjson::Document before = OwnMembers(scene, pObject);
+    (*scene.GetInspectors(pObject))[inspector]->Deserialize(Parse(json));
+    host.GetEdits().MembersEdited(pObject, before, OwnMembers(scene, pObject));
+}
+}
+
+// Every kind of edit on a shipped level, undone, redone and undone again:
+// each time the level's objects are what they were, member for member, with
+// their ids, and every reference resolves to what it did (a deleted object
+// brought back is found again by the objects that name it); the file form
+// is the one before the edit and the level is marked unsaved only while
+// the edit is done. The panels draw between the steps.
+TEST_F(EditorHostTest, EveryKindOfEditUndoneAndRedone)
+{
+    struct Row
+    {
+        const char* What;
+        std::function<void(EditorHost&)> Edit;
+    };
+    const auto named = [](EditorHost& host, const wchar_t* name) { return Named(*host.GetScene(), name); };
+    const std::vector<Row> rows = {
+        {"a component's field",
+         [](EditorHost& host) { ChangeMembers(host, L"PlayerSpawner", 1, R"({"RespawnTime": 3})"); }},
+        {"a transform's field",
+         [](EditorHost& host) { ChangeMembers(host, L"SpawnPoint", 0, R"({"position": [5, 1.5, -7]})"); }},
+        {"a field of an object with children",
+         [](EditorHost& host) { ChangeMembers(host, L"CameraRig", 1, R"({"SmoothSpeed": 9})"); }},
+        {"renamed",
+         [&](EditorHost& host) { host.GetEdits().Rename(named(host, L"CameraRig"), WidenBytes("Rig \xc3\xa9")); }},
+        {"made inactive and tagged",
+         [&](EditorHost& host)
+         {
+             host.GetEdits().SetActive(named(host, L"GameState"), false);
+             host.GetEdits().SetTag(named(host, L"GameState"), 2);
+         }},
+        {"created below another", [&](EditorHost& host) { host.GetEdits().CreateObject(named(host, L"GameState")); }},
+        {"deleted, named by others",
+         [&](EditorHost& host) { host.GetEdits().DeleteObject(named(host, L"SpawnPoint")); }},
+        {"deleted with its children",
+         [&](EditorHost& host) { host.GetEdits().DeleteObject(named(host, L"CameraRig")); }},
+        {"duplicated", [&](EditorHost& host) { host.GetEdits().DuplicateObject(named(host, L"CameraRig")); }},
+        {"moved below another",
+         [&](EditorHost& host) { host.GetEdits().Reparent(named(host, L"SpawnPoint"), named(host, L"GameState")); }},
+        {"moved to the top", [&](EditorHost& host) { host.GetEdits().Reparent(named(host, L"CameraPivot"), nullptr); }},
+        {"a component added",
+         [&](EditorHost& host) { host.GetEdits().AddComponent(named(host, L"GameState"), "Hover"); }},
+        {"a component named by others removed",
+         [&](EditorHost& host)
+         {
+             GameObject* pObject = named(host, L"PlayerSpawner");
+             host.GetEdits().RemoveComponent(pObject, (*host.GetScene()->GetInspectors(pObject))[1]);
+         }},
+        {"an object deleted, then one that names it edited",
+         [&](EditorHost& host)
+         {
+             host.GetEdits().DeleteObject(named(host, L"SpawnPoint"));
+             ChangeMembers(host, L"PlayerSpawner", 1, R"({"RespawnTime": 2})");
+         }},
+    };
+    std::vector<std::string> failures;
+    rapidjson::Document before;
+    rapidjson::Document beforeFile;
+    rapidjson::Document after;
+    std::size_t steps = 0;
+    const auto undo = [&](EditorHost& host, const Row& row, bool forward)
+    {
+        for (std::size_t i = 0; i < steps; ++i)
+            if (!(forward ? host.Redo() : host.Undo()))
+                return failures.push_back(std::string(row.What) + ": a step was refused");
+    };
+    const auto expect = [&](EditorHost& host, const Row& row, const rapidjson::Document& wanted, const char* when)
+    {
+        if (const std::string d = Difference(wanted, LiveLevel(*host.GetScene()), "", true); !d.empty())
+            failures.push_back(std::string(row.What) + ", " + when + ": " + d);
+    };
+    Run("Resources/Scenes/Startup.json", 20 + 6 * static_cast<int>(rows.size()),
+        [&](EditorHost& host, int frame)
+        {
+            if (frame < 5)
+                return;
+            const std::size_t index = static_cast<std::size_t>(frame - 5) / 6;
+            if (index >= rows.size())
+                return PostQuitMessage(0);
+            const Row& row = rows[index];
+            HostScene& scene = *host.GetScene();
+            switch ((frame - 5) % 6)
+            {
+            case 0:
+            {
+                before = LiveLevel(scene);
+                beforeFile = host.GetRecord().WriteDocument(scene);
+                const std::size_t position = host.GetEdits().GetUndoList().GetPosition();
+                row.Edit(host);
+                after = LiveLevel(scene);
+                steps = host.GetEdits().GetUndoList().GetPosition() - position;
+                if (steps == 0 || Difference(before, after, "", true).empty())
+                    failures.push_back(std::string(row.What) + ": the edit made no step or changed nothing");
+                if (!host.HasUnsavedChanges())
+                    failures.push_back(std::string(row.What) + ": the edit is not marked unsaved");
+                break;
+            }
+            case 1: undo(host, row, false); break;
+            case 2:
+                expect(host, row, before, "undone");
+                if (const std::string d = Difference(beforeFile, host.GetRecord().WriteDocument(scene), "", true);
+                    !d.empty())
+                    failures.push_back(std::string(row.What) + ", undone, as saved: " + d);
+                if (host.HasUnsavedChanges())
+                    failures.push_back(std::string(row.What) + ": undone, the level is still marked unsaved");
+                undo(host, row, true);
+                break;
+            case 3:
+                expect(host, row, after, "redone");
+                undo(host, row, false);
+                break;
+            case 4: expect(host, row, before, "undone again"); break;
+            default: break;
+            }
+        });
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
+}
+
+// Every material type of the registry added through the materials panel,
+// its inspector unfolded by a click on its arrow and drawn in the real
+// window for a few frames. A change of an entry (found finished by the
+// panel, as a drag let go is), a rename, and an added entry, each undone
+// and redone; a material that a model draws with is not removed; all of it
+// undone, the level is as read.
+TEST_F(EditorHostTest, EveryMaterialTypeAddedThroughThePanelAndChangesUndone)
+{
+    const std::vector<std::string> types = MaterialRegistry::Keys();
+    std::vector<std::string> failures;
+    std::unique_ptr<XTestHand> hand;
+    int windowX = 0, windowY = 0;
+    std::vector<unsigned int> ids;
+    rapidjson::Document readFile;
+    rapidjson::Document entryBefore;
+    rapidjson::Document entryAfter;
+    const int typesEnd = 10 + 5 * static_cast<int>(types.size());
+    const auto entry = [](EditorHost& host, unsigned int id)
+    {
+        rapidjson::Document json;
+        static_cast<rapidjson::Value&>(json) = host.GetEdits().MaterialJson(id, json.GetAllocator());
+        return json;
+    };
+    Run("Resources/Scenes/Level3.json", typesEnd + 40,
+        [&](EditorHost& host, int frame)
+        {
+            HostScene& scene = *host.GetScene();
+            if (frame == 3)
+            {
+                if (!TakeHand(hand, windowX, windowY))
+                    return Fail(failures, "no X test extension on the editor's window");
+                readFile = host.GetRecord().WriteDocument(scene);
+                return;
+            }
+            if (frame >= 10 && frame < typesEnd)
+            {
+                const std::size_t next = static_cast<std::size_t>(frame - 10) / 5;
+                switch ((frame - 10) % 5)
+                {
+                case 0:
+                {
+                    const unsigned int id = host.GetMaterials().AddMaterial(types[next]);
+                    if (id == 0)
+                        return Fail(failures, types[next] + ": not added");
+                    ids.push_back(id);
+                    const rapidjson::Document json = entry(host, id);
+                    if (!json.IsObject() || json["type"] != types[next].c_str())
+                        failures.push_back(types[next] + ": the entry is not one of its type");
+                    break;
+                }
+                case 3:
+                {
+                    // The new entry is scrolled into view: its arrow clicked.
+                    ImVec2 min, max;
+                    if (!host.GetMaterials().GetFoldButton(ids.back(), min, max))
+                        return Fail(failures, types[next] + ": the panel did not draw the entry");
+                    hand->MovePointerTo(windowX + static_cast<int>((min.x + max.x) * 0.5f),
+                                        windowY + static_cast<int>((min.y + max.y) * 0.5f));
+                    hand->LeftButton(true);
+                    break;
+                }
+                case 4: hand->LeftButton(false); break;
+                default: break;
+                }
+                return;
+            }
+            const int step = frame - typesEnd;
+            const auto idOf = [&](const char* type)
+            {
+                const auto it = std::find(types.begin(), types.end(), type);
+                return it != types.end() && ids.size() == types.size() ? ids[it - types.begin()] : 0u;
+            };
+            const unsigned int changed = idOf("EmissionMaterial");
+            switch (step)
+            {
+            case 0:
+            {
+                if (ids.size() != types.size() || changed == 0 || idOf("DiffuseMaterial") == 0)
+                    return Fail(failures, "not every type was added");
+                // A change made behind the panel's back, as an inspector's
+                // widget makes it: the panel finds it finished.
+                entryBefore = entry(host, changed);
+                for (const MaterialEntry& material : scene.GetMaterials())
+                    if (material.Id == changed)
+                        material.Editor->Deserialize(Parse(R"({"Color": [0.25, 0.5, 0.75], "Emission": 2})"));
+                host.GetEdits().SetMaterialName(changed, "Glass \xc3\xa9");
+                break;
+            }
+            case 2:
+                entryAfter = entry(host, changed);
+                if (Difference(entryBefore, entryAfter, "", true).empty())
+                    return Fail(failures, "the material change did not reach the material");
+                if (!host.Undo())
+                    return Fail(failures, "the material change made no step");
+                break;
+            case 3:
+                if (const std::string d = Difference(entryBefore, entry(host, changed), "", true); !d.empty())
+                    failures.push_back("the material change undone: " + d);
+                host.Redo();
+                break;
+            case 4:
+                if (const std::string d = Difference(entryAfter, entry(host, changed), "", true); !d.empty())
+                    failures.push_back("the material change redone: " + d);
+                // The last one added, undone and redone.
+                entryBefore = entry(host, ids.back());
+                host.Undo(); // the change
+                for (std::size_t i = 0; i < ids.size(); ++i)
+                    host.Undo();
+                break;
+            case 5:
+                for (unsigned int id : ids)
+                    if (!entry(host, id).IsNull())
+                        failures.push_back("an added material undone is still there: " + std::to_string(id));
+                if (host.HasUnsavedChanges())
+                    failures.push_back("all undone, the level is still marked unsaved");
+                if (const std::string d = Difference(readFile, host.GetRecord().WriteDocument(scene), "", true);
+                    !d.empty())
+                    failures.push_back("all undone, the level is not the one read: " + d);
+                for (std::size_t i = 0; i < ids.size(); ++i)
+                    host.Redo();
+                break;
+            case 6:
+                if (const std::string d = Difference(entryBefore, entry(host, ids.back()), "", true); !d.empty())
+                    failures.push_back("an added material redone: " + d);
+                break;
+            case 8:
+            {
+                // A model that draws with a material keeps it.
+                ModelComponent* pModel = nullptr;
+                for (GameObject* pRoot : scene.GetRoots())
+                    for (BaseComponent* pComponent : pRoot->GetComponents())
+                        if (!pModel)
+                            pModel = dynamic_cast<ModelComponent*>(pComponent);
+                if (!pModel)
+                    return Fail(failures, "the level has no model");
+                const int held = pModel->GetMaterialId();
+                const unsigned int diffuse = idOf("DiffuseMaterial");
+                pModel->SetMaterial(static_cast<int>(diffuse));
+                if (host.GetEdits().RemoveMaterial(diffuse).empty() || entry(host, diffuse).IsNull())
+                    failures.push_back("a material a model draws with was removed");
+                pModel->SetMaterial(held);
+                if (!host.GetEdits().RemoveMaterial(diffuse).empty() || !entry(host, diffuse).IsNull())
+                    failures.push_back("a material no model draws with was not removed");
+                if (!host.Undo() || entry(host, diffuse).IsNull())
+                    failures.push_back("the removal was not undone");
+                break;
+            }
+            case 12: PostQuitMessage(0); break;
+            default: break;
+            }
+        });
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
 }
 
 // Every component type of the registry added through the editor to an

@@ -194,3 +194,54 @@ TEST_F(References, SerializeWritesTheIdOrMinusOne)
     GenericPointerRef::Serialize(none, "None", document, document.GetAllocator());
     EXPECT_EQ(JsonToString(document), R"({"Live":-1294967296,"None":-1})");
 }
+
+// A target deleted and brought back under its id (an editor's undo) is
+// found again by every tracked reference that named it, whether the
+// reference saw it die or was read while it was gone; a reference reset to
+// nothing, or naming another type, stays as it is. While writing lost
+// targets, a reference writes the id it lost.
+TEST_F(References, TrackedReferencesReattachToATargetBroughtBack)
+{
+    GenericPointerRef::TrackLive(true);
+    struct Untrack
+    {
+        ~Untrack() { GenericPointerRef::TrackLive(false); }
+    } untrack;
+    auto pTarget = std::make_unique<Target>();
+    pTarget->SetId(4242);
+    PointerReference<Target> sawItDie;
+    sawItDie.Set(pTarget.get());
+    PointerReference<Target> reset;
+    reset.Set(pTarget.get());
+    reset.Set(nullptr);
+    PointerReference<Other> otherType;
+    // Made first, so it does not take the dead target's address.
+    auto pBack = std::make_unique<Target>();
+    pTarget.reset();
+
+    // Read while the target is gone: the id is kept.
+    PointerReference<Target> readLater;
+    readLater.Resolve(4242);
+    otherType.Resolve(4242);
+    EXPECT_EQ(readLater.Get(), nullptr);
+    EXPECT_EQ(sawItDie.GetSerializedId(), -1);
+    EXPECT_EQ(readLater.GetSerializedId(), -1);
+    GenericPointerRef::SetWritingLostTargets(true);
+    EXPECT_EQ(sawItDie.GetSerializedId(), 4242);
+    EXPECT_EQ(readLater.GetSerializedId(), 4242);
+    EXPECT_EQ(reset.GetSerializedId(), -1);
+    GenericPointerRef::SetWritingLostTargets(false);
+    PointerReference<Target> copy(sawItDie);
+    EXPECT_EQ(GenericPointerRef::ReattachAll(), 0) << "nothing is back yet";
+
+    pBack->SetId(4242);
+    EXPECT_EQ(GenericPointerRef::ReattachAll(), 3);
+    for (const PointerReference<Target>* pReference : {&sawItDie, &readLater, &copy})
+    {
+        EXPECT_TRUE(pReference->IsValid());
+        EXPECT_EQ(pReference->Get(), pBack.get());
+    }
+    EXPECT_EQ(reset.Get(), nullptr);
+    EXPECT_EQ(otherType.Get(), nullptr);
+    EXPECT_EQ(GenericPointerRef::ReattachAll(), 0) << "a live target is not looked up again";
+}
