@@ -285,11 +285,13 @@ void GameScene::AddPostProcessingEffect(IPostProcessingMaterial* pEffect)
     pEffect->Initialize(m_SceneContext);
 }
 
-void GameScene::RemovePostProcessingEffect(IPostProcessingMaterial* pEffect)
+bool GameScene::RemovePostProcessingEffect(IPostProcessingMaterial* pEffect)
 {
     const auto it = std::find(m_pPostProcessingEffects.begin(), m_pPostProcessingEffects.end(), pEffect);
-    if (it != m_pPostProcessingEffects.end())
-        m_pPostProcessingEffects.erase(it);
+    if (it == m_pPostProcessingEffects.end())
+        return false;
+    m_pPostProcessingEffects.erase(it);
+    return true;
 }
 
 void GameScene::DeletePostProcessingEffects()

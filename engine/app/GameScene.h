@@ -31,8 +31,9 @@ public:
     // Owned from now on; initialised at once with the scene's context. An
     // effect already listed changes nothing.
     void AddPostProcessingEffect(IPostProcessingMaterial* pEffect);
-    // The first occurrence leaves the list; the caller owns it again.
-    void RemovePostProcessingEffect(IPostProcessingMaterial* pEffect);
+    // The first occurrence leaves the list; the caller owns it again. False
+    // when it was not listed (the scene may have deleted it already).
+    bool RemovePostProcessingEffect(IPostProcessingMaterial* pEffect);
     const std::vector<IPostProcessingMaterial*>& GetPostProcessingEffects() const { return m_pPostProcessingEffects; }
 
     void RootInitialize(GpuDevice* pDevice, GpuDeviceContext* pDeviceContext);

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+class GameScene;
 class IPostProcessingMaterial;
 
 // How a level turns post effects on: its inspector creates the named
@@ -12,6 +13,15 @@ class IPostProcessingMaterial;
 class PostProcessingComponent final : public BaseComponent
 {
 public:
+    PostProcessingComponent() = default;
+    PostProcessingComponent(const PostProcessingComponent&) = delete;
+    PostProcessingComponent& operator=(const PostProcessingComponent&) = delete;
+    // An object deleted while its level goes on (the editor deletes, undoes
+    // and rebuilds objects) takes its effects with it: left in the scene's
+    // list they would go on drawing, and come twice once the object is read
+    // again. At a level's unload the scene has deleted them already.
+    ~PostProcessingComponent() override;
+
     // False when the name is taken, or there is no active scene to own the
     // effect: the caller still owns it then.
     bool AddEffect(IPostProcessingMaterial* pEffect, const std::string& name);
@@ -23,4 +33,6 @@ public:
 
 private:
     std::unordered_map<std::string, IPostProcessingMaterial*> m_Effects;
+    // The scene the effects were handed to: the one that was active then.
+    GameScene* m_pScene = nullptr;
 };

@@ -171,3 +171,42 @@ TEST_F(Processing, TwoComponentsEachAddTheirOwnBloom)
     EXPECT_EQ(Effects().size(), 1u);
     delete pBloom;
 }
+
+// An object deleted while its level goes on (as the editor deletes and
+// rebuilds objects) takes its effects out of the scene; read again, the
+// object brings one set back, not a second beside the first.
+TEST_F(Processing, AnObjectDeletedInARunningSceneTakesItsEffectsWithIt)
+{
+    Read(R"({"Bloom": {}, "Scanline": {}})");
+    ASSERT_EQ(Effects().size(), 2u);
+    auto* pObject = new GameObject();
+    pObject->AddComponent(m_pComponent);
+    m_pScene->AddChild(pObject);
+    delete m_pEditor;
+    m_pEditor = nullptr;
+    m_pComponent = nullptr;
+    m_pScene->RemoveChild(pObject);
+    m_pScene->RootUpdate();
+    EXPECT_TRUE(Effects().empty());
+
+    Read(R"({"Bloom": {}, "Scanline": {}})");
+    EXPECT_EQ(Effects().size(), 2u);
+}
+
+// At a scene's end the scene deletes what is still listed, after its
+// objects: each effect is deleted once (the sanitizer build tells a second).
+TEST_F(Processing, ASceneEndingWithTheObjectDeletesEachEffectOnce)
+{
+    Read(R"({"Bloom": {}})");
+    auto* pObject = new GameObject();
+    pObject->AddComponent(m_pComponent);
+    m_pScene->AddChild(pObject);
+    delete m_pEditor;
+    m_pEditor = nullptr;
+    m_pComponent = nullptr;
+    // The scene also owns an effect that no component added.
+    m_pScene->AddPostProcessingEffect(PostEffectRegistry::Create("Scanline"));
+    EXPECT_EQ(Effects().size(), 2u);
+    ReleaseScenes();
+    m_pScene = nullptr;
+}
