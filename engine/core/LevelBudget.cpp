@@ -32,13 +32,17 @@ bool IsBytes(LevelBudget::Kind kind)
     return kind == LevelBudget::Kind::PictureBytes || kind == LevelBudget::Kind::DocumentBytes;
 }
 
-// Bytes in MiB (rounded up, so that a refusal never reads "0 MiB asked").
+// Bytes in KiB below a MiB, else in MiB, rounded up (a refusal never reads
+// "0 MiB asked for").
 std::wstring Amount(LevelBudget::Kind kind, std::uint64_t amount)
 {
     if (!IsBytes(kind))
         return std::to_wstring(amount);
-    constexpr std::uint64_t MiB = 1ull << 20;
-    return std::to_wstring(amount / MiB + (amount % MiB ? 1 : 0)) + L" MiB";
+    if (amount == 0)
+        return L"0 bytes";
+    const auto rounded = [amount](std::uint64_t unit)
+    { return std::to_wstring(amount / unit + (amount % unit ? 1 : 0)); };
+    return amount < (1ull << 20) ? rounded(1ull << 10) + L" KiB" : rounded(1ull << 20) + L" MiB";
 }
 
 const wchar_t* KindWords(LevelBudget::Kind kind)
