@@ -32,14 +32,14 @@ bool IsBytes(LevelBudget::Kind kind)
     return kind == LevelBudget::Kind::PictureBytes || kind == LevelBudget::Kind::DocumentBytes;
 }
 
-// Bytes in KiB below a MiB, else in MiB, rounded up (a refusal never reads
-// "0 MiB asked for").
+// Bytes as they are below a KiB, in KiB below a MiB, else in MiB, rounded
+// up (a refusal never reads "0 MiB asked for").
 std::wstring Amount(LevelBudget::Kind kind, std::uint64_t amount)
 {
     if (!IsBytes(kind))
         return std::to_wstring(amount);
-    if (amount == 0)
-        return L"0 bytes";
+    if (amount < (1ull << 10))
+        return std::to_wstring(amount) + L" bytes";
     const auto rounded = [amount](std::uint64_t unit)
     { return std::to_wstring(amount / unit + (amount % unit ? 1 : 0)); };
     return amount < (1ull << 20) ? rounded(1ull << 10) + L" KiB" : rounded(1ull << 20) + L" MiB";

@@ -31,7 +31,7 @@ public:
     // level a hundred times over and stay well inside a small machine's memory.
     struct Limits
     {
-        std::array<std::uint64_t, KindCount> Amounts{16384, 1000000, 512ull << 20, 256ull << 20};
+        std::array<std::uint64_t, KindCount> Amounts{8192, 1000000, 512ull << 20, 256ull << 20};
 
         std::uint64_t& operator[](Kind kind) { return Amounts[static_cast<std::size_t>(kind)]; }
         std::uint64_t operator[](Kind kind) const { return Amounts[static_cast<std::size_t>(kind)]; }

@@ -122,19 +122,6 @@ std::string FileProblem(const std::string& path)
 }
 }
 
-namespace rapidjson
-{
-// Copied into the reader's frame while it parses, as rapidjson's string streams are.
-template <>
-struct StreamTraits<WatchedText>
-{
-    enum
-    {
-        copyOptimization = 1
-    };
-};
-}
-
 namespace SceneDocument
 {
 ParseOutcome ParseCounted(const std::string& text, rapidjson::Document& document, const std::wstring& fileName,
@@ -144,9 +131,15 @@ ParseOutcome ParseCounted(const std::string& text, rapidjson::Document& document
     const std::uint64_t allowed = LevelBudget::GetLeft(Kind);
     bool over = false;
     std::uint64_t held = 0;
-    if (allowed == LevelBudget::NoLimit)
+    // No shape of text takes more than about 20 bytes a byte parsed (values
+    // of 16 bytes on a growing stack, then in the pool): text far below what
+    // is left needs no watching, and the shipped levels are.
+    constexpr std::uint64_t MostPerByte = 64;
+    if (allowed == LevelBudget::NoLimit || text.size() * MostPerByte + WatchedText::CheckInterval <= allowed)
     {
         document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+        if (allowed != LevelBudget::NoLimit)
+            held = document.GetAllocator().Capacity();
     }
     else
     {
