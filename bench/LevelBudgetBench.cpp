@@ -16,21 +16,21 @@
 //   build/tests/bench/bench_level_budget [--rounds N] [--quick]
 //   build/tests/bench/bench_level_budget --hostile [--without] [deadline-s]
 // (from the repository root, under a display or offscreen with DISPLAY unset)
+#include "bench/BenchChild.h"
 #include "bench/BenchLevel.h"
 #include "bench/BenchSides.h"
 #include "engine/core/LevelBudget.h"
 #include "engine/core/LogSink.h"
 #include "engine/core/Logger.h"
 #include "platform/strings/WideString.h"
+#include "tests/content/TgaBytes.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -117,23 +117,6 @@ std::string Objects(const std::string& members)
            members + "}}";
 }
 
-// An RLE TGA of one colour: side x side texels in a few bytes a packet.
-std::string RleTga(int side)
-{
-    std::string bytes(18, '\0');
-    bytes[2] = 10;
-    bytes[12] = static_cast<char>(side & 0xff);
-    bytes[13] = static_cast<char>(side >> 8);
-    bytes[14] = bytes[12];
-    bytes[15] = bytes[13];
-    bytes[16] = 24;
-    bytes[17] = 0x20;
-    const std::string packet = std::string(1, '\xff') + "\x80\x40\x20";
-    for (long long left = static_cast<long long>(side) * side; left > 0; left -= 128)
-        bytes += packet;
-    return bytes;
-}
-
 std::vector<Hostile> HostileCases()
 {
     return {
@@ -185,7 +168,7 @@ std::vector<Hostile> HostileCases()
              for (int i = 0; i < 5; ++i)
              {
                  const std::string picture = f.Path() + "/big" + std::to_string(i) + ".tga";
-                 bench::WriteFile(picture, RleTga(8192));
+                 bench::WriteFile(picture, TgaBytes(8192, '\x40', true));
                  members += std::string(i ? "," : "") + "\"s" + std::to_string(i) +
                             R"(": {"name": "S", "Sprite": {"SpriteAsset": ")" + picture + "\"}}";
              }
@@ -267,61 +250,14 @@ void RunHostile(const Hostile& c, bool without, int deadline, int out)
     _exit(0);
 }
 
-double ResidentMbOf(pid_t pid)
-{
-    FILE* pStatm = std::fopen(("/proc/" + std::to_string(pid) + "/statm").c_str(), "r");
-    long pages = 0, resident = 0;
-    if (pStatm)
-    {
-        if (std::fscanf(pStatm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(pStatm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 void MeasureHostile(const Hostile& c, bool without, int deadline)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return;
-    std::fflush(stdout);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        setpgid(0, 0);
-        close(pipeFds[0]);
-        RunHostile(c, without, deadline, pipeFds[1]);
-    }
-    close(pipeFds[1]);
-    const char* pKilled = nullptr;
-    int status = 0;
-    for (;;)
-    {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            break;
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(deadline))
-            pKilled = "did not end before the deadline (killed)";
-        else if (ResidentMbOf(pid) > 3072)
-            pKilled = "passed 3 GB (killed)";
-        if (pKilled)
-        {
-            kill(-pid, SIGKILL);
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        usleep(20000);
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char report[1024] = {};
-    const ssize_t got = read(pipeFds[0], report, sizeof(report) - 1);
-    close(pipeFds[0]);
-    std::printf("%-38s %6.1f s  %s\n", c.Name, seconds,
-                pKilled   ? pKilled
-                : got > 0 ? report
-                          : "the case ended without a report");
+    const bench::ChildResult result =
+        bench::RunInChild([&](int out) { RunHostile(c, without, deadline, out); }, deadline, 3072);
+    std::printf("%-38s %6.1f s  %s\n", c.Name, result.Seconds,
+                result.pKilled           ? result.pKilled
+                : !result.Report.empty() ? result.Report.c_str()
+                                         : "the case ended without a report");
     std::fflush(stdout);
 }
 

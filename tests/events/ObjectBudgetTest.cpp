@@ -16,22 +16,6 @@ using namespace eventstest;
 
 namespace
 {
-std::size_t CountObjects(const GameObject* pObject)
-{
-    std::size_t count = 1;
-    for (const GameObject* pChild : pObject->GetChildren())
-        count += CountObjects(pChild);
-    return count;
-}
-
-std::size_t CountObjects(const FileScene& scene)
-{
-    std::size_t count = 0;
-    for (const GameObject* pRoot : scene.GetRoots())
-        count += CountObjects(pRoot);
-    return count;
-}
-
 // The warnings of the level budget that speak of what.
 int BudgetWarnings(const LogCapture& log, const std::wstring& what)
 {
@@ -91,7 +75,7 @@ TEST(ObjectBudget, ANestedPrefabFanStopsAtTheBudget)
         for (int frame = 0; frame < 12; ++frame)
         {
             run.Frame();
-            most = std::max(most, CountObjects(run.Scene()));
+            most = std::max(most, run.CountObjects());
         }
         // The seed's level keeps its default camera beside what the prefabs made.
         EXPECT_LE(most, bound + 2);

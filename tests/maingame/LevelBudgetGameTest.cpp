@@ -7,6 +7,7 @@
 #include "game/scene/FileScene.h"
 #include "main/MainGame.h"
 #include "platform/strings/WideString.h"
+#include "tests/content/TgaBytes.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
 #include "tests/support/LogCapture.h"
@@ -49,27 +50,15 @@ Outcome RunGame(const std::string& level, int frames)
     return run;
 }
 
-std::vector<std::wstring> BudgetWarnings(const LogCapture& log)
+// The run logged one warning of the level budget, and it says what.
+void ExpectOneBudgetWarning(const LogCapture& log, const std::wstring& what)
 {
     std::vector<std::wstring> warnings;
     for (const std::wstring& line : log.Lines())
         if (line.starts_with(L"[WARNING] Level budget of "))
             warnings.push_back(line);
-    return warnings;
-}
-
-// An uncompressed 24-bit TGA of side x side texels, rows from the top.
-std::string Tga(int side, char shade)
-{
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(side & 0xff);
-    bytes[13] = static_cast<char>(side >> 8);
-    bytes[14] = bytes[12];
-    bytes[15] = bytes[13];
-    bytes[16] = 24;
-    bytes[17] = 0x20;
-    return bytes + std::string(static_cast<std::size_t>(side) * side * 3, shade);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(what), std::wstring::npos) << warnings[0];
 }
 
 // A 32-bit BMP header claiming 8192 x 8192 texels (256 MiB decoded, the most
@@ -120,12 +109,8 @@ TEST(LevelBudgetGame, ASpawnerStopsAtTheObjectBudgetAndTheGameDrawsOn)
     const Outcome run = RunGame(folder.File("level.json"), 100);
     EXPECT_EQ(run.Frames, 100) << "every frame was drawn";
     EXPECT_EQ(run.Roots, 10);
-    const std::vector<std::wstring> warnings = BudgetWarnings(log);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find(L"prefab file " + WidenBytes(folder.File("boxes.json")) +
-                               L" asks for 21 with 0 left of 210 objects made by prefabs and spawns"),
-              std::wstring::npos)
-        << warnings[0];
+    ExpectOneBudgetWarning(log, L"prefab file " + WidenBytes(folder.File("boxes.json")) +
+                                    L" asks for 21 with 0 left of 210 objects made by prefabs and spawns");
     EXPECT_TRUE(log.Boxes().empty());
 }
 
@@ -141,7 +126,7 @@ TEST(LevelBudgetGame, PicturesPastThePictureBudgetAreLeftOutNamedOnce)
     for (int i = 0; i < 5; ++i)
     {
         const std::string name = "picture" + std::to_string(i) + ".tga";
-        ASSERT_TRUE(folder.Write(name, Tga(256, static_cast<char>(40 * i))));
+        ASSERT_TRUE(folder.Write(name, TgaBytes(256, static_cast<char>(40 * i), false)));
         objects += std::string(i ? "," : "") + "\"s" + std::to_string(i) +
                    R"(": {"name": "S", "Sprite": {"SpriteAsset": ")" + folder.File(name) + "\"}}";
     }
@@ -159,12 +144,8 @@ TEST(LevelBudgetGame, PicturesPastThePictureBudgetAreLeftOutNamedOnce)
         EXPECT_EQ(run.Frames, 40);
         EXPECT_EQ(run.Sprites, 5);
         EXPECT_EQ(run.Textured, 2);
-        const std::vector<std::wstring> warnings = BudgetWarnings(log);
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_NE(warnings[0].find(L"picture " + WidenBytes(folder.File("picture2.tga")) +
-                                   L" asks for 256 KiB with 88 KiB left of 600 KiB of decoded pictures"),
-                  std::wstring::npos)
-            << warnings[0];
+        ExpectOneBudgetWarning(log, L"picture " + WidenBytes(folder.File("picture2.tga")) +
+                                        L" asks for 256 KiB with 88 KiB left of 600 KiB of decoded pictures");
         EXPECT_TRUE(log.Boxes().empty());
     }
     {
@@ -172,11 +153,7 @@ TEST(LevelBudgetGame, PicturesPastThePictureBudgetAreLeftOutNamedOnce)
         const Outcome run = RunGame(folder.File("claims.json"), 30);
         EXPECT_EQ(run.Frames, 30);
         EXPECT_EQ(run.Textured, 0);
-        const std::vector<std::wstring> warnings = BudgetWarnings(log);
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_NE(warnings[0].find(L"picture " + WidenBytes(folder.File("claims.bmp")) + L" asks for 256 MiB"),
-                  std::wstring::npos)
-            << warnings[0];
+        ExpectOneBudgetWarning(log, L"picture " + WidenBytes(folder.File("claims.bmp")) + L" asks for 256 MiB");
         EXPECT_FALSE(log.Contains(L"cut short"));
         EXPECT_TRUE(log.Boxes().empty());
     }

@@ -24,6 +24,27 @@
 
 namespace
 {
+// A white 4 x 4 DDS in the folder; its path, or "" when it could not be written.
+std::string WriteWhiteTexture(const TempFolder& folder)
+{
+    DdsHeader header;
+    ByteWriter w = header.Write();
+    for (int i = 0; i < 16; ++i)
+        w.U32(0xffffffffu);
+    return folder.Write("white.dds", w.Bytes()) ? folder.File("white.dds") : std::string();
+}
+
+// The level read by a file scene on the device, its clock running.
+FileScene* StartScene(const std::string& level, const GpuTestDevice& gpu)
+{
+    auto* pScene = new FileScene(L"FileScene", level);
+    SceneManager* pManager = SceneManager::GetInstance();
+    pManager->AddGameScene(pScene);
+    pManager->Initialize(nullptr, gpu.pDevice, gpu.pContext);
+    pScene->GetSceneContext().pGameTime->Start();
+    return pScene;
+}
+
 struct Inspected
 {
     GameObject Object;
@@ -164,14 +185,8 @@ TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
     ASSERT_TRUE(gpu) << gpu.Failure();
     ContentManager::Initialize(gpu.pDevice);
     TempFolder folder;
-    const std::string texture = folder.File("white.dds");
-    {
-        DdsHeader header;
-        ByteWriter w = header.Write();
-        for (int i = 0; i < 16; ++i)
-            w.U32(0xffffffffu);
-        ASSERT_TRUE(folder.Write("white.dds", w.Bytes()));
-    }
+    const std::string texture = WriteWhiteTexture(folder);
+    ASSERT_FALSE(texture.empty());
     const std::string level = folder.File("particles.json");
     ASSERT_TRUE(folder.Write("particles.json", R"({"Materials": {}, "GameObjects": {
         "a": {"name": "Sparks", "ParticleEmitter": {"id": 301, "ParticleCount": 50, "StartParticles": 10,
@@ -182,11 +197,8 @@ TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
 
     filescenetest::RegisterTestTypes();
     const GameScene::TimerSourceOverride timer(&filescenetest::Now, 1000);
-    auto* pScene = new FileScene(L"FileScene", level);
+    FileScene* pScene = StartScene(level, gpu);
     SceneManager* pManager = SceneManager::GetInstance();
-    pManager->AddGameScene(pScene);
-    pManager->Initialize(nullptr, gpu.pDevice, gpu.pContext);
-    pScene->GetSceneContext().pGameTime->Start();
 
     auto emitterOf = [&](const std::wstring& name) -> ParticleEmitterComponent*
     {
@@ -235,14 +247,8 @@ TEST(ParticleEmitterScene, EmittersShareTheLevelsParticleBudget)
     ASSERT_TRUE(gpu) << gpu.Failure();
     ContentManager::Initialize(gpu.pDevice);
     TempFolder folder;
-    const std::string texture = folder.File("white.dds");
-    {
-        DdsHeader header;
-        ByteWriter w = header.Write();
-        for (int i = 0; i < 16; ++i)
-            w.U32(0xffffffffu);
-        ASSERT_TRUE(folder.Write("white.dds", w.Bytes()));
-    }
+    const std::string texture = WriteWhiteTexture(folder);
+    ASSERT_FALSE(texture.empty());
     const auto level = [&](const std::string& name, int emitters, int count)
     {
         std::string objects;
@@ -275,11 +281,7 @@ TEST(ParticleEmitterScene, EmittersShareTheLevelsParticleBudget)
         const LevelBudget::LimitsScope limits(small);
         const std::string path = level("three.json", 3, 60);
         LogCapture log;
-        auto* pScene = new FileScene(L"FileScene", path);
-        SceneManager* pManager = SceneManager::GetInstance();
-        pManager->AddGameScene(pScene);
-        pManager->Initialize(nullptr, gpu.pDevice, gpu.pContext);
-        pScene->GetSceneContext().pGameTime->Start();
+        FileScene* pScene = StartScene(path, gpu);
         EXPECT_EQ(pools(*pScene), (std::vector<std::size_t>{60, 40, 0}));
         EXPECT_EQ(warnings(log), 1);
         EXPECT_TRUE(log.Contains(L"the particle emitter of \"E1\" asks for 60 with 40 left of 100 particles"));
@@ -301,10 +303,7 @@ TEST(ParticleEmitterScene, EmittersShareTheLevelsParticleBudget)
     {
         const std::string path = level("hundred.json", 100, 1000000);
         LogCapture log;
-        auto* pScene = new FileScene(L"FileScene", path);
-        SceneManager* pManager = SceneManager::GetInstance();
-        pManager->AddGameScene(pScene);
-        pManager->Initialize(nullptr, gpu.pDevice, gpu.pContext);
+        FileScene* pScene = StartScene(path, gpu);
         std::size_t total = 0;
         for (const std::size_t size : pools(*pScene))
             total += size;
