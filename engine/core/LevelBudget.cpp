@@ -21,7 +21,8 @@ struct State
 
 State& Budget()
 {
-    static State state;
+    // Never destroyed: a grant held by something freed at exit still gives back.
+    static State& state = *new State;
     return state;
 }
 
