@@ -3,6 +3,7 @@
 // runs in a child of its own, killed after a deadline, and prints its wall
 // time, the peak memory of the case itself and of the compiler process it
 // started, and how many loads failed. Run from the repository root.
+#include "bench/BenchChild.h"
 #include "platform/effects/Effect.h"
 #include "platform/effects/EffectCompilation.h"
 #include "tests/support/HeadlessGl.h"
@@ -92,42 +93,11 @@ void Measure(const Case& c, int deadlineSeconds)
     const fs::path folder = fs::temp_directory_path() / ("bench_hostile_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "cache");
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        setpgid(0, 0);
-        close(pipeFds[0]);
-        RunCase(c, folder, pipeFds[1]);
-    }
-    close(pipeFds[1]);
-    bool killed = false;
-    int status = 0;
-    for (;;)
-    {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            break;
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(deadlineSeconds))
-        {
-            kill(-pid, SIGKILL);
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            killed = true;
-            break;
-        }
-        usleep(20000);
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char report[1024] = {};
-    const ssize_t got = read(pipeFds[0], report, sizeof(report) - 1);
-    close(pipeFds[0]);
-    std::printf("%-34s %7.1f s  %s\n", c.Name, seconds,
-                killed    ? "did not end before the deadline (killed)"
-                : got > 0 ? report
-                          : "the case ended without a report");
+    const bench::ChildResult result = bench::RunInChild([&](int out) { RunCase(c, folder, out); }, deadlineSeconds);
+    std::printf("%-34s %7.1f s  %s\n", c.Name, result.Seconds,
+                result.pKilled           ? result.pKilled
+                : !result.Report.empty() ? result.Report.c_str()
+                                         : "the case ended without a report");
     std::fflush(stdout);
     fs::remove_all(folder);
 }

@@ -44,7 +44,7 @@ public:
     {
         const auto found = m_ContentReferences.find(path);
         if (found != m_ContentReferences.end())
-            return found->second;
+            return AdmitCached(path, *found->second) ? found->second : nullptr;
         const char* kind = typeid(T).name();
         if (FileReport::HasFailed(kind, path))
             return nullptr;
@@ -66,6 +66,9 @@ public:
 protected:
     virtual T* LoadContent(const std::wstring& path) = 0;
     virtual void Destroy(T* pContent) = 0;
+    // Whether an item loaded before may serve this request (a loader that
+    // counts what each level uses counts it here, and may refuse it).
+    virtual bool AdmitCached(const std::wstring&, T&) { return true; }
 
 private:
     static inline std::unordered_map<std::wstring, T*> m_ContentReferences;

@@ -3,8 +3,8 @@
 #include "platform/gpu/GpuShaderResourceView.h"
 #include "platform/gpu/GpuTexture2D.h"
 
-TextureData::TextureData(GpuTexture2D* pTexture, GpuShaderResourceView* pShaderResourceView)
-    : m_pTexture(pTexture), m_pShaderResourceView(pShaderResourceView)
+TextureData::TextureData(GpuTexture2D* pTexture, GpuShaderResourceView* pShaderResourceView, std::uint64_t bytes)
+    : m_pTexture(pTexture), m_pShaderResourceView(pShaderResourceView), m_Bytes(bytes)
 {
     if (m_pTexture)
     {

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/math/XMath.h"
 
+#include <cstdint>
+
 class GpuTexture2D;
 class GpuShaderResourceView;
 
@@ -9,7 +11,8 @@ class GpuShaderResourceView;
 class TextureData final
 {
 public:
-    TextureData(GpuTexture2D* pTexture, GpuShaderResourceView* pShaderResourceView);
+    // bytes: what the decoded picture held (every mip and slice).
+    TextureData(GpuTexture2D* pTexture, GpuShaderResourceView* pShaderResourceView, std::uint64_t bytes = 0);
     ~TextureData();
     TextureData(const TextureData&) = delete;
     TextureData& operator=(const TextureData&) = delete;
@@ -17,9 +20,11 @@ public:
     GpuTexture2D* GetResource() const { return m_pTexture; }
     GpuShaderResourceView* GetShaderResourceView() const { return m_pShaderResourceView; }
     const XMFLOAT2& GetDimension() const { return m_Dimension; }
+    std::uint64_t GetByteSize() const { return m_Bytes; }
 
 private:
     GpuTexture2D* m_pTexture;
     GpuShaderResourceView* m_pShaderResourceView;
     XMFLOAT2 m_Dimension{};
+    std::uint64_t m_Bytes;
 };

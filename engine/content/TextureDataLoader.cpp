@@ -1,5 +1,6 @@
 #include "engine/content/TextureDataLoader.h"
 
+#include "engine/core/LevelBudget.h"
 #include "engine/core/Logger.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/image/DdsImage.h"
@@ -39,15 +40,23 @@ TextureData* TextureDataLoader::LoadContent(const std::wstring& path)
         hr = LoadDdsFromFile(file, image, &reason);
         origin = L"TextureDataLoader::LoadContent() > LoadFromDDsFile Failed!";
     }
-    else if (extension == L"tga")
-    {
-        hr = LoadTgaFromFile(file, image, &reason);
-        origin = L"TextureDataLoader::LoadContent() > LoadFromTGAFile Failed!";
-    }
     else
     {
-        hr = LoadPictureFromFile(file, image, &reason);
-        origin = L"TextureDataLoader::LoadContent() > LoadFromWICFile Failed!";
+        const bool tga = extension == L"tga";
+        origin = tga ? L"TextureDataLoader::LoadContent() > LoadFromTGAFile Failed!"
+                     : L"TextureDataLoader::LoadContent() > LoadFromWICFile Failed!";
+        std::vector<std::uint8_t> bytes;
+        if (!ReadImageFile(file, bytes, &reason))
+            hr = HResultFromWin32(ERROR_FILE_NOT_FOUND);
+        // A large picture takes seconds to decode: one that cannot fit the
+        // level's budget is refused by its header (one past the limit for a
+        // picture is left to the decoder, which names that limit).
+        else if (const std::uint64_t claimed = PictureBytesClaimed(bytes.data(), bytes.size());
+                 claimed <= ImageLimits::MaxPictureBytes && !Fits(claimed, path))
+            return nullptr;
+        else
+            hr = tga ? LoadTgaFromMemory(bytes.data(), bytes.size(), image, &reason)
+                     : LoadPictureFromMemory(bytes.data(), bytes.size(), image, &reason);
     }
     // The origin names the file and the decoder's reason: the code alone
     // does not say which file failed, nor why.
@@ -56,7 +65,51 @@ TextureData* TextureDataLoader::LoadContent(const std::wstring& path)
         named += L"\n" + WidenBytes(reason);
     if (Logger::LogHResult(hr, named))
         return nullptr;
-    return CreateTextureData(m_pDevice, image);
+    // What it holds decoded, mips and slices counted (a DDS decodes by a copy).
+    LevelBudget::Grant share =
+        LevelBudget::Take(LevelBudget::Kind::PictureBytes, image.Pixels.size(), [&path] { return L"picture " + path; });
+    if (!share && !image.Pixels.empty())
+        return nullptr;
+    TextureData* pTexture = CreateTextureData(m_pDevice, image);
+    if (pTexture)
+        UsedThisLoad()[path] = std::move(share);
+    return pTexture;
+}
+
+bool TextureDataLoader::Fits(std::uint64_t bytes, const std::wstring& path)
+{
+    const std::uint64_t left = LevelBudget::GetLeft(LevelBudget::Kind::PictureBytes);
+    if (bytes <= left)
+        return true;
+    LevelBudget::Refuse(LevelBudget::Kind::PictureBytes, bytes, left, L"picture " + path);
+    return false;
+}
+
+std::unordered_map<std::wstring, LevelBudget::Grant>& TextureDataLoader::UsedThisLoad()
+{
+    // The shares of an earlier load belong to a budget that is gone.
+    if (m_UsedLoad != LevelBudget::GetLoad())
+    {
+        m_UsedThisLoad.clear();
+        m_UsedLoad = LevelBudget::GetLoad();
+    }
+    return m_UsedThisLoad;
+}
+
+bool TextureDataLoader::AdmitCached(const std::wstring& path, TextureData& texture)
+{
+    auto& used = UsedThisLoad();
+    if (used.contains(path))
+        return true;
+    // Each load counts every picture it uses, also those an earlier level
+    // decoded: a level gets the same pictures whichever level came before,
+    // and reloading it never holds more.
+    LevelBudget::Grant share = LevelBudget::Take(LevelBudget::Kind::PictureBytes, texture.GetByteSize(),
+                                                 [&path] { return L"picture " + path; });
+    if (!share && texture.GetByteSize() > 0)
+        return false;
+    used[path] = std::move(share);
+    return true;
 }
 
 TextureData* TextureDataLoader::CreateTextureData(GpuDevice* pDevice, const ImageData& image)
@@ -104,5 +157,5 @@ TextureData* TextureDataLoader::CreateTextureData(GpuDevice* pDevice, const Imag
         pTexture->Release();
         return nullptr;
     }
-    return new TextureData(pTexture, pView);
+    return new TextureData(pTexture, pView, image.Pixels.size());
 }

@@ -1,6 +1,11 @@
 #pragma once
 #include "engine/content/ContentLoader.h"
 #include "engine/content/TextureData.h"
+#include "engine/core/LevelBudget.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 
 struct ImageData;
 
@@ -16,4 +21,16 @@ public:
 protected:
     TextureData* LoadContent(const std::wstring& path) override;
     void Destroy(TextureData* pTexture) override { delete pTexture; }
+    bool AdmitCached(const std::wstring& path, TextureData& texture) override;
+
+private:
+    // Whether a picture of bytes fits what is left of the level's budget;
+    // the refusal told when it does not.
+    static bool Fits(std::uint64_t bytes, const std::wstring& path);
+    // The pictures the current level load has used, each with its share of
+    // the load's picture budget (never given back: the cache keeps them).
+    std::unordered_map<std::wstring, LevelBudget::Grant>& UsedThisLoad();
+
+    std::unordered_map<std::wstring, LevelBudget::Grant> m_UsedThisLoad;
+    std::uint32_t m_UsedLoad = 0;
 };

@@ -39,9 +39,17 @@ ParticleEmitterComponent::~ParticleEmitterComponent()
 void ParticleEmitterComponent::Initialize(const SceneContext& sceneContext)
 {
     // A later Initialize keeps the pool; a count of 0 or less makes none.
-    if (m_Particles.empty())
-        for (int i = 0; i < m_ParticleCount; ++i)
+    // The pool takes what it can of the level's particle budget.
+    if (m_Particles.empty() && m_ParticleCount > 0)
+    {
+        m_ParticleShare = LevelBudget::TakeUpTo(
+            LevelBudget::Kind::Particles, static_cast<std::uint64_t>(m_ParticleCount),
+            [this]
+            { return L"the particle emitter of \"" + (m_pGameObject ? m_pGameObject->GetName() : L"") + L"\""; });
+        m_Particles.reserve(static_cast<std::size_t>(m_ParticleShare.GetAmount()));
+        for (std::uint64_t i = 0; i < m_ParticleShare.GetAmount(); ++i)
             m_Particles.push_back(new Particle(&m_Settings));
+    }
     LoadEffect(sceneContext);
     CreateVertexBuffer(sceneContext);
     if (!m_AssetFile.empty())
@@ -69,7 +77,9 @@ void ParticleEmitterComponent::CreateVertexBuffer(const SceneContext& sceneConte
 {
     GpuSafeRelease(m_pVertexBuffer);
     m_BufferCapacity = 0;
-    if (!sceneContext.pDevice)
+    // A pool the budget left empty (it said so once) needs no buffer and no
+    // error of its own for every such emitter.
+    if (!sceneContext.pDevice || (m_Particles.empty() && m_ParticleCount > 0))
         return;
     // Sized by the pool, which is what Update writes: a particle count edited
     // after the pool was made must not shrink the buffer under it.

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/LevelBudget.h"
 #include "engine/graphics/ParticleSettings.h"
 #include "engine/scene/BaseComponent.h"
 
@@ -25,7 +26,9 @@ class ParticleEmitterComponent final : public BaseComponent
 public:
     // The most particles one emitter simulates (and emits at start): every
     // one costs memory and work each frame, and a file may ask for billions.
-    // Larger counts read from a file are refused with a warning.
+    // Larger counts read from a file are refused with a warning. The pool
+    // holds what it gets of the level's particle budget, fewer particles when
+    // the level's other emitters hold the rest.
     static constexpr std::uint32_t MaxParticles = 1000000;
 
     ParticleEmitterComponent() = default;
@@ -72,6 +75,7 @@ private:
     GpuInputLayout* m_pInputLayout = nullptr;
     std::uint32_t m_InputLayoutSize = 0;
     std::vector<Particle*> m_Particles;
+    LevelBudget::Grant m_ParticleShare;
     ParticleSettings m_Settings;
     int m_ParticleCount = 0;
     std::uint32_t m_StartParticles = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/LevelBudget.h"
 #include "engine/scene/BaseComponent.h"
 
 #include <string>
@@ -87,6 +88,10 @@ public:
     GameObject* GetParent() const { return m_pParent; }
     // Set only while this object is a root of that scene (GetScene walks up).
     GameScene* GetRootScene() const;
+    // The object's share of the level's object budget (an object a prefab
+    // instance made), given back when the object is deleted.
+    void HoldBudget(LevelBudget::Grant share) { m_BudgetShare = std::move(share); }
+    std::uint64_t GetBudgetShare() const { return m_BudgetShare.GetAmount(); }
 
     // The object's own slots, for subclasses such as the free camera.
     virtual void Initialize(const SceneContext& context) {}
@@ -114,4 +119,5 @@ private:
     // deleted once however often it is queued, and leaves the queue when
     // deleted another way (with its parent, or by the scene-file code).
     SceneGraph* m_pQueuedIn = nullptr;
+    LevelBudget::Grant m_BudgetShare;
 };

@@ -588,19 +588,28 @@ void FileScene::LoadScene()
 void FileScene::LoadSceneText(const std::string& text, const std::wstring& widePath)
 {
     ReadingScope reading(this);
+    // Every level load has budgets of its own (a nested one shares its outer load's).
+    if (m_LoadDepth++ == 0)
+        LevelBudget::BeginLoad(widePath);
     // Nested in a load that collects already, the outer one drops them.
     const bool collecting = m_CollectLoadInspectors;
     m_CollectLoadInspectors = m_DropInspectorsAfterLoad;
     const FileCheckScope fileChecks;
     rapidjson::Document document;
-    SceneDocument::Parse(text, document, widePath);
+    LevelBudget::Grant documentBytes;
+    const bool overBudget = SceneDocument::ParseCounted(text, document, widePath, &documentBytes) ==
+                            SceneDocument::ParseOutcome::OverBudget;
 
-    LoadMaterials(document);
+    // A file past the budget was named once: the level stays empty, without
+    // an error for each part it then lacks.
+    if (!overBudget)
+        LoadMaterials(document);
 
     const rapidjson::Value* pObjects = JsonFindMember(document, "GameObjects");
     if (!pObjects)
     {
-        Logger::LogError(L"File does not contain GameObjects property!");
+        if (!overBudget)
+            Logger::LogError(L"File does not contain GameObjects property!");
     }
     else if (!pObjects->IsObject())
     {
@@ -642,6 +651,7 @@ void FileScene::LoadSceneText(const std::string& text, const std::wstring& wideP
     if (m_DropInspectorsAfterLoad)
         DeleteInspectors(false);
     m_CollectLoadInspectors = collecting;
+    --m_LoadDepth;
 }
 
 void FileScene::LoadMaterials(const rapidjson::Value& document)
@@ -673,7 +683,8 @@ void FileScene::LoadMaterials(const rapidjson::Value& document)
     }
 }
 
-GameObject* FileScene::LoadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors)
+GameObject* FileScene::LoadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors,
+                                      LevelBudget::Grant* pObjects)
 {
     ReadingScope reading(this);
     const FileCheckScope fileChecks;
@@ -681,7 +692,10 @@ GameObject* FileScene::LoadGameObject(const rapidjson::Value& value, GameObject*
     int depth = 0;
     for (GameObject* pNode = pParent; pNode && depth <= MaxObjectDepth; pNode = pNode->GetParent())
         ++depth;
-    return ReadGameObject(value, pParent, dropInspectors, depth);
+    LevelBudget::Grant* pOuterShares = std::exchange(m_pObjectShares, pObjects);
+    GameObject* pObject = ReadGameObject(value, pParent, dropInspectors, depth);
+    m_pObjectShares = pOuterShares;
+    return pObject;
 }
 
 GameObject* FileScene::ReadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors,
@@ -695,6 +709,8 @@ GameObject* FileScene::ReadGameObject(const rapidjson::Value& value, GameObject*
     if (JsonReadString(name, "name", object) && name.empty())
         return nullptr; // skipped with its subtree
     GameObject* pObject = CreateGameObject(false, name);
+    if (m_pObjectShares)
+        pObject->HoldBudget(m_pObjectShares->Split(1));
 
     bool active = true;
     if (JsonFindMember(object, "Active"))

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/app/GameScene.h"
+#include "engine/core/LevelBudget.h"
 #include "game/json/RapidJson.h"
 #include "game/registry/EditorArena.h"
 #include "game/scene/MaterialEntry.h"
@@ -56,8 +57,11 @@ public:
     void LoadMaterials(const rapidjson::Value& document);
     // Null when the object was skipped (empty name). While IsLoaded, the
     // object waits in LateAttachments; dropInspectors then deletes the
-    // inspectors of every named object at once.
-    GameObject* LoadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors);
+    // inspectors of every named object at once. With objects (a prefab
+    // instance's grant of the level's object budget), every object read
+    // holds one of it.
+    GameObject* LoadGameObject(const rapidjson::Value& value, GameObject* pParent, bool dropInspectors,
+                               LevelBudget::Grant* pObjects = nullptr);
     // Appends the object as a member "GameObject" of parent (an object).
     void SaveGameObject(rapidjson::Value& parent, GameObject* pObject, JsonAllocator& allocator);
 
@@ -153,4 +157,8 @@ private:
     bool m_IsEditingMode = false;
     int m_LoadCount = 0;
     bool m_DepthWarned = false;
+    // The grant the objects read now take their shares from, or null.
+    LevelBudget::Grant* m_pObjectShares = nullptr;
+    // Loads nested in a load (a load's own objects reading text) do not start the budget afresh.
+    int m_LoadDepth = 0;
 };

@@ -20,6 +20,19 @@ const rapidjson::Value& NullValue()
     static const rapidjson::Value value;
     return value;
 }
+
+// The objects a description can make: itself and every child object, as
+// deep as the scene reads them (objects read as skipped still count).
+std::uint64_t CountObjects(const rapidjson::Value& description, int depth)
+{
+    std::uint64_t count = 1;
+    if (!description.IsObject() || depth + 1 >= FileScene::MaxObjectDepth)
+        return count;
+    for (auto it = description.MemberBegin(); it != description.MemberEnd(); ++it)
+        if (it->value.IsObject() && it->name == "GameObject")
+            count += CountObjects(it->value, depth + 1);
+    return count;
+}
 }
 
 PrefabReference::PrefabReference(const std::string& path) : m_pDescription(&NullValue()), m_Path(path) { Load(path); }
@@ -31,7 +44,11 @@ void PrefabReference::Load(const std::string& path)
     {
         m_Path.clear();
         m_pDescription = &NullValue();
-        m_Document.SetNull();
+        m_Objects = 0;
+        // A fresh document frees the old one's memory, which SetNull would keep.
+        rapidjson::Document empty;
+        m_Document.Swap(empty);
+        m_DocumentBytes.Release();
         m_IsLoaded = false;
         return;
     }
@@ -59,10 +76,21 @@ void PrefabReference::Load(const std::string& path)
             m_Path = path;
         return;
     }
-    m_Path = path;
     rapidjson::Document document;
-    const bool parsed = SceneDocument::Parse(text, document, widePath);
+    LevelBudget::Grant documentBytes;
+    const SceneDocument::ParseOutcome outcome = SceneDocument::ParseCounted(text, document, widePath, &documentBytes);
+    if (outcome == SceneDocument::ParseOutcome::OverBudget)
+    {
+        // Named once by the budget; as a file that cannot be read.
+        if (!m_IsLoaded)
+            m_Path = path;
+        return;
+    }
+    const bool parsed = outcome == SceneDocument::ParseOutcome::Parsed;
+    m_Path = path;
     m_Document.Swap(document);
+    m_DocumentBytes = std::move(documentBytes);
+    m_Objects = 0;
     const rapidjson::Value* pObject = JsonFindMember(m_Document, "GameObject");
     if (parsed && !pObject)
         Logger::LogWarning(L"Prefab file " + widePath +
@@ -86,12 +114,21 @@ GameObject* PrefabReference::Instantiate(const XMFLOAT3& position, GameObject* p
     if (copy && !PrefabCopyLimit::Allows(m_Path))
         return nullptr;
 
+    // Every object of the instance holds its share of the level's budget
+    // while it lives; what the instance does not make goes back at once.
+    if (m_Objects == 0)
+        m_Objects = CountObjects(*m_pDescription, 0);
+    LevelBudget::Grant objects = LevelBudget::Take(LevelBudget::Kind::Objects, m_Objects,
+                                                   [this] { return L"prefab file " + WidenBytes(m_Path); });
+    if (!objects)
+        return nullptr;
+
     const std::size_t waiting = pScene->GetLateAttachments().size();
     PendingReferences::SetIdOffset(GenerateRandomId());
     GameObject* pRoot = nullptr;
     {
         const PrefabLineage::Scope lineage(PrefabLineage::With(m_Lineage, m_Path));
-        pRoot = pScene->LoadGameObject(*m_pDescription, pParent, false);
+        pRoot = pScene->LoadGameObject(*m_pDescription, pParent, false, &objects);
     }
     // The instance's references resolve within the instance, and only then
     // do its inspectors (and editor-only components) go.

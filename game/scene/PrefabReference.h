@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/LevelBudget.h"
 #include "game/json/RapidJson.h"
 #include "game/scene/PrefabLineage.h"
 #include "platform/math/XMath.h"
@@ -31,8 +32,9 @@ public:
 
     // The unattached root of a new instance placed at position (local to
     // parent), or null when nothing is loaded, the root's name is empty, no
-    // file scene is active, or the instance would be a copy of a prefab
-    // whose copies are at their bound (PrefabCopyLimit).
+    // file scene is active, the instance would be a copy of a prefab whose
+    // copies are at their bound (PrefabCopyLimit), or its objects do not fit
+    // the level's object budget (each object holds its share while it lives).
     GameObject* Instantiate(const XMFLOAT3& position, GameObject* pParent);
     GameObject* Instantiate(const XMFLOAT3& position, const XMFLOAT4& rotation, GameObject* pParent);
 
@@ -44,7 +46,11 @@ private:
     // The whole parsed file: the description points into it, and instances
     // read it in place (reading never changes it), so no deep copy is made.
     rapidjson::Document m_Document;
+    // What the document holds, drawn from the level's budget of parsed files.
+    LevelBudget::Grant m_DocumentBytes;
     const rapidjson::Value* m_pDescription;
+    // The most objects an instance is made of; 0 until the first instance counts them.
+    std::uint64_t m_Objects = 0;
     std::string m_Path;
     PrefabLineage::Paths m_Lineage;
     bool m_IsLoaded = false;

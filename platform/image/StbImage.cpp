@@ -235,20 +235,31 @@ bool Readable(const std::uint8_t* pData, std::size_t size)
     return pData && size > 0 && size <= static_cast<std::size_t>(INT_MAX);
 }
 
-// Bytes that are Readable, taken by the decoder for a picture of this kind.
-HRESULT Decode(const std::uint8_t* pData, std::size_t size, Kind kind, ImageData& image, std::string* pReason)
+// The picture's size from its header, read only once the header is safe
+// to read (bytes that are Readable).
+HRESULT ReadSize(const Bytes& bytes, const std::uint8_t* pData, Kind kind, int& width, int& height,
+                 std::string* pReason)
 {
     // Reading a JPEG's header already builds its Huffman tables.
-    const Bytes bytes(pData, size);
     if (kind == Kind::Jpeg && !HuffmanTablesFit(bytes))
         return Refuse(InvalidData, pReason, "a Huffman table of the JPEG claims more than 256 symbols");
     if (kind == Kind::Png && !PngChunksFit(bytes))
         return Refuse(InvalidData, pReason, "a PNG chunk runs past the end of the file, or IEND is missing");
+    int channels = 0;
+    if (!stbi_info_from_memory(pData, static_cast<int>(bytes.Size()), &width, &height, &channels))
+        return Refuse(NotSupported, pReason, "the picture cannot be read: " + DecoderReason());
+    return S_OK;
+}
+
+// Bytes that are Readable, taken by the decoder for a picture of this kind.
+HRESULT Decode(const std::uint8_t* pData, std::size_t size, Kind kind, ImageData& image, std::string* pReason)
+{
+    const Bytes bytes(pData, size);
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (!stbi_info_from_memory(pData, static_cast<int>(size), &width, &height, &channels))
-        return Refuse(NotSupported, pReason, "the picture cannot be read: " + DecoderReason());
+    if (const HRESULT hr = ReadSize(bytes, pData, kind, width, height, pReason); FAILED(hr))
+        return hr;
     // The header's claims are checked before anything is decoded: a few
     // bytes may claim a picture of gigabytes.
     if (width <= 0 || height <= 0 || static_cast<std::uint32_t>(width) > ImageLimits::MaxDimension ||
@@ -330,6 +341,18 @@ HRESULT LoadPictureFromMemory(const std::uint8_t* pData, std::size_t size, Image
     if (kind == Kind::Tga && IsTga(pData, size))
         return Refuse(NotSupported, pReason, "the picture's format is not known by its signature");
     return Decode(pData, size, kind, image, pReason);
+}
+
+std::uint64_t PictureBytesClaimed(const std::uint8_t* pData, std::size_t size)
+{
+    if (!Readable(pData, size))
+        return 0;
+    int width = 0;
+    int height = 0;
+    if (FAILED(ReadSize(Bytes(pData, size), pData, KindOf(pData, size), width, height, nullptr)) || width <= 0 ||
+        height <= 0)
+        return 0;
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4u;
 }
 
 HRESULT LoadTgaFromFile(const std::string& path, ImageData& image, std::string* pReason)

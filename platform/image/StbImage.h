@@ -16,3 +16,7 @@ HRESULT LoadTgaFromFile(const std::string& path, ImageData& image, std::string* 
 HRESULT LoadPictureFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image,
                               std::string* pReason = nullptr);
 HRESULT LoadPictureFromFile(const std::string& path, ImageData& image, std::string* pReason = nullptr);
+// What the picture's header claims it takes decoded (RGBA8, one mip), found
+// without decoding it; 0 when the header cannot be read (decoding then fails
+// and says why).
+std::uint64_t PictureBytesClaimed(const std::uint8_t* pData, std::size_t size);

@@ -78,6 +78,15 @@ public:
         return count;
     }
 
+    // Every object of the scene, roots and all below them.
+    std::size_t CountObjects() const
+    {
+        std::size_t count = 0;
+        for (const GameObject* pRoot : m_pScene->GetRoots())
+            count += CountObjects(pRoot);
+        return count;
+    }
+
     template <typename T>
     T* Get(const std::wstring& name) const
     {
@@ -94,6 +103,13 @@ private:
             if (GameObject* pFound = Find(pChild, name))
                 return pFound;
         return nullptr;
+    }
+    static std::size_t CountObjects(const GameObject* pObject)
+    {
+        std::size_t count = 1;
+        for (const GameObject* pChild : pObject->GetChildren())
+            count += CountObjects(pChild);
+        return count;
     }
     static int Count(const GameObject* pObject, const std::wstring& name)
     {

@@ -21,22 +21,6 @@ std::string Filled(std::string text, const std::string& key, const std::string& 
     return text;
 }
 
-std::size_t CountObjects(const GameObject* pObject)
-{
-    std::size_t count = 1;
-    for (const GameObject* pChild : pObject->GetChildren())
-        count += CountObjects(pChild);
-    return count;
-}
-
-std::size_t CountObjects(const FileScene& scene)
-{
-    std::size_t count = 0;
-    for (const GameObject* pRoot : scene.GetRoots())
-        count += CountObjects(pRoot);
-    return count;
-}
-
 int Warnings(const LogCapture& log, const std::string& path)
 {
     int count = 0;
@@ -100,8 +84,8 @@ TEST(PrefabCopies, PrefabsThatCopyThemselvesStayBoundedAndAreNamedOnce)
         run.Frame(40);
         const std::size_t prefabs = c.pB ? 2 : 1;
         // The bound holds, with what the last frame had begun to make.
-        EXPECT_LT(CountObjects(run.Scene()), prefabs * 2 * PrefabCopyLimit::MaxLiveObjects);
-        EXPECT_GT(CountObjects(run.Scene()), PrefabCopyLimit::MaxLiveObjects / 4) << "copies were made up to it";
+        EXPECT_LT(run.CountObjects(), prefabs * 2 * PrefabCopyLimit::MaxLiveObjects);
+        EXPECT_GT(run.CountObjects(), PrefabCopyLimit::MaxLiveObjects / 4) << "copies were made up to it";
         const int named = Warnings(log, a) + Warnings(log, b);
         EXPECT_GE(named, 1);
         EXPECT_LE(Warnings(log, a), 1);

@@ -3,12 +3,14 @@
 // a device of the null back end whose emitter bursts and refills as the file
 // says (nothing is drawn: no display needed).
 #include "engine/content/ContentManager.h"
+#include "engine/core/LevelBudget.h"
 #include "engine/graphics/Particle.h"
 #include "engine/graphics/ParticleEmitterComponent.h"
 #include "game/editor/ParticleEmitterComponentEditor.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/EditorRegistry.h"
 #include "main/RegisterGameTypes.h"
+#include "platform/strings/WideString.h"
 #include "tests/content/DdsBytes.h"
 #include "tests/support/FileSceneTestSupport.h"
 #include "tests/support/GpuTestDevice.h"
@@ -16,11 +18,33 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace
 {
+// A white 4 x 4 DDS in the folder; its path, or "" when it could not be written.
+std::string WriteWhiteTexture(const TempFolder& folder)
+{
+    DdsHeader header;
+    ByteWriter w = header.Write();
+    for (int i = 0; i < 16; ++i)
+        w.U32(0xffffffffu);
+    return folder.Write("white.dds", w.Bytes()) ? folder.File("white.dds") : std::string();
+}
+
+// The level read by a file scene on the device, its clock running.
+FileScene* StartScene(const std::string& level, const GpuTestDevice& gpu)
+{
+    auto* pScene = new FileScene(L"FileScene", level);
+    SceneManager* pManager = SceneManager::GetInstance();
+    pManager->AddGameScene(pScene);
+    pManager->Initialize(nullptr, gpu.pDevice, gpu.pContext);
+    pScene->GetSceneContext().pGameTime->Start();
+    return pScene;
+}
+
 struct Inspected
 {
     GameObject Object;
@@ -161,14 +185,8 @@ TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
     ASSERT_TRUE(gpu) << gpu.Failure();
     ContentManager::Initialize(gpu.pDevice);
     TempFolder folder;
-    const std::string texture = folder.File("white.dds");
-    {
-        DdsHeader header;
-        ByteWriter w = header.Write();
-        for (int i = 0; i < 16; ++i)
-            w.U32(0xffffffffu);
-        ASSERT_TRUE(folder.Write("white.dds", w.Bytes()));
-    }
+    const std::string texture = WriteWhiteTexture(folder);
+    ASSERT_FALSE(texture.empty());
     const std::string level = folder.File("particles.json");
     ASSERT_TRUE(folder.Write("particles.json", R"({"Materials": {}, "GameObjects": {
         "a": {"name": "Sparks", "ParticleEmitter": {"id": 301, "ParticleCount": 50, "StartParticles": 10,
@@ -179,11 +197,8 @@ TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
 
     filescenetest::RegisterTestTypes();
     const GameScene::TimerSourceOverride timer(&filescenetest::Now, 1000);
-    auto* pScene = new FileScene(L"FileScene", level);
+    FileScene* pScene = StartScene(level, gpu);
     SceneManager* pManager = SceneManager::GetInstance();
-    pManager->AddGameScene(pScene);
-    pManager->Initialize(nullptr, gpu.pDevice, gpu.pContext);
-    pScene->GetSceneContext().pGameTime->Start();
 
     auto emitterOf = [&](const std::wstring& name) -> ParticleEmitterComponent*
     {
@@ -217,5 +232,85 @@ TEST(ParticleEmitterScene, FileEmitterBurstsAndRefills)
     EXPECT_EQ(pOnce->GetActiveParticles(), 0);
     EXPECT_GT(pSparks->GetActiveParticles(), 0);
     SceneManager::Release();
+    ContentManager::Release();
+}
+
+// Every emitter of a level draws its pool from the level's particle budget:
+// a hundred emitters at the per-emitter limit once took gigabytes. Emitters
+// get what is left (the rest an empty pool, with no error of its own), one
+// warning names the first that came short, a deleted emitter gives its
+// particles back, and a reload starts afresh. At a budget of 100, then once
+// at the default.
+TEST(ParticleEmitterScene, EmittersShareTheLevelsParticleBudget)
+{
+    GpuTestDevice gpu(GpuDriverType::Null);
+    ASSERT_TRUE(gpu) << gpu.Failure();
+    ContentManager::Initialize(gpu.pDevice);
+    TempFolder folder;
+    const std::string texture = WriteWhiteTexture(folder);
+    ASSERT_FALSE(texture.empty());
+    const auto level = [&](const std::string& name, int emitters, int count)
+    {
+        std::string objects;
+        for (int i = 0; i < emitters; ++i)
+            objects += std::string(i ? "," : "") + "\"e" + std::to_string(i) + R"(": {"name": "E)" + std::to_string(i) +
+                       R"(", "ParticleEmitter": {"ParticleCount": )" + std::to_string(count) +
+                       R"(, "StartParticles": 5, "AssetFile": ")" + texture + "\"}}";
+        EXPECT_TRUE(folder.Write(name, R"({"Materials": {}, "GameObjects": {)" + objects + "}}"));
+        return folder.File(name);
+    };
+    filescenetest::RegisterTestTypes();
+    const GameScene::TimerSourceOverride timer(&filescenetest::Now, 1000);
+    const auto pools = [](const FileScene& scene)
+    {
+        std::vector<std::size_t> sizes;
+        for (GameObject* pRoot : scene.GetRoots())
+            if (const auto* pEmitter = pRoot->GetComponent<ParticleEmitterComponent>())
+                sizes.push_back(pEmitter->GetParticles().size());
+        return sizes;
+    };
+    const auto warnings = [](const LogCapture& log)
+    {
+        return std::count_if(log.Lines().begin(), log.Lines().end(),
+                             [](const std::wstring& line)
+                             { return line.find(L"particles; what does not fit") != std::wstring::npos; });
+    };
+    {
+        LevelBudget::Limits small;
+        small[LevelBudget::Kind::Particles] = 100;
+        const LevelBudget::LimitsScope limits(small);
+        const std::string path = level("three.json", 3, 60);
+        LogCapture log;
+        FileScene* pScene = StartScene(path, gpu);
+        EXPECT_EQ(pools(*pScene), (std::vector<std::size_t>{60, 40, 0}));
+        EXPECT_EQ(warnings(log), 1);
+        EXPECT_TRUE(log.Contains(L"the particle emitter of \"E1\" asks for 60 with 40 left of 100 particles"));
+        EXPECT_TRUE(log.Boxes().empty()) << "an empty pool makes no buffer, and no error";
+        for (int i = 0; i < 5; ++i)
+        {
+            filescenetest::g_Now += 16;
+            pScene->RootUpdate();
+        }
+        EXPECT_EQ(pScene->GetRoots().back()->GetComponent<ParticleEmitterComponent>()->GetActiveParticles(), 0);
+
+        pScene->DeleteGameObject(pScene->GetRoots()[pScene->GetRoots().size() - 3]);
+        EXPECT_EQ(LevelBudget::GetUsed(LevelBudget::Kind::Particles), 40u) << "the deleted emitter gave back 60";
+        ASSERT_TRUE(pScene->LoadSceneNow(WidenBytes(path)));
+        EXPECT_EQ(pools(*pScene), (std::vector<std::size_t>{60, 40, 0})) << "the reload's budget is its own";
+        EXPECT_EQ(warnings(log), 1) << "the same refusal is not told again";
+        SceneManager::Release();
+    }
+    {
+        const std::string path = level("hundred.json", 100, 1000000);
+        LogCapture log;
+        FileScene* pScene = StartScene(path, gpu);
+        std::size_t total = 0;
+        for (const std::size_t size : pools(*pScene))
+            total += size;
+        EXPECT_EQ(total, LevelBudget::Limits()[LevelBudget::Kind::Particles]);
+        EXPECT_EQ(warnings(log), 1);
+        EXPECT_TRUE(log.Boxes().empty());
+        SceneManager::Release();
+    }
     ContentManager::Release();
 }
