@@ -112,9 +112,10 @@ bool MeshFilter::BuildVertexData(std::uint32_t layoutSize, const std::vector<Inp
             const std::size_t size = std::min<std::size_t>(element.Size, room);
             if (!isKnown[e])
             {
-                // One line per build: a box per vertex would stall the game.
+                // One line per build: a box per vertex would stall the game,
+                // and the layout builder has named the semantic in its box.
                 if (!reportedUnsupported)
-                    Logger::LogError(L"MeshFilter::BuildVertexBuffer() > Unsupported SemanticType!");
+                    Logger::LogWarning(L"MeshFilter::BuildVertexBuffer() > Unsupported SemanticType!");
                 reportedUnsupported = true;
             }
             else

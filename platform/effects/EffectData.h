@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class EffectData;
 class EffectProgram;
 struct GpuContextToken;
 class EffectStateObjects;
@@ -17,6 +18,7 @@ class EffectStateObjects;
 class EffectTechniqueRecord
 {
 public:
+    const EffectData* pOwner = nullptr;
     std::string Name;
     std::vector<std::unique_ptr<EffectPassRecord>> Passes;
 };

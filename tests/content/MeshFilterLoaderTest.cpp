@@ -205,8 +205,11 @@ TEST(MeshFilter, ShortStreamWiderElementAndUnknownFlag)
     // reads it, also for the vertex the stream is short of.
     EXPECT_EQ(std::vector<float>(f, f + 10), (std::vector<float>{7, 8, 9, 1, 0, 0, 0, 0, 1, 0}));
     EXPECT_EQ(CountLines(log, L"has no vertex POSITION data"), 1);
-    EXPECT_EQ(log.Boxes().size(), 1u); // one box per build, not one per vertex
-    EXPECT_TRUE(log.Contains(L"[ERROR]   MeshFilter::BuildVertexBuffer() > Unsupported SemanticType!"));
+    // One line per build, not one per vertex, and no box: the layout
+    // builder's message named the semantic.
+    EXPECT_EQ(CountLines(log, L"Unsupported SemanticType!"), 1);
+    EXPECT_TRUE(log.Boxes().empty());
+    EXPECT_TRUE(log.Contains(L"[WARNING] MeshFilter::BuildVertexBuffer() > Unsupported SemanticType!"));
 }
 
 // A value with fewer components than the layout's element is read as the
