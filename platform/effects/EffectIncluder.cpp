@@ -124,10 +124,16 @@ glslang::TShader::Includer::IncludeResult* EffectIncluder::Resolve(const std::st
         Identify(path, next.Device, next.Inode);
         chain.push_back(next);
         const std::string loop = Loop(chain);
-        if (!loop.empty())
-            return Refuse("include loop: " + loop);
-        return Refuse(depth > MaxDepth ? "includes nested more than " + std::to_string(MaxDepth) + " deep"
-                                       : "more than " + std::to_string(MaxIncludes) + " includes");
+        const std::string message = !loop.empty() ? "include loop: " + loop
+                                    : depth > MaxDepth
+                                        ? "includes nested more than " + std::to_string(MaxDepth) + " deep"
+                                        : "more than " + std::to_string(MaxIncludes) + " includes";
+        // A fault met again on another way through the includes (each of
+        // a diamond's files including the next twice) is told once: past
+        // the first, the include reads as empty, and no file is read.
+        if (!m_Told.insert(message).second)
+            return Empty(path.empty() ? header : path);
+        return Refuse(message);
     }
 
     const std::size_t room = RegularFile::TextLimit - m_Bytes;
@@ -164,6 +170,12 @@ glslang::TShader::Includer::IncludeResult* EffectIncluder::Accept(const std::str
     m_Open.push_back(level);
     auto* content = new std::string(std::move(text));
     return new IncludeResult(path, content->data(), content->size(), content);
+}
+
+glslang::TShader::Includer::IncludeResult* EffectIncluder::Empty(const std::string& path)
+{
+    auto* content = new std::string();
+    return new IncludeResult(path.empty() ? "?" : path, content->data(), 0, content);
 }
 
 // An empty header name tells glslang that the include failed; the text is

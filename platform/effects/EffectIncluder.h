@@ -3,6 +3,7 @@
 #include <functional>
 #include <glslang/Public/ShaderLang.h>
 #include <optional>
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -55,6 +56,7 @@ private:
     IncludeResult* Resolve(const std::string& header, const std::string& includer, size_t depth);
     IncludeResult* Accept(const std::string& path, std::string&& text);
     IncludeResult* Refuse(const std::string& message);
+    IncludeResult* Empty(const std::string& path);
     std::string Loop(const std::vector<Level>& chain) const;
     void Record(const std::string& path, const std::string& hash);
 
@@ -63,6 +65,7 @@ private:
     std::size_t m_Count = 0;
     std::size_t m_Bytes = 0;
     std::optional<Failure> m_LastFailure;
+    std::set<std::string> m_Told; // the bounds' refusals glslang was given
     std::vector<std::pair<std::string, std::string>> m_Files;
     std::string m_Warnings;
     std::function<void(const std::string&, const std::string&)> m_Observer;

@@ -8,6 +8,7 @@
 #include <glslang/SPIRV/GlslangToSpv.h>
 #include <mutex>
 #include <sstream>
+#include <unordered_set>
 
 namespace
 {
@@ -45,18 +46,18 @@ void AppendLog(std::string& errors, const char* log)
 {
     if (!log)
         return;
-    // Keep errors; drop glslang's warnings and its success notes.
+    // Keep errors, each once (a header reached on many ways through the
+    // includes repeats its faults); drop glslang's warnings and its success
+    // notes.
     std::istringstream in(log);
     std::string line;
-    bool any = false;
+    std::unordered_set<std::string> seen;
     while (std::getline(in, line))
     {
-        if (line.rfind("WARNING:", 0) == 0 || line.empty())
+        if (line.rfind("WARNING:", 0) == 0 || line.empty() || !seen.insert(line).second)
             continue;
         errors += line + "\n";
-        any = true;
     }
-    (void)any;
 }
 }
 

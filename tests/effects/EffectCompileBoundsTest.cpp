@@ -140,6 +140,52 @@ TEST_F(EffectCompileBoundsTest, AnIncludeLoopFailsNamingTheInclude)
     ExpectNextEffectCompiles("the loops");
 }
 
+// Each header includes the next one twice: a fault met on every way down is
+// one line, however many ways lead to it (2^40 for the deepest diamond).
+TEST_F(EffectCompileBoundsTest, AnIncludeDiamondTellsEachFaultOnce)
+{
+    const struct
+    {
+        const char* What;
+        int Depth;
+        const char* Bottom; // the last header's text
+        std::vector<std::string> Fragments;
+    } cases[] = {
+        {"40 deep", 40, "", {"includes nested more than 32 deep", "more than 1024 includes"}},
+        {"8 deep over a missing header", 8, "#include \"absent.fxh\"\n", {"absent.fxh"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        TempFolder folder;
+        for (int i = 0; i < c.Depth; ++i)
+        {
+            const std::string next = "#include \"d" + std::to_string(i + 1) + ".fxh\"\n";
+            ASSERT_TRUE(folder.Write("d" + std::to_string(i) + ".fxh", next + next));
+        }
+        ASSERT_TRUE(folder.Write("d" + std::to_string(c.Depth) + ".fxh", c.Bottom));
+        ASSERT_TRUE(folder.Write("effect.fx", "#include \"d0.fxh\"\n" + std::string(kTechnique)));
+        std::string errors;
+        EXPECT_FALSE(Load(folder.File("effect.fx"), errors));
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end; at < errors.size(); at = end + 1)
+        {
+            end = errors.find('\n', at);
+            end = end == std::string::npos ? errors.size() : end;
+            lines.push_back(errors.substr(at, end - at));
+        }
+        for (const std::string& fragment : c.Fragments)
+        {
+            std::size_t with = 0;
+            for (const std::string& line : lines)
+                with += line.find(fragment) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(with, 1u) << "'" << fragment << "' in:\n" << errors;
+        }
+        EXPECT_LE(lines.size(), c.Fragments.size() + 2) << errors;
+    }
+    ExpectNextEffectCompiles("the diamonds");
+}
+
 TEST_F(EffectCompileBoundsTest, SpecialFilesAreRefusedAsEffectsAndAsIncludes)
 {
     ASSERT_EQ(::mkfifo(Path("fifo.fxh").c_str(), 0600), 0);
