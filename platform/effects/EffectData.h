@@ -20,6 +20,7 @@ class EffectTechniqueRecord
 public:
     const EffectData* pOwner = nullptr;
     std::string Name;
+    std::string Group; // its fxgroup; empty: none
     std::vector<std::unique_ptr<EffectPassRecord>> Passes;
 };
 

@@ -43,6 +43,7 @@ struct FxPass
 struct FxTechnique
 {
     std::string Name;
+    std::string Group; // the fxgroup that holds it; empty: none
     std::vector<FxPass> Passes;
 };
 

@@ -60,7 +60,7 @@ private:
         else if (w == "technique" || w == "technique10" || w == "technique11")
             m_Techniques.ParseTechnique();
         else if (w == "fxgroup")
-            c.Error(t, "'fxgroup' is not supported (write its techniques at the top level)");
+            m_Techniques.ParseGroup();
         else if (w == "RasterizerState" || w == "BlendState" || w == "DepthStencilState")
             m_States.ParseStateObject();
         else if (FxDeclarationReader::IsSamplerType(w))

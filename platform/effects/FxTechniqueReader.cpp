@@ -174,12 +174,48 @@ bool FxTechniqueReader::ParsePassStatement(FxPass& pass)
     return ok && c.Expect(")") && c.Expect(";");
 }
 
-void FxTechniqueReader::ParseTechnique()
+void FxTechniqueReader::ParseGroup()
+{
+    FxCursor& c = m_Cursor;
+    const std::size_t begin = c.Peek().Begin;
+    c.Next();
+    const FxToken name = c.Peek();
+    if (name.Kind != FxTokenKind::Identifier)
+    {
+        c.Error(name, "group name expected, found '" + std::string(name.Text) + "'");
+        return;
+    }
+    c.Next();
+    c.SkipAnnotation();
+    if (!c.Expect("{"))
+        return;
+    while (!c.AtEnd() && c.Peek().Text != "}" && !c.Full())
+    {
+        std::string_view w = c.Peek().Text;
+        if (w != "technique" && w != "technique10" && w != "technique11")
+        {
+            c.Error(c.Peek(),
+                    "'technique11' expected in group '" + std::string(name.Text) + "', found '" + std::string(w) + "'");
+            return;
+        }
+        const int before = c.ErrorCount();
+        ParseTechnique(std::string(name.Text));
+        if (c.ErrorCount() > before)
+            return;
+    }
+    if (!c.Expect("}"))
+        return;
+    c.Accept(";");
+    c.Blank(begin, c.PrevEnd());
+}
+
+void FxTechniqueReader::ParseTechnique(const std::string& group)
 {
     FxCursor& c = m_Cursor;
     std::size_t begin = c.Peek().Begin;
     c.Next();
     FxTechnique tech;
+    tech.Group = group;
     if (c.Peek().Kind == FxTokenKind::Identifier)
         tech.Name = std::string(c.Next().Text);
     c.SkipAnnotation();

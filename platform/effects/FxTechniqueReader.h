@@ -13,8 +13,12 @@ class FxTechniqueReader
 public:
     FxTechniqueReader(FxCursor& cursor, FxDocument& doc, FxStateReader& states);
 
-    // "technique11 [name] [annotation] { pass ... }" at the cursor.
-    void ParseTechnique();
+    // "technique11 [name] [annotation] { pass ... }" at the cursor, in the
+    // group of that name (empty: in none).
+    void ParseTechnique(const std::string& group = {});
+    // "fxgroup name [annotation] { technique11 ... }": its techniques join
+    // the effect's, in file order, each knowing its group.
+    void ParseGroup();
     // "VertexShader name = CompileShader(...) | NULL;" at the cursor.
     void ParseShaderObject();
 
