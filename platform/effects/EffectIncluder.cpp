@@ -136,6 +136,21 @@ glslang::TShader::Includer::IncludeResult* EffectIncluder::Resolve(const std::st
         return Refuse(message);
     }
 
+    // Beside the including file first, then in the working folder; the
+    // first place that holds the name (in any letter case) decides.
+    std::vector<std::string> places{path};
+    if (!name.empty() && name[0] != '/' && Normal(name) != Normal(path))
+        places.push_back(name);
+    for (const std::string& place : places)
+        if (IncludeResult* result = ReadAt(place, includer))
+            return result;
+    return nullptr;
+}
+
+// The include at path (or, missing, the one file of its folder that differs
+// from it only in letter case); null when neither exists.
+glslang::TShader::Includer::IncludeResult* EffectIncluder::ReadAt(const std::string& path, const std::string& includer)
+{
     const std::size_t room = RegularFile::TextLimit - m_Bytes;
     std::string text;
     RegularFile::Status status = RegularFile::Read(path, room, text);

@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
-// Reads the #include files of one effect for glslang's preprocessor. Names
-// resolve relative to the including file. Only regular files are read, and
+// Reads the #include files of one effect for glslang's preprocessor. A name
+// resolves beside the including file, else in the working folder (as an
+// effect written for a program started from its data's root expects). Only
+// regular files are read, and
 // within bounds of nesting, count and total size, so that an effect that
 // includes itself or names a special file fails at once with a message that
 // names the include, instead of eating memory or blocking. A name that
@@ -54,6 +56,7 @@ private:
     };
 
     IncludeResult* Resolve(const std::string& header, const std::string& includer, size_t depth);
+    IncludeResult* ReadAt(const std::string& path, const std::string& includer);
     IncludeResult* Accept(const std::string& path, std::string&& text);
     IncludeResult* Refuse(const std::string& message);
     IncludeResult* Empty(const std::string& path);

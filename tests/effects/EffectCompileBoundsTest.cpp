@@ -390,6 +390,56 @@ TEST_F(EffectCompileBoundsTest, AnIncludeInOtherLetterCaseIsFoundWithAWarning)
     }
 }
 
+// An include is looked up beside the including file, then in the working
+// folder (an effect written for a program started from its data's root);
+// the including file's own folder wins when both hold the name, and the
+// include bounds hold on either way.
+TEST_F(EffectCompileBoundsTest, AnIncludeIsFoundBesideItsIncluderThenInTheWorkingFolder)
+{
+    TempFolder root;
+    // The test's working folder, for its length; a helper started in it
+    // compiles there, as the game's does in its own.
+    struct WorkIn
+    {
+        explicit WorkIn(const fs::path& folder) : Saved(fs::current_path()) { fs::current_path(folder); }
+        ~WorkIn()
+        {
+            fs::current_path(Saved);
+            EffectCompilation::StopHelper();
+        }
+        fs::path Saved;
+    } workIn(root.Path());
+    EffectCompilation::StopHelper();
+    const std::string include = "Data/Effects/IncOS/is_structs.fxh";
+    ASSERT_TRUE(root.Write("Effects/effect.fx",
+                           "#include \"" + include + "\"\nfloat gValue = VALUE;\n" + std::string(kTechnique)));
+    ASSERT_TRUE(root.Write("Effects/loop.fx", "#include \"Data/loop.fxh\"\n" + std::string(kTechnique)));
+    ASSERT_TRUE(root.Write("Data/loop.fxh", "#include \"Data/loop.fxh\"\n"));
+    auto valueOf = [&](float& value, std::string& errors)
+    {
+        auto effect = Load(root.File("Effects/effect.fx"), errors);
+        value = -1;
+        if (effect)
+            effect->GetVariableByName("gValue")->AsScalar()->GetFloat(&value);
+        return effect != nullptr;
+    };
+    float value = 0;
+    std::string errors;
+    EXPECT_FALSE(valueOf(value, errors)) << "in neither place";
+    EXPECT_NE(errors.find(include), std::string::npos) << errors;
+
+    ASSERT_TRUE(root.Write(include, "#define VALUE 0.25\n"));
+    EXPECT_TRUE(valueOf(value, errors)) << errors;
+    EXPECT_FLOAT_EQ(value, 0.25f) << "from the working folder";
+
+    ASSERT_TRUE(root.Write("Effects/" + include, "#define VALUE 0.75\n"));
+    EXPECT_TRUE(valueOf(value, errors)) << errors;
+    EXPECT_FLOAT_EQ(value, 0.75f) << "beside the effect, which wins";
+
+    // A header found in the working folder that includes itself.
+    ExpectFailure(root.File("Effects/loop.fx"), {"include loop: 'Data/loop.fxh' includes itself"});
+}
+
 // The warning comes with every load, from the cache too, and the file in
 // the exact case takes over once it exists.
 TEST_F(EffectCompileBoundsTest, AnIncludeInOtherLetterCaseYieldsToTheExactName)
