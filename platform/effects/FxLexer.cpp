@@ -116,8 +116,9 @@ std::vector<FxToken> FxLexer::Tokenize(std::string_view s)
         {
             t.Kind = FxTokenKind::String;
             ++i;
+            // A backslash keeps the next character in the string: "a \" > b".
             while (i < s.size() && s[i] != '"' && s[i] != '\n')
-                ++i;
+                i += s[i] == '\\' && i + 1 < s.size() && s[i + 1] != '\n' ? 2 : 1;
             if (i < s.size() && s[i] == '"')
                 ++i;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/effects/FxCursor.h"
 #include "platform/effects/FxDeclarationReader.h"
+#include "platform/effects/FxNumbers.h"
 #include "platform/effects/FxStateReader.h"
 #include "platform/effects/FxTechniqueReader.h"
 
@@ -72,8 +73,13 @@ private:
             ParseConstantBuffer();
         else if (w == "struct" && c.Peek(1).Kind == FxTokenKind::Identifier && c.Peek(2).Text == "{")
             ParseStruct();
+        else if (w == "interface" ||
+                 (w == "class" && c.Peek(1).Kind == FxTokenKind::Identifier && c.Peek(2).Text == ":"))
+            c.Error(t, w == "interface" ? "interfaces (dynamic shader linkage) are not supported"
+                                        : "classes that implement interfaces (dynamic shader linkage) are not "
+                                          "supported");
         else if (w == "struct" || w == "typedef" || w == "static" || w == "groupshared" || w == "namespace" ||
-                 w == "interface" || w == "class")
+                 w == "class")
             c.SkipStatement();
         else
             ParseDeclarationOrFunction();
@@ -89,12 +95,14 @@ private:
         c.Next();
         if (c.Peek().Kind == FxTokenKind::Identifier)
             c.Next();
+        c.SkipAnnotation();
         while (c.Accept(":"))
         {
             c.Next();
             if (c.Peek().Text == "(")
                 c.SkipGroup("(", ")");
         }
+        c.SkipAnnotation();
         if (!c.Expect("{"))
             return;
         c.Blank(begin, c.PrevEnd());
@@ -114,7 +122,9 @@ private:
         const std::vector<FxToken>& tokens = c.Tokens();
         std::size_t start = c.Pos();
         // Find the extent: ';' at depth 0, or a function body.
-        bool sawParen = false, sawAssign = false;
+        // A '(' after a ':' is a register or packoffset binding, not a
+        // function's parameters.
+        bool sawParen = false, sawAssign = false, sawColon = false;
         std::size_t end = start;
         bool function = false;
         for (;;)
@@ -124,11 +134,13 @@ private:
                 break;
             if (t.Text == "=")
                 sawAssign = true;
+            if (t.Text == ":")
+                sawColon = true;
             if (t.Text == "(" || t.Text == "[" || (t.Text == "<" && !sawAssign) || (t.Text == "{" && sawAssign))
             {
                 std::string_view open = t.Text;
                 std::string_view close = open == "(" ? ")" : open == "[" ? "]" : open == "<" ? ">" : "}";
-                if (open == "(" && !sawAssign)
+                if (open == "(" && !sawAssign && !sawColon)
                     sawParen = true;
                 int depth = 0;
                 do
@@ -196,9 +208,37 @@ private:
 };
 }
 
+namespace
+{
+// "SV_Position0" is SV_Position, index 0, as HLSL reads it; glslang knows
+// indices only on the semantics that have several (SV_Target1,
+// SV_ClipDistance1), and takes any other for a varying of its own. The
+// zeros are blanked (the text keeps its length and lines).
+std::string WithoutZeroIndices(const std::string& text)
+{
+    std::string out = text;
+    const std::vector<FxToken> tokens = FxLexer::Tokenize(text);
+    for (std::size_t i = 1; i < tokens.size(); ++i)
+    {
+        const FxToken& t = tokens[i];
+        if (t.Kind != FxTokenKind::Identifier || tokens[i - 1].Text != ":" || t.Text.size() < 4 ||
+            FxLower(t.Text.substr(0, 3)) != "sv_" || t.Text.back() != '0')
+            continue;
+        std::size_t digits = t.Text.find_last_not_of("0123456789") + 1;
+        const std::string name = FxLower(t.Text.substr(0, digits));
+        if (name == "sv_target" || name == "sv_clipdistance" || name == "sv_culldistance" ||
+            t.Text.find_first_not_of('0', digits) != std::string_view::npos)
+            continue;
+        FxBlankOut(out, t.Begin + digits, t.End);
+    }
+    return out;
+}
+}
+
 bool FxParser::Parse(const std::string& preprocessed, const std::string& fileName, FxDocument& document,
                      std::string& errors)
 {
-    Parser parser(preprocessed, fileName, document, errors);
+    const std::string text = WithoutZeroIndices(preprocessed);
+    Parser parser(text, fileName, document, errors);
     return parser.Run();
 }

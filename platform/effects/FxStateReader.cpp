@@ -253,7 +253,12 @@ void FxStateReader::ParseSampler()
         if (c.Peek().Text == "(")
             c.SkipGroup("(", ")");
     }
-    c.SkipAnnotation();
+    const std::size_t annotationBegin = c.Peek().Begin;
+    if (c.Peek().Text == "<")
+    {
+        c.SkipAnnotation();
+        c.Blank(annotationBegin, c.PrevEnd());
+    }
     if (g.Elements > 0 && (c.Peek().Text == "=" || c.Peek().Text == "{"))
     {
         c.Error(c.Peek(), "arrays of sampler states with state blocks are not supported (declare one sampler per "
