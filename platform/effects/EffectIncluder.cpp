@@ -1,5 +1,6 @@
 #include "platform/effects/EffectIncluder.h"
 
+#include "platform/effects/FxLexer.h"
 #include "platform/effects/Sha256.h"
 #include "platform/files/RegularFile.h"
 
@@ -180,6 +181,7 @@ glslang::TShader::Includer::IncludeResult* EffectIncluder::Accept(const std::str
 {
     m_Bytes += text.size();
     Record(path, Sha256::Of(text));
+    FxLexer::SoftenEscapedQuotes(text);
     Level level{Normal(path)};
     Identify(path, level.Device, level.Inode);
     m_Open.push_back(level);

@@ -120,8 +120,10 @@ bool HlslCompiler::Preprocess(const std::string& source, const std::string& name
 {
     InitializeOnce();
     glslang::TShader shader(EShLangVertex);
-    const char* text = source.c_str();
-    int length = static_cast<int>(source.size());
+    std::string softened = source;
+    FxLexer::SoftenEscapedQuotes(softened);
+    const char* text = softened.c_str();
+    int length = static_cast<int>(softened.size());
     const char* names = name.c_str();
     shader.setStringsWithLengthsAndNames(&text, &length, &names, 1);
     SetUp(shader, EShLangVertex);

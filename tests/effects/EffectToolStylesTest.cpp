@@ -41,7 +41,8 @@ const char* kMaxStyle = R"fx(
 #pragma pack_matrix(column_major)
 #pragma warning(disable : 3571)
 string ParamID = "0x003";
-string Description < string UIWidget = "None"; > = "Exported " "material";
+string Description < string UIWidget = "None"; > = "Exported \"material";
+string Notes = "two " "parts";
 float Script : STANDARDSGLOBAL < string UIWidget = "none"; string ScriptClass = "object";
     string ScriptOrder = "standard"; string ScriptOutput = "color"; string Script = "Technique=Main;"; > = 0.8;
 shared float4x4 gView : View < string UIWidget = "None"; >;
@@ -213,7 +214,7 @@ TEST_F(EffectToolStylesTest, ExportedEffectsCompileAndDraw)
          0x3399FFFFu,
          "Weight(float3",
          "Weight",
-         {"ParamID", "Description", "Script", "gView", "gWorld", "gTint", "gLightColours", "gEnvironment",
+         {"ParamID", "Description", "Notes", "Script", "gView", "gWorld", "gTint", "gLightColours", "gEnvironment",
           "gDiffuseMap", "gLinear"}},
         {"maya_style.fx",
          kMayaStyle,
