@@ -3,27 +3,81 @@
 #include "platform/effects/FxDeclarationReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <regex>
+#include <string_view>
 
 ImplicitTruncation::ImplicitTruncation(const FxDocument& doc, std::string fileName)
     : m_Doc(doc), m_FileName(std::move(fileName))
 {
 }
 
+namespace
+{
+// The first "ERROR: file:line: text" line of glslang's messages.
+struct Fault
+{
+    std::string File;
+    int Line = 0;
+    std::string Text;
+};
+
+bool FirstFault(const std::string& errors, Fault& fault)
+{
+    const std::string mark = "ERROR: ";
+    for (std::size_t at = 0; at < errors.size();)
+    {
+        std::size_t end = errors.find('\n', at);
+        end = end == std::string::npos ? errors.size() : end;
+        const std::string_view line(errors.data() + at, end - at);
+        at = end + 1;
+        if (line.substr(0, mark.size()) != mark)
+            continue;
+        // "file:12: text": the last ":digits: " of the line ends the place
+        // (a file name may hold colons).
+        for (std::size_t colon = line.rfind(": "); colon != std::string_view::npos && colon > mark.size();
+             colon = line.rfind(": ", colon - 1))
+        {
+            const std::size_t digits = line.find_last_not_of("0123456789", colon - 1);
+            if (digits == std::string_view::npos || digits + 1 == colon || line[digits] != ':' ||
+                digits < mark.size() || colon - digits > 9)
+                continue;
+            fault.File = std::string(line.substr(mark.size(), digits - mark.size()));
+            fault.Line = static_cast<int>(
+                std::strtol(std::string(line.substr(digits + 1, colon - digits - 1)).c_str(), nullptr, 10));
+            fault.Text = std::string(line.substr(colon + 2));
+            return true;
+        }
+    }
+    return false;
+}
+
+// "'Name' : no matching overloaded function found": the name.
+std::string NoOverload(const std::string& text)
+{
+    const std::string tail = "' : no matching overloaded function found";
+    if (text.size() < tail.size() + 2 || text[0] != '\'')
+        return {};
+    const std::size_t close = text.find(tail);
+    if (close == std::string::npos || close < 2)
+        return {};
+    std::string name = text.substr(1, close - 1);
+    const bool identifier =
+        std::all_of(name.begin(), name.end(),
+                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }) &&
+        !std::isdigit(static_cast<unsigned char>(name[0]));
+    return identifier ? name : std::string();
+}
+}
+
 ImplicitTruncation::Outcome ImplicitTruncation::Mend(const std::string& errors)
 {
     // glslang stops at the first fault of a file: its line says where.
-    static const std::regex firstFault(R"((?:^|\n)ERROR: (.+):(\d+): )");
-    static const std::regex noOverload(
-        R"(^ERROR: (.+):(\d+): '([A-Za-z_][A-Za-z0-9_]*)' : no matching overloaded function found)");
-    std::smatch m;
-    if (std::regex_search(errors, m, firstFault))
-    {
-        const std::string file = m[1];
-        const int line = static_cast<int>(std::strtol(m[2].str().c_str(), nullptr, 10));
+    Fault fault;
+    const bool found = FirstFault(errors, fault);
+    if (found)
         for (const Place& pending : m_Pending)
-            if (pending.File == file && pending.Line == line)
+            if (pending.File == fault.File && pending.Line == fault.Line)
             {
                 // The casts did not help there (a struct passed, say): the
                 // compiler's own message is the one to show.
@@ -31,17 +85,14 @@ ImplicitTruncation::Outcome ImplicitTruncation::Mend(const std::string& errors)
                 m_Pending.clear();
                 return Outcome::Undone;
             }
-    }
     // Failed elsewhere, if at all: the last mend got the compile past its call.
     Passed();
-    const std::size_t at = m.empty() ? std::string::npos : static_cast<std::size_t>(m.position(0));
-    const std::string first = at == std::string::npos ? std::string() : errors.substr(errors.find('E', at));
-    std::smatch n;
+    const std::string function = found ? NoOverload(fault.Text) : std::string();
     // Each mend costs a compile: a file of many such calls is told its fault
     // after a bounded number of them.
-    if (!std::regex_search(first, n, noOverload) || m_Tried.size() >= kMaxMends)
+    if (function.empty() || m_Tried.size() >= kMaxMends)
         return Outcome::Stop;
-    const Place place{n[1], static_cast<int>(std::strtol(n[2].str().c_str(), nullptr, 10)), n[3]};
+    const Place place{fault.File, fault.Line, function};
     m_PendingFrom = m_Inserts.size();
     if (!m_Tried.insert(place).second || !CastCallsAt(place))
         return Outcome::Stop;
