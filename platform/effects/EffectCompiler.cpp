@@ -86,6 +86,12 @@ void AddInputs(const FxDocument& doc, const std::vector<FxField>& fields, Compil
     }
 }
 
+bool HasSamplerArray(const FxDocument& doc)
+{
+    return std::any_of(doc.Globals.begin(), doc.Globals.end(),
+                       [](const FxGlobal& g) { return g.Class == EffectVariableClass::Sampler && g.Elements > 0; });
+}
+
 const char* kProfilePrefix[3] = {"vs_", "gs_", "ps_"};
 constexpr long kMaxErrorLines = 40;
 
@@ -208,6 +214,11 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
         if (!compiled ||
             !SpirvTranslator::Translate(spirv, static_cast<FxStage>(s), place, bindings, stage, stageErrors))
         {
+            // SPIRV-Cross pairs each texture with one sampler: an element of
+            // a sampler array is a pairing it cannot make.
+            if (compiled && stageErrors.find("combined sampler") != std::string::npos && HasSamplerArray(doc))
+                stageErrors += place.Error("arrays of sampler states are not supported (declare one sampler per "
+                                           "state)");
             AppendNewLines(errors, stageErrors);
             return -1;
         }

@@ -276,6 +276,13 @@ TEST_F(EffectToolStylesTest, ConstructsLeftOutAreNamed)
          "texture t;\nsampler2D s = sampler_state { Texture = <t>;\n MinFilter = Linear; };\n" + vs + tech,
          "d3d9_sampler.fx(3): error: unknown sampler state 'MinFilter'"},
         {"parse.fx", vs + "float4 Odd() { return 1 +* 2; }\n" + tech, "parse.fx(2): error: HLSL parsing failed at '"},
+        {"sampler_array.fx",
+         vs + "Texture2D T;\nSamplerState SA[2];\n"
+              "float4 PS(float4 p : SV_POSITION) : SV_TARGET { return T.Sample(SA[1], p.xy); }\n"
+              "technique11 P { pass { SetVertexShader(CompileShader(vs_5_0, VS()));\n"
+              "SetPixelShader(CompileShader(ps_5_0, PS())); } }\n",
+         "sampler_array.fx(6): error: pixel shader 'PS' of pass 0 of technique 'P': arrays of sampler states are not "
+         "supported (declare one sampler per state)"},
         {"struct_for_scalar.fx",
          vs + "struct S { float a; };\nfloat F(float x) { return x; }\nfloat4 G() { S s; s.a = 1; return F(s); }\n" +
              tech,
