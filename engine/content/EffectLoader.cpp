@@ -35,7 +35,8 @@ Effect* EffectLoader::LoadContent(const std::wstring& path)
     const HRESULT hr = Effect::CreateFromFile(path, m_pDevice, &pEffect, &errors);
     if (SUCCEEDED(hr))
     {
-        // What compiled with warnings (an include found in other letter case).
+        // What compiled with warnings (an include found in other letter case,
+        // a vector argument taken for a scalar).
         if (!errors.empty())
             Logger::LogWarning(WidenBytes(errors));
         return RefuseWithoutTechnique(pEffect, path);

@@ -21,6 +21,22 @@ struct StreamView
 const float ZeroValue[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 const float DefaultColor[4] = {1.0f, 0.0f, 0.0f, 1.0f};
 
+// The four-component 32-bit formats a layout builds: float, uint, sint.
+constexpr std::uint32_t kFloat4Format = 2, kUInt4Format = 3, kSInt4Format = 4;
+
+bool IsFourComponentFormat(std::uint32_t format)
+{
+    return format == kFloat4Format || format == kUInt4Format || format == kSInt4Format;
+}
+
+// 1 in the component's own type: 1.0f, or the integer 1.
+void WriteOne(std::uint32_t format, std::uint8_t* pComponent)
+{
+    const float one = 1.0f;
+    const std::uint32_t integerOne = 1;
+    std::memcpy(pComponent, format == kFloat4Format ? static_cast<const void*>(&one) : &integerOne, 4);
+}
+
 template <class V>
 StreamView View(const std::vector<V>& values, const float* pDefault)
 {
@@ -96,9 +112,10 @@ bool MeshFilter::BuildVertexData(std::uint32_t layoutSize, const std::vector<Inp
             const std::size_t size = std::min<std::size_t>(element.Size, room);
             if (!isKnown[e])
             {
-                // One line per build: a box per vertex would stall the game.
+                // One line per build: a box per vertex would stall the game,
+                // and the layout builder has named the semantic in its box.
                 if (!reportedUnsupported)
-                    Logger::LogError(L"MeshFilter::BuildVertexBuffer() > Unsupported SemanticType!");
+                    Logger::LogWarning(L"MeshFilter::BuildVertexBuffer() > Unsupported SemanticType!");
                 reportedUnsupported = true;
             }
             else
@@ -115,8 +132,12 @@ bool MeshFilter::BuildVertexData(std::uint32_t layoutSize, const std::vector<Inp
                 }
                 const void* pSource = present ? static_cast<const std::uint8_t*>(view.pData) + v * view.ValueSize
                                               : static_cast<const void*>(view.pDefault);
-                // Bytes beyond the value stay zero.
-                std::memcpy(pVertex + offset, pSource, std::min(size, view.ValueSize));
+                const std::size_t copied = std::min(size, view.ValueSize);
+                std::memcpy(pVertex + offset, pSource, copied);
+                // As the input assembler reads a short value: missing
+                // components are 0, a missing w is 1.
+                if (IsFourComponentFormat(element.Format) && copied < 16 && size >= 16)
+                    WriteOne(element.Format, pVertex + offset + 12);
             }
             offset += element.Size;
         }

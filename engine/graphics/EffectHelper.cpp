@@ -1,10 +1,13 @@
 #include "engine/graphics/EffectHelper.h"
 
+#include "engine/core/FileReport.h"
 #include "engine/core/Logger.h"
 #include "platform/effects/EffectPass.h"
 #include "platform/effects/EffectTechnique.h"
 #include "platform/gpu/GpuDevice.h"
+#include "platform/strings/WideString.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -20,6 +23,47 @@ std::uint32_t ComponentCount(std::uint8_t mask)
     for (std::uint32_t m = mask; m != 0; m >>= 1)
         ++n;
     return n;
+}
+
+// "A", "B" and "C".
+std::wstring QuotedList(const std::vector<std::string>& names)
+{
+    std::wstring text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? L"" : i + 1 == names.size() ? L" and " : L", ") + (L'"' + FromUtf8(names[i]) + L'"');
+    return text;
+}
+
+void AddOnce(std::vector<std::string>& names, const char* name)
+{
+    if (name && std::find(names.begin(), names.end(), name) == names.end())
+        names.emplace_back(name);
+}
+
+// What the signature holds that no layout element can carry, told once per
+// effect and layout however many elements (the rows of an instance matrix,
+// say) and however many materials share the technique: one message naming
+// every semantic.
+void ReportUnbound(EffectTechnique* pTechnique, const std::vector<std::string>& unknownSemantics,
+                   const std::vector<std::string>& untypedSemantics)
+{
+    if (unknownSemantics.empty() && untypedSemantics.empty())
+        return;
+    EffectTechniqueDesc desc{};
+    pTechnique->GetDesc(&desc);
+    const std::wstring effect = FromUtf8(pTechnique->GetEffectName());
+    const std::wstring technique = FromUtf8(desc.Name ? desc.Name : "");
+    const std::wstring where = L"\nEffect: " + effect + L", technique \"" + technique + L"\"";
+    FileReport report("the input layout of technique \"" + std::string(desc.Name ? desc.Name : "") + "\" in", effect);
+    if (!untypedSemantics.empty())
+        Logger::LogError(L"EffectHelper::BuildInputLayout() > Unsupported Component Type!\nSemantics: " +
+                         QuotedList(untypedSemantics) + where);
+    if (unknownSemantics.size() == 1)
+        Logger::LogError(L"EffectHelper::BuildInputLayout() => Semantic Type " + QuotedList(unknownSemantics) +
+                         L" is not supported!" + where);
+    else if (!unknownSemantics.empty())
+        Logger::LogError(L"EffectHelper::BuildInputLayout() => Semantic Types " + QuotedList(unknownSemantics) +
+                         L" are not supported!" + where);
 }
 
 bool Build(GpuDevice* pDevice, EffectTechnique* pTechnique, GpuInputLayout** ppInputLayout,
@@ -41,6 +85,7 @@ bool Build(GpuDevice* pDevice, EffectTechnique* pTechnique, GpuInputLayout** ppI
 
     std::vector<GpuInputElementDesc> descs;
     std::vector<InputLayoutElement> elements;
+    std::vector<std::string> unknownSemantics, untypedSemantics;
     std::uint32_t layoutSize = 0, layoutId = 0;
     for (std::uint32_t i = 0; i < shaderDesc.NumInputSignatureEntries; ++i)
     {
@@ -60,14 +105,12 @@ bool Build(GpuDevice* pDevice, EffectTechnique* pTechnique, GpuInputLayout** ppI
             format = kFormats[type - 1][column];
         }
         else
-            Logger::LogError(L"EffectHelper::BuildInputLayout() > Unsupported Component Type!");
+            AddOnce(untypedSemantics, signature.SemanticName);
         if (pElements)
         {
             const std::uint32_t flag = VertexSemantic::FromName(signature.SemanticName);
             if (flag == 0)
-                Logger::LogFormat(LogLevel::Error,
-                                  L"EffectHelper::BuildInputLayout() => Semantic Type \"%s\" is not supported!",
-                                  signature.SemanticName);
+                AddOnce(unknownSemantics, signature.SemanticName);
             layoutId |= flag;
             elements.push_back({flag, format, signature.SemanticIndex, size});
         }
@@ -82,6 +125,7 @@ bool Build(GpuDevice* pDevice, EffectTechnique* pTechnique, GpuInputLayout** ppI
         descs.push_back(desc);
         layoutSize += size;
     }
+    ReportUnbound(pTechnique, unknownSemantics, untypedSemantics);
     inputLayoutSize = layoutSize;
     if (pElements)
         *pElements = std::move(elements);

@@ -37,5 +37,5 @@ struct CompiledEffect
     // The files the effect included, with the hash of what was read ("" for
     // a path that named no file then, and must not name one now).
     std::vector<std::pair<std::string, std::string>> Includes;
-    std::string Warnings; // about the includes, shown whenever it is loaded
+    std::string Warnings; // about its includes and its code, shown whenever it is loaded
 };

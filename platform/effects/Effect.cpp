@@ -82,13 +82,31 @@ EffectTechnique* Effect::GetTechniqueByIndex(std::uint32_t index) const
     return index < m_pData->Techniques.size() ? m_pData->Techniques[index].get() : &g_InvalidTechnique;
 }
 
+// "Group|Technique" names a technique of a group; a plain name one outside
+// any group, else the first of that name in a group (a tool-made file may
+// hold every technique in groups).
 EffectTechnique* Effect::GetTechniqueByName(const char* name) const
 {
-    if (name)
-        for (std::size_t i = 0; i < m_pData->TechniqueRecords.size(); ++i)
-            if (m_pData->TechniqueRecords[i]->Name == name)
+    if (!name)
+        return &g_InvalidTechnique;
+    const std::string_view wanted(name);
+    const std::size_t bar = wanted.find('|');
+    const auto& records = m_pData->TechniqueRecords;
+    auto find = [&](auto matches) -> EffectTechnique*
+    {
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (matches(*records[i]))
                 return m_pData->Techniques[i].get();
-    return &g_InvalidTechnique;
+        return nullptr;
+    };
+    EffectTechnique* pFound =
+        bar != std::string_view::npos
+            ? find([&](const EffectTechniqueRecord& r)
+                   { return r.Group == wanted.substr(0, bar) && r.Name == wanted.substr(bar + 1); })
+            : find([&](const EffectTechniqueRecord& r) { return r.Group.empty() && r.Name == wanted; });
+    if (!pFound && bar == std::string_view::npos)
+        pFound = find([&](const EffectTechniqueRecord& r) { return r.Name == wanted; });
+    return pFound ? pFound : &g_InvalidTechnique;
 }
 
 EffectVariable* Effect::GetVariableByIndex(std::uint32_t index) const

@@ -17,7 +17,8 @@ class Effect final
 {
 public:
     // Compiles an effect source file (HLSL with technique/pass blocks and
-    // state objects). #include resolves relative to the including file.
+    // state objects). #include resolves beside the including file, else in
+    // the working folder.
     // On failure returns a failing HRESULT and *ppEffect = null; when the
     // compiler produced messages they are in *pErrors (file, line, text).
     // pDevice may be null: then a GL context must be current. On a device of

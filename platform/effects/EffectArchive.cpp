@@ -326,6 +326,7 @@ void Io(A& a, FxDocument& d)
            [&](FxTechnique& t)
            {
                a.Str(t.Name);
+               a.Str(t.Group);
                a.List(t.Passes, 8, [&](FxPass& p) { Io(a, p); });
            });
     a.List(d.Globals, 8, [&](FxGlobal& g) { Io(a, g); });

@@ -157,7 +157,9 @@ public:
     {
         const FxTechnique& t = m_Compiled.Document.Techniques[ti];
         auto tech = std::make_unique<EffectTechniqueRecord>();
+        tech->pOwner = &m_Effect;
         tech->Name = t.Name;
+        tech->Group = t.Group;
         for (std::size_t pi = 0; pi < t.Passes.size(); ++pi)
             if (auto pass = BuildPass(t, ti, t.Passes[pi], pi, m_Compiled.Passes[ti][pi]))
                 tech->Passes.push_back(std::move(pass));

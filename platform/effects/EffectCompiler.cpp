@@ -5,6 +5,7 @@
 #include "platform/effects/EntryPointWrapper.h"
 #include "platform/effects/FxParser.h"
 #include "platform/effects/HlslCompiler.h"
+#include "platform/effects/ImplicitTruncation.h"
 #include "platform/effects/SpirvTranslator.h"
 
 #include <algorithm>
@@ -85,6 +86,12 @@ void AddInputs(const FxDocument& doc, const std::vector<FxField>& fields, Compil
     }
 }
 
+bool HasSamplerArray(const FxDocument& doc)
+{
+    return std::any_of(doc.Globals.begin(), doc.Globals.end(),
+                       [](const FxGlobal& g) { return g.Class == EffectVariableClass::Sampler && g.Elements > 0; });
+}
+
 const char* kProfilePrefix[3] = {"vs_", "gs_", "ps_"};
 constexpr long kMaxErrorLines = 40;
 
@@ -131,9 +138,12 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
     const bool read = HlslCompiler::Preprocess(source, name, preprocessed, errors, &log);
     out.Includes = std::move(log.Files);
     out.Warnings = std::move(log.Warnings);
-    // A failed effect shows the warnings about its includes with its errors.
+    // A failed effect shows its warnings with its errors.
+    ImplicitTruncation* pTruncation = nullptr;
     auto fail = [&]
     {
+        if (pTruncation)
+            out.Warnings += pTruncation->Warnings();
         errors.insert(start, out.Warnings);
         return false;
     };
@@ -144,6 +154,8 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
         return fail();
 
     SpirvBindings bindings;
+    ImplicitTruncation truncation(doc, name);
+    pTruncation = &truncation;
     std::map<std::string, int> stages; // by stage, entry point and what its wrapper changes
     bool ok = true;
 
@@ -174,22 +186,39 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
         it = stages.emplace(key, -1).first;
 
         std::string entry = ref.Entry;
-        std::string hlsl = doc.Hlsl;
+        std::string wrapper;
         if (EntryPointWrapper::Any(needs))
-        {
-            std::string code;
-            EntryPointWrapper::Write(doc, ref, *fn, needs, static_cast<int>(out.Stages.size()), entry, code);
-            hlsl += code;
-        }
+            EntryPointWrapper::Write(doc, ref, *fn, needs, static_cast<int>(out.Stages.size()), entry, wrapper);
         if (progress)
             progress(t.Name, p.Name, static_cast<FxStage>(s), ref.Entry);
         std::vector<std::uint32_t> spirv;
         SpirvStage stage;
         const FxStagePlace place = FxStagePlace::OfStage(t, ti, p, pi, static_cast<FxStage>(s));
-        std::string stageErrors;
-        if (!HlslCompiler::Compile(static_cast<FxStage>(s), entry, hlsl, name, place, spirv, stageErrors) ||
+        std::string stageErrors, before;
+        bool compiled = false;
+        for (;;)
+        {
+            stageErrors.clear();
+            compiled = HlslCompiler::Compile(static_cast<FxStage>(s), entry, truncation.Apply(doc.Hlsl) + wrapper, name,
+                                             place, spirv, stageErrors);
+            const ImplicitTruncation::Outcome outcome =
+                compiled ? ImplicitTruncation::Outcome::Stop : truncation.Mend(stageErrors);
+            if (outcome == ImplicitTruncation::Outcome::Undone)
+                stageErrors = before;
+            if (outcome != ImplicitTruncation::Outcome::Retry)
+                break;
+            before = stageErrors;
+        }
+        if (compiled)
+            truncation.Passed();
+        if (!compiled ||
             !SpirvTranslator::Translate(spirv, static_cast<FxStage>(s), place, bindings, stage, stageErrors))
         {
+            // SPIRV-Cross pairs each texture with one sampler: an element of
+            // a sampler array is a pairing it cannot make.
+            if (compiled && stageErrors.find("combined sampler") != std::string::npos && HasSamplerArray(doc))
+                stageErrors += place.Error("arrays of sampler states are not supported (declare one sampler per "
+                                           "state)");
             AppendNewLines(errors, stageErrors);
             return -1;
         }
@@ -235,6 +264,7 @@ bool EffectCompiler::Compile(const std::string& source, const std::string& name,
     }
     if (!ok)
         return fail();
+    out.Warnings += truncation.Warnings();
     // What the GPU half needs no more.
     doc.Hlsl.clear();
     doc.Structs.clear();

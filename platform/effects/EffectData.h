@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class EffectData;
 class EffectProgram;
 struct GpuContextToken;
 class EffectStateObjects;
@@ -17,7 +18,9 @@ class EffectStateObjects;
 class EffectTechniqueRecord
 {
 public:
+    const EffectData* pOwner = nullptr;
     std::string Name;
+    std::string Group; // its fxgroup; empty: none
     std::vector<std::unique_ptr<EffectPassRecord>> Passes;
 };
 

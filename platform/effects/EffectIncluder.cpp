@@ -1,5 +1,6 @@
 #include "platform/effects/EffectIncluder.h"
 
+#include "platform/effects/FxLexer.h"
 #include "platform/effects/Sha256.h"
 #include "platform/files/RegularFile.h"
 
@@ -124,12 +125,33 @@ glslang::TShader::Includer::IncludeResult* EffectIncluder::Resolve(const std::st
         Identify(path, next.Device, next.Inode);
         chain.push_back(next);
         const std::string loop = Loop(chain);
-        if (!loop.empty())
-            return Refuse("include loop: " + loop);
-        return Refuse(depth > MaxDepth ? "includes nested more than " + std::to_string(MaxDepth) + " deep"
-                                       : "more than " + std::to_string(MaxIncludes) + " includes");
+        const std::string message = !loop.empty() ? "include loop: " + loop
+                                    : depth > MaxDepth
+                                        ? "includes nested more than " + std::to_string(MaxDepth) + " deep"
+                                        : "more than " + std::to_string(MaxIncludes) + " includes";
+        // A fault met again on another way through the includes (each of
+        // a diamond's files including the next twice) is told once: past
+        // the first, the include reads as empty, and no file is read.
+        if (!m_Told.insert(message).second)
+            return Empty(path.empty() ? header : path);
+        return Refuse(message);
     }
 
+    // Beside the including file first, then in the working folder; the
+    // first place that holds the name (in any letter case) decides.
+    std::vector<std::string> places{path};
+    if (!name.empty() && name[0] != '/' && Normal(name) != Normal(path))
+        places.push_back(name);
+    for (const std::string& place : places)
+        if (IncludeResult* result = ReadAt(place, includer))
+            return result;
+    return nullptr;
+}
+
+// The include at path (or, missing, the one file of its folder that differs
+// from it only in letter case); null when neither exists.
+glslang::TShader::Includer::IncludeResult* EffectIncluder::ReadAt(const std::string& path, const std::string& includer)
+{
     const std::size_t room = RegularFile::TextLimit - m_Bytes;
     std::string text;
     RegularFile::Status status = RegularFile::Read(path, room, text);
@@ -159,11 +181,18 @@ glslang::TShader::Includer::IncludeResult* EffectIncluder::Accept(const std::str
 {
     m_Bytes += text.size();
     Record(path, Sha256::Of(text));
+    FxLexer::SoftenEscapedQuotes(text);
     Level level{Normal(path)};
     Identify(path, level.Device, level.Inode);
     m_Open.push_back(level);
     auto* content = new std::string(std::move(text));
     return new IncludeResult(path, content->data(), content->size(), content);
+}
+
+glslang::TShader::Includer::IncludeResult* EffectIncluder::Empty(const std::string& path)
+{
+    auto* content = new std::string();
+    return new IncludeResult(path.empty() ? "?" : path, content->data(), 0, content);
 }
 
 // An empty header name tells glslang that the include failed; the text is

@@ -3,13 +3,16 @@
 #include <functional>
 #include <glslang/Public/ShaderLang.h>
 #include <optional>
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
 
-// Reads the #include files of one effect for glslang's preprocessor. Names
-// resolve relative to the including file. Only regular files are read, and
+// Reads the #include files of one effect for glslang's preprocessor. A name
+// resolves beside the including file, else in the working folder (as an
+// effect written for a program started from its data's root expects). Only
+// regular files are read, and
 // within bounds of nesting, count and total size, so that an effect that
 // includes itself or names a special file fails at once with a message that
 // names the include, instead of eating memory or blocking. A name that
@@ -53,8 +56,10 @@ private:
     };
 
     IncludeResult* Resolve(const std::string& header, const std::string& includer, size_t depth);
+    IncludeResult* ReadAt(const std::string& path, const std::string& includer);
     IncludeResult* Accept(const std::string& path, std::string&& text);
     IncludeResult* Refuse(const std::string& message);
+    IncludeResult* Empty(const std::string& path);
     std::string Loop(const std::vector<Level>& chain) const;
     void Record(const std::string& path, const std::string& hash);
 
@@ -63,6 +68,7 @@ private:
     std::size_t m_Count = 0;
     std::size_t m_Bytes = 0;
     std::optional<Failure> m_LastFailure;
+    std::set<std::string> m_Told; // the bounds' refusals glslang was given
     std::vector<std::pair<std::string, std::string>> m_Files;
     std::string m_Warnings;
     std::function<void(const std::string&, const std::string&)> m_Observer;

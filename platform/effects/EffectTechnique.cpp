@@ -16,6 +16,11 @@ HRESULT EffectTechnique::GetDesc(EffectTechniqueDesc* pDesc) const
     return S_OK;
 }
 
+const char* EffectTechnique::GetEffectName() const
+{
+    return m_pRecord && m_pRecord->pOwner ? m_pRecord->pOwner->Name.c_str() : "";
+}
+
 EffectPass* EffectTechnique::GetPassByIndex(std::uint32_t index) const
 {
     if (!m_pRecord || index >= m_pRecord->Passes.size())

@@ -15,6 +15,8 @@ public:
     HRESULT GetDesc(EffectTechniqueDesc* pDesc) const;
     EffectPass* GetPassByIndex(std::uint32_t index) const;
     EffectPass* GetPassByName(const char* name) const;
+    // The name the effect was made under (its file's path); "" when invalid.
+    const char* GetEffectName() const;
 
 private:
     EffectTechniqueRecord* m_pRecord;

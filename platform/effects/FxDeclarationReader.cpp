@@ -130,6 +130,12 @@ std::string FxDeclarationReader::ReadDeclaration(std::size_t begin, std::size_t 
     {
         i = SkipGroupIn(i, end, "<", ">");
     }
+    // Strings and untyped textures are the effect's alone (a tool's notes,
+    // a texture no shader model 4 shader samples): the HLSL compiler never
+    // sees them.
+    if (typeName == "string" || typeName == "texture" || typeName == "Texture")
+        FxBlankOut(m_Doc.Hlsl, m_Tokens[begin].Begin,
+                   m_Tokens[end].Text == ";" ? m_Tokens[end].End : m_Tokens[end - 1].End);
     FxGlobal proto;
     proto.TypeName = typeName;
     if (!ClassifyNumeric(typeName, proto))
@@ -175,6 +181,7 @@ std::string FxDeclarationReader::ReadDeclaration(std::size_t begin, std::size_t 
         }
         while (i < end && m_Tokens[i].Text == ":")
         {
+            const std::size_t colon = i;
             ++i;
             if (i >= end)
                 break;
@@ -182,14 +189,22 @@ std::string FxDeclarationReader::ReadDeclaration(std::size_t begin, std::size_t 
             ++i;
             if (i < end && m_Tokens[i].Text == "(") // register(...) / packoffset(...)
             {
+                // cbuffers join one block of globals, where a cbuffer's own
+                // offsets and registers would overlap other variables: the
+                // effect places every variable and resource itself.
                 i = SkipGroupIn(i, end, "(", ")");
+                FxBlankOut(m_Doc.Hlsl, m_Tokens[colon].Begin, m_Tokens[i - 1].End);
             }
             else
                 g.Semantic = std::string(s);
         }
         if (i < end && m_Tokens[i].Text == "<")
         {
+            // Annotations are the effect's (the compiler drops them): blanked,
+            // so that a tool's notes in any form cannot stop the compile.
+            const std::size_t open = i;
             i = SkipGroupIn(i, end, "<", ">");
+            FxBlankOut(m_Doc.Hlsl, m_Tokens[open].Begin, m_Tokens[i - 1].End);
         }
         if (i < end && m_Tokens[i].Text == "=")
         {

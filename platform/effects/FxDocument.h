@@ -43,6 +43,7 @@ struct FxPass
 struct FxTechnique
 {
     std::string Name;
+    std::string Group; // the fxgroup that holds it; empty: none
     std::vector<FxPass> Passes;
 };
 
@@ -104,3 +105,12 @@ struct FxDocument
     std::map<std::string, std::vector<FxField>> Structs;
     std::map<std::string, std::vector<FxFunction>> Functions; // by name, every overload in declaration order
 };
+
+// Blanks bytes [begin, end) of text with spaces, keeping its newlines (so
+// that line numbers stay right).
+inline void FxBlankOut(std::string& text, std::size_t begin, std::size_t end)
+{
+    for (std::size_t i = begin; i < end && i < text.size(); ++i)
+        if (text[i] != '\n')
+            text[i] = ' ';
+}

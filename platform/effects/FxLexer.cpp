@@ -10,6 +10,26 @@ bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) |
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 }
 
+void FxLexer::SoftenEscapedQuotes(std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '/')
+            i = std::min(text.find('\n', i), text.size());
+        else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*')
+            i = std::min(text.find("*/", i + 2), text.size()) + 1;
+        else if (c == '"')
+            for (++i; i < text.size() && text[i] != '"' && text[i] != '\n'; ++i)
+                if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] != '\n')
+                {
+                    if (text[i + 1] == '"')
+                        text[i + 1] = '\'';
+                    ++i;
+                }
+    }
+}
+
 std::vector<FxToken> FxLexer::Tokenize(std::string_view s)
 {
     std::vector<FxToken> tokens;
@@ -116,8 +136,9 @@ std::vector<FxToken> FxLexer::Tokenize(std::string_view s)
         {
             t.Kind = FxTokenKind::String;
             ++i;
+            // A backslash keeps the next character in the string: "a \" > b".
             while (i < s.size() && s[i] != '"' && s[i] != '\n')
-                ++i;
+                i += s[i] == '\\' && i + 1 < s.size() && s[i + 1] != '\n' ? 2 : 1;
             if (i < s.size() && s[i] == '"')
                 ++i;
         }

@@ -31,4 +31,9 @@ class FxLexer
 {
 public:
     static std::vector<FxToken> Tokenize(std::string_view source);
+    // glslang's preprocessor ends a string at an escaped quote ("a \" b"),
+    // which leaves the rest of the line, and the next, out of balance: such
+    // quotes become apostrophes, before preprocessing. Strings are the
+    // effect's own (annotations, notes), never a shader's.
+    static void SoftenEscapedQuotes(std::string& text);
 };

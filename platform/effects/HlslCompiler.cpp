@@ -1,13 +1,17 @@
 #include "platform/effects/HlslCompiler.h"
 
 #include "platform/effects/EffectIncluder.h"
+#include "platform/effects/FxLexer.h"
 #include "platform/files/RegularFile.h"
 
+#include <cstdlib>
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
 #include <mutex>
+#include <regex>
 #include <sstream>
+#include <unordered_set>
 
 namespace
 {
@@ -45,19 +49,70 @@ void AppendLog(std::string& errors, const char* log)
 {
     if (!log)
         return;
-    // Keep errors; drop glslang's warnings and its success notes.
+    // Keep errors, each once (a header reached on many ways through the
+    // includes repeats its faults); drop glslang's warnings and its success
+    // notes.
     std::istringstream in(log);
     std::string line;
-    bool any = false;
+    std::unordered_set<std::string> seen;
     while (std::getline(in, line))
     {
-        if (line.rfind("WARNING:", 0) == 0 || line.empty())
+        if (line.rfind("WARNING:", 0) == 0 || line.empty() || !seen.insert(line).second)
             continue;
         errors += line + "\n";
-        any = true;
     }
-    (void)any;
 }
+}
+
+// glslang's "file(12): error at column 7, HLSL parsing failed." says where,
+// not what: the line names the token there and quotes the source line, so
+// that the construct the compiler refused can be seen.
+std::string Explained(const char* log, const std::string& source, const std::string& name)
+{
+    static const std::regex failed(R"(^(.*)\((\d+)\): error at column (\d+), HLSL parsing failed\.$)");
+    std::istringstream in(log ? log : "");
+    std::string out, line;
+    std::vector<FxToken> tokens;
+    while (std::getline(in, line))
+    {
+        std::smatch m;
+        if (!std::regex_match(line, m, failed))
+        {
+            out += line + "\n";
+            continue;
+        }
+        if (tokens.empty())
+            tokens = FxLexer::Tokenize(source);
+        const std::string file = m[1];
+        const long row = std::strtol(m[2].str().c_str(), nullptr, 10);
+        const long column = std::strtol(m[3].str().c_str(), nullptr, 10);
+        const FxToken* pFirst = nullptr;
+        const FxToken* pAt = nullptr;
+        const FxToken* pLast = nullptr;
+        for (const FxToken& t : tokens)
+        {
+            if (t.Kind == FxTokenKind::End || t.Line != row || (t.File.empty() ? name : std::string(t.File)) != file)
+                continue;
+            const std::size_t lineStart = source.rfind('\n', t.Begin == 0 ? 0 : t.Begin - 1);
+            const long first = static_cast<long>(t.Begin - (lineStart == std::string::npos ? 0 : lineStart + 1)) + 1;
+            if (!pFirst)
+                pFirst = &t;
+            if (first <= column || !pAt)
+                pAt = &t;
+            pLast = &t;
+        }
+        if (!pAt)
+        {
+            out += line + "\n";
+            continue;
+        }
+        std::string quoted = source.substr(pFirst->Begin, pLast->End - pFirst->Begin);
+        if (quoted.size() > 120)
+            quoted = quoted.substr(0, 117) + "...";
+        out += file + "(" + m[2].str() + "): error: HLSL parsing failed at '" + std::string(pAt->Text) + "' (column " +
+               m[3].str() + ") in: " + quoted + "\n";
+    }
+    return out;
 }
 
 bool HlslCompiler::Preprocess(const std::string& source, const std::string& name, std::string& output,
@@ -65,8 +120,10 @@ bool HlslCompiler::Preprocess(const std::string& source, const std::string& name
 {
     InitializeOnce();
     glslang::TShader shader(EShLangVertex);
-    const char* text = source.c_str();
-    int length = static_cast<int>(source.size());
+    std::string softened = source;
+    FxLexer::SoftenEscapedQuotes(softened);
+    const char* text = softened.c_str();
+    int length = static_cast<int>(softened.size());
     const char* names = name.c_str();
     shader.setStringsWithLengthsAndNames(&text, &length, &names, 1);
     SetUp(shader, EShLangVertex);
@@ -113,7 +170,7 @@ bool HlslCompiler::Compile(FxStage stage, const std::string& entry, const std::s
     EffectIncluder includer(name);
     if (!shader.parse(GetDefaultResources(), 100, false, kMessages, includer))
     {
-        AppendLog(errors, shader.getInfoLog());
+        AppendLog(errors, Explained(shader.getInfoLog(), source, name).c_str());
         return false;
     }
     glslang::TProgram program;

@@ -18,9 +18,9 @@ struct HlslIncludeLog
     std::function<void(const std::string& path, const std::string& hash)> Observer;
 };
 
-// The HLSL front end: glslang's preprocessor (with #include relative to the
-// including file, see EffectIncluder) and its HLSL compiler to SPIR-V, one
-// entry point at a time.
+// The HLSL front end: glslang's preprocessor (with #include beside the
+// including file or in the working folder, see EffectIncluder) and its HLSL
+// compiler to SPIR-V, one entry point at a time.
 class HlslCompiler
 {
 public:

@@ -3,6 +3,7 @@
 #include "tests/content/ByteWriter.h"
 #include "tests/support/LogCapture.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -200,11 +201,65 @@ TEST(MeshFilter, ShortStreamWiderElementAndUnknownFlag)
     std::vector<std::uint8_t> data;
     ASSERT_TRUE(mesh->BuildVertexData(20, elements, data));
     const float* f = reinterpret_cast<const float*>(data.data());
-    // float4 position from a float3 value: the fourth float is zero.
-    EXPECT_EQ(std::vector<float>(f, f + 10), (std::vector<float>{7, 8, 9, 0, 0, 0, 0, 0, 0, 0}));
+    // float4 position from a float3 value: w is 1, as the input assembler
+    // reads it, also for the vertex the stream is short of.
+    EXPECT_EQ(std::vector<float>(f, f + 10), (std::vector<float>{7, 8, 9, 1, 0, 0, 0, 0, 1, 0}));
     EXPECT_EQ(CountLines(log, L"has no vertex POSITION data"), 1);
-    EXPECT_EQ(log.Boxes().size(), 1u); // one box per build, not one per vertex
-    EXPECT_TRUE(log.Contains(L"[ERROR]   MeshFilter::BuildVertexBuffer() > Unsupported SemanticType!"));
+    // One line per build, not one per vertex, and no box: the layout
+    // builder's message named the semantic.
+    EXPECT_EQ(CountLines(log, L"Unsupported SemanticType!"), 1);
+    EXPECT_TRUE(log.Boxes().empty());
+    EXPECT_TRUE(log.Contains(L"[WARNING] MeshFilter::BuildVertexBuffer() > Unsupported SemanticType!"));
+}
+
+// A value with fewer components than the layout's element is read as the
+// input assembler reads it: missing components 0, a missing w 1 (in the
+// element's own type); a value as wide as its element is kept as it is.
+TEST(MeshFilter, ShortValuesAreWidenedAsTheInputAssemblerDoes)
+{
+    ByteWriter w;
+    w.Version()
+        .MeshHeader("W", 1, 0)
+        .Block(2, 12)
+        .Floats({1, 2, 3})
+        .Block(8, 8)
+        .Floats({0.25f, 0.5f})
+        .Block(7, 16)
+        .Floats({0.1f, 0.2f, 0.3f, 0.4f})
+        .End();
+    auto mesh = Read(w);
+    ASSERT_TRUE(mesh);
+    struct Case
+    {
+        const char* name;
+        InputLayoutElement element;
+        std::vector<std::uint32_t> words; // the element's bytes, as 32-bit words
+    };
+    auto bits = [](float v)
+    {
+        std::uint32_t u;
+        std::memcpy(&u, &v, 4);
+        return u;
+    };
+    const Case cases[] = {
+        {"float4 position", {VertexSemantic::POSITION, 2, 0, 16}, {bits(1), bits(2), bits(3), bits(1)}},
+        {"float3 position", {VertexSemantic::POSITION, 6, 0, 12}, {bits(1), bits(2), bits(3)}},
+        {"float4 texcoord", {VertexSemantic::TEXCOORD, 2, 0, 16}, {bits(0.25f), bits(0.5f), 0, bits(1)}},
+        {"uint4 texcoord", {VertexSemantic::TEXCOORD, 3, 0, 16}, {bits(0.25f), bits(0.5f), 0, 1}},
+        {"sint4 position", {VertexSemantic::POSITION, 4, 0, 16}, {bits(1), bits(2), bits(3), 1}},
+        {"float4 colour", {VertexSemantic::COLOR, 2, 0, 16}, {bits(0.1f), bits(0.2f), bits(0.3f), bits(0.4f)}},
+        {"float4 normal, missing", {VertexSemantic::NORMAL, 2, 0, 16}, {0, 0, 0, bits(1)}},
+        {"float2 position", {VertexSemantic::POSITION, 16, 0, 8}, {bits(1), bits(2)}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::uint8_t> data;
+        ASSERT_TRUE(mesh->BuildVertexData(c.element.Size, {c.element}, data)) << c.name;
+        ASSERT_EQ(data.size(), c.words.size() * 4) << c.name;
+        std::vector<std::uint32_t> words(c.words.size());
+        std::memcpy(words.data(), data.data(), data.size());
+        EXPECT_EQ(words, c.words) << c.name;
+    }
 }
 
 TEST(MeshFilter, OversizedBufferIsNotAllocated)

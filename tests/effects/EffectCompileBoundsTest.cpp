@@ -140,6 +140,52 @@ TEST_F(EffectCompileBoundsTest, AnIncludeLoopFailsNamingTheInclude)
     ExpectNextEffectCompiles("the loops");
 }
 
+// Each header includes the next one twice: a fault met on every way down is
+// one line, however many ways lead to it (2^40 for the deepest diamond).
+TEST_F(EffectCompileBoundsTest, AnIncludeDiamondTellsEachFaultOnce)
+{
+    const struct
+    {
+        const char* What;
+        int Depth;
+        const char* Bottom; // the last header's text
+        std::vector<std::string> Fragments;
+    } cases[] = {
+        {"40 deep", 40, "", {"includes nested more than 32 deep", "more than 1024 includes"}},
+        {"8 deep over a missing header", 8, "#include \"absent.fxh\"\n", {"absent.fxh"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        TempFolder folder;
+        for (int i = 0; i < c.Depth; ++i)
+        {
+            const std::string next = "#include \"d" + std::to_string(i + 1) + ".fxh\"\n";
+            ASSERT_TRUE(folder.Write("d" + std::to_string(i) + ".fxh", next + next));
+        }
+        ASSERT_TRUE(folder.Write("d" + std::to_string(c.Depth) + ".fxh", c.Bottom));
+        ASSERT_TRUE(folder.Write("effect.fx", "#include \"d0.fxh\"\n" + std::string(kTechnique)));
+        std::string errors;
+        EXPECT_FALSE(Load(folder.File("effect.fx"), errors));
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end; at < errors.size(); at = end + 1)
+        {
+            end = errors.find('\n', at);
+            end = end == std::string::npos ? errors.size() : end;
+            lines.push_back(errors.substr(at, end - at));
+        }
+        for (const std::string& fragment : c.Fragments)
+        {
+            std::size_t with = 0;
+            for (const std::string& line : lines)
+                with += line.find(fragment) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(with, 1u) << "'" << fragment << "' in:\n" << errors;
+        }
+        EXPECT_LE(lines.size(), c.Fragments.size() + 2) << errors;
+    }
+    ExpectNextEffectCompiles("the diamonds");
+}
+
 TEST_F(EffectCompileBoundsTest, SpecialFilesAreRefusedAsEffectsAndAsIncludes)
 {
     ASSERT_EQ(::mkfifo(Path("fifo.fxh").c_str(), 0600), 0);
@@ -342,6 +388,56 @@ TEST_F(EffectCompileBoundsTest, AnIncludeInOtherLetterCaseIsFoundWithAWarning)
         else
             EXPECT_NE(errors.find("Foo_VS.hlsl"), std::string::npos) << errors;
     }
+}
+
+// An include is looked up beside the including file, then in the working
+// folder (an effect written for a program started from its data's root);
+// the including file's own folder wins when both hold the name, and the
+// include bounds hold on either way.
+TEST_F(EffectCompileBoundsTest, AnIncludeIsFoundBesideItsIncluderThenInTheWorkingFolder)
+{
+    TempFolder root;
+    // The test's working folder, for its length; a helper started in it
+    // compiles there, as the game's does in its own.
+    struct WorkIn
+    {
+        explicit WorkIn(const fs::path& folder) : Saved(fs::current_path()) { fs::current_path(folder); }
+        ~WorkIn()
+        {
+            fs::current_path(Saved);
+            EffectCompilation::StopHelper();
+        }
+        fs::path Saved;
+    } workIn(root.Path());
+    EffectCompilation::StopHelper();
+    const std::string include = "Data/Effects/IncOS/is_structs.fxh";
+    ASSERT_TRUE(root.Write("Effects/effect.fx",
+                           "#include \"" + include + "\"\nfloat gValue = VALUE;\n" + std::string(kTechnique)));
+    ASSERT_TRUE(root.Write("Effects/loop.fx", "#include \"Data/loop.fxh\"\n" + std::string(kTechnique)));
+    ASSERT_TRUE(root.Write("Data/loop.fxh", "#include \"Data/loop.fxh\"\n"));
+    auto valueOf = [&](float& value, std::string& errors)
+    {
+        auto effect = Load(root.File("Effects/effect.fx"), errors);
+        value = -1;
+        if (effect)
+            effect->GetVariableByName("gValue")->AsScalar()->GetFloat(&value);
+        return effect != nullptr;
+    };
+    float value = 0;
+    std::string errors;
+    EXPECT_FALSE(valueOf(value, errors)) << "in neither place";
+    EXPECT_NE(errors.find(include), std::string::npos) << errors;
+
+    ASSERT_TRUE(root.Write(include, "#define VALUE 0.25\n"));
+    EXPECT_TRUE(valueOf(value, errors)) << errors;
+    EXPECT_FLOAT_EQ(value, 0.25f) << "from the working folder";
+
+    ASSERT_TRUE(root.Write("Effects/" + include, "#define VALUE 0.75\n"));
+    EXPECT_TRUE(valueOf(value, errors)) << errors;
+    EXPECT_FLOAT_EQ(value, 0.75f) << "beside the effect, which wins";
+
+    // A header found in the working folder that includes itself.
+    ExpectFailure(root.File("Effects/loop.fx"), {"include loop: 'Data/loop.fxh' includes itself"});
 }
 
 // The warning comes with every load, from the cache too, and the file in

@@ -128,6 +128,43 @@ TEST_F(EffectHelperTest, SemanticDifferingInCaseIsNotMatchedButKeepsItsPlace)
     GpuSafeRelease(pLayout);
 }
 
+// Semantics no layout element carries (a texture index, an instance
+// transform of four rows, a size, bone ids) are told in one message per
+// effect and layout, naming each semantic once, however many materials build
+// the layout; another technique's layout has a message of its own.
+TEST_F(EffectHelperTest, UnknownSemanticsAreToldOncePerEffectAndLayout)
+{
+    auto effect = Compile(
+        "struct VSIn { float3 p : POSITION; uint tex : TEXTURE; row_major float4x4 world : WORLD; float2 size : SIZE;"
+        " uint4 bones : BONE_ID; float2 uv : TEXCOORD; };\n"
+        "float4 VS(VSIn i) : SV_POSITION { return mul(float4(i.p, 1), i.world) + float4(i.size, i.tex, i.bones.x); }\n"
+        "float4 Other(float3 p : POSITION, float s : SPEED) : SV_POSITION { return float4(p, s); }\n"
+        "technique11 Instanced { pass { SetVertexShader(CompileShader(vs_4_0, VS())); SetPixelShader(NULL); } }\n"
+        "technique11 Moving { pass { SetVertexShader(CompileShader(vs_4_0, Other())); SetPixelShader(NULL); } }\n");
+    ASSERT_TRUE(effect);
+    LogCapture log;
+    for (int material = 0; material < 3; ++material)
+        for (EffectTechnique* pTechnique : {effect->GetTechniqueByIndex(0), effect->GetTechniqueByIndex(1)})
+        {
+            GpuInputLayout* pLayout = nullptr;
+            std::vector<InputLayoutElement> elements;
+            std::uint32_t size = 0, id = 0;
+            EffectHelper::BuildInputLayout(m_Gpu.pDevice, pTechnique, &pLayout, elements, size, id);
+            EXPECT_NE(pLayout, nullptr);
+            GpuSafeRelease(pLayout);
+        }
+    ASSERT_EQ(log.Boxes().size(), 2u);
+    EXPECT_EQ(log.Boxes()[0],
+              L"EffectHelper::BuildInputLayout() => Semantic Types \"TEXTURE\", \"WORLD\", \"SIZE\" and "
+              L"\"BONE_ID\" are not supported!\nEffect: layout.fx, technique \"Instanced\"");
+    EXPECT_EQ(log.Boxes()[1], L"EffectHelper::BuildInputLayout() => Semantic Type \"SPEED\" is not supported!\n"
+                              L"Effect: layout.fx, technique \"Moving\"");
+    std::size_t errors = 0;
+    for (const std::wstring& line : log.Lines())
+        errors += line.find(L"[ERROR]") != std::wstring::npos ? 1 : 0;
+    EXPECT_EQ(errors, 2u);
+}
+
 TEST_F(EffectHelperTest, AnInvalidTechniqueGivesNoLayoutAndNoCrash)
 {
     auto effect = Compile(WithInputs("float3 p : POSITION;", "float4(i.p, 1)"));

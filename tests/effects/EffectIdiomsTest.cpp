@@ -111,6 +111,20 @@ technique11 Columns { pass P0 { SetRasterizerState(NoCull); SetVertexShader(Comp
     SetPixelShader(CompileShader(ps_4_0, PS())); } }
 )";
 
+// Techniques in groups, as tools write them, beside one outside any group.
+const char* kGroups = R"(
+float4 ColourPS(VSOut i, uniform float4 c) : SV_TARGET { return c; }
+#define PASS(c) pass P0 < string Script = "Draw=geometry;"; > { SetRasterizerState(NoCull); \
+    SetVertexShader(CompileShader(vs_5_0, FullScreenVS())); SetPixelShader(CompileShader(ps_5_0, ColourPS(c))); }
+fxgroup dx11 < string UIName = "Direct3D 11"; >
+{
+    technique11 Red < string Script = "Pass=P0;"; bool overridesDrawState = false; > { PASS(float4(1, 0, 0, 1)) }
+    technique11 Green { PASS(float4(0, 1, 0, 1)) }
+}
+technique11 Blue { PASS(float4(0, 0, 1, 1)) }
+fxgroup other { technique11 Red { PASS(float4(1, 1, 1, 1)) } };
+)";
+
 class EffectIdiomsTest : public ::testing::Test
 {
 protected:
@@ -241,9 +255,10 @@ TEST_F(EffectIdiomsTest, EachIdiomCompilesOrNamesItsFaultAndTheNextEffectCompile
         {"an unknown pass statement",
          vs + "technique11 T { pass P0 {\n SetRenderTargets(1); } }",
          {"an_unknown_pass_statement.fx(3): error: unsupported pass statement 'SetRenderTargets'"}},
-        {"an effect group",
-         vs + "fxgroup G { " + tech + " }",
-         {"an_effect_group.fx(2): error: 'fxgroup' is not supported"}},
+        {"an effect group", vs + "fxgroup G < string UIName = \"G\"; > { " + tech + " }", {}},
+        {"a faulty effect group",
+         vs + "fxgroup G {\n float x; " + tech + " }",
+         {"a_faulty_effect_group.fx(3): error: 'technique11' expected in group 'G', found 'float'"}},
         {"more arguments than uniform parameters",
          vs + "technique11 T { pass P0 {\n SetVertexShader(CompileShader(vs_4_0, VS(true))); } }",
          {"more_arguments_than_uniform_parameters.fx(3): error: entry point 'VS' has 0 uniform parameters, 1 argument "
@@ -312,6 +327,44 @@ TEST_F(EffectIdiomsTest, OverloadedEntryPointsDrawTheOverloadTheArgumentsChoose)
                                {"Two", {0, 0, 255, 255}},
                                {"Bool", {255, 255, 255, 255}},
                                {"Vector", {0, 255, 255, 255}}});
+}
+
+// The techniques of groups are the effect's, in file order; a name finds one
+// outside any group first, "group|name" one in that group.
+TEST_F(EffectIdiomsTest, TechniquesInGroupsDrawByIndexAndByName)
+{
+    auto effect = Compile(std::string(kFullScreen) + kGroups);
+    ASSERT_TRUE(effect);
+    EffectDesc desc;
+    ASSERT_EQ(effect->GetDesc(&desc), S_OK);
+    EXPECT_EQ(desc.Techniques, 4u);
+    const std::array<int, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
+        white{255, 255, 255, 255};
+    const std::array<int, 4> byIndex[] = {red, green, blue, white};
+    const char* names[] = {"Red", "Green", "Blue", "Red"};
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        EffectTechnique* pTechnique = effect->GetTechniqueByIndex(i);
+        EffectTechniqueDesc td;
+        ASSERT_EQ(pTechnique->GetDesc(&td), S_OK) << i;
+        EXPECT_STREQ(td.Name, names[i]);
+        Clear();
+        m_Gpu.pContext->IASetPrimitiveTopology(GpuPrimitiveTopology::TriangleList);
+        m_Gpu.pContext->IASetInputLayout(nullptr);
+        ASSERT_EQ(S_OK, pTechnique->GetPassByIndex(0)->Apply(0, m_Gpu.pContext)) << i;
+        m_Gpu.pContext->Draw(3, 0);
+        EXPECT_EQ(At(4, 4), byIndex[i]) << "technique " << i;
+    }
+    for (const TechniqueColour& c :
+         {TechniqueColour{"Red", red}, TechniqueColour{"dx11|Red", red}, TechniqueColour{"dx11|Green", green},
+          TechniqueColour{"Green", green}, TechniqueColour{"Blue", blue}, TechniqueColour{"other|Red", white}})
+    {
+        DrawFullScreen(*effect, c.Technique);
+        EXPECT_EQ(At(4, 4), c.Colour) << c.Technique;
+    }
+    for (const char* absent : {"dx11|Blue", "other|Green", "dx11|", "|Red", "Purple"})
+        EXPECT_FALSE(effect->GetTechniqueByName(absent)->IsValid()) << absent;
+    EXPECT_TRUE(effect->GetTechniqueByName("|Blue")->IsValid());
 }
 
 TEST_F(EffectIdiomsTest, PassesApplyTheElementsOfStateArraysTheyName)

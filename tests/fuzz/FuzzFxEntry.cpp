@@ -2,6 +2,7 @@
 #include "platform/effects/EffectStateObjects.h"
 #include "platform/effects/EffectVariableRecord.h"
 #include "platform/effects/FxParser.h"
+#include "platform/effects/ImplicitTruncation.h"
 #include "tests/fuzz/FuzzEntries.h"
 
 #include <string>
@@ -75,4 +76,21 @@ void FuzzFx(const std::uint8_t* pData, std::size_t size)
         EffectVariableRecord record(effect, global);
         ExerciseParts(record, 0);
     }
+    // The compiler's "no matching overload" at each line of the first few
+    // functions' names: the calls found there are cast, over text the
+    // fuzzer wrote.
+    ImplicitTruncation truncation(document, "fuzz.fx");
+    int functions = 0;
+    for (const auto& [name, overloads] : document.Functions)
+    {
+        if (++functions > 8)
+            break;
+        for (int line : {1, overloads.front().Line, overloads.front().Line + 1})
+            truncation.Mend("ERROR: fuzz.fx:" + std::to_string(line) + ": '" + name +
+                            "' : no matching overloaded function found\n");
+    }
+    truncation.Passed();
+    const std::string cast = truncation.Apply(document.Hlsl);
+    if (cast.size() < document.Hlsl.size())
+        __builtin_trap();
 }

@@ -169,6 +169,53 @@ TEST_F(ModelPixelTest, TexturedCubeLandsWhereTheCameraSays)
     }
 }
 
+// A material with no variables of its own, for effects written by the test.
+class PlainMaterial final : public Material
+{
+public:
+    explicit PlainMaterial(std::wstring effect) : Material(std::move(effect)) {}
+
+protected:
+    void LoadEffectVariables() override {}
+    void UpdateEffectVariables(const SceneContext&, ModelComponent*) override {}
+};
+
+// An effect that declares its position and normal as float4 draws a mesh of
+// three-float positions and normals: the missing w of each reads as 1, as the
+// input assembler gives it (the normal's w makes the colour).
+TEST_F(ModelPixelTest, FourComponentPositionFromAThreeFloatMeshDraws)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("Position4.fx", R"(
+float4x4 gWorldViewProj : WORLDVIEWPROJECTION;
+struct VSIn { float4 Position : POSITION; float4 Normal : NORMAL; };
+struct VSOut { float4 pos : SV_POSITION; float w : TEXCOORD0; };
+VSOut VS(VSIn i) { VSOut o; o.pos = mul(i.Position, gWorldViewProj); o.w = i.Normal.w; return o; }
+float4 PS(VSOut i) : SV_TARGET { return float4(i.w, i.w, 0, 1); }
+technique11 Default { pass P0 { SetVertexShader(CompileShader(vs_4_0, VS())); SetPixelShader(CompileShader(ps_4_0, PS())); } }
+)"));
+    LogCapture log;
+    m_Materials.AddMaterial(new PlainMaterial((folder.Path() / "Position4.fx").wstring()), 0);
+    PlaceCamera(0, 0, -3);
+    ModelComponent* pModel = AddModel(L"Resources/Meshes/Cube.twm", 0);
+    ASSERT_NE(pModel->GetMeshFilter(), nullptr);
+    ASSERT_FALSE(pModel->GetMeshFilter()->HasElement(VertexSemantic::COLOR)); // the mesh is the usual float3 one
+    DrawFrame();
+    const PixelRect face = ProjectFrontFace(*m_pCamera);
+    const float midX = 0.5f * (face.left + face.right), midY = 0.5f * (face.top + face.bottom);
+    const float inset = 0.1f * (face.right - face.left);
+    for (const auto& [x, y] :
+         {std::pair{midX, midY}, {face.left + inset, face.top + inset}, {face.right - inset, face.bottom - inset}})
+    {
+        const auto p = Pixel(x, y);
+        SCOPED_TRACE(::testing::Message() << x << ", " << y << ": " << p[0] << "," << p[1] << "," << p[2]);
+        EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 0);
+    }
+    EXPECT_TRUE(IsBackground(Pixel(face.left - 2, midY)));
+    EXPECT_TRUE(IsBackground(Pixel(face.right + 2, midY)));
+    EXPECT_TRUE(log.Boxes().empty());
+}
+
 TEST_F(ModelPixelTest, DefaultTextureDraws)
 {
     m_Materials.AddMaterial(new TexturedMaterial(L"Resources/Textures/Chair_Dark.dds"), 0);
