@@ -14,6 +14,10 @@ std::string ReadFile(const std::string& path, std::string* pReason = nullptr);
 // reading it (a FIFO is not waited for): empty when path ends in ".json"
 // and opens as a regular file within the limit for text files.
 std::string FileProblem(const std::string& path);
+// Why a file's text holds no level or prefab, found without building a
+// document: "empty", "only white space", "does not parse: ... (at byte N)"
+// or "holds no JSON object"; empty when it parses to an object.
+std::string TextProblem(const std::string& text);
 // Parses without recursion (a deeply nested file cannot exhaust the stack).
 // Text that does not parse, or whose root is no object, is reported as an
 // ERROR naming the file, the error and its byte offset, and leaves the
