@@ -34,10 +34,21 @@ public:
                ReferenceType<BaseComponent>::GetById(m_TargetId) == pBase;
     }
 
-    void Resolve(int id) override { Set(dynamic_cast<T*>(ReferenceType<BaseComponent>::GetById(id))); }
+    bool Resolve(int id) override
+    {
+        Set(dynamic_cast<T*>(ReferenceType<BaseComponent>::GetById(id)));
+        return m_pTarget != nullptr;
+    }
     // Resolution keeps no per-type state between passes: nothing to release.
     void ClearCache() override {}
     int GetSerializedId() const override { return IsValid() ? m_TargetId : -1; }
+    const char* GetTargetKind() const override
+    {
+        if constexpr (requires { ReferenceClassName<T>::Words; })
+            return ReferenceClassName<T>::Words;
+        else
+            return "component"; // a type of a test, named nowhere else
+    }
 
     // The picker of an inspector panel; always returns false. Drawing is the
     // editor's: it is defined in game/editor/PointerReferenceField.h, which
