@@ -112,6 +112,14 @@ TEST(TarnwickQuit, ClosingEndsTheGameWhileItStartsOrDecodes)
 
 namespace
 {
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 std::string ReadAll(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -209,9 +217,10 @@ TEST(TarnwickQuit, ATerminationSignalEndsTheGameWhateverItIsDoing)
             const auto watch = [&](int pid)
             {
                 const Clock::time_point now = Clock::now();
-                // A second after the level is read its frames run, or the
-                // endless draw has begun.
-                if (read == Clock::time_point{} && ReadAll(errors).find("ReadToHere") != std::string::npos)
+                // The level is read again after the first 21 frames: by then
+                // its frames run at their pace. The endless draw begins in
+                // the first frame, a second after the first read.
+                if (read == Clock::time_point{} && Occurrences(ReadAll(errors), "ReadToHere") == (c.endless ? 1u : 2u))
                     read = now;
                 if (read != Clock::time_point{} && sent == Clock::time_point{} &&
                     now - read >= std::chrono::seconds(1) && ::kill(pid, signal) == 0)
