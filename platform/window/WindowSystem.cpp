@@ -11,6 +11,7 @@ namespace
 {
 std::deque<MSG> g_Posted;
 std::uint32_t g_LastError = 0;
+WindowEventObserver g_pEventObserver = nullptr;
 int g_CursorCounter = 0;
 
 bool InRange(UINT message, UINT filterMin, UINT filterMax)
@@ -28,7 +29,11 @@ bool PeekMessageW(MSG* pMsg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     // Events become messages in arrival order behind what was already posted.
     SDL_Event event;
     while (g_Posted.empty() && SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&event))
+    {
+        if (g_pEventObserver)
+            g_pEventObserver(event);
         WindowTranslateEvent(event, g_Posted);
+    }
     for (auto it = g_Posted.begin(); it != g_Posted.end(); ++it)
     {
         const bool windowMatches = hwnd == nullptr || it->hwnd == hwnd || it->message == WM_QUIT;
@@ -42,6 +47,8 @@ bool PeekMessageW(MSG* pMsg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     }
     return false;
 }
+
+void WindowSetEventObserver(WindowEventObserver observer) { g_pEventObserver = observer; }
 
 bool TranslateMessage(const MSG*) { return false; }
 
