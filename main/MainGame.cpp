@@ -16,7 +16,15 @@
 
 bool MainGame::CheckStartLevel() const
 {
-    const std::string problem = SceneDocument::FileProblem(m_ScenePath);
+    // A level that holds nothing (an empty file, one that does not parse)
+    // would show nothing but an empty window, like a missing one.
+    std::string problem = SceneDocument::FileProblem(m_ScenePath);
+    if (problem.empty())
+    {
+        std::string reason;
+        const std::string text = SceneDocument::ReadFile(m_ScenePath, &reason);
+        problem = reason.empty() ? SceneDocument::TextProblem(text) : reason;
+    }
     if (problem.empty())
         return true;
     std::error_code error;

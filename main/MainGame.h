@@ -12,7 +12,8 @@ public:
     explicit MainGame(std::string scenePath = "Resources/Scenes/Startup.json") : m_ScenePath(std::move(scenePath)) {}
 
     // False, with an ERROR naming the file, why and the working folder, when
-    // the level to start with cannot be read: the game would show nothing
+    // the level to start with cannot be read, or holds no level (empty, only
+    // white space, not parsing, no JSON object): the game would show nothing
     // but an empty window. Nothing is opened for it.
     bool CheckStartLevel() const;
 

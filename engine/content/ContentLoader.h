@@ -3,6 +3,7 @@
 #include "engine/content/ContentPath.h"
 #include "engine/core/FileReport.h"
 #include "engine/core/Logger.h"
+#include "platform/strings/WideString.h"
 
 #include <string>
 #include <typeinfo>
@@ -12,11 +13,12 @@
 // of T. Items stay cached by their exact path until the last loader of T is
 // unloaded. A file that fails is reported once per level load, however many
 // users ask for it (they get null at once); the next load tries it again.
+// The kind names T in words in what is said about its files ("texture").
 template <class T>
 class ContentLoader : public BaseLoader
 {
 public:
-    ContentLoader() : m_Counted(true) { ++m_LoaderCount; }
+    explicit ContentLoader(const char* kind) : m_Kind(kind), m_Counted(true) { ++m_LoaderCount; }
     ~ContentLoader() override
     {
         // A loader deleted without Unload (one refused as a duplicate) must
@@ -45,13 +47,17 @@ public:
         const auto found = m_ContentReferences.find(path);
         if (found != m_ContentReferences.end())
             return AdmitCached(path, *found->second) ? found->second : nullptr;
-        const char* kind = typeid(T).name();
-        if (FileReport::HasFailed(kind, path))
+        if (FileReport::HasFailed(m_Kind, path))
             return nullptr;
         // What the check and the loader say about the file becomes one report.
-        FileReport report(kind, path);
-        if (!PathExists(path))
+        FileReport report(m_Kind, path);
+        // A path that leads nowhere for another reason (a loop of symbolic
+        // links) is no missing file.
+        if (const RegularFile::Status status = PathStatus(path); status == RegularFile::Status::NotFound)
             Logger::LogError(L"ContentManager> File not found!\nPath: " + path);
+        else if (status != RegularFile::Status::Ok)
+            Logger::LogError(L"ContentManager> File cannot be reached (" + WidenBytes(RegularFile::StatusText(status)) +
+                             L")!\nPath: " + path);
         T* pContent = LoadContent(path);
         if (!pContent)
             return nullptr;
@@ -73,5 +79,6 @@ protected:
 private:
     static inline std::unordered_map<std::wstring, T*> m_ContentReferences;
     static inline int m_LoaderCount = 0;
+    const char* m_Kind;
     bool m_Counted;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/strings/WideString.h"
 
+#include <cerrno>
 #include <functional>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -32,6 +33,18 @@ RegularFile::Status ReadContentFile(std::wstring_view path, std::size_t maxBytes
     if (path.find(L'\0') != std::wstring_view::npos)
         return RegularFile::Status::NotFound;
     return RegularFile::Read(ToFileSystemPath(path), maxBytes, bytes);
+}
+
+RegularFile::Status PathStatus(std::wstring_view path)
+{
+    if (path.find(L'\0') != std::wstring_view::npos)
+        return RegularFile::Status::NotFound;
+    struct stat info
+    {
+    };
+    if (::stat(ToFileSystemPath(path).c_str(), &info) == 0)
+        return RegularFile::Status::Ok;
+    return RegularFile::StatusOfError(errno);
 }
 
 bool PathExists(std::wstring_view path)

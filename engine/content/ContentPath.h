@@ -11,6 +11,9 @@
 std::string ToFileSystemPath(std::wstring_view path);
 // True when the path names an existing entry (file or folder).
 bool PathExists(std::wstring_view path);
+// Why the path names no entry that can be looked at: NotFound, LinkLoop,
+// NoAccess or NameTooLong; Ok when it names one (of any kind).
+RegularFile::Status PathStatus(std::wstring_view path);
 // True when the path names an existing entry that is not a folder.
 bool IsRegularFile(std::wstring_view path);
 // The whole file the path names, when it is a regular file of at most

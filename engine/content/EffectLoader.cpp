@@ -44,8 +44,10 @@ Effect* EffectLoader::LoadContent(const std::wstring& path)
     if (!errors.empty())
     {
         // Compile errors go to standard error in full as well as to the log,
-        // where a developer reading the console sees them.
-        std::fwrite(errors.data(), 1, errors.size(), stderr);
+        // where a developer reading the console sees them; the names in
+        // them, as in every log line, with their control characters escaped.
+        const std::string shown = ToUtf8(VisibleText(WidenBytes(errors)));
+        std::fwrite(shown.data(), 1, shown.size(), stderr);
         Logger::LogError(WidenBytes(errors));
         return nullptr;
     }

@@ -3,7 +3,10 @@
 #include "engine/content/BinaryReader.h"
 #include "engine/core/Logger.h"
 
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -26,6 +29,23 @@ enum MeshBlock : int
 
 constexpr std::uint64_t MatrixBytes = 16 * sizeof(float);
 constexpr std::uint64_t BoneTailBytes = 194;
+
+// The first value of a list of float records (positions, colours,
+// matrices) that holds a number that is not finite, or -1.
+template <class V>
+long long FirstNonFinite(const std::vector<V>& values)
+{
+    static_assert(sizeof(V) % sizeof(float) == 0);
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        float numbers[sizeof(V) / sizeof(float)];
+        std::memcpy(numbers, &values[i], sizeof(V));
+        for (const float number : numbers)
+            if (!std::isfinite(number))
+                return static_cast<long long>(i);
+    }
+    return -1;
+}
 
 class MeshReader
 {
@@ -64,6 +84,8 @@ public:
         for (std::uint32_t index : m_pMesh->m_Indices)
             if (index >= m_pMesh->m_VertexCount)
                 return Fail(L"an index is not below the vertex count");
+        if (const std::wstring problem = NonFiniteProblem(); !problem.empty())
+            return Fail(problem.c_str());
         return m_pMesh.release();
     }
 
@@ -75,6 +97,37 @@ private:
                           m_Path.c_str());
         m_pMesh.reset();
         return nullptr;
+    }
+
+    // A number that is not finite (NaN, an infinity) in any value the file
+    // gives: one such position or normal makes whole triangles vanish and
+    // darkens what they light, one such bone matrix the whole model.
+    std::wstring NonFiniteProblem() const
+    {
+        const MeshFilter& mesh = *m_pMesh;
+        const std::pair<const wchar_t*, long long> streams[] = {
+            {L"position", FirstNonFinite(mesh.m_Positions)},
+            {L"normal", FirstNonFinite(mesh.m_Normals)},
+            {L"binormal", FirstNonFinite(mesh.m_Binormals)},
+            {L"tangent", FirstNonFinite(mesh.m_Tangents)},
+            {L"colour", FirstNonFinite(mesh.m_Colors)},
+            {L"texture coordinate", FirstNonFinite(mesh.m_TexCoords)},
+            {L"blend index", FirstNonFinite(mesh.m_BlendIndices)},
+            {L"blend weight", FirstNonFinite(mesh.m_BlendWeights)},
+        };
+        for (const auto& [name, at] : streams)
+            if (at >= 0)
+                return L"a vertex is not a finite number (the " + std::wstring(name) + L" of vertex " +
+                       std::to_wstring(at) + L")";
+        for (const AnimationClip& clip : mesh.m_AnimationClips)
+        {
+            bool finite = std::isfinite(clip.Duration) && std::isfinite(clip.TicksPerSecond);
+            for (const AnimationKey& key : clip.Keys)
+                finite = finite && std::isfinite(key.Tick) && FirstNonFinite(key.BoneTransforms) < 0;
+            if (!finite)
+                return L"an animation value is not a finite number (in the clip \"" + clip.Name + L"\")";
+        }
+        return {};
     }
 
     bool Reject(const wchar_t* reason)

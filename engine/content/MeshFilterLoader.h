@@ -10,6 +10,8 @@ class BinaryReader;
 class MeshFilterLoader final : public ContentLoader<MeshFilter>
 {
 public:
+    MeshFilterLoader() : ContentLoader<MeshFilter>("mesh") {}
+
     // The file reader alone (no GPU): null on any failure, reported.
     static MeshFilter* ReadMesh(BinaryReader& reader, const std::wstring& path);
 

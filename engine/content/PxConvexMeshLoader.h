@@ -7,6 +7,9 @@ class PhysConvexMesh;
 // with the shapes made from them, like the triangle meshes.
 class PxConvexMeshLoader : public SharedContentLoader<PhysConvexMesh>
 {
+public:
+    PxConvexMeshLoader() : SharedContentLoader<PhysConvexMesh>("physics convex mesh") {}
+
 protected:
     std::unique_ptr<PhysConvexMesh> Create(const std::wstring& path) override;
 };

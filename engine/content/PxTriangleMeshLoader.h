@@ -9,6 +9,9 @@ class PhysTriangleMesh;
 // (ContentManager::LoadShared), so a mesh lives until its last shape is gone.
 class PxTriangleMeshLoader : public SharedContentLoader<PhysTriangleMesh>
 {
+public:
+    PxTriangleMeshLoader() : SharedContentLoader<PhysTriangleMesh>("physics triangle mesh") {}
+
 protected:
     std::unique_ptr<PhysTriangleMesh> Create(const std::wstring& path) override;
 };

@@ -13,6 +13,8 @@ template <class T>
 class SharedContentLoader : public ContentLoader<T>
 {
 public:
+    using ContentLoader<T>::ContentLoader;
+
     // Shared ownership of an item a loader of T made; null for null or any
     // other pointer.
     static std::shared_ptr<T> Share(const T* pContent)

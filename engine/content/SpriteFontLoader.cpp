@@ -27,7 +27,13 @@ SpriteFont* Refuse(const std::wstring& path, const wchar_t* message)
     return nullptr;
 }
 
-SpriteFont* Corrupted(const std::wstring& path) { return Refuse(path, L"corrupted file"); }
+// A block out of its place: which one stands where which was expected.
+SpriteFont* Corrupted(const std::wstring& path, int found, int expected, const wchar_t* pName)
+{
+    const std::wstring text = L"corrupted file (a block of type " + std::to_wstring(found) + L" stands where the " +
+                              pName + L" block, type " + std::to_wstring(expected) + L", belongs)";
+    return Refuse(path, text.c_str());
+}
 
 SpriteFont* Damaged(const std::wstring& path, const wchar_t* where)
 {
@@ -98,7 +104,7 @@ SpriteFont* SpriteFontLoader::ReadFont(BinaryReader& reader, const std::wstring&
     if (reader.Failed())
         return Damaged(path, L"the info block");
     if (type != InfoBlock)
-        return Corrupted(path);
+        return Corrupted(path, type, InfoBlock, L"info");
     pFont->m_FontSize = reader.Read<std::int16_t>();
     reader.Skip(12);
     pFont->m_FontName = reader.ReadNullString();
@@ -109,7 +115,7 @@ SpriteFont* SpriteFontLoader::ReadFont(BinaryReader& reader, const std::wstring&
     if (reader.Failed())
         return Damaged(path, L"the common block");
     if (type != CommonBlock)
-        return Corrupted(path);
+        return Corrupted(path, type, CommonBlock, L"common");
     reader.Skip(4);
     const std::uint16_t textureWidth = reader.Read<std::uint16_t>();
     const std::uint16_t textureHeight = reader.Read<std::uint16_t>();
@@ -128,7 +134,7 @@ SpriteFont* SpriteFontLoader::ReadFont(BinaryReader& reader, const std::wstring&
     if (reader.Failed())
         return Damaged(path, L"the pages block");
     if (type != PagesBlock)
-        return Corrupted(path);
+        return Corrupted(path, type, PagesBlock, L"pages");
     const std::wstring pageName = reader.ReadNullString();
     if (pageName.empty())
         return Refuse(path, L"SpriteFont (.fnt): Invalid Font Sprite [Empty]");
@@ -144,7 +150,7 @@ SpriteFont* SpriteFontLoader::ReadFont(BinaryReader& reader, const std::wstring&
     if (reader.Failed())
         return Damaged(path, L"the chars block");
     if (type != CharsBlock)
-        return Corrupted(path);
+        return Corrupted(path, type, CharsBlock, L"chars");
     const std::uint32_t recordCount = charsSize / CharRecordBytes;
     // A count the file cannot hold is refused before reading any record.
     if (recordCount > reader.GetRemaining() / CharRecordBytes)

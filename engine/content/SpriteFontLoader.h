@@ -11,6 +11,7 @@ class TextureData;
 class SpriteFontLoader final : public ContentLoader<SpriteFont>
 {
 public:
+    SpriteFontLoader() : ContentLoader<SpriteFont>("font") {}
     using PageLoader = TextureData* (*)(const std::wstring& texturePath);
 
     // Reads a font from an opened reader. Every size and count is checked

@@ -14,6 +14,8 @@ struct ImageData;
 class TextureDataLoader final : public ContentLoader<TextureData>
 {
 public:
+    TextureDataLoader() : ContentLoader<TextureData>("texture") {}
+
     // Creates the texture and its view from a decoded image; null (and the
     // HRESULT report) when the device refuses either.
     static TextureData* CreateTextureData(GpuDevice* pDevice, const ImageData& image);

@@ -90,7 +90,7 @@ FileReport::~FileReport()
     ToldFailure& told = ToldFailures()[m_Key];
     if (told.Text == now.Text && told.File == now.File)
     {
-        Logger::LogWarning(L"FileReport> " + WidenBytes(m_Kind) + L" " + m_Path +
+        Logger::LogWarning(L"FileReport> The " + WidenBytes(m_Kind) + L" " + m_Path +
                            L" fails as in an earlier load (unchanged; reported then)");
         return;
     }

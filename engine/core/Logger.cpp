@@ -3,10 +3,53 @@
 #include "engine/core/LogCollector.h"
 #include "engine/core/LogSink.h"
 #include "platform/errors/ErrorText.h"
+#include "platform/strings/WideString.h"
 #include "platform/window/MessageBox.h"
 
 #include <cstdarg>
 #include <cwchar>
+
+namespace
+{
+// What a box can hold: a box grows with its text and wraps nothing, and
+// one larger than the X server can make (a 100,000-character line, some
+// thousand lines) is never shown. Lines longer than any message's own are
+// wrapped, at a space when one is near; past the last line that fits on a
+// screen the rest is left to the log.
+std::wstring BoxText(const std::wstring& text)
+{
+    std::wstring box;
+    std::size_t at = 0;
+    std::size_t lines = 0;
+    bool done = false;
+    while (!done && lines < Logger::BoxLineCount)
+    {
+        std::size_t end = text.find(L'\n', at);
+        const bool broken = end != std::wstring::npos;
+        if (!broken)
+            end = text.size();
+        std::size_t next = end + 1;
+        done = !broken;
+        if (end - at > Logger::BoxLineLength)
+        {
+            end = at + Logger::BoxLineLength;
+            const std::size_t space = text.rfind(L' ', end);
+            if (space != std::wstring::npos && space > at + Logger::BoxLineLength / 2)
+                end = space;
+            next = text[end] == L' ' ? end + 1 : end;
+            done = false;
+        }
+        if (lines++ > 0)
+            box.push_back(L'\n');
+        box.append(text, at, end - at);
+        at = next;
+    }
+    if (!done && at < text.size())
+        box += L"\n[cut here: " + std::to_wstring(text.size() - at) +
+               L" more characters; the log holds the whole message]";
+    return box;
+}
+}
 
 LogSink* Logger::m_pSinks[2] = {nullptr, nullptr};
 wchar_t* Logger::m_pFormatBuffer = nullptr;
@@ -42,12 +85,15 @@ void Logger::Log(LogLevel level, const std::wstring& message)
     case LogLevel::FixMe: prefix = L"[FIX-ME]   "; break;
     default: break;
     }
-    const std::wstring line = prefix + message + L"\n";
+    // Names and paths in a message come from data: shown as their
+    // characters, never as controls for the terminal or the box.
+    const std::wstring shown = VisibleText(message);
+    const std::wstring line = prefix + shown + L"\n";
     for (LogSink* pSink : m_pSinks)
         if (pSink)
             pSink->Log(line);
     if (level == LogLevel::Error && m_Presenter)
-        m_Presenter(message, L"ERROR");
+        m_Presenter(BoxText(shown), L"ERROR");
 }
 
 void Logger::LogFormat(LogLevel level, const wchar_t* format, ...)

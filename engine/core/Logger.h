@@ -14,7 +14,11 @@ enum LogLevel : int
 };
 
 // Static logging. Each call builds one line (level prefix + message + "\n")
-// for the sinks; an ERROR also shows a modal box captioned "ERROR".
+// for the sinks; an ERROR also shows a modal box captioned "ERROR". Lines
+// and boxes show a message's characters (its bytes decoded as UTF-8) with
+// control characters escaped (VisibleText); a box shows at most
+// BoxLineCount lines of at most BoxLineLength characters and says where it
+// was cut, while the line keeps the whole message.
 // Wide printf rules apply to LogFormat: wide string arguments take %ls.
 class Logger final
 {
@@ -43,6 +47,8 @@ public:
     static MessageBoxPresenter GetMessageBoxPresenter();
 
     static constexpr int FormatBufferSize = 1024;
+    static constexpr std::size_t BoxLineLength = 400;
+    static constexpr std::size_t BoxLineCount = 50;
 
 private:
     static LogSink* m_pSinks[2];

@@ -6,7 +6,7 @@
 
 void StdErrSink::Log(const std::wstring& line)
 {
-    // Names and paths in a line are bytes, mostly UTF-8: shown as their characters.
-    const std::string text = ToUtf8(DecodeUtf8Bytes(line));
+    // The logger has decoded the line already (Logger::Log).
+    const std::string text = ToUtf8(line);
     std::fwrite(text.data(), 1, text.size(), stderr);
 }

@@ -1,6 +1,7 @@
 #include "engine/graphics/ModelComponent.h"
 
 #include "engine/content/ContentManager.h"
+#include "engine/content/ContentPath.h"
 #include "engine/content/MeshFilter.h"
 #include "engine/core/FileReport.h"
 #include "engine/core/GameTimer.h"
@@ -20,6 +21,7 @@
 #include "platform/effects/EffectTechnique.h"
 #include "platform/effects/EffectTypes.h"
 #include "platform/gpu/GpuDeviceContext.h"
+#include "platform/strings/WideString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +58,12 @@ void ModelComponent::SetMesh(const SceneContext& sceneContext, const std::wstrin
         if (!assetFile.empty())
         {
             const FileReport report("model mesh", assetFile);
-            Logger::LogWarning(L"ModelComponent::SetMesh() > Mesh file not found: " + assetFile);
+            const RegularFile::Status status = PathStatus(assetFile);
+            if (status != RegularFile::Status::Ok && status != RegularFile::Status::NotFound)
+                Logger::LogWarning(L"ModelComponent::SetMesh() > Mesh file " + assetFile + L" cannot be read: " +
+                                   WidenBytes(RegularFile::StatusText(status)));
+            else
+                Logger::LogWarning(L"ModelComponent::SetMesh() > Mesh file not found: " + assetFile);
         }
         return;
     }

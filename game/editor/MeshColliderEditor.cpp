@@ -50,7 +50,10 @@ void MeshColliderEditor::LoadReadPath()
 {
     // Said once per level load, however many colliders name the file.
     FileReport report("mesh collider", m_EditPath);
-    if (!IsPhysicsMeshFile(m_EditPath))
+    if (const std::wstring problem = UnreachableProblem(m_EditPath); !problem.empty())
+        Logger::LogWarning(L"[MeshColliderEditor] \"collPath\" " + m_EditPath + L" cannot be read (" + problem +
+                           L"): the collider gets a placeholder box");
+    else if (!IsPhysicsMeshFile(m_EditPath))
         Logger::LogWarning(L"[MeshColliderEditor] \"collPath\" " + m_EditPath +
                            L" names no existing .twpt file: the collider gets a placeholder box");
     else if (LoadMesh(m_EditPath))

@@ -10,6 +10,7 @@
 #include "game/json/JsonHelpers.h"
 #include "game/references/PendingReferences.h"
 #include "game/scene/FileScene.h"
+#include "game/scene/ReferenceReport.h"
 #include "game/scene/SceneDocument.h"
 #include "platform/strings/WideString.h"
 
@@ -90,7 +91,7 @@ GameObject* PrefabEditorWindow::Instantiate(const std::wstring& path)
             Logger::LogWarning(L"Prefab " + path + L" holds no \"GameObject\" object: nothing made");
     }
     // The instance's references resolve within the instance.
-    PendingReferences::Drain();
+    ReferenceReport::Tell(path, PendingReferences::Drain());
     PendingReferences::SetIdOffset(0);
     return pObject;
 }

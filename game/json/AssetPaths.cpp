@@ -1,7 +1,9 @@
 #include "game/json/AssetPaths.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/strings/WideString.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace
@@ -26,7 +28,13 @@ enum class Entry
     Other,
 };
 
-Entry EntryOf(std::wstring_view path)
+struct Found
+{
+    Entry Kind;
+    int Error; // why there is none, when Missing
+};
+
+Found EntryOf(std::wstring_view path)
 {
     // Data paths are opened by their bytes; a '\' in data means '/'.
     std::string bytes = NarrowBytes(path);
@@ -37,8 +45,8 @@ Entry EntryOf(std::wstring_view path)
     {
     };
     if (::stat(bytes.c_str(), &info) != 0)
-        return Entry::Missing;
-    return S_ISDIR(info.st_mode) ? Entry::Folder : Entry::Other;
+        return {Entry::Missing, errno};
+    return {S_ISDIR(info.st_mode) ? Entry::Folder : Entry::Other, 0};
 }
 }
 
@@ -49,7 +57,7 @@ bool IsValidFile(std::wstring_view path, std::initializer_list<std::wstring_view
     // A zero unit would cut the path short at the file system.
     if (path.find(L'\0') != std::wstring_view::npos)
         return extensionOnly;
-    return extensionOnly || EntryOf(path) == Entry::Other;
+    return extensionOnly || EntryOf(path).Kind == Entry::Other;
 }
 
 std::wstring ValidFileProblem(std::wstring_view path, std::initializer_list<std::wstring_view> extensions)
@@ -63,13 +71,27 @@ std::wstring ValidFileProblem(std::wstring_view path, std::initializer_list<std:
     }
     if (path.find(L'\0') != std::wstring_view::npos)
         return L"holds a zero character";
-    switch (EntryOf(path))
+    const Found found = EntryOf(path);
+    switch (found.Kind)
     {
-    case Entry::Missing: return L"not found";
+    case Entry::Missing:
+        // A loop of symbolic links, say, is no missing file.
+        return WidenBytes(RegularFile::StatusText(RegularFile::StatusOfError(found.Error)));
     case Entry::Folder: return L"names a folder";
     case Entry::Other: break;
     }
     return {};
+}
+
+std::wstring UnreachableProblem(std::wstring_view path)
+{
+    if (path.find(L'\0') != std::wstring_view::npos)
+        return {};
+    const Found found = EntryOf(path);
+    if (found.Kind != Entry::Missing)
+        return {};
+    const RegularFile::Status status = RegularFile::StatusOfError(found.Error);
+    return status == RegularFile::Status::NotFound ? std::wstring() : WidenBytes(RegularFile::StatusText(status));
 }
 
 bool IsModelFile(std::wstring_view path) { return IsValidFile(path, {L".twm"}, false); }

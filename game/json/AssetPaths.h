@@ -11,6 +11,10 @@ bool IsValidFile(std::wstring_view path, std::initializer_list<std::wstring_view
 // Why IsValidFile(path, extensions, false) fails, for a message ("not
 // found", "names a folder", ...); empty when it holds.
 std::wstring ValidFileProblem(std::wstring_view path, std::initializer_list<std::wstring_view> extensions);
+// Why the path leads to no entry though one may be there (a loop of
+// symbolic links, no permission to a folder on the way, a name too long),
+// for a message that must not say "not found"; empty otherwise.
+std::wstring UnreachableProblem(std::wstring_view path);
 
 bool IsModelFile(std::wstring_view path);                    // ".twm"
 bool IsTextureFile(std::wstring_view path);                  // ".png", ".jpg", ".dds"

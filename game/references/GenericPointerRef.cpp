@@ -54,7 +54,7 @@ void GenericPointerRef::Deserialize(GenericPointerRef& reference, std::string_vi
 {
     int id = 0;
     if (JsonReadInt(id, key, pMember))
-        PendingReferences::Add(&reference, PendingReferences::ApplyIdOffset(id), pOwner);
+        PendingReferences::Add(&reference, id, pOwner, key);
 }
 
 void GenericPointerRef::Serialize(const GenericPointerRef& reference, std::string_view key, rapidjson::Value& object,

@@ -12,9 +12,11 @@ class GenericPointerRef
 {
 public:
     // Point at the live component registered under id when it has the
-    // reference's type; otherwise at nothing.
-    virtual void Resolve(int id) = 0;
+    // reference's type; otherwise at nothing. True when it points at one.
+    virtual bool Resolve(int id) = 0;
     virtual void ClearCache() = 0;
+    // The kind of component the reference takes, in words ("sound").
+    virtual const char* GetTargetKind() const = 0;
     // The target's id, or -1 when the reference names no live target (its
     // lost target's id while WritingLostTargets is on).
     virtual int GetSerializedId() const = 0;

@@ -13,25 +13,32 @@ std::vector<PendingReferences::Entry>& PendingReferences::Queue()
     return queue;
 }
 
-void PendingReferences::Add(GenericPointerRef* pReference, int id, const BaseComponent* pOwner)
+void PendingReferences::Add(GenericPointerRef* pReference, int fileId, const BaseComponent* pOwner,
+                            std::string_view key)
 {
     if (pReference)
-        Queue().push_back(Entry{pReference, id, pOwner});
+        Queue().push_back(Entry{pReference, ApplyIdOffset(fileId), fileId, pOwner, std::string(key)});
 }
 
-void PendingReferences::Drain()
+std::vector<PendingReferences::WrongKind> PendingReferences::Drain()
 {
     // Taken out first: a Resolve that reads further files queues anew.
     std::vector<Entry> entries;
     entries.swap(Queue());
     const auto alive = [](const Entry& entry)
     { return !entry.pOwner || ReferenceType<BaseComponent>::IsRegistered(entry.pOwner); };
+    std::vector<WrongKind> wrong;
     for (const Entry& entry : entries)
-        if (alive(entry))
-            entry.pReference->Resolve(entry.Id);
+    {
+        if (!alive(entry) || entry.pReference->Resolve(entry.Id))
+            continue;
+        if (const BaseComponent* pFound = ReferenceType<BaseComponent>::GetById(entry.Id))
+            wrong.push_back({entry.pOwner, entry.Key, entry.FileId, pFound, entry.pReference->GetTargetKind()});
+    }
     for (const Entry& entry : entries)
         if (alive(entry))
             entry.pReference->ClearCache();
+    return wrong;
 }
 
 std::size_t PendingReferences::Count() { return Queue().size(); }

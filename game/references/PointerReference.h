@@ -35,7 +35,7 @@ public:
                ReferenceType<BaseComponent>::GetById(m_TargetId) == pBase;
     }
 
-    void Resolve(int id) override
+    bool Resolve(int id) override
     {
         Set(dynamic_cast<T*>(ReferenceType<BaseComponent>::GetById(id)));
         // A target that is not there keeps its id: Reattach may find it.
@@ -44,6 +44,7 @@ public:
             m_TargetId = id;
             m_HasTargetId = true;
         }
+        return m_pTarget != nullptr;
     }
     // Resolution keeps no per-type state between passes: nothing to release.
     void ClearCache() override {}
@@ -60,6 +61,13 @@ public:
             return false;
         m_pTarget = pTarget;
         return true;
+    }
+    const char* GetTargetKind() const override
+    {
+        if constexpr (requires { ReferenceClassName<T>::Words; })
+            return ReferenceClassName<T>::Words;
+        else
+            return "component"; // a type of a test, named nowhere else
     }
 
     // The picker of an inspector panel; always returns false. Drawing is the

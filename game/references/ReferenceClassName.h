@@ -1,24 +1,26 @@
 #pragma once
 
-// The class name a reference picker shows for its target type. Fixed texts:
-// typeid names differ between compilers ("14ModelComponent" with GCC).
+// The class name a reference picker shows for its target type, and the
+// kind of target in words for messages. Fixed texts: typeid names differ
+// between compilers ("14ModelComponent" with GCC).
 template <typename T>
 struct ReferenceClassName;
 
-#define TARNWICK_REFERENCE_CLASS_NAME(Type)                                                                            \
+#define TARNWICK_REFERENCE_CLASS_NAME(Type, InWords)                                                                   \
     class Type;                                                                                                        \
     template <>                                                                                                        \
     struct ReferenceClassName<Type>                                                                                    \
     {                                                                                                                  \
         static constexpr const char* Value = #Type;                                                                    \
+        static constexpr const char* Words = InWords;                                                                  \
     }
 
-TARNWICK_REFERENCE_CLASS_NAME(ModelComponent);
-TARNWICK_REFERENCE_CLASS_NAME(SpriteComponent);
-TARNWICK_REFERENCE_CLASS_NAME(TextComponent);
-TARNWICK_REFERENCE_CLASS_NAME(ControllerComponent);
-TARNWICK_REFERENCE_CLASS_NAME(TransformComponent);
-TARNWICK_REFERENCE_CLASS_NAME(SoundComponent);
-TARNWICK_REFERENCE_CLASS_NAME(RigidBodyComponent);
-TARNWICK_REFERENCE_CLASS_NAME(PlayerSpawnerComponent);
-TARNWICK_REFERENCE_CLASS_NAME(EventComponent);
+TARNWICK_REFERENCE_CLASS_NAME(ModelComponent, "model");
+TARNWICK_REFERENCE_CLASS_NAME(SpriteComponent, "sprite");
+TARNWICK_REFERENCE_CLASS_NAME(TextComponent, "text");
+TARNWICK_REFERENCE_CLASS_NAME(ControllerComponent, "controller");
+TARNWICK_REFERENCE_CLASS_NAME(TransformComponent, "transform");
+TARNWICK_REFERENCE_CLASS_NAME(SoundComponent, "sound");
+TARNWICK_REFERENCE_CLASS_NAME(RigidBodyComponent, "rigid body");
+TARNWICK_REFERENCE_CLASS_NAME(PlayerSpawnerComponent, "player spawner");
+TARNWICK_REFERENCE_CLASS_NAME(EventComponent, "event");

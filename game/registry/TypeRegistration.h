@@ -29,6 +29,7 @@ template <typename TComponent, typename TEditor>
 void Component(const std::string& key, ComponentCreator creator = &CreateDefault<TComponent, BaseComponent>)
 {
     ComponentRegistry::Register(key, creator);
+    ComponentRegistry::RegisterType(key, typeid(TComponent));
     EditorRegistry::Register(key, EditorTarget::Component, &CreateEditor<TComponent, BaseComponent, TEditor>);
 }
 

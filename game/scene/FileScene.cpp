@@ -18,6 +18,7 @@
 #include "game/registry/Editor.h"
 #include "game/registry/EditorRegistry.h"
 #include "game/scene/MaterialEntryReader.h"
+#include "game/scene/ReferenceReport.h"
 #include "game/scene/SceneDocument.h"
 #include "game/scene/SceneMaterials.h"
 #include "platform/physics/PhysScene.h"
@@ -564,6 +565,7 @@ void FileScene::LoadScene()
     // Each load reports the files that fail in it once, and tries again
     // those that failed before.
     FileReport::BeginLoad();
+    ReferenceReport::BeginLoad();
     const std::wstring widePath = WidenBytes(m_ScenePath);
     if (m_HasText && m_TextPath == m_ScenePath)
     {
@@ -572,7 +574,10 @@ void FileScene::LoadScene()
     }
     if (!IsJsonFile(widePath, false))
     {
-        Logger::LogWarning(L"Scene file doesn't exist: " + widePath);
+        if (const std::wstring problem = UnreachableProblem(widePath); !problem.empty())
+            Logger::LogWarning(L"Scene file " + widePath + L" cannot be read: " + problem);
+        else
+            Logger::LogWarning(L"Scene file doesn't exist: " + widePath);
         return;
     }
     std::string reason;
@@ -637,7 +642,7 @@ void FileScene::LoadSceneText(const std::string& text, const std::wstring& wideP
                 LoadGameObject(it->value, nullptr, false);
     }
 
-    PendingReferences::Drain();
+    ReferenceReport::Tell(widePath, PendingReferences::Drain());
     m_IsLoaded = true;
 
     // The roots that were there before (the default camera) too.

@@ -57,7 +57,7 @@ bool PrefabCopyLimit::Allows(const std::string& path)
     if (copies.Objects < MaxLiveObjects)
         return true;
     const std::wstring widePath = WidenBytes(path);
-    const FileReport report("prefab copies", widePath);
+    const FileReport report("self-copying prefab", widePath);
     Logger::LogWarning(L"Prefab file " + widePath + L" keeps making copies of itself: no more are made while its " +
                        std::to_wstring(copies.Objects) + L" copied objects live");
     return false;

@@ -10,6 +10,7 @@
 #include "game/references/PendingReferences.h"
 #include "game/scene/FileScene.h"
 #include "game/scene/PrefabCopyLimit.h"
+#include "game/scene/ReferenceReport.h"
 #include "game/scene/SceneDocument.h"
 #include "platform/strings/WideString.h"
 
@@ -62,7 +63,10 @@ void PrefabReference::Load(const std::string& path)
     {
         // A level that names a missing prefab would otherwise spawn nothing
         // without a word.
-        Logger::LogWarning(L"Prefab file doesn't exist or is not a .json file: " + widePath);
+        if (const std::wstring problem = UnreachableProblem(widePath); !problem.empty())
+            Logger::LogWarning(L"Prefab file " + widePath + L" cannot be read: " + problem);
+        else
+            Logger::LogWarning(L"Prefab file doesn't exist or is not a .json file: " + widePath);
         if (!m_IsLoaded)
             m_Path = path;
         return;
@@ -132,7 +136,7 @@ GameObject* PrefabReference::Instantiate(const XMFLOAT3& position, GameObject* p
     }
     // The instance's references resolve within the instance, and only then
     // do its inspectors (and editor-only components) go.
-    PendingReferences::Drain();
+    ReferenceReport::Tell(WidenBytes(m_Path), PendingReferences::Drain());
     PendingReferences::SetIdOffset(0);
     if (pScene->IsLoaded() && !pScene->IsEditingMode())
         pScene->DeleteInspectors(true);

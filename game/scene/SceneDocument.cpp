@@ -124,6 +124,23 @@ std::string FileProblem(const std::string& path)
 
 namespace SceneDocument
 {
+std::string TextProblem(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (text.empty())
+        return "empty";
+    if (first == std::string::npos)
+        return "only white space";
+    rapidjson::Reader reader;
+    rapidjson::BaseReaderHandler<> ignore;
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    const rapidjson::ParseResult result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, ignore);
+    if (result.IsError())
+        return std::string("does not parse: ") + rapidjson::GetParseError_En(result.Code()) + " (at byte " +
+               std::to_string(result.Offset()) + ")";
+    return text[first] == '{' ? std::string() : "holds no JSON object";
+}
+
 ParseOutcome ParseCounted(const std::string& text, rapidjson::Document& document, const std::wstring& fileName,
                           LevelBudget::Grant* pHeld)
 {

@@ -22,6 +22,10 @@ enum class ParseOutcome
     OverBudget, // the level's budget of parsed files told (once per load)
 };
 
+// Why a file's text holds no level or prefab, found without building a
+// document: "empty", "only white space", "does not parse: ... (at byte N)"
+// or "holds no JSON object"; empty when it parses to an object.
+std::string TextProblem(const std::string& text);
 // Parses without recursion (a deeply nested file cannot exhaust the stack).
 // Text that does not parse, or whose root is no object, is reported as an
 // ERROR naming the file, the error and its byte offset. What the parse

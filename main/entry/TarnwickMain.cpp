@@ -2,13 +2,18 @@
 #include "engine/core/Logger.h"
 #include "engine/core/StdErrSink.h"
 #include "main/MainGame.h"
+#include "platform/window/TerminationDeadline.h"
 #include "platform/window/Window.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
 int main(int, char**)
 {
+    // SIGTERM and SIGINT end the game within 2 s: in order when its frame
+    // loop answers, else by the signal once the grace time is over.
+    TerminationDeadline::Install(std::chrono::milliseconds(1500));
     Logger::Initialize();
     // Standard error is this platform's debugger channel: every line the
     // engine logs, from the first, is readable there.

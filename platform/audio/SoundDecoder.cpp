@@ -10,6 +10,7 @@
 namespace
 {
 constexpr long long kChunk = 4096;
+constexpr int MaxChannels = 64;
 
 bool IsFloatSource(int format)
 {
@@ -53,7 +54,10 @@ SoundResult SoundDecoder::Open(const char* pPath, bool forceMono)
     case RegularFile::Status::NotFound: return SOUND_ERR_FILE_NOTFOUND;
     case RegularFile::Status::NotRegular: return SOUND_ERR_FILE_NOTREGULAR;
     case RegularFile::Status::TooLarge: return SOUND_ERR_FILE_TOOLARGE;
-    case RegularFile::Status::ReadError: return SOUND_ERR_FILE_BAD;
+    case RegularFile::Status::NoAccess: return SOUND_ERR_FILE_NOACCESS;
+    case RegularFile::Status::LinkLoop: return SOUND_ERR_FILE_LINKLOOP;
+    case RegularFile::Status::NameTooLong: return SOUND_ERR_FILE_NAMETOOLONG;
+    case RegularFile::Status::ReadError: return SOUND_ERR_FILE_READ;
     }
 
     SF_INFO format{};
@@ -61,15 +65,30 @@ SoundResult SoundDecoder::Open(const char* pPath, bool forceMono)
     if (!pFile)
     {
         ::close(fd);
-        return SOUND_ERR_FORMAT;
+        // An unknown or unsupported kind of file is no damage; a file of a
+        // known kind that the library cannot read through is.
+        switch (sf_error(nullptr))
+        {
+        case SF_ERR_UNRECOGNISED_FORMAT:
+        case SF_ERR_UNSUPPORTED_ENCODING: return SOUND_ERR_FORMAT;
+        case SF_ERR_SYSTEM: return SOUND_ERR_FILE_READ;
+        default: return SOUND_ERR_FILE_BAD;
+        }
     }
-    // Header values come from the file: refuse what no real sound has.
-    if (format.channels < 1 || format.channels > 64 || format.samplerate < 1000 || format.samplerate > 384000 ||
-        format.frames < 0)
+    // Header values come from the file. Channels and rates past these are
+    // valid sounds, but more than are played; a negative length is damage.
+    SoundResult refusal = SOUND_OK;
+    if (format.channels < 1 || format.frames < 0)
+        refusal = SOUND_ERR_FILE_BAD;
+    else if (format.channels > MaxChannels)
+        refusal = SOUND_ERR_CHANNELS;
+    else if (format.samplerate < 1000 || format.samplerate > 384000)
+        refusal = SOUND_ERR_SAMPLERATE;
+    if (refusal != SOUND_OK)
     {
         sf_close(pFile);
         ::close(fd);
-        return SOUND_ERR_FILE_BAD;
+        return refusal;
     }
     m_pFile = pFile;
     m_Fd = fd;

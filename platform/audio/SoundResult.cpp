@@ -18,6 +18,12 @@ const wchar_t* const kTexts[SOUND_RESULT_COUNT] = {
     L"The audio library reported an internal error.",
     L"The sound file is not a regular file (a folder, FIFO or device).",
     L"The sound file is larger than the limit for sound files.",
+    L"The sound file cannot be read: permission denied.",
+    L"The sound file's path is a loop of symbolic links.",
+    L"The sound file's name is too long for the file system.",
+    L"The sound file could not be read.",
+    L"The sound file has more channels than are played (at most 64).",
+    L"The sound file's sample rate is outside what is played (1,000 to 384,000 Hz).",
 };
 }
 

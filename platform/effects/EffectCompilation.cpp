@@ -3,12 +3,16 @@
 #include "platform/effects/EffectCache.h"
 #include "platform/effects/EffectCompiler.h"
 #include "platform/effects/EffectCompilerProcess.h"
+#include "platform/strings/WideString.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -36,7 +40,18 @@ State& Shared()
     return state;
 }
 
-bool Executable(const std::string& path) { return !path.empty() && ::access(path.c_str(), X_OK) == 0; }
+bool Executable(const std::string& path) { return EffectCompilation::HelperProblem(path).empty(); }
+
+// Where the helper stands beside this program; empty when unknown.
+std::string BesideTheProgram()
+{
+    char self[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (n <= 0)
+        return {};
+    const std::string path(self, static_cast<std::size_t>(n));
+    return path.substr(0, path.find_last_of('/') + 1) + "tarnwick_fxc";
+}
 
 std::size_t Bytes(int megabytes) { return megabytes > 0 ? static_cast<std::size_t>(megabytes) << 20 : 0; }
 
@@ -45,8 +60,13 @@ std::unique_ptr<EffectCompilerProcess> MakeHelper(const EffectCompileOptions& o)
     std::vector<std::string> command =
         o.HelperCommand.empty() ? EffectCompilation::DefaultHelperCommand() : o.HelperCommand;
     if (command.empty())
-        std::fprintf(stderr, "tarnwick_fxc was not found beside the program: effects are compiled in a copy of the "
-                             "program\n");
+    {
+        const std::string beside = BesideTheProgram();
+        const std::string why =
+            beside.empty() ? "tarnwick_fxc was not found beside the program" : EffectCompilation::HelperProblem(beside);
+        std::fprintf(stderr, "%s: effects are compiled in a copy of the program\n",
+                     ToUtf8(VisibleText(WidenBytes(why))).c_str());
+    }
     return std::make_unique<EffectCompilerProcess>(std::move(command), Bytes(o.MemoryLimitMb));
 }
 
@@ -65,8 +85,9 @@ bool CompileApart(State& s, const std::string& source, const std::string& name, 
     s.Counts.HelperStarts += s.Helper->Starts() - starts;
     if (!ok && s.Helper->Unusable() && !s.Helper->IsCopy())
     {
+        // The attempt names paths: their control characters shown as escapes.
         std::fprintf(stderr, "tarnwick_fxc cannot be used, effects are compiled in a copy of the program: %s",
-                     attempt.c_str());
+                     ToUtf8(VisibleText(WidenBytes(attempt))).c_str());
         s.Helper = std::make_unique<EffectCompilerProcess>(std::vector<std::string>{}, Bytes(o.MemoryLimitMb));
         attempt.clear();
         ok = s.Helper->Compile(source, name, out, attempt, o.StepTimeLimitMs, o.StartTimeLimitMs);
@@ -79,17 +100,25 @@ bool CompileApart(State& s, const std::string& source, const std::string& name, 
 }
 }
 
+std::string EffectCompilation::HelperProblem(const std::string& path)
+{
+    struct stat info = {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? path + " was not found"
+                                                   : path + " cannot be reached (" + std::strerror(errno) + ")";
+    if (S_ISDIR(info.st_mode))
+        return path + " is a folder, not the compiler helper";
+    if (!S_ISREG(info.st_mode))
+        return path + " is not a regular file";
+    if (::access(path.c_str(), X_OK) != 0)
+        return path + " is there but not executable (" + std::strerror(errno) + ")";
+    return {};
+}
+
 std::vector<std::string> EffectCompilation::DefaultHelperCommand()
 {
-    char self[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (n > 0)
-    {
-        std::string path(self, static_cast<std::size_t>(n));
-        path = path.substr(0, path.find_last_of('/') + 1) + "tarnwick_fxc";
-        if (Executable(path))
-            return {path};
-    }
+    if (const std::string path = BesideTheProgram(); !path.empty() && Executable(path))
+        return {path};
 #ifdef TARNWICK_FXC_BUILD_PATH
     if (Executable(TARNWICK_FXC_BUILD_PATH))
         return {TARNWICK_FXC_BUILD_PATH};

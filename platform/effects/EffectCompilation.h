@@ -59,6 +59,9 @@ public:
     static void SetOptions(const EffectCompileOptions& options);
     static EffectCompileCounts Counts();
     static std::vector<std::string> DefaultHelperCommand();
+    // Why the helper at path cannot be started ("PATH was not found",
+    // "PATH is there but not executable (...)"); empty when it can.
+    static std::string HelperProblem(const std::string& path);
     // Ends the helper process; the next compile starts one again.
     static void StopHelper();
 };

@@ -22,10 +22,7 @@ const char* KindOf(mode_t mode)
     return "not a plain file";
 }
 
-RegularFile::Status StatusOfErrno(int error)
-{
-    return error == ENOENT || error == ENOTDIR ? RegularFile::Status::NotFound : RegularFile::Status::ReadError;
-}
+RegularFile::Status StatusOfErrno(int error) { return RegularFile::StatusOfError(error); }
 
 // Closes the descriptor on every way out.
 class FileDescriptor
@@ -147,6 +144,20 @@ RegularFile::Status RegularFile::Read(const std::string& path, std::size_t maxBy
     return ReadInto(path, maxBytes, bytes);
 }
 
+RegularFile::Status RegularFile::StatusOfError(int error)
+{
+    switch (error)
+    {
+    case ENOENT:
+    case ENOTDIR: return Status::NotFound;
+    case EACCES:
+    case EPERM: return Status::NoAccess;
+    case ELOOP: return Status::LinkLoop;
+    case ENAMETOOLONG: return Status::NameTooLong;
+    default: return Status::ReadError;
+    }
+}
+
 std::string RegularFile::StatusText(Status status, const std::string& path)
 {
     switch (status)
@@ -155,6 +166,9 @@ std::string RegularFile::StatusText(Status status, const std::string& path)
     case Status::NotFound: return "not found";
     case Status::TooLarge: return "larger than the limit for its kind";
     case Status::ReadError: return "could not be read";
+    case Status::NoAccess: return "not readable (permission denied)";
+    case Status::LinkLoop: return "a loop of symbolic links";
+    case Status::NameTooLong: return "a name too long for the file system";
     case Status::NotRegular: break;
     }
     struct stat info = {};

@@ -16,10 +16,13 @@ public:
     enum class Status
     {
         Ok,
-        NotFound,   // no such file (or a folder on the way is missing)
-        NotRegular, // a folder, FIFO, socket or device
-        TooLarge,   // larger than the limit the caller gave
-        ReadError,  // opened, but reading failed (permissions, I/O)
+        NotFound,    // no such file (or a folder on the way is missing)
+        NotRegular,  // a folder, FIFO, socket or device
+        TooLarge,    // larger than the limit the caller gave
+        ReadError,   // opened, but reading failed (I/O)
+        NoAccess,    // permission denied (to the file or a folder on the way)
+        LinkLoop,    // symbolic links that lead back to themselves
+        NameTooLong, // a name longer than the file system takes
     };
 
     // Limits for the kinds of file the game reads; each is far above the
@@ -40,6 +43,8 @@ public:
     // Ok when the path names a regular file no larger than maxBytes; its
     // size is stored. Nothing is read, and a FIFO is not opened.
     static Status Check(const std::string& path, std::size_t maxBytes, std::size_t* pSize = nullptr);
+    // The status of a failed open, stat or access for its errno.
+    static Status StatusOfError(int error);
     // A short reason for a message: "not a regular file (a FIFO)".
     static std::string StatusText(Status status, const std::string& path = {});
 };

@@ -1,6 +1,7 @@
 #include "platform/image/DdsImage.h"
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -36,6 +37,21 @@ constexpr std::uint32_t FormatRgba8 = 28;
 
 const HRESULT InvalidData = HResultFromWin32(ERROR_INVALID_DATA);
 const HRESULT NotSupported = HResultFromWin32(ERROR_NOT_SUPPORTED);
+
+HRESULT Refuse(HRESULT hr, std::string* pReason, const std::string& reason)
+{
+    if (pReason)
+        *pReason = reason;
+    return hr;
+}
+
+std::string Count(std::uint64_t value)
+{
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
 
 struct PixelFormat
 {
@@ -392,10 +408,11 @@ Header ReadHeader(const std::uint8_t* h)
 
 // The DX10 extension header: format, dimension and array size. A 1D texture
 // takes a height of 1.
-HRESULT ReadDx10Layout(const std::uint8_t* pData, std::size_t size, Header& header, DdsLayout& layout)
+HRESULT ReadDx10Layout(const std::uint8_t* pData, std::size_t size, Header& header, DdsLayout& layout,
+                       std::string* pReason)
 {
     if (size < layout.DataOffset + Dx10HeaderSize)
-        return InvalidData;
+        return Refuse(InvalidData, pReason, "the file ends inside its DX10 header");
     const std::uint8_t* x = pData + layout.DataOffset;
     layout.Source.Format = ReadU32(x);
     const std::uint32_t dimension = ReadU32(x + 4);
@@ -403,17 +420,22 @@ HRESULT ReadDx10Layout(const std::uint8_t* pData, std::size_t size, Header& head
     layout.ArraySize = ReadU32(x + 12);
     layout.DataOffset += Dx10HeaderSize;
     if (dimension == Dimension3D)
-        return NotSupported;
+        return Refuse(NotSupported, pReason, "a volume texture, which this reader does not take");
     if (dimension != Dimension1D && dimension != Dimension2D)
-        return InvalidData;
+        return Refuse(InvalidData, pReason,
+                      "its DX10 header names no texture dimension (" + std::to_string(dimension) + ")");
     if (dimension == Dimension1D)
         header.Height = 1;
     if (layout.ArraySize == 0)
-        return InvalidData;
+        return Refuse(InvalidData, pReason, "its DX10 header claims an array of 0 textures");
     if (misc & Dx10MiscCube)
     {
-        if (dimension != Dimension2D || layout.ArraySize > ImageLimits::MaxArraySize / 6)
-            return InvalidData;
+        if (dimension != Dimension2D)
+            return Refuse(InvalidData, pReason, "a cube map that is not two-dimensional");
+        if (layout.ArraySize > ImageLimits::MaxArraySize / 6)
+            return Refuse(InvalidData, pReason,
+                          "it claims " + Count(layout.ArraySize) + " cube maps, more than the limit of " +
+                              Count(ImageLimits::MaxArraySize / 6));
         layout.IsCube = true;
         layout.ArraySize *= 6;
     }
@@ -427,28 +449,60 @@ HRESULT ReadDx10Layout(const std::uint8_t* pData, std::size_t size, Header& head
 
 // A file without the DX10 header: the format from its pixel format, a cube
 // from its caps.
-HRESULT ReadLegacyLayout(const Header& header, DdsLayout& layout)
+HRESULT ReadLegacyLayout(const Header& header, DdsLayout& layout, std::string* pReason)
 {
     if (header.Caps2 & Caps2Volume)
-        return NotSupported;
+        return Refuse(NotSupported, pReason, "a volume texture, which this reader does not take");
     if (!LegacyFormat(header.Format, layout.Source))
-        return NotSupported;
+        return Refuse(NotSupported, pReason, "its pixel format is not one this reader takes");
     if (header.Caps2 & Caps2Cubemap)
     {
         // Partial cube maps have no texture form.
         if ((header.Caps2 & Caps2AllFaces) != Caps2AllFaces)
-            return NotSupported;
+        {
+            int faces = 0;
+            for (std::uint32_t bit = 0x400; bit <= 0x8000; bit <<= 1)
+                faces += (header.Caps2 & bit) ? 1 : 0;
+            return Refuse(NotSupported, pReason,
+                          "a cube map with " + std::to_string(faces) + " of its 6 faces, which has no texture form");
+        }
         layout.IsCube = true;
         layout.ArraySize = 6;
     }
     return S_OK;
 }
 
+// What a payload too short for its header holds against what it needs.
+std::string ShortPayload(const Header& header, const DdsLayout& layout, std::uint32_t mipLevels, std::size_t size)
+{
+    bool block = false;
+    const std::uint64_t bytes = ImageFormatBytes(layout.Source.Format, &block);
+    const std::uint64_t texelBytes = layout.Source.Convert == Conversion::None ? bytes : layout.Source.SourceBytes;
+    std::uint64_t needed = 0;
+    std::uint64_t width = header.Width;
+    std::uint64_t height = header.Height;
+    for (std::uint32_t mip = 0; mip < mipLevels; ++mip)
+    {
+        needed += block ? ((width + 3) / 4) * ((height + 3) / 4) * bytes : width * height * texelBytes;
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
+    }
+    needed *= layout.ArraySize;
+    std::string what = Count(header.Width) + " x " + Count(header.Height);
+    if (layout.IsCube)
+        what += layout.ArraySize > 6 ? " cube maps (" + Count(layout.ArraySize / 6) + ")" : " cube map";
+    else if (layout.ArraySize > 1)
+        what += " array of " + Count(layout.ArraySize);
+    what += mipLevels > 1 ? " with " + Count(mipLevels) + " mip levels" : "";
+    return "the file is cut short: its header's " + what + " needs " + Count(needed) +
+           " bytes of texels, the file holds " + Count(size - layout.DataOffset);
+}
+
 // Every subresource laid out, slice by slice and mip by mip, before anything
 // is allocated; InvalidData when the image would pass the limit or the file
 // is too short for it. imageBytes: what the image holds in all.
 HRESULT LayOutSubresources(const Header& header, const DdsLayout& layout, std::uint32_t mipLevels, std::size_t size,
-                           ImageData& image, std::uint64_t& imageBytes)
+                           ImageData& image, std::uint64_t& imageBytes, std::string* pReason)
 {
     bool block = false;
     const std::uint32_t bytes = ImageFormatBytes(layout.Source.Format, &block);
@@ -479,8 +533,12 @@ HRESULT LayOutSubresources(const Header& header, const DdsLayout& layout, std::u
             sub.Offset = static_cast<std::size_t>(imageBytes);
             imageBytes += sub.SlicePitch;
             fileBytes += block ? sub.SlicePitch : static_cast<std::uint64_t>(width) * fileTexelBytes * height;
-            if (imageBytes > ImageLimits::MaxBytes || fileBytes > size - layout.DataOffset)
-                return InvalidData;
+            if (imageBytes > ImageLimits::MaxBytes)
+                return Refuse(InvalidData, pReason,
+                              "its texels would take more than the limit of " + Count(ImageLimits::MaxBytes >> 20) +
+                                  " MiB");
+            if (fileBytes > size - layout.DataOffset)
+                return Refuse(InvalidData, pReason, ShortPayload(header, layout, mipLevels, size));
             image.Subresources.push_back(sub);
             width = width > 1 ? width / 2 : 1;
             height = height > 1 ? height / 2 : 1;
@@ -507,37 +565,53 @@ void CopyTexels(const std::uint8_t* pSource, const SourceFormat& source, ImageDa
 }
 }
 
-HRESULT LoadDdsFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image)
+HRESULT LoadDdsFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image, std::string* pReason)
 {
     image = ImageData();
-    if (!pData || size < 4 + HeaderSize || ReadU32(pData) != DdsMagic)
-        return InvalidData;
+    if (!pData || size < 4 || ReadU32(pData) != DdsMagic)
+        return Refuse(InvalidData, pReason, "not a DDS file (no \"DDS \" at its start)");
+    if (size < 4 + HeaderSize)
+        return Refuse(InvalidData, pReason, "the file ends inside its header");
     Header header = ReadHeader(pData + 4);
     if (header.Size != HeaderSize || header.Format.Size != PixelFormatSize)
-        return InvalidData;
+        return Refuse(InvalidData, pReason, "its header gives sizes no DDS header has");
 
     DdsLayout layout;
     const bool dx10 = (header.Format.Flags & PfFourCC) && header.Format.FourCC == FourCC('D', 'X', '1', '0');
-    if (const HRESULT hr = dx10 ? ReadDx10Layout(pData, size, header, layout) : ReadLegacyLayout(header, layout);
+    if (const HRESULT hr =
+            dx10 ? ReadDx10Layout(pData, size, header, layout, pReason) : ReadLegacyLayout(header, layout, pReason);
         FAILED(hr))
         return hr;
 
     if (ImageFormatBytes(layout.Source.Format, nullptr) == 0)
-        return NotSupported;
-    if (header.Width == 0 || header.Height == 0 || header.Width > ImageLimits::MaxDimension ||
-        header.Height > ImageLimits::MaxDimension || layout.ArraySize > ImageLimits::MaxArraySize)
-        return InvalidData;
+        return Refuse(NotSupported, pReason,
+                      "its format (" + std::to_string(layout.Source.Format) + ") is not one this reader takes");
+    if (header.Width == 0 || header.Height == 0)
+        return Refuse(InvalidData, pReason,
+                      "it claims a size of " + Count(header.Width) + " x " + Count(header.Height));
+    if (header.Width > ImageLimits::MaxDimension || header.Height > ImageLimits::MaxDimension)
+        return Refuse(InvalidData, pReason,
+                      "it claims " + Count(header.Width) + " x " + Count(header.Height) + " texels, more than " +
+                          Count(ImageLimits::MaxDimension) + " a side");
+    if (layout.ArraySize > ImageLimits::MaxArraySize)
+        return Refuse(InvalidData, pReason,
+                      "it claims an array of " + Count(layout.ArraySize) + " textures, more than the limit of " +
+                          Count(ImageLimits::MaxArraySize));
     if (layout.IsCube && header.Width != header.Height)
-        return InvalidData;
+        return Refuse(InvalidData, pReason,
+                      "a cube map whose faces are not square (" + Count(header.Width) + " x " + Count(header.Height) +
+                          ")");
     const std::uint32_t mipLevels = (header.Flags & FlagMipCount) && header.MipCount > 0 ? header.MipCount : 1;
-    if (mipLevels > MaxMipLevels(header.Width, header.Height))
-        return InvalidData;
+    if (const std::uint32_t most = MaxMipLevels(header.Width, header.Height); mipLevels > most)
+        return Refuse(InvalidData, pReason,
+                      "it claims " + Count(mipLevels) + " mip levels, more than the " + std::to_string(most) + " a " +
+                          Count(header.Width) + " x " + Count(header.Height) + " texture has");
 
     std::uint64_t imageBytes = 0;
-    if (FAILED(LayOutSubresources(header, layout, mipLevels, size, image, imageBytes)))
+    if (const HRESULT hr = LayOutSubresources(header, layout, mipLevels, size, image, imageBytes, pReason); FAILED(hr))
     {
         image = ImageData();
-        return InvalidData;
+        return hr;
     }
     image.Format = layout.Source.Format;
     image.Width = header.Width;
@@ -558,5 +632,5 @@ HRESULT LoadDdsFromFile(const std::string& path, ImageData& image, std::string* 
         image = ImageData();
         return HResultFromWin32(ERROR_FILE_NOT_FOUND);
     }
-    return LoadDdsFromMemory(bytes.data(), bytes.size(), image);
+    return LoadDdsFromMemory(bytes.data(), bytes.size(), image, pReason);
 }

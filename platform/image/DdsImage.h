@@ -7,8 +7,10 @@
 // header (any DXGI format with a known size), with mip chains, arrays and
 // cube maps. Packed 16/24-bit and BGR(A/X) layouts are widened to RGBA8.
 // A header that does not agree with the data fails; nothing is allocated
-// before the sizes are checked against the bytes present.
-HRESULT LoadDdsFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image);
+// before the sizes are checked against the bytes present. What is wrong
+// with a file that fails goes to *pReason, when given.
+HRESULT LoadDdsFromMemory(const std::uint8_t* pData, std::size_t size, ImageData& image,
+                          std::string* pReason = nullptr);
 // A file that cannot be read fails with its reason in *pReason, when given.
 HRESULT LoadDdsFromFile(const std::string& path, ImageData& image, std::string* pReason = nullptr);
 

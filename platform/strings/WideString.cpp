@@ -89,6 +89,38 @@ std::wstring DecodeUtf8Bytes(std::wstring_view text)
     return out;
 }
 
+namespace
+{
+bool IsHidden(std::uint32_t c)
+{
+    if (c == '\n' || c == '\t')
+        return false;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+}
+
+std::wstring VisibleText(std::wstring_view text)
+{
+    const std::wstring decoded = DecodeUtf8Bytes(text);
+    std::wstring out;
+    out.reserve(decoded.size());
+    static constexpr wchar_t Digits[] = L"0123456789abcdef";
+    for (const wchar_t unit : decoded)
+    {
+        const auto c = static_cast<std::uint32_t>(unit);
+        if (!IsHidden(c))
+        {
+            out.push_back(unit);
+            continue;
+        }
+        const bool wide = c > 0xFF;
+        out += wide ? L"\\u" : L"\\x";
+        for (int shift = wide ? 12 : 4; shift >= 0; shift -= 4)
+            out.push_back(Digits[(c >> shift) & 0xF]);
+    }
+    return out;
+}
+
 std::string ToUtf8(std::wstring_view text)
 {
     std::string out;

@@ -110,7 +110,7 @@ void ShowMessageBox(const std::wstring& text, const std::wstring& caption)
     if (g_Signal != 0)
         return;
     const TerminationWatch watch;
-    // Names and paths in a message are bytes, mostly UTF-8: shown as their characters.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ToUtf8(caption).c_str(), ToUtf8(DecodeUtf8Bytes(text)).c_str(),
-                             nullptr);
+    // The text is shown as given: the logger decodes a message's bytes and
+    // makes its control characters visible (VisibleText).
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ToUtf8(caption).c_str(), ToUtf8(text).c_str(), nullptr);
 }

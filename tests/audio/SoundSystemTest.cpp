@@ -413,6 +413,19 @@ TEST_F(SoundSystemTest, ALongSoundStreamsFromItsFileAndPlaysAtOnce)
     EXPECT_EQ(SOUND_OK, pGone->Release()) << "released while its peak is measured";
 }
 
+namespace
+{
+// A 16-bit PCM WAV file of 4 frames of silence: valid whatever it claims.
+std::string PcmWav(std::uint16_t channels, std::uint32_t rate)
+{
+    const auto u16 = [](std::uint32_t v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; };
+    const auto u32 = [&](std::uint32_t v) { return u16(v & 0xFFFF) + u16(v >> 16); };
+    const std::uint32_t data = 4u * channels * 2u;
+    return "RIFF" + u32(36 + data) + "WAVEfmt " + u32(16) + u16(1) + u16(channels) + u32(rate) +
+           u32(rate * channels * 2u) + u16(channels * 2u) + u16(16) + "data" + u32(data) + std::string(data, '\0');
+}
+}
+
 TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
 {
     TempFolder folder;
@@ -445,11 +458,23 @@ TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
     ASSERT_TRUE(folder.Write("huge.wav", "RIFF"));
     std::filesystem::resize_file(huge, RegularFile::SoundLimit + 1, error); // sparse: no disk taken
     ASSERT_FALSE(error) << error.message();
+    // Valid sounds, but more channels or another rate than are played.
+    const std::string wide = folder.File("wide.wav");
+    ASSERT_TRUE(folder.Write("wide.wav", PcmWav(255, 48000)));
+    const std::string slow = folder.File("slow.wav");
+    ASSERT_TRUE(folder.Write("slow.wav", PcmWav(1, 500)));
+    // A path that leads back to itself is no missing file.
+    const std::string loop = folder.File("loop.wav");
+    std::filesystem::create_symlink(loop, loop, error);
+    ASSERT_FALSE(error) << error.message();
     const struct
     {
         const char* pPath;
         SoundResult result;
     } cases[] = {
+        {wide.c_str(), SOUND_ERR_CHANNELS},
+        {slow.c_str(), SOUND_ERR_SAMPLERATE},
+        {loop.c_str(), SOUND_ERR_FILE_LINKLOOP},
         {"Resources/Sounds/Missing.wav", SOUND_ERR_FILE_NOTFOUND},
         {"", SOUND_ERR_FILE_NOTFOUND},
         {"Resources/Sounds", SOUND_ERR_FILE_NOTREGULAR},
@@ -458,7 +483,7 @@ TEST_F(SoundSystemTest, BadFilesAreRefusedWithTheirReason)
         {huge.c_str(), SOUND_ERR_FILE_TOOLARGE},
         {garbage.c_str(), SOUND_ERR_FORMAT},
         {empty.c_str(), SOUND_ERR_FORMAT},
-        {cutOgg.c_str(), SOUND_ERR_FORMAT},
+        {cutOgg.c_str(), SOUND_ERR_FILE_BAD}, // a known kind of file, cut short
         {nullptr, SOUND_ERR_INVALID_PARAM},
     };
     for (const auto& c : cases)

@@ -1,7 +1,12 @@
 #include "engine/content/ContentManager.h"
 #include "engine/content/ContentPath.h"
 #include "engine/content/MeshFilterLoader.h"
+#include "engine/content/SpriteFont.h"
+#include "engine/content/TextureData.h"
 #include "engine/core/FileReport.h"
+#include "platform/effects/Effect.h"
+#include "platform/physics/PhysConvexMesh.h"
+#include "platform/physics/PhysTriangleMesh.h"
 #include "tests/support/LogCapture.h"
 
 #include <cstdio>
@@ -26,6 +31,9 @@ std::vector<std::wstring> g_Requested;
 
 class FakeLoader final : public ContentLoader<FakeItem>
 {
+public:
+    FakeLoader() : ContentLoader<FakeItem>("fake item") {}
+
 protected:
     FakeItem* LoadContent(const std::wstring& path) override
     {
@@ -45,6 +53,7 @@ protected:
 class KeptLoader final : public ContentLoader<OtherItem>
 {
 public:
+    KeptLoader() : ContentLoader<OtherItem>("kept item") {}
     static inline OtherItem Item;
 
 protected:
@@ -188,4 +197,40 @@ TEST(FileCheckScope, AnswersEachPathFromItsFirstLook)
     EXPECT_TRUE(IsRegularFile(widePath));
     EXPECT_EQ(std::remove(file.c_str()), 0);
     EXPECT_EQ(rmdir(folder.c_str()), 0);
+}
+
+// What is said about a file names its kind in words, as a reader of the log
+// knows it, never a compiler's name for the type ("11TextureData").
+TEST_F(ContentManagerTest, FailuresNameTheKindOfFileInWords)
+{
+    ContentManager::Initialize(nullptr);
+    const struct
+    {
+        const wchar_t* pKind;
+        const wchar_t* pPath;
+        void (*load)(const std::wstring& path);
+    } cases[] = {
+        {L"effect", L"Resources/Effects/Missing.fx", [](const std::wstring& p) { ContentManager::Load<Effect>(p); }},
+        {L"mesh", L"Resources/Meshes/Missing.twm", [](const std::wstring& p) { ContentManager::Load<MeshFilter>(p); }},
+        {L"texture", L"Resources/Textures/Missing.dds",
+         [](const std::wstring& p) { ContentManager::Load<TextureData>(p); }},
+        {L"physics triangle mesh", L"Resources/Meshes/Missing.twpt",
+         [](const std::wstring& p) { ContentManager::Load<PhysTriangleMesh>(p); }},
+        {L"physics convex mesh", L"Resources/Meshes/Missing.twpt",
+         [](const std::wstring& p) { ContentManager::Load<PhysConvexMesh>(p); }},
+        {L"font", L"Resources/Fonts/Missing.fnt", [](const std::wstring& p) { ContentManager::Load<SpriteFont>(p); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pKind);
+        FileReport::BeginLoad();
+        c.load(c.pPath);
+        // A later load where the file fails the same way says so in a line.
+        FileReport::BeginLoad();
+        LogCapture log;
+        c.load(c.pPath);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0], std::wstring(L"[WARNING] FileReport> The ") + c.pKind + L" " + c.pPath +
+                                      L" fails as in an earlier load (unchanged; reported then)\n");
+    }
 }

@@ -3,6 +3,7 @@
 #include "tests/content/DdsBytes.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -118,7 +119,9 @@ TEST(DdsImage, CompressedArraysAndCubes)
     EXPECT_TRUE(image.IsCube);
 }
 
-TEST(DdsImage, DamagedHeadersFail)
+// Each damaged header fails with a reason that says what is wrong, never
+// the bare code alone ("The data is invalid.").
+TEST(DdsImage, DamagedHeadersFailWithTheirReason)
 {
     struct Case
     {
@@ -126,51 +129,73 @@ TEST(DdsImage, DamagedHeadersFail)
         DdsHeader header;
         std::size_t dataBytes;
         HRESULT expected;
+        const char* reason;
     };
     const HRESULT bad = HResultFromWin32(ERROR_INVALID_DATA);
     const HRESULT unsupported = HResultFromWin32(ERROR_NOT_SUPPORTED);
     std::vector<Case> cases;
-    auto add = [&](const char* name, std::size_t bytes, HRESULT expected) -> DdsHeader& {
-        return cases.emplace_back(Case{name, DdsHeader(), bytes, expected}).header;
+    auto add = [&](const char* name, std::size_t bytes, HRESULT expected, const char* reason) -> DdsHeader& {
+        return cases.emplace_back(Case{name, DdsHeader(), bytes, expected, reason}).header;
     };
-    add("truncated data", 63, bad);
-    add("zero width", 64, bad).Width = 0;
-    add("huge width", 64, bad).Width = 1u << 20;
-    add("mip count beyond the chain", 1024, bad).MipCount = 40;
-    add("header size", 64, bad).HeaderSize = 100;
-    add("unknown fourcc", 64, unsupported) = []
+    add("truncated data", 63, bad,
+        "the file is cut short: its header's 4 x 4 needs 64 bytes of texels, the file holds 63");
+    add("zero width", 64, bad, "it claims a size of 0 x 4").Width = 0;
+    add("huge width", 64, bad, "it claims 1,048,576 x 4 texels, more than 16,384 a side").Width = 1u << 20;
+    add("mip count beyond the chain", 1024, bad, "it claims 40 mip levels, more than the 3 a 4 x 4 texture has")
+        .MipCount = 40;
+    {
+        DdsHeader& h = add("65535 mip levels", 1 << 18, bad,
+                           "it claims 65,535 mip levels, more than the 9 a 256 x 256 texture has");
+        h.Width = h.Height = 256;
+        h.MipCount = 65535;
+    }
+    {
+        DdsHeader& h = add("a mip chain beyond the data", 256 * 256 * 4, bad,
+                           "the file is cut short: its header's 256 x 256 with 9 mip levels needs 349,524 bytes of "
+                           "texels, the file holds 262,144");
+        h.Width = h.Height = 256;
+        h.MipCount = 9;
+    }
+    add("header size", 64, bad, "its header gives sizes no DDS header has").HeaderSize = 100;
+    add("unknown fourcc", 64, unsupported, "its pixel format is not one this reader takes") = []
     {
         DdsHeader h;
         h.PfFlags = 4;
         h.FourCC = DdsHeader::Code("ABCD");
         return h;
     }();
-    add("partial cube", 64 * 6, unsupported).Caps2 = 0x200 | 0x400;
-    add("volume", 64, unsupported).Caps2 = 0x200000;
-    add("odd masks", 64, unsupported).Masks[0] = 0xf0;
+    add("partial cube", 64 * 6, unsupported, "a cube map with 1 of its 6 faces, which has no texture form").Caps2 =
+        0x200 | 0x400;
+    add("cube cut short", 64 * 3, bad,
+        "the file is cut short: its header's 4 x 4 cube map needs 384 bytes of texels, the file holds 192")
+        .Caps2 = 0x200 | 0xFC00;
+    add("volume", 64, unsupported, "a volume texture, which this reader does not take").Caps2 = 0x200000;
+    add("odd masks", 64, unsupported, "its pixel format is not one this reader takes").Masks[0] = 0xf0;
     {
-        DdsHeader& h = add("huge array", 64, bad);
+        DdsHeader& h = add("huge array", 64, bad, "it claims an array of 4,294,967,295 textures, more than the limit");
         h.Dx10 = true;
         h.ArraySize = 0xFFFFFFFFu;
     }
     {
-        DdsHeader& h = add("huge cube array", 64, bad);
+        DdsHeader& h = add("huge cube array", 64, bad, "it claims 715,827,883 cube maps, more than the limit of 341");
         h.Dx10 = true;
         h.Misc = 4;
         h.ArraySize = 0x2AAAAAABu; // times six wraps in 32 bits
     }
     {
-        DdsHeader& h = add("array beyond the data", 64 * 2, bad);
+        DdsHeader& h = add("array beyond the data", 64 * 2, bad,
+                           "the file is cut short: its header's 4 x 4 array of 1,000 needs 64,000 bytes of texels, "
+                           "the file holds 128");
         h.Dx10 = true;
         h.ArraySize = 1000;
     }
     {
-        DdsHeader& h = add("unknown dxgi format", 64, unsupported);
+        DdsHeader& h = add("unknown dxgi format", 64, unsupported, "its format (200) is not one this reader takes");
         h.Dx10 = true;
         h.DxgiFormat = 200;
     }
     {
-        DdsHeader& h = add("3D texture", 64, unsupported);
+        DdsHeader& h = add("3D texture", 64, unsupported, "a volume texture, which this reader does not take");
         h.Dx10 = true;
         h.Dimension = 4;
     }
@@ -179,12 +204,16 @@ TEST(DdsImage, DamagedHeadersFail)
         ByteWriter w = c.header.Write();
         w.Zeros(c.dataBytes);
         ImageData image;
-        EXPECT_EQ(Load(w, image), c.expected) << c.name;
+        std::string reason;
+        EXPECT_EQ(LoadDdsFromMemory(w.Bytes().data(), w.Size(), image, &reason), c.expected) << c.name;
+        EXPECT_TRUE(reason.starts_with(c.reason)) << c.name << ": " << reason;
         EXPECT_TRUE(image.Pixels.empty()) << c.name;
     }
     ImageData image;
     const std::uint8_t notDds[] = {'P', 'N', 'G', ' '};
-    EXPECT_EQ(LoadDdsFromMemory(notDds, sizeof(notDds), image), bad);
+    std::string reason;
+    EXPECT_EQ(LoadDdsFromMemory(notDds, sizeof(notDds), image, &reason), bad);
+    EXPECT_EQ(reason, "not a DDS file (no \"DDS \" at its start)");
 }
 
 TEST(StbImage, PicturesAndTgaDecodeToRgba8)

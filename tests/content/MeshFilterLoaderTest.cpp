@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -271,4 +273,67 @@ TEST(MeshFilter, OversizedBufferIsNotAllocated)
     EXPECT_FALSE(mesh.BuildVertexData(32, {{VertexSemantic::POSITION, 6, 0, 12}}, data));
     EXPECT_TRUE(data.empty());
     EXPECT_TRUE(log.Contains(L"[WARNING] MeshFilter::BuildVertexBuffer() > Failed to allocate the required memory!"));
+}
+
+// A number that is not finite anywhere the file gives values (one NaN
+// position makes triangles vanish, one NaN normal darkens what it lights)
+// refuses the mesh with one message naming the file and the value.
+TEST(MeshFilterLoader, NonFiniteValuesAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        int block;
+        int width; // floats per vertex
+        float bad;
+        const wchar_t* pReason;
+    } streams[] = {
+        {2, 3, nan, L"the position of vertex 1"},    {2, 3, inf, L"the position of vertex 1"},
+        {2, 3, -inf, L"the position of vertex 1"},   {4, 3, nan, L"the normal of vertex 1"},
+        {5, 3, inf, L"the binormal of vertex 1"},    {6, 3, nan, L"the tangent of vertex 1"},
+        {7, 4, nan, L"the colour of vertex 1"},      {8, 2, -inf, L"the texture coordinate of vertex 1"},
+        {9, 4, nan, L"the blend index of vertex 1"}, {10, 4, inf, L"the blend weight of vertex 1"},
+    };
+    for (const auto& s : streams)
+    {
+        for (int component = 0; component < s.width; ++component)
+        {
+            SCOPED_TRACE(std::to_string(s.block) + " " + std::to_string(component));
+            ByteWriter w = Triangle();
+            const auto floats = static_cast<std::uint32_t>(3 * s.width);
+            w.Block(s.block, floats * 4);
+            for (std::uint32_t i = 0; i < floats; ++i)
+                w.F32(i == static_cast<std::uint32_t>(s.width + component) ? s.bad : 0.5f);
+            w.End();
+            LogCapture log;
+            EXPECT_FALSE(Read(w));
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0], std::wstring(L"[WARNING] MeshFilterLoader::LoadContent() > Damaged TWM file: a "
+                                                   L"vertex is not a finite number (") +
+                                          s.pReason + L").\n\tFile: \"fixture.twm\"\n");
+        }
+    }
+    // The values of an animation clip: its times and its bone matrices.
+    const auto clip = [](float duration, float ticks, float tick, float matrixValue)
+    {
+        ByteWriter c;
+        c.Version().Block(11, 0).U16(1).I8(4).Text("Walk").F32(duration).F32(ticks).U16(1).F32(tick).U16(1);
+        for (int i = 0; i < 16; ++i)
+            c.F32(i == 7 ? matrixValue : 1.0f);
+        return c.End();
+    };
+    for (const ByteWriter& w : {clip(nan, 25, 0, 1), clip(10, inf, 0, 1), clip(10, 25, nan, 1), clip(10, 25, 0, -inf)})
+    {
+        LogCapture log;
+        EXPECT_FALSE(Read(w));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find(L"an animation value is not a finite number (in the clip \"Walk\")"),
+                  std::wstring::npos)
+            << log.Lines()[0];
+    }
+    // Large finite values are numbers like any other.
+    ByteWriter big = Triangle();
+    big.Block(2, 36).Floats({3e38f, -3e38f, 0, 0, 0, 0, 1e-45f, 0, 0}).End();
+    EXPECT_TRUE(Read(big));
 }

@@ -199,3 +199,33 @@ TEST_F(EffectCacheTest, TheFolderFollowsXdgCacheHomeElseHome)
         unsetenv("HOME");
 }
 }
+
+// Why a helper cannot be started says what is wrong with the file there: one
+// that is there but may not be run is no missing one.
+TEST(EffectCompilation, AHelperThatCannotStartIsNamedWithWhy)
+{
+    const TestFolder folder("effect_helper");
+    const fs::path script = folder.Write("runnable", "#!/bin/sh\n");
+    const fs::path plain = folder.Write("plain", "#!/bin/sh\n");
+    std::error_code error;
+    fs::permissions(script, fs::perms::owner_all, error);
+    ASSERT_FALSE(error) << error.message();
+    fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write, error);
+    ASSERT_FALSE(error) << error.message();
+    const fs::path loop = folder.Path() / "loop";
+    fs::create_symlink(loop, loop, error);
+    ASSERT_FALSE(error) << error.message();
+    const struct
+    {
+        fs::path path;
+        std::string problem;
+    } cases[] = {
+        {script, ""},
+        {plain, plain.string() + " is there but not executable (Permission denied)"},
+        {folder.Path() / "missing", (folder.Path() / "missing").string() + " was not found"},
+        {folder.Path(), folder.Path().string() + " is a folder, not the compiler helper"},
+        {loop, loop.string() + " cannot be reached (Too many levels of symbolic links)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EffectCompilation::HelperProblem(c.path.string()), c.problem) << c.path;
+}

@@ -191,13 +191,21 @@ TEST(SpriteFontLoader, BrokenFilesGiveOneErrorAndNoFont)
         "negative version", [](FntFile& f) { f.Version = -3; },
         L"SpriteFontLoader::LoadContent > Only .fnt version 3 is supported");
     add(
-        "info type", [](FntFile& f) { f.BlockTypes[0] = 2; }, L"SpriteFontLoader::LoadContent > corrupted file");
+        "info type", [](FntFile& f) { f.BlockTypes[0] = 2; },
+        L"SpriteFontLoader::LoadContent > corrupted file (a block of type 2 stands where the info block, type 1, "
+        L"belongs)");
     add(
-        "common type", [](FntFile& f) { f.BlockTypes[1] = 3; }, L"SpriteFontLoader::LoadContent > corrupted file");
+        "common type", [](FntFile& f) { f.BlockTypes[1] = 3; },
+        L"SpriteFontLoader::LoadContent > corrupted file (a block of type 3 stands where the common block, type 2, "
+        L"belongs)");
     add(
-        "pages type", [](FntFile& f) { f.BlockTypes[2] = 4; }, L"SpriteFontLoader::LoadContent > corrupted file");
+        "pages type", [](FntFile& f) { f.BlockTypes[2] = 4; },
+        L"SpriteFontLoader::LoadContent > corrupted file (a block of type 4 stands where the pages block, type 3, "
+        L"belongs)");
     add(
-        "chars type", [](FntFile& f) { f.BlockTypes[3] = 5; }, L"SpriteFontLoader::LoadContent > corrupted file");
+        "chars type", [](FntFile& f) { f.BlockTypes[3] = 5; },
+        L"SpriteFontLoader::LoadContent > corrupted file (a block of type 5 stands where the chars block, type 4, "
+        L"belongs)");
     add(
         "two pages", [](FntFile& f) { f.PageCount = 2; },
         L"SpriteFontLoader::LoadContent > SpriteFont (.fnt): Only one texture per font allowed");

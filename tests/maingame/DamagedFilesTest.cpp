@@ -20,10 +20,12 @@
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -102,6 +104,46 @@ std::string CutTga()
     return bytes + std::string(100, '\x7f');
 }
 
+// Little-endian bytes of a value.
+template <class T>
+std::string Bytes(T value)
+{
+    std::string bytes(sizeof(T), '\0');
+    std::memcpy(bytes.data(), &value, sizeof(T));
+    return bytes;
+}
+
+// A triangle mesh whose second position is not a number.
+std::string NanMesh()
+{
+    std::string mesh = std::string("\x01\x01\x01", 3) + Bytes<std::uint32_t>(10) + "\x01n" + Bytes<std::uint32_t>(3) +
+                       Bytes<std::uint32_t>(0) + "\x02" + Bytes<std::uint32_t>(36);
+    for (int i = 0; i < 9; ++i)
+        mesh += Bytes(i == 4 ? std::numeric_limits<float>::quiet_NaN() : 0.5f);
+    return mesh + std::string(1, '\0');
+}
+
+// A 4 x 4 RGBA8 DDS header claiming 65,535 mip levels, and its top level.
+std::string MipClaimDds()
+{
+    std::string dds = "DDS " + Bytes<std::uint32_t>(124) + Bytes<std::uint32_t>(0x21007) + Bytes<std::uint32_t>(4) +
+                      Bytes<std::uint32_t>(4) + Bytes<std::uint32_t>(0) + Bytes<std::uint32_t>(0) +
+                      Bytes<std::uint32_t>(65535) + std::string(44, '\0');
+    for (std::uint32_t value : {32u, 0x41u, 0u, 32u, 0xffu, 0xff00u, 0xff0000u, 0xff000000u, 0x1000u, 0u, 0u, 0u, 0u})
+        dds += Bytes(value);
+    return dds + std::string(64, '\x7f');
+}
+
+// A WAV file of 255 channels, 4 frames of silence.
+std::string WideWav()
+{
+    const std::uint32_t data = 4 * 255 * 2;
+    return "RIFF" + Bytes<std::uint32_t>(36 + data) + "WAVEfmt " + Bytes<std::uint32_t>(16) + Bytes<std::uint16_t>(1) +
+           Bytes<std::uint16_t>(255) + Bytes<std::uint32_t>(48000) + Bytes<std::uint32_t>(48000 * 255 * 2) +
+           Bytes<std::uint16_t>(255 * 2) + Bytes<std::uint16_t>(16) + "data" + Bytes<std::uint32_t>(data) +
+           std::string(data, '\0');
+}
+
 struct DamagedFile
 {
     const char* pKind;
@@ -134,15 +176,19 @@ TEST(DamagedFiles, EveryFileThatDoesNotLoadIsNamedOnStandardError)
         {"mesh", "missing.twm", std::nullopt, model, "Mesh file not found"},
         {"mesh", "empty.twm", "", model, "Damaged TWM file: the file ends inside the version bytes"},
         {"mesh", "damaged.twm", twm, model, "Damaged TWM file: a stream is longer than the rest of the file"},
+        {"mesh", "nan.twm", NanMesh(), model, "a vertex is not a finite number (the position of vertex 1)"},
         {"texture", "missing.png", std::nullopt, sprite, "ContentManager> File not found!"},
         {"texture", "empty.png", "", sprite, "LoadFromWICFile Failed!"},
         {"texture", "cut.tga", CutTga(), sprite, "the picture is cut short"},
+        {"texture", "mips.dds", MipClaimDds(), sprite,
+         "it claims 65,535 mip levels, more than the 3 a 4 x 4 texture has"},
         {"texture", "bomb.bmp", FileBytes("tests/data/images/claims_16384_squared.bmp"), sprite,
          "more than the limit of 256 MiB"},
         {"texture", "bomb.tga", FileBytes("tests/data/images/claims_16384_squared.tga"), sprite,
          "more than the limit of 256 MiB"},
         {"sound", "missing.wav", std::nullopt, sound, "Cannot load the sound file"},
         {"sound", "empty.wav", "", sound, "Cannot load the sound file"},
+        {"sound", "wide.wav", WideWav(), sound, "has more channels than are played"},
         {"sound", "cut.ogg", FileBytes("Resources/Sounds/Music.ogg").substr(0, 1000), sound,
          "Cannot load the sound file"},
         {"physics mesh", "missing.twpt", std::nullopt, collider, "names no existing .twpt file"},
@@ -197,11 +243,13 @@ enum class Hostile
     DevZero,
     Folder,
     TooLarge,
+    LinkLoop,
 };
 
 // A FIFO blocks whoever opens it for reading, /dev/zero (a link to it is
-// enough) never ends, a folder is no file, and a file past its kind's limit
-// is refused before it is read (a sparse one takes no disk).
+// enough) never ends, a folder is no file, a file past its kind's limit
+// is refused before it is read (a sparse one takes no disk), and a link to
+// itself leads nowhere, though it is there.
 bool MakeHostile(const TempFolder& folder, const std::string& name, Hostile kind, std::size_t limit)
 {
     const std::filesystem::path path = folder.Path() / name;
@@ -216,6 +264,7 @@ bool MakeHostile(const TempFolder& folder, const std::string& name, Hostile kind
             return false;
         std::filesystem::resize_file(path, limit + 1, error);
         return !error;
+    case Hostile::LinkLoop: std::filesystem::create_symlink(path, path, error); return !error;
     }
     return false;
 }
@@ -235,55 +284,58 @@ TEST(DamagedFiles, SpecialFilesAreRefusedAtOnceWithOneMessageNamingFileAndReason
         const char* pExtension;
         const char* pComponents; // ID and PATH are filled in
         std::size_t limit;
-        const char* pReasons[4]; // per Hostile
+        const char* pReasons[5]; // per Hostile
     } kinds[] = {
         {"prefab",
          ".json",
          R"("KillPlayer": {"id": ID, "DeathPrefab": "PATH"})",
          Text,
-         {"(a FIFO)", "(a character device)", "doesn't exist or is not a .json file", "larger than the limit"}},
+         {"(a FIFO)", "(a character device)", "doesn't exist or is not a .json file", "larger than the limit",
+          "a loop of symbolic links"}},
         {"picture",
          ".png",
          R"("Sprite": {"id": ID, "SpriteAsset": "PATH"})",
          ImageLimits::MaxBytes,
-         {"(a FIFO)", "(a character device)", "(a folder)", "larger than the limit"}},
+         {"(a FIFO)", "(a character device)", "(a folder)", "larger than the limit", "a loop of symbolic links"}},
         {"dds",
          ".dds",
          R"("Sprite": {"id": ID, "SpriteAsset": "PATH"})",
          ImageLimits::MaxBytes,
-         {"(a FIFO)", "(a character device)", "(a folder)", "larger than the limit"}},
+         {"(a FIFO)", "(a character device)", "(a folder)", "larger than the limit", "a loop of symbolic links"}},
         {"font",
          ".fnt",
          R"("Text": {"id": ID, "FontAsset": "PATH", "Text": "x"})",
          Binary,
-         {"(a FIFO)", "(a character device)", "(a folder)", "larger than the limit"}},
+         {"(a FIFO)", "(a character device)", "(a folder)", "larger than the limit", "a loop of symbolic links"}},
         {"mesh",
          ".twm",
          R"("Model": {"id": ID, "AssetFile": "PATH"})",
          Binary,
-         {"(a FIFO)", "(a character device)", "Mesh file not found", "larger than the limit"}},
+         {"(a FIFO)", "(a character device)", "Mesh file not found", "larger than the limit",
+          "a loop of symbolic links"}},
         {"collider",
          ".twpt",
          R"("RigidBody": {"id": ID, "isStatic": true}, "MeshCollider": {"id": 1ID, "collPath": "PATH"})",
          Binary,
-         {"(a FIFO)", "(a character device)", "names no existing .twpt file", "larger than the limit"}},
+         {"(a FIFO)", "(a character device)", "names no existing .twpt file", "larger than the limit",
+          "a loop of symbolic links"}},
         {"sound3d",
          ".wav",
          R"("Sound": {"id": ID, "SoundAsset": "PATH", "Is3D": true})",
          RegularFile::SoundLimit,
-         {notRegular, notRegular, notRegular, "larger than the limit"}},
+         {notRegular, notRegular, notRegular, "larger than the limit", "a loop of symbolic links"}},
         {"music",
          ".ogg",
          R"("Sound": {"id": ID, "SoundAsset": "PATH", "Is3D": false})",
          RegularFile::SoundLimit,
-         {notRegular, notRegular, notRegular, "larger than the limit"}},
+         {notRegular, notRegular, notRegular, "larger than the limit", "a loop of symbolic links"}},
     };
-    const char* variants[] = {"fifo", "zero", "folder", "large"};
+    const char* variants[] = {"fifo", "zero", "folder", "large", "loop"};
     TempFolder folder;
     std::string objects;
     int id = 100;
     for (const auto& kind : kinds)
-        for (int variant = 0; variant < 4; ++variant)
+        for (int variant = 0; variant < 5; ++variant)
         {
             const std::string name = std::string(kind.pKind) + "_" + variants[variant] + kind.pExtension;
             ASSERT_TRUE(MakeHostile(folder, name, static_cast<Hostile>(variant), kind.limit)) << name;
@@ -296,7 +348,7 @@ TEST(DamagedFiles, SpecialFilesAreRefusedAtOnceWithOneMessageNamingFileAndReason
 
     const std::vector<std::string> messages = Messages(RunGame(folder.File("level.json"), 10));
     for (const auto& kind : kinds)
-        for (int variant = 0; variant < 4; ++variant)
+        for (int variant = 0; variant < 5; ++variant)
         {
             const std::string name = std::string(kind.pKind) + "_" + variants[variant] + kind.pExtension;
             SCOPED_TRACE(name);
@@ -556,4 +608,58 @@ TEST(DamagedFiles, ALevelAnEventCannotLoadIsNamedOnceAndTheLevelGoesOn)
         EXPECT_EQ(naming[0], "[WARNING] EventLoadScene> Level " + path + " is not loaded (" + entry.pReason +
                                  "): the current level goes on\n");
     }
+}
+
+// A reference whose id names a component of the wrong kind is left empty, as
+// the id rule says, and one WARNING per load names the file, the holder, the
+// key and the id: the game state's player spawner naming a transform leaves
+// the level without a player. A prefab spawned every frame with such a
+// reference is named once in the load, with the prefab's own file and id.
+// Ids that name nothing, and an event chained to itself (the right kind),
+// are no such fault.
+TEST(DamagedFiles, AReferenceOfTheWrongKindIsNamedOncePerLoad)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("spawned.json", R"({"GameObject": {"name": "Spawned",
+        "EventPause": {"id": 20, "ChainEvent": 21}, "Transform": {"id": 21}}})"));
+    const std::string prefab = folder.File("spawned.json");
+    ASSERT_TRUE(folder.Write("level.json", R"({"Materials": {}, "GameObjects": {
+        "state": {"name": "State", "GameState": {"id": 1, "PlayerSpawner": 3}},
+        "marker": {"name": "Marker", "Transform": {"id": 3}},
+        "spawner": {"name": "Spawner", "PlayerSpawner": {"id": 4, "RespawnPoint": 4, "OnDeathEvent": 3}},
+        "loop": {"name": "Loop", "EventPause": {"id": 6, "ChainEvent": 6}},
+        "gone": {"name": "Gone", "EventPause": {"id": 7, "ChainEvent": 999}},
+        "spawn": {"name": "Spawn", "Transform": {"id": 10},
+                  "EventSpawnPrefab": {"id": 8, "SpawnPoint": 10, "Prefab": ")" +
+                                               prefab + R"("},
+                  "AfterTimeEvent": {"id": 9, "Event": 8, "EventTime": 0, "Repeat": true}}}})"));
+    const std::string level = folder.File("level.json");
+    // 30 frames: the start-up load and its reload.
+    const std::vector<std::string> messages = Messages(RunGame(level, 30));
+    const std::string head = "[WARNING] ReferenceReport> File ";
+    const std::string tail = ": the reference is left empty\n";
+    const std::string expected[] = {
+        head + level +
+            ": the reference \"PlayerSpawner\" of the GameState component of object \"State\" names id 3, the "
+            "Transform component of object \"Marker\", which is not a player spawner" +
+            tail,
+        head + level +
+            ": the reference \"OnDeathEvent\" of the PlayerSpawner component of object \"Spawner\" names id 3, the "
+            "Transform component of object \"Marker\", which is not an event" +
+            tail,
+        head + level +
+            ": the reference \"RespawnPoint\" of the PlayerSpawner component of object \"Spawner\" names id 4, its "
+            "own holder, which is not a transform" +
+            tail,
+        head + prefab +
+            ": the reference \"ChainEvent\" of the EventPause component of object \"Spawned\" names id 21, the "
+            "Transform component of object \"Spawned\", which is not an event" +
+            tail,
+    };
+    for (const std::string& message : expected)
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), message), 2) << message;
+    std::size_t named = 0;
+    for (const std::string& message : messages)
+        named += message.find("ReferenceReport>") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(named, 2 * std::size(expected));
 }

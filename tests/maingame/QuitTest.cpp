@@ -6,7 +6,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sndfile.h>
 #include <string>
 #include <vector>
@@ -106,4 +108,144 @@ TEST(TarnwickQuit, ClosingEndsTheGameWhileItStartsOrDecodes)
         EXPECT_EQ(run.Status, 0) << run.Errors;
         EXPECT_EQ(run.Errors.find("[ERROR]"), std::string::npos) << run.Errors;
     }
+}
+
+namespace
+{
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The default material's effect with a pixel shader that loops up to 2e9
+// times a pixel: it compiles, and the first draw with it does not end for
+// minutes on a software renderer, nor can it be interrupted.
+const char* const EndlessEffect = R"(float4x4 gWorld : WORLD;
+float4x4 gWorldViewProj : WORLDVIEWPROJECTION;
+Texture2D gDiffuseMap;
+SamplerState samLinear
+{
+    Filter = MIN_MAG_MIP_LINEAR;
+};
+struct VS_INPUT
+{
+    float3 pos : POSITION;
+    float3 normal : NORMAL;
+    float2 texCoord : TEXCOORD;
+};
+struct VS_OUTPUT
+{
+    float4 pos : SV_POSITION;
+    float3 normal : NORMAL;
+    float2 texCoord : TEXCOORD;
+};
+VS_OUTPUT VS(VS_INPUT input)
+{
+    VS_OUTPUT output;
+    output.pos = mul(float4(input.pos, 1.0f), gWorldViewProj);
+    output.normal = mul(input.normal, (float3x3)gWorld);
+    output.texCoord = input.texCoord;
+    return output;
+}
+float4 PS(VS_OUTPUT input) : SV_TARGET
+{
+    float value = input.texCoord.x;
+    [loop] for (int i = 0; i < 2000000000; ++i)
+        value = frac(value * 1.618034f + input.normal.x);
+    return float4(gDiffuseMap.Sample(samLinear, input.texCoord).rgb * value, 1.0f);
+}
+technique11 Default
+{
+    pass P0
+    {
+        SetVertexShader(CompileShader(vs_4_0, VS()));
+        SetGeometryShader(NULL);
+        SetPixelShader(CompileShader(ps_4_0, PS()));
+    }
+}
+)";
+}
+
+// SIGTERM and SIGINT (Ctrl+C in a terminal) end the game soon, whatever it is
+// doing: while it plays, it shuts down in order and ends successfully; while
+// its main thread is stuck in a draw that does not end, the signal ends it.
+// The bound only tells a hang (the game went on after the signal) from an
+// end; the deadline itself is 1.5 s.
+TEST(TarnwickQuit, ATerminationSignalEndsTheGameWhateverItIsDoing)
+{
+    std::string why;
+    ASSERT_TRUE(OwnXServer::Start(why)) << why;
+    const struct
+    {
+        const char* pWhat;
+        bool endless;
+    } cases[] = {{"while it plays", false}, {"while a draw does not end", true}};
+    constexpr auto HangBound = std::chrono::seconds(10);
+    for (const auto& c : cases)
+        for (const int signal : {SIGTERM, SIGINT})
+        {
+            SCOPED_TRACE(std::string(c.pWhat) + (signal == SIGTERM ? ", SIGTERM" : ", SIGINT"));
+            TempFolder folder;
+            std::error_code error;
+            std::filesystem::copy("Resources", folder.Path() / "Resources", std::filesystem::copy_options::recursive,
+                                  error);
+            ASSERT_FALSE(error) << error.message();
+            if (c.endless)
+            {
+                ASSERT_TRUE(folder.Write("Resources/Effects/PosNormTex3D.fx", EndlessEffect));
+            }
+            // The shipped level, with a last object of an unknown type: its
+            // warning tells that the level has been read.
+            std::string level = ReadAll("Resources/Scenes/Startup.json");
+            const std::size_t objectsEnd = level.rfind('}', level.rfind('}') - 1);
+            ASSERT_NE(objectsEnd, std::string::npos);
+            level.insert(objectsEnd, R"(, "zzRead": {"name": "Read", "ReadToHere": {}})");
+            ASSERT_TRUE(folder.Write("Resources/Scenes/Startup.json", level));
+            const std::filesystem::path errors = folder.Path() / "stderr.txt";
+            Clock::time_point read{};
+            Clock::time_point sent{};
+            bool hung = false;
+            const auto watch = [&](int pid)
+            {
+                const Clock::time_point now = Clock::now();
+                // The level is read again after the first 21 frames: by then
+                // its frames run at their pace. The endless draw begins in
+                // the first frame, a second after the first read.
+                if (read == Clock::time_point{} && Occurrences(ReadAll(errors), "ReadToHere") == (c.endless ? 1u : 2u))
+                    read = now;
+                if (read != Clock::time_point{} && sent == Clock::time_point{} &&
+                    now - read >= std::chrono::seconds(1) && ::kill(pid, signal) == 0)
+                    sent = now;
+                if (sent != Clock::time_point{} && now - sent > HangBound && !hung)
+                    hung = ::kill(pid, SIGKILL) == 0;
+            };
+            // The effect compiled here stays in the test's folder.
+            const ChildRun run =
+                RunChild(TARNWICK_BINARY, folder.Path(),
+                         {{"WAYLAND_DISPLAY", std::nullopt}, {"XDG_CACHE_HOME", (folder.Path() / "cache").string()}},
+                         300, errors, watch);
+            ASSERT_NE(sent, Clock::time_point{}) << "the level was never read\n" << run.Errors;
+            EXPECT_FALSE(hung) << "still running " << HangBound.count() << " s after the signal\n" << run.Errors;
+            const bool late = run.Errors.find("did not end in time") != std::string::npos;
+            if (c.endless)
+            {
+                EXPECT_EQ(run.Signal, signal) << run.Errors;
+                EXPECT_TRUE(late) << run.Errors;
+            }
+            else
+            {
+                ASSERT_TRUE(run.Exited) << run.Errors;
+                EXPECT_EQ(run.Status, 0) << run.Errors;
+                EXPECT_FALSE(late) << run.Errors;
+            }
+        }
 }

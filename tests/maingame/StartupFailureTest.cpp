@@ -28,6 +28,12 @@ bool WriteLevel(const TempFolder& folder)
 {
     return folder.Write(StartLevel, R"({"Materials": {}, "GameObjects": {}})");
 }
+
+// Lays out a start level holding text.
+std::function<bool(const TempFolder&)> LevelHolding(std::string text)
+{
+    return [text](const TempFolder& folder) { return folder.Write(StartLevel, text); };
+}
 }
 
 // The game itself, started as a user would from a terminal, where start-up
@@ -96,6 +102,21 @@ TEST(TarnwickStartup, FailuresEndWithAMessageAndAFailingStatus)
              return !error;
          },
          {noLevel + "not a regular file (a character device)) from the working folder FOLDER\n"}},
+        // A level that holds none shows nothing but an empty window as well.
+        {"the start-up level empty", {}, LevelHolding(""), {noLevel + "empty) from the working folder FOLDER\n"}},
+        {"the start-up level white space",
+         {},
+         LevelHolding(" \n\t\r\n "),
+         {noLevel + "only white space) from the working folder FOLDER\n"}},
+        {"the start-up level cut short",
+         {},
+         LevelHolding(R"({"Materials": {}, "GameObj)"),
+         {noLevel + "does not parse: Missing a closing quotation mark in string. (at byte 26)) from the working "
+                    "folder FOLDER\n"}},
+        {"the start-up level no object",
+         {},
+         LevelHolding("[1, 2]"),
+         {noLevel + "holds no JSON object) from the working folder FOLDER\n"}},
     };
     for (const auto& c : cases)
     {
@@ -132,8 +153,8 @@ TEST(TarnwickStartup, FailuresEndWithAMessageAndAFailingStatus)
 
 // A user who ends the game (SIGTERM, or Ctrl+C in its terminal) while an
 // error box waits for a click: the box goes, the boxes queued behind it never
-// open, and the game ends by itself. Its level does not parse, which makes
-// one box after the other. On an X server of the test's own, so that no other
+// open, and the game ends by itself. Its level lacks both members, which
+// makes one box after the other. On an X server of the test's own, so that no other
 // program's window is taken for the box.
 TEST(TarnwickStartup, ATerminationSignalEndsTheGameWhileAnErrorBoxIsOpen)
 {
@@ -145,7 +166,7 @@ TEST(TarnwickStartup, ATerminationSignalEndsTheGameWhileAnErrorBoxIsOpen)
     {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
         TempFolder folder;
-        ASSERT_TRUE(folder.Write(StartLevel, R"({"Materials": )"));
+        ASSERT_TRUE(folder.Write(StartLevel, "{}"));
         bool sent = false;
         bool closed = false;   // no box seen after the signal was sent
         bool reopened = false; // a box seen again after that
@@ -171,4 +192,33 @@ TEST(TarnwickStartup, ATerminationSignalEndsTheGameWhileAnErrorBoxIsOpen)
         EXPECT_FALSE(reopened) << "a box opened after the signal";
         EXPECT_NE(run.Errors.find("[ERROR]"), std::string::npos) << run.Errors;
     }
+}
+
+// An ERROR whose message is 100,000 characters long (a sprite naming a path
+// that long) still shows its box: a box that held it all would be larger
+// than the X server makes, and none would show. The test ends the game by a
+// signal once the box is there.
+TEST(TarnwickStartup, AnErrorBoxShowsAVeryLongMessage)
+{
+    std::string why;
+    ASSERT_TRUE(OwnXServer::Start(why)) << why;
+    const ErrorBoxLookout lookout;
+    ASSERT_TRUE(lookout.IsConnected());
+    TempFolder folder;
+    const std::string path = "Resources/Textures/" + std::string(100000, 'x') + ".png";
+    ASSERT_TRUE(folder.Write(StartLevel, R"({"Materials": {}, "GameObjects": {"s": {"name": "S",
+        "Sprite": {"id": 2, "SpriteAsset": ")" +
+                                             path + R"("}}}})"));
+    bool shown = false;
+    const auto watch = [&](int pid)
+    {
+        if (!shown && lookout.IsBoxShown())
+            shown = ::kill(pid, SIGTERM) == 0;
+    };
+    const ChildRun run = RunChild(TARNWICK_BINARY, folder.Path(), {{"WAYLAND_DISPLAY", std::nullopt}}, 120,
+                                  folder.Path() / "stderr.txt", watch);
+    EXPECT_TRUE(shown) << "no error box was seen\n" << run.Errors.substr(0, 2000);
+    EXPECT_FALSE(run.TimedOut);
+    // The log has the whole message.
+    EXPECT_NE(run.Errors.find(path), std::string::npos);
 }

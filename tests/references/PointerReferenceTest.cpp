@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -32,6 +33,7 @@ struct ReferenceClassName<Target>
 {
     // Only the picker reads it, and this test draws none.
     [[maybe_unused]] static constexpr const char* Value = "Target";
+    [[maybe_unused]] static constexpr const char* Words = "target";
 };
 
 namespace
@@ -244,4 +246,49 @@ TEST_F(References, TrackedReferencesReattachToATargetBroughtBack)
     EXPECT_EQ(reset.Get(), nullptr);
     EXPECT_EQ(otherType.Get(), nullptr);
     EXPECT_EQ(GenericPointerRef::ReattachAll(), 0) << "a live target is not looked up again";
+}
+
+// A reference whose id is found but names a component of another kind (its
+// own holder among them) is left empty and handed back from the drain with
+// its holder, key, id as written and what the id names; a missing id, no
+// target (-1) and a component of the right kind are not. Ids of a prefab
+// instance come back as the file wrote them.
+TEST_F(References, TheDrainNamesReferencesOfTheWrongKind)
+{
+    for (const int offset : {0, 5000})
+    {
+        SCOPED_TRACE(offset);
+        PendingReferences::SetIdOffset(offset);
+        Target target;
+        Other other;
+        Holder wrong;
+        Holder self;
+        Holder missing;
+        Holder none;
+        Holder right;
+        target.SetId(offset + 300);
+        other.SetId(offset + 301);
+        self.SetId(offset + 302);
+        const rapidjson::Document document =
+            Parse(R"({"Wrong": 301, "Self": 302, "Missing": 399, "None": -1, "Right": 300})");
+        GenericPointerRef::Deserialize(wrong.Ref, "Wrong", document, &wrong);
+        GenericPointerRef::Deserialize(self.Ref, "Self", document, &self);
+        GenericPointerRef::Deserialize(missing.Ref, "Missing", document, &missing);
+        GenericPointerRef::Deserialize(none.Ref, "None", document, &none);
+        GenericPointerRef::Deserialize(right.Ref, "Right", document, &right);
+        const std::vector<PendingReferences::WrongKind> found = PendingReferences::Drain();
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0].pHolder, &wrong);
+        EXPECT_EQ(found[0].Key, "Wrong");
+        EXPECT_EQ(found[0].FileId, 301);
+        EXPECT_EQ(found[0].pFound, &other);
+        EXPECT_STREQ(found[0].pWanted, "target");
+        EXPECT_EQ(found[1].pHolder, &self);
+        EXPECT_EQ(found[1].Key, "Self");
+        EXPECT_EQ(found[1].FileId, 302);
+        EXPECT_EQ(found[1].pFound, &self);
+        EXPECT_EQ(wrong.Ref.Get(), nullptr);
+        EXPECT_EQ(self.Ref.Get(), nullptr);
+        EXPECT_EQ(right.Ref.Get(), &target);
+    }
 }
