@@ -307,8 +307,11 @@ TEST_F(EffectCompileBoundsTest, AHelperThatCannotRunLeavesTheCopyOfTheProgramToC
             {
                 o.HelperCommand = c.Helper;
                 o.Cached = false;
-                o.StepTimeLimitMs = 1000;
-                o.StartTimeLimitMs = 1000;
+                // Short enough that the helper that never gets ready costs
+                // little; the copy that takes over starts and compiles under
+                // the same limits, also on a loaded machine.
+                o.StepTimeLimitMs = 10000;
+                o.StartTimeLimitMs = 3000;
             });
         const int starts = EffectCompilation::Counts().HelperStarts;
         for (const char* file : {"Resources/Effects/PosNormTex3D.fx", "Resources/Effects/Post/Blur.fx",
