@@ -60,14 +60,25 @@ void CharacterComponent::Update(const SceneContext& context)
     if (flags & PhysControllerCollisionFlag::Up)
         VerticalVelocity = 0.0f;
     IsGrounded = (flags & PhysControllerCollisionFlag::Down) != 0;
-    if (!IsGrounded)
-        VerticalVelocity -= dt * Gravity;
-    else
+    if (IsGrounded)
     {
         MoveState &= ~static_cast<std::uint32_t>(MoveJumping);
-        // Replaces the value, a pending impulse included.
-        if (triggered(CharacterJump))
+        // Replaces the value, a pending impulse included. A jump starts in
+        // the update its press is first seen in (held, it jumps again on
+        // landing): a tap shorter than a frame jumps at any frame rate.
+        if (triggered(CharacterJump) || (pInput && pInput->IsActionHeld(CharacterJump)))
             VerticalVelocity = JumpForce;
+    }
+    // In the air, and from the frame it leaves the ground (a jump, a bounce),
+    // gravity acts through the whole frame and the move takes the frame's
+    // mean speed: every frame rate follows the same curve, as high and as
+    // long. Standing, nothing pulls.
+    const bool rising = VerticalVelocity > 0.0f;
+    float verticalMove = VerticalVelocity;
+    if (!IsGrounded || rising)
+    {
+        VerticalVelocity -= dt * Gravity;
+        verticalMove = VerticalVelocity + 0.5f * dt * Gravity;
     }
 
     const XMFLOAT2 input = ReadInput(context);
@@ -82,10 +93,10 @@ void CharacterComponent::Update(const SceneContext& context)
     else
         MoveState &= ~static_cast<std::uint32_t>(MoveRunning);
     // Cleared only on the ground, so it lasts through the fall after a jump.
-    if (VerticalVelocity > 0.0f)
+    if (rising)
         MoveState |= MoveJumping;
 
-    const XMFLOAT3 displacement(Velocity.x * dt, VerticalVelocity * dt, Velocity.y * dt);
+    const XMFLOAT3 displacement(Velocity.x * dt, verticalMove * dt, Velocity.y * dt);
     // A bad tuning value must not reach the physics world as a NaN pose.
     if (std::isfinite(displacement.x) && std::isfinite(displacement.y) && std::isfinite(displacement.z))
         Controller->Move(displacement, 0.0f);

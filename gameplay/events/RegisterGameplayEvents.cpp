@@ -15,6 +15,7 @@
 #include "gameplay/events/EventSetRespawnPointEditor.h"
 #include "gameplay/events/EventSpawnPrefabEditor.h"
 #include "gameplay/events/InputKeyEventEditor.h"
+#include "gameplay/events/OnFocusLostEventEditor.h"
 #include "gameplay/events/OnPauseEventEditor.h"
 
 void RegisterGameplayEvents()
@@ -34,4 +35,5 @@ void RegisterGameplayEvents()
     TypeRegistration::Component<InputKeyEvent, InputKeyEventEditor>("InputKeyEvent");
     TypeRegistration::Component<AfterTimeEvent, AfterTimeEventEditor>("AfterTimeEvent");
     TypeRegistration::Component<OnPauseEvent, OnPauseEventEditor>("OnPauseEvent");
+    TypeRegistration::Component<OnFocusLostEvent, OnFocusLostEventEditor>("OnFocusLostEvent");
 }
