@@ -82,6 +82,7 @@ void CharacterComponent::Update(const SceneContext& context)
     }
 
     const XMFLOAT2 input = ReadInput(context);
+    const XMFLOAT2 before = Velocity;
     UpdateVelocity(input, dt);
     FaceMotion();
 
@@ -96,7 +97,10 @@ void CharacterComponent::Update(const SceneContext& context)
     if (rising)
         MoveState |= MoveJumping;
 
-    const XMFLOAT3 displacement(Velocity.x * dt, verticalMove * dt, Velocity.y * dt);
+    // The frame's mean speeds, as for the fall: speeding up and braking
+    // cover the same ground at every frame rate.
+    const XMFLOAT3 displacement(0.5f * (before.x + Velocity.x) * dt, verticalMove * dt,
+                                0.5f * (before.y + Velocity.y) * dt);
     // A bad tuning value must not reach the physics world as a NaN pose.
     if (std::isfinite(displacement.x) && std::isfinite(displacement.y) && std::isfinite(displacement.z))
         Controller->Move(displacement, 0.0f);
@@ -120,7 +124,10 @@ XMFLOAT2 CharacterComponent::ReadInput(const SceneContext& context) const
     XMFLOAT2 input = pInput->GetThumbstickPosition(true, 0);
     if (input.x == 0.0f && input.y == 0.0f)
     {
-        auto value = [pInput](int action) { return pInput->IsActionTriggered(action) ? 1.0f : 0.0f; };
+        // From the update a key's press is first seen in, as the jump: a
+        // Down action alone waits for the second, a frame's time later.
+        auto value = [pInput](int action)
+        { return pInput->IsActionTriggered(action) || pInput->IsActionHeld(action) ? 1.0f : 0.0f; };
         input.x = value(CharacterRight) - value(CharacterLeft);
         input.y = value(CharacterForward) - value(CharacterBack);
     }

@@ -138,10 +138,11 @@ TEST(PlayerCourse, JumpsLandsAndJumpsAgainWhileTheKeyIsHeld)
     EXPECT_FALSE(course.pCharacter->MoveState & CharacterComponent::MoveJumping);
 }
 
-// A running jump from a tap of Space shorter than a frame, at 10 to 140
-// frames a second: the same height (15 units/s against 10 units/s²: 11.25)
-// and the same flight (3 s at 5 units/s: 15 units). Each frame's move taken
-// at the speed its end has climbs v x dt / 2 higher: 0.75 units at 10 fps.
+// A run-up and a running jump from a tap of Space shorter than a frame, at
+// 10 to 140 frames a second: the same run-up, the same height (15 units/s
+// against 10 units/s²: 11.25) and the same flight (3 s at 5 units/s: 15
+// units). Each frame's move taken at the speed its end has climbs v x dt / 2
+// higher: 0.75 units at 10 fps.
 TEST(PlayerCourse, JumpsAsHighAndAsFarAtEveryFrameRate)
 {
     for (int milliseconds : {100, 50, 33, 16, 7})
@@ -150,10 +151,16 @@ TEST(PlayerCourse, JumpsAsHighAndAsFarAtEveryFrameRate)
         Course course;
         ASSERT_TRUE(course.Settle());
         const float ground = course.Y();
+        const float rest = course.pPlayer->GetTransform()->GetWorldPosition().z;
         Key('W', true);
-        course.run.Frame(1000 / milliseconds, milliseconds);
+        const int runUp = 1000 / milliseconds;
+        course.run.Frame(runUp, milliseconds);
         EXPECT_NEAR(course.pCharacter->Velocity.y, 5.0f, 1e-4f);
         const float takeoff = course.pPlayer->GetTransform()->GetWorldPosition().z;
+        // 0.1 s of speeding up to 5 units/s, then at it, shown one frame late
+        // (the transform reads the capsule back before the character moves).
+        const float shown = static_cast<float>((runUp - 1) * milliseconds) / 1000.0f;
+        EXPECT_NEAR(takeoff - rest, 5.0f * shown - 0.25f, 0.01f) << "the run-up";
         Key(VK_SPACE, true);
         Key(VK_SPACE, false);
         // IsGrounded tells of the move before the frame's own: the flight
@@ -276,8 +283,8 @@ TEST(PlayerCourse, DiagonalsAreCappedAndTheAirHalvesTheControl)
     ASSERT_TRUE(course.Settle());
     Key('W', true);
     Key('D', true);
-    // Down counts from the second update with the key down.
-    course.run.Frame(2);
+    // The keys count from the update their press is first seen in.
+    course.run.Frame();
     // One 16 ms frame from rest on the ground: 50 units/s² along (0.7071, 0.7071).
     EXPECT_NEAR(course.pCharacter->Velocity.x, 0.8f * std::sqrt(0.5f), 1e-5f);
     course.run.Frame(30);
@@ -296,7 +303,7 @@ TEST(PlayerCourse, DiagonalsAreCappedAndTheAirHalvesTheControl)
     course.run.Frame();
     ASSERT_FALSE(course.pCharacter->IsGrounded);
     Key('D', true);
-    course.run.Frame(2);
+    course.run.Frame();
     ASSERT_FALSE(course.pCharacter->IsGrounded);
     EXPECT_NEAR(course.pCharacter->Velocity.x, 0.4f, 1e-5f);
     Key('D', false);
