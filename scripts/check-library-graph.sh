@@ -40,8 +40,10 @@ fi
 # subfolders included), named like its library: engine/scene is
 # engine_scene. Includes are written from the repository root, so the first
 # two parts of an included path name the module it belongs to.
-# The top-level main/ (the composition root) is one module too, named main.
+# The top-level main/ (the composition root) is one module too, named main,
+# and so is editor/ (the editing host's panels).
 modules=$( (find platform engine game gameplay -mindepth 2 -maxdepth 2 -name CMakeLists.txt -printf '%h\n'
+  [ -f editor/CMakeLists.txt ] && echo editor
   [ -f main/CMakeLists.txt ] && echo main) | sort)
 module_of() { awk -v list="$modules" 'BEGIN { n = split(list, m, "\n"); for (i = 1; i <= n; i++) known[m[i]] = 1 }
   { split($0, p, "/"); key = p[1] "/" p[2]; if (key in known) { sub(/\//, "_", key); print key }
@@ -89,14 +91,18 @@ if ! printf '%s\n' "$combined" | tsort > /dev/null 2> "$out/tsort-includes.log";
   printf '%s\n' "$up" >&2
   exit 1
 fi
-# Floors, from the bottom: platform, engine, game, gameplay, main. A file
-# includes headers of its own floor and those below, never of one above,
-# linked or not (the composition root alone sees everything).
+# Floors, from the bottom: platform, engine, game, then the editing host and
+# the gameplay side by side, main. A file includes headers of its own floor
+# and those below, never of one above, linked or not (the composition root
+# alone sees everything); the host and the gameplay name nothing of each
+# other.
 floor_up=$(awk '
-  function floor(m) { sub(/_.*/, "", m); return m == "platform" ? 0 : m == "engine" ? 1 : m == "game" ? 2 : m == "gameplay" ? 3 : m == "main" ? 4 : -1 }
-  floor($1) >= 0 && floor($2) > floor($1) { print "  reaches a higher floor: " $3 }' "$out/include-edges.txt")
+  function floor(m) { sub(/_.*/, "", m); return m == "platform" ? 0 : m == "engine" ? 1 : m == "game" ? 2 : m == "editor" || m == "gameplay" ? 3 : m == "main" ? 4 : -1 }
+  function top(m) { sub(/_.*/, "", m); return m }
+  floor($1) >= 0 && floor($2) > floor($1) { print "  reaches a higher floor: " $3 }
+  floor($1) == 3 && floor($2) == 3 && top($1) != top($2) { print "  the host and the gameplay meet: " $3 }' "$out/include-edges.txt")
 if [ -n "$floor_up" ]; then
-  echo "A file includes a header of a higher floor (platform < engine < game < gameplay < main):" >&2
+  echo "A file includes a header of a higher floor (platform < engine < game < editor, gameplay < main):" >&2
   printf '%s\n' "$floor_up" >&2
   exit 1
 fi
@@ -115,9 +121,9 @@ fi
 # and libsndfile) are seen only by platform/: no file above it includes one
 # of their headers, directly or through a platform header that does (the
 # chain is named: file -> platform header -> ... -> <library header>).
-library_header='^(SDL[^/]*\.h|SDL2/|(al|alc|alext|efx)\.h$|bullet/|GL/|GLES[0-9]*/|KHR/|EGL/|epoxy/|AL/|sndfile\.hh?$|bt[A-Z][A-Za-z0-9]*\.h$|BulletCollision/|BulletDynamics/|BulletSoftBody/|LinearMath/)'
+library_header='^(SDL[^/]*\.h|SDL2/|(al|alc|alext|efx)\.h$|bullet/|GL/|GLES[0-9]*/|KHR/|EGL/|epoxy/|AL/|sndfile\.hh?$|bt[A-Z][A-Za-z0-9]*\.h$|BulletCollision/|BulletDynamics/|BulletSoftBody/|LinearMath/|backends/imgui_impl_)'
 grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' --include='*.h' --include='*.hpp' --include='*.inl' \
-  --include='*.cpp' platform engine game gameplay main |
+  --include='*.cpp' platform engine game editor gameplay main |
   sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"]$/ \1/' > "$out/all-includes.txt" || true
 library_up=$(awk -v lib="$library_header" '
   { split($1, at, ":"); file = at[1]; target = $2
@@ -139,7 +145,7 @@ if [ -n "$library_up" ]; then
   exit 1
 fi
 if [ "$print" = 1 ]; then
-  printf '%s\n' "$edges" | awk '$1 ~ /^((platform|engine|game|gameplay)_|main$)/ && $2 ~ /^((platform|engine|game|gameplay)_|main$)/' |
+  printf '%s\n' "$edges" | awk '$1 ~ /^((platform|engine|game|gameplay)_|main$|editor$)/ && $2 ~ /^((platform|engine|game|gameplay)_|main$|editor$)/' |
     sort | awk '{ deps[$1] = deps[$1] " " $2 } END { for (t in deps) print t ":" deps[t] }' | sort
 fi
 echo "library graph: no cycle (links and header includes), no include of an unlinked module, no library header above platform/"

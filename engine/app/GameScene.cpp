@@ -184,15 +184,8 @@ void GameScene::RootUpdate()
     // 6. Created on first use when the application has not made it yet.
     SoundManager::GetInstance()->Update();
 
-    // 7. Components that install their mesh every frame (a ColorModel does)
-    //    ask about the same few files thousands of times: once per path and
-    //    frame is enough.
-    {
-        const FileCheckScope fileChecks;
-        for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
-            if (m_pRoots[i]->IsActive())
-                m_pRoots[i]->RootUpdate(m_SceneContext);
-    }
+    // 7.
+    UpdateRoots();
 
     // 8. Unstable on purpose: equal indices have no promised order.
     std::sort(m_pPostProcessingEffects.begin(), m_pPostProcessingEffects.end(),
@@ -201,6 +194,17 @@ void GameScene::RootUpdate()
     // 9.
     if (m_pPhysxProxy)
         m_pPhysxProxy->Update(m_SceneContext);
+}
+
+void GameScene::UpdateRoots()
+{
+    // Components that install their mesh every frame (a ColorModel does) ask
+    // about the same few files thousands of times: once per path and frame
+    // is enough.
+    const FileCheckScope fileChecks;
+    for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
+        if (m_pRoots[i]->IsActive())
+            m_pRoots[i]->RootUpdate(m_SceneContext);
 }
 
 void GameScene::RootDraw()

@@ -72,6 +72,10 @@ protected:
     virtual void PostDraw() {}
     virtual void SceneActivated() {}
     virtual void SceneDeactivated() {}
+    // The objects' updates of RootUpdate (every active root, its components
+    // and its active children): an editing host updates less while a level
+    // is edited, not played.
+    virtual void UpdateRoots();
 
     // Deletes every post effect and empties the list (a level unload).
     void DeletePostProcessingEffects();

@@ -139,6 +139,23 @@ void GameObject::RootInitialize(const SceneContext& context)
     m_IsInitialized = true;
 }
 
+void GameObject::InitializeNewComponents(const SceneContext& context)
+{
+    if (!m_IsInitialized)
+        return;
+    std::vector<BaseComponent*> added;
+    for (BaseComponent* pComponent : m_pComponents)
+        if (!pComponent->m_IsInitialized)
+            added.push_back(pComponent);
+    for (BaseComponent* pComponent : added)
+    {
+        pComponent->Initialize(context);
+        pComponent->m_IsInitialized = true;
+    }
+    for (BaseComponent* pComponent : added)
+        pComponent->PostInitialize(context);
+}
+
 void GameObject::RootPostInitialize(const SceneContext& context)
 {
     for (std::size_t i = 0, end = m_pComponents.size(); i < end && i < m_pComponents.size(); ++i)

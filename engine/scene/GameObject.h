@@ -65,6 +65,10 @@ public:
     // children are visited only while active (RootInitialize visits all).
     void RootInitialize(const SceneContext& context);
     void RootPostInitialize(const SceneContext& context);
+    // Components added to an initialised object (an editor adds them): their
+    // Initialize, then their PostInitialize. Nothing before the object is
+    // initialised.
+    void InitializeNewComponents(const SceneContext& context);
     void RootUpdate(const SceneContext& context);
     void RootDraw(const SceneContext& context);
     void RootPostDraw(const SceneContext& context);

@@ -12,6 +12,9 @@ public:
     // in the scene (deleted since): the pointer is never handed out stale.
     GameObject* GetSelectedObject() const;
     void SetSelectedObject(GameObject* pObject) { m_pSelected = pObject; }
+    // The object's inspectors (null: none), which the host draws, adds to
+    // and discards from.
+    InspectorList* GetInspectors(const GameObject* pObject) { return FindInspectors(pObject); }
 
 private:
     GameObject* m_pSelected = nullptr;

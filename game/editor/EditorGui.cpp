@@ -104,7 +104,8 @@ bool ParticleSettingsFields(ParticleSettings& settings)
 
 void MaterialEntryField(MaterialEntry& entry)
 {
-    ImGui::PushID(Editor::NextWidgetId());
+    // The same id every frame: a box or a drag the user holds keeps its grip.
+    ImGui::PushID(entry.Editor ? static_cast<const void*>(entry.Editor) : static_cast<const void*>(&entry));
     InputString(entry.Name, "Name", false);
     ImGui::Indent(30);
     // An entry of an unknown type has no inspector.
@@ -116,18 +117,20 @@ void MaterialEntryField(MaterialEntry& entry)
 
 bool ArrowToggle(bool& expanded)
 {
-    ImGui::PushID(Editor::NextWidgetId());
+    // Identified in the caller's scope, the same every frame (a press and
+    // its release come in different frames).
     const bool pressed = ImGui::ArrowButton("arrow", expanded ? ImGuiDir_Down : ImGuiDir_Right);
     if (pressed)
         expanded = !expanded;
-    ImGui::PopID();
     return pressed;
 }
 
 bool TexturePathField(std::wstring& editText, std::wstring& path, const std::string& label, bool& expanded,
                       ImTextureID texture)
 {
+    ImGui::PushID(label.c_str());
     ArrowToggle(expanded);
+    ImGui::PopID();
     ImGui::SameLine();
     if (InputWideString(editText, label, false) && IsTextureFile(editText))
     {

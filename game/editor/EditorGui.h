@@ -52,7 +52,7 @@ bool TexturePathField(std::wstring& editText, std::wstring& path, const std::str
 // Bits 0..9 as toggle buttons; bits 10..31 are kept (Reset replaces all 32).
 void CollisionGroupField(bool& expanded, unsigned int& mask, unsigned int resetValue, const std::string& label);
 
-// Arrow button under a fresh widget id; a press toggles expanded.
+// Arrow button "arrow" in the caller's id scope; a press toggles expanded.
 bool ArrowToggle(bool& expanded);
 
 void ComponentDragSource(BaseComponent* pComponent);

@@ -45,10 +45,6 @@ public:
 
     // Taken, then incremented, by every inspector constructed; never reset.
     static inline int EditorCounter = 0;
-    // Taken, then incremented, by every arrow toggle and material-entry field
-    // drawn; never reset, so those ImGui ids change from frame to frame.
-    static inline int WidgetIdCounter = 0;
-    static int NextWidgetId() { return WidgetIdCounter++; }
 
 protected:
     std::string m_Name;

@@ -544,6 +544,20 @@ void FileScene::ForgetLateAttachment(const GameObject* pObject)
     std::erase_if(m_LateAttachments, [pObject](const LateAttachment& entry) { return entry.first == pObject; });
 }
 
+void FileScene::SetSceneText(const std::string& path, std::string text)
+{
+    m_ScenePath = path;
+    m_TextPath = path;
+    m_Text = std::move(text);
+    m_HasText = true;
+}
+
+FileScene::InspectorList* FileScene::FindInspectors(const GameObject* pObject)
+{
+    const auto it = m_InspectorLists.find(const_cast<GameObject*>(pObject));
+    return it != m_InspectorLists.end() ? &it->second : nullptr;
+}
+
 void FileScene::LoadScene()
 {
     ++m_LoadCount;
@@ -551,6 +565,11 @@ void FileScene::LoadScene()
     // those that failed before.
     FileReport::BeginLoad();
     const std::wstring widePath = WidenBytes(m_ScenePath);
+    if (m_HasText && m_TextPath == m_ScenePath)
+    {
+        LoadSceneText(m_Text, widePath);
+        return;
+    }
     if (!IsJsonFile(widePath, false))
     {
         Logger::LogWarning(L"Scene file doesn't exist: " + widePath);

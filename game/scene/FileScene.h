@@ -46,6 +46,10 @@ public:
     bool LoadSceneNow(const std::wstring& path);
 
     // Reading and writing of scene files.
+    // LoadScene reads text in place of the file while the scene path is path
+    // (an editing host plays its unsaved level); the file again once another
+    // level is loaded. Sets the scene path.
+    void SetSceneText(const std::string& path, std::string text);
     void LoadScene();
     // LoadScene's reading of a file's text (fileName names it in messages).
     void LoadSceneText(const std::string& text, const std::wstring& fileName);
@@ -85,6 +89,10 @@ public:
     static FileScene* GetCurrent();
 
 protected:
+    // The object's inspectors, for an editing host that adds and discards
+    // them (null when the object has no list).
+    InspectorList* FindInspectors(const GameObject* pObject);
+
     // An editing host keeps every object's inspectors after a load (its
     // panels and the object writer need them) and keeps prefab instances'.
     void SetEditingMode(bool editing)
@@ -130,6 +138,9 @@ private:
     std::vector<MaterialEntry> m_Materials;
     std::unordered_set<unsigned int> m_MaterialIds;
     std::string m_ScenePath = DefaultScenePath;
+    std::string m_TextPath;
+    std::string m_Text;
+    bool m_HasText = false;
     int m_ReloadGuard = 20;
     int m_FramesSinceReload = 0;
     float m_FpsTimer = 0.0f;

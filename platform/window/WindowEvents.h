@@ -20,3 +20,8 @@ void WindowTranslateEvent(const SDL_Event& event, std::deque<MSG>& out);
 // The virtual-key code a key message carries for an SDL scancode (generic
 // VK_SHIFT/VK_CONTROL/VK_MENU for the modifiers); 0 for keys without one.
 int WindowVirtualKey(int sdlScancode);
+
+// An editing host's UI library sees every SDL event the pump takes, before
+// it becomes messages (null: none). Only platform code installs one.
+using WindowEventObserver = void (*)(const SDL_Event& event);
+void WindowSetEventObserver(WindowEventObserver observer);

@@ -12,6 +12,7 @@ namespace
 {
 std::deque<MSG> g_Posted;
 std::uint32_t g_LastError = 0;
+WindowEventObserver g_pEventObserver = nullptr;
 int g_CursorCounter = 0;
 
 bool InRange(UINT message, UINT filterMin, UINT filterMax)
@@ -29,7 +30,11 @@ bool PeekMessageW(MSG* pMsg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     // Events become messages in arrival order behind what was already posted.
     SDL_Event event;
     while (g_Posted.empty() && SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&event))
+    {
+        if (g_pEventObserver)
+            g_pEventObserver(event);
         WindowTranslateEvent(event, g_Posted);
+    }
     for (auto it = g_Posted.begin(); it != g_Posted.end(); ++it)
     {
         const bool windowMatches = hwnd == nullptr || it->hwnd == hwnd || it->message == WM_QUIT;
@@ -52,6 +57,8 @@ bool WaitMessageTimeout(std::uint32_t milliseconds)
         return false;
     return SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::uint32_t>(milliseconds, 0x7FFFFFFF))) == 1;
 }
+
+void WindowSetEventObserver(WindowEventObserver observer) { g_pEventObserver = observer; }
 
 bool TranslateMessage(const MSG*) { return false; }
 

@@ -21,5 +21,4 @@ TEST(EditorCounter, FirstEditorsOfARunTakeZeroThenOne)
     EXPECT_EQ(first.GetUniqueLabel(), "Camera0");
     EXPECT_EQ(second.GetUniqueId(), 1);
     EXPECT_EQ(second.GetUniqueLabel(), "Camera1");
-    EXPECT_EQ(Editor::WidgetIdCounter, 0);
 }

@@ -281,13 +281,17 @@ TEST(EditorTree, MaterialPanelFoldsBehindTheArrow)
     FakeMaterial material;
     FakeMaterialEditor editor("DiffuseMaterial", &material);
     EXPECT_FALSE(editor.IsExpanded());
-    const int widgetIds = Editor::WidgetIdCounter;
-    gui.Frames(3,
-               [&]
-               {
-                   ImGui::Text("Name");
-                   EXPECT_FALSE(editor.Draw());
-               });
+    const auto draw = [&]
+    {
+        ImGui::Text("Name");
+        EXPECT_FALSE(editor.Draw());
+    };
+    gui.Frames(3, draw);
     EXPECT_EQ(material.Value, 0); // collapsed: no contents
-    EXPECT_EQ(Editor::WidgetIdCounter, widgetIds + 3);
+    // The arrow keeps its id from frame to frame: a click (press, then
+    // release a frame later) opens the panel.
+    ASSERT_TRUE(gui.Click(gui.IdInWindow("arrow"), draw));
+    EXPECT_TRUE(editor.IsExpanded());
+    gui.Frame(draw);
+    EXPECT_GT(material.Value, 0);
 }

@@ -69,23 +69,15 @@ protected:
     std::string m_Floor;
 };
 
-// Each frame draws the panel with the widget ids starting from Base, so the
-// arrows of the group fields have known ids: Base for the first, Base + 1
-// for the second.
-constexpr int Base = 1000;
-
-void PressGroupButton(HeadlessImGui& gui, const unsigned int& mask, int arrowId, const char* button,
+// A group field's arrow has the same id in every frame, in the field's
+// scope (the mask's address): a press and its release reach it.
+void PressGroupButton(HeadlessImGui& gui, const unsigned int& mask, const char* button,
                       const HeadlessImGui::DrawFunction& draw)
 {
     const auto field = [&] { ImGui::PushID(static_cast<const void*>(&mask)); };
     if (!gui.Locate(gui.IdInWindow(button, field), draw))
     {
-        const auto arrow = [&]
-        {
-            field();
-            ImGui::PushID(arrowId);
-        };
-        ASSERT_TRUE(gui.Click(gui.IdInWindow("arrow", arrow), draw)) << "the field's arrow";
+        ASSERT_TRUE(gui.Click(gui.IdInWindow("arrow", field), draw)) << "the field's arrow";
     }
     ASSERT_TRUE(gui.Click(gui.IdInWindow(button, field), draw)) << button;
 }
@@ -274,11 +266,7 @@ TEST_F(PhysicsPanels, RigidBodyGroupsAndConstraintsReachTheLiveBody)
     PhysShape* pShape = read.pObject->GetComponent<BoxCollider>()->GetShape();
     ASSERT_NE(pShape, nullptr);
     HeadlessImGui gui;
-    const auto draw = [&]
-    {
-        Editor::WidgetIdCounter = Base;
-        pEditor->DrawContents();
-    };
+    const auto draw = [&] { pEditor->DrawContents(); };
 
     ASSERT_TRUE(gui.Click(gui.IdInWindow("constraints"), draw));
     ASSERT_TRUE(gui.Click(gui.IdInWindow("X"), draw));
@@ -290,11 +278,11 @@ TEST_F(PhysicsPanels, RigidBodyGroupsAndConstraintsReachTheLiveBody)
     ASSERT_TRUE(gui.Click(gui.IdInWindow("X"), draw));
     EXPECT_EQ(pBody->GetJoint()->GetMotion(PhysD6Axis::X), PhysD6Motion::Free);
 
-    PressGroupButton(gui, pEditor->GetGroup(), Base, "Blue", draw);
-    PressGroupButton(gui, pEditor->GetIgnore(), Base + 1, "Red", draw);
+    PressGroupButton(gui, pEditor->GetGroup(), "Blue", draw);
+    PressGroupButton(gui, pEditor->GetIgnore(), "Red", draw);
     EXPECT_EQ(pBody->GetFilterData(), (PhysFilterData{5, 18, 0, 0}));
     EXPECT_EQ(pShape->GetSimulationFilterData(), (PhysFilterData{5, 18, 0, 0}));
-    PressGroupButton(gui, pEditor->GetIgnore(), Base + 1, "Reset", draw);
+    PressGroupButton(gui, pEditor->GetIgnore(), "Reset", draw);
     EXPECT_EQ(pBody->GetFilterData().word1, 0u);
 
     const rapidjson::Document written = Written(run.Scene(), read.pObject);
@@ -312,16 +300,12 @@ TEST_F(PhysicsPanels, ControllerNameAndGroupsReachTheComponent)
     auto* pEditor = read.Inspector<ControllerComponentEditor>("Controller");
     ASSERT_NE(pController->GetController(), nullptr);
     HeadlessImGui gui;
-    const auto draw = [&]
-    {
-        Editor::WidgetIdCounter = Base;
-        pEditor->DrawContents();
-    };
+    const auto draw = [&] { pEditor->DrawContents(); };
 
     ASSERT_TRUE(gui.TypeInto(gui.IdInWindow("Name"), "Villain", draw));
     EXPECT_EQ(pController->GetName(), L"Villain");
-    PressGroupButton(gui, pEditor->GetGroup(), Base, "Blue", draw);
-    PressGroupButton(gui, pEditor->GetIgnore(), Base + 1, "Custom1", draw);
+    PressGroupButton(gui, pEditor->GetGroup(), "Blue", draw);
+    PressGroupButton(gui, pEditor->GetIgnore(), "Custom1", draw);
     EXPECT_EQ(pController->GetFilterData().word0, 5u);
     EXPECT_EQ(pController->GetIgnoreGroups(), 10u);
 

@@ -1,5 +1,6 @@
 #include "platform/gpu/gl/GlBackEnd.h"
 
+#include "platform/gpu/GpuPresentOverlay.h"
 #include "platform/gpu/gl/GlDriverPreload.h"
 #include "platform/gpu/gl/GlFormat.h"
 #include "platform/gpu/gl/GlStateMaps.h"
@@ -437,6 +438,17 @@ void GlBackEnd::Present(void* pSdlWindow, GpuNative source, std::uint32_t width,
     if (fit.Width > 0 && fit.Height > 0)
         glBlitNamedFramebuffer(source, 0, 0, 0, w, h, fit.X, top, fit.X + fit.Width, top - fit.Height,
                                GL_COLOR_BUFFER_BIT, (fit.Width == w && fit.Height == h) ? GL_NEAREST : GL_LINEAR);
+    if (const GpuPresentOverlayFunction overlay = GpuGetPresentOverlay())
+    {
+        // Drawn onto the window itself, in GL's own orientation.
+        GLint drawFramebuffer = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+        overlay();
+        glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    }
     glEnable(GL_FRAMEBUFFER_SRGB);
     SDL_GL_SwapWindow(pWindow);
     // SDL's offscreen driver neither blocks nor flushes on swap: pace it here.

@@ -1,0 +1,70 @@
+#pragma once
+#include "game/json/RapidJson.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Editor;
+class EditingScene;
+class GameObject;
+
+// The level as it was read, and what the scene wrote right after reading
+// it. Writing the level back keeps every member the editor did not change
+// exactly as read (in its place, numbers as written), keeps what nothing
+// here reads (components of unknown types, members no inspector reads,
+// objects the reader skips, top-level members), and puts what the editor
+// made after what was read.
+class LevelRecord
+{
+public:
+    // Right after the scene read text (a file's bytes): the objects and
+    // inspectors it made are matched with the members they came from.
+    // firstRoot: the scene's first root the read made.
+    void Capture(EditingScene& scene, const std::string& text, std::size_t firstRoot);
+    // An empty level (nothing read).
+    void Clear();
+    // The whole level as text, pretty printed as the shipped levels are.
+    std::string Write(EditingScene& scene) const;
+    rapidjson::Document WriteDocument(EditingScene& scene) const;
+
+    // A copy made of source starts from source's record: what source kept
+    // unread is kept for it too. Trees of the same shape.
+    void CopyRecord(const GameObject* pSource, const GameObject* pCopy);
+    // The same for the inspectors of a copy, in the same order as source's.
+    void CopyInspectorRecords(const std::vector<Editor*>& from, const std::vector<Editor*>& to);
+    // Before an object is deleted: its record, and its subtree's, go (a
+    // later object at the same address must not inherit them).
+    void ForgetTree(const GameObject* pObject);
+    // An inspector discarded with its component: what it read is not
+    // written back.
+    void ForgetInspector(const GameObject* pOwner, const Editor* pInspector);
+
+    // What an object's own inspectors write now (its children left out).
+    static rapidjson::Value WriteOwnMembers(EditingScene& scene, GameObject* pObject, JsonAllocator& allocator);
+
+private:
+    struct Member
+    {
+        const rapidjson::Value* pRead = nullptr; // in m_Read; null: none
+        rapidjson::Value Baseline;               // in m_Baselines
+        // A copy's: pRead is its source's, never taken for the copy itself.
+        bool IsCopy = false;
+        // Component members read, whose components were removed since.
+        std::vector<const rapidjson::Value*> Dropped;
+    };
+
+    void CaptureObject(EditingScene& scene, GameObject* pObject, const rapidjson::Value& read);
+    rapidjson::Value WriteObject(EditingScene& scene, GameObject* pObject, JsonAllocator& allocator,
+                                 const std::unordered_map<const rapidjson::Value*, GameObject*>& objectsRead) const;
+    rapidjson::Value WriteMaterials(EditingScene& scene, const rapidjson::Value* pRead, JsonAllocator& allocator) const;
+    rapidjson::Value WriteRoots(EditingScene& scene, const rapidjson::Value* pRead, JsonAllocator& allocator) const;
+
+    rapidjson::Document m_Read;
+    rapidjson::Document m_Baselines;
+    // Objects: their "name", "Active" and "Tag" as written after the read.
+    std::unordered_map<const GameObject*, Member> m_Objects;
+    std::unordered_map<const Editor*, Member> m_Inspectors;
+    // Material entries by id.
+    std::unordered_map<unsigned int, Member> m_Materials;
+};

@@ -1,0 +1,10 @@
+#include "platform/gpu/GpuPresentOverlay.h"
+
+namespace
+{
+GpuPresentOverlayFunction g_pOverlay = nullptr;
+}
+
+void GpuSetPresentOverlay(GpuPresentOverlayFunction overlay) { g_pOverlay = overlay; }
+
+GpuPresentOverlayFunction GpuGetPresentOverlay() { return g_pOverlay; }

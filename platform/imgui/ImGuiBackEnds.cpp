@@ -1,0 +1,79 @@
+#include "platform/imgui/ImGuiBackEnds.h"
+
+#include "platform/gpu/GpuPresentOverlay.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowEvents.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+namespace
+{
+bool g_Initialized = false;
+bool g_Drawing = false;
+
+void ObserveEvent(const SDL_Event& event)
+{
+    if (g_Initialized && ImGui::GetCurrentContext())
+        ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void DrawOverlay()
+{
+    if (!g_Initialized || !g_Drawing || !ImGui::GetCurrentContext())
+        return;
+    ImDrawData* pData = ImGui::GetDrawData();
+    if (pData && pData->Valid)
+        ImGui_ImplOpenGL3_RenderDrawData(pData);
+}
+}
+
+bool ImGuiBackEnds::Initialize(HWND window)
+{
+    if (g_Initialized || !Window::IsWindow(window) || !ImGui::GetCurrentContext())
+        return false;
+    auto* pWindow = static_cast<SDL_Window*>(window->SdlWindow());
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (!pWindow || !context)
+        return false;
+    if (!ImGui_ImplSDL2_InitForOpenGL(pWindow, context))
+        return false;
+    if (!ImGui_ImplOpenGL3_Init("#version 410 core"))
+    {
+        ImGui_ImplSDL2_Shutdown();
+        return false;
+    }
+    // The game hides and shows the cursor itself (a captured mouse while a
+    // level plays): the back end leaves it alone.
+    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    WindowSetEventObserver(&ObserveEvent);
+    GpuSetPresentOverlay(&DrawOverlay);
+    g_Initialized = true;
+    return true;
+}
+
+void ImGuiBackEnds::Shutdown()
+{
+    if (!g_Initialized)
+        return;
+    GpuSetPresentOverlay(nullptr);
+    WindowSetEventObserver(nullptr);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    g_Initialized = false;
+    g_Drawing = false;
+}
+
+bool ImGuiBackEnds::IsInitialized() { return g_Initialized; }
+
+void ImGuiBackEnds::NewFrame()
+{
+    if (!g_Initialized)
+        return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+}
+
+void ImGuiBackEnds::SetDrawing(bool drawing) { g_Drawing = drawing; }
