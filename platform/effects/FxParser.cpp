@@ -151,7 +151,11 @@ private:
     {
         if (Accept(text))
             return true;
-        Error(Peek(), "'" + std::string(text) + "' expected, found '" + std::string(Peek().Text) + "'");
+        // Appended, not "'" + std::string(...): GCC 12 warns falsely of an
+        // overlapping copy (-Wrestrict) for a literal before a temporary.
+        std::string message = "'";
+        message.append(text).append("' expected, found '").append(Peek().Text).append("'");
+        Error(Peek(), message);
         return false;
     }
     void Error(const FxToken& at, const std::string& message)
