@@ -251,9 +251,13 @@ void GameScene::RootDraw()
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
         if (m_pRoots[i]->IsActive())
             m_pRoots[i]->RootDraw(m_SceneContext);
-    // The opaque draws the models held back, nearest first.
+    // The opaque draws the models held back, nearest first; then what stands
+    // in the camera's sight of its subject, see-through over all of them.
     if (m_SceneContext.pModelDrawQueue)
+    {
         m_SceneContext.pModelDrawQueue->Flush(m_SceneContext);
+        m_SceneContext.pModelDrawQueue->FlushSeeThrough(m_SceneContext);
+    }
     for (std::size_t i = 0, end = m_pRoots.size(); i < end && i < m_pRoots.size(); ++i)
         if (m_pRoots[i]->IsActive())
             m_pRoots[i]->RootPostDraw(m_SceneContext);

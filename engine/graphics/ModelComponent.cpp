@@ -3,6 +3,7 @@
 #include "engine/content/ContentManager.h"
 #include "engine/content/MeshFilter.h"
 #include "engine/core/FileReport.h"
+#include "engine/core/GameTimer.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MaterialManager.h"
@@ -10,6 +11,7 @@
 #include "engine/graphics/ModelDrawQueue.h"
 #include "engine/graphics/ShadowMapMaterial.h"
 #include "engine/graphics/ShadowMapRenderer.h"
+#include "engine/graphics/SightTest.h"
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneContext.h"
@@ -97,8 +99,14 @@ void ModelComponent::PrepareShadowBuffer(const SceneContext& sceneContext)
 bool ModelComponent::UpdateWorldBox(const SceneContext& sceneContext)
 {
     // Bones move vertices beyond the mesh's box; other effects say for themselves.
-    m_HasWorldBox = sceneContext.pCamera && !m_pAnimator && m_pMaterial->IsPlacedByWorld() && m_pGameObject;
-    if (!m_HasWorldBox)
+    m_HasWorldBox = sceneContext.pCamera && m_pMaterial->IsPlacedByWorld() && UpdatePlaceBox();
+    return m_HasWorldBox;
+}
+
+bool ModelComponent::UpdatePlaceBox()
+{
+    m_HasPlaceBox = !m_pAnimator && m_pGameObject && m_pMeshFilter;
+    if (!m_HasPlaceBox)
         return false;
     const TransformComponent* pTransform = m_pGameObject->GetTransform();
     const XMFLOAT3& centre = m_pMeshFilter->GetBoundsCentre();
@@ -113,6 +121,37 @@ bool ModelComponent::UpdateWorldBox(const SceneContext& sceneContext)
         m_MeshBoxExtents = extents;
     }
     return true;
+}
+
+bool ModelComponent::BlocksSight(const SceneContext& sceneContext) const
+{
+    const CameraComponent* pCamera = sceneContext.pCamera;
+    const GameObject* pSubject = pCamera ? pCamera->GetSubject() : nullptr;
+    if (!pSubject || !m_HasPlaceBox)
+        return false;
+    for (const GameObject* pObject = m_pGameObject; pObject; pObject = pObject->GetParent())
+        if (pObject == pSubject)
+            return false;
+    const XMFLOAT4X4& eyeMatrix = pCamera->GetViewInverse();
+    const XMFLOAT3 eye{eyeMatrix._41, eyeMatrix._42, eyeMatrix._43};
+    XMFLOAT3 targets[sight::TargetCount];
+    sight::Targets(pCamera->GetSubjectCentre(), pCamera->GetSubjectExtents(), targets);
+    return sight::BoxBlocksSight(m_MeshBoxCentre, m_MeshBoxExtents, m_pGameObject->GetTransform()->GetWorld(),
+                                 m_WorldBoxCentre, m_WorldBoxExtents, eye, targets);
+}
+
+void ModelComponent::UpdateOpacity(const SceneContext& sceneContext)
+{
+    m_InTheWay = BlocksSight(sceneContext);
+    if (m_InTheWay)
+    {
+        m_Opacity = SeeThroughOpacity;
+        return;
+    }
+    if (m_Opacity >= 1.0f)
+        return;
+    const float dt = sceneContext.pGameTime ? sceneContext.pGameTime->GetElapsed() : 1.0f;
+    m_Opacity = std::min(1.0f, m_Opacity + dt * (1.0f - SeeThroughOpacity) / SeeThroughReturnSeconds);
 }
 
 bool ModelComponent::IsOutOfView(const SceneContext& sceneContext)
@@ -183,6 +222,21 @@ void ModelComponent::Draw(const SceneContext& sceneContext)
     if (m_Transparent || !ReadyToDraw(sceneContext))
         return;
     ModelDrawQueue* pQueue = sceneContext.pModelDrawQueue;
+    // The box was brought up to date for the view test, where the material
+    // has one; the sight test needs it for every model.
+    if (!m_HasWorldBox)
+        UpdatePlaceBox();
+    UpdateOpacity(sceneContext);
+    if (m_Opacity < 1.0f)
+    {
+        bool aroundCamera = false;
+        const float distance = CameraDistance(sceneContext, aroundCamera);
+        if (pQueue)
+            pQueue->AddSeeThrough(this, distance, m_Opacity);
+        else
+            IssueDraw(sceneContext, m_Opacity);
+        return;
+    }
     if (pQueue && m_pMaterial->IsOrderFree())
     {
         bool aroundCamera = false;
@@ -229,7 +283,7 @@ bool ModelComponent::ReadyToDraw(const SceneContext& sceneContext)
     return !IsOutOfView(sceneContext);
 }
 
-void ModelComponent::IssueDraw(const SceneContext& sceneContext)
+void ModelComponent::IssueDraw(const SceneContext& sceneContext, float opacity)
 {
     m_pMaterial->SetEffectVariables(sceneContext, this);
 
@@ -267,6 +321,8 @@ void ModelComponent::IssueDraw(const SceneContext& sceneContext)
     for (std::uint32_t p = 0; p < desc.Passes; ++p)
     {
         pTechnique->GetPassByIndex(p)->Apply(0, pContext);
+        if (opacity < 1.0f && sceneContext.pModelDrawQueue)
+            sceneContext.pModelDrawQueue->ApplySeeThroughStates(sceneContext, opacity);
         pContext->DrawIndexed(indexCount, 0, 0);
     }
 }

@@ -51,17 +51,36 @@ public:
     // The draw a model queued (ModelDrawQueue), made now: the checks were
     // made when it was queued, within the same draw pass.
     void DrawQueued(const SceneContext& sceneContext) { IssueDraw(sceneContext); }
+    void DrawSeeThrough(const SceneContext& sceneContext, float opacity) { IssueDraw(sceneContext, opacity); }
+
+    // What a model keeps of its colour while it stands between the camera
+    // and the camera's subject, and how long it takes to come back to full
+    // once it no longer does (it turns see-through at once).
+    static constexpr float SeeThroughOpacity = 0.3f;
+    static constexpr float SeeThroughReturnSeconds = 0.3f;
+    // 1 when drawn as it is; below while it is, or just was, in the way.
+    float GetOpacity() const { return m_Opacity; }
+    // Whether the model stood in the camera's way in its last draw.
+    bool IsInTheWay() const { return m_InTheWay; }
 
 private:
     void DrawModel(const SceneContext& sceneContext);
     // False when the model draws nothing this frame: no mesh, no material
     // that can draw, no device, or out of view.
     bool ReadyToDraw(const SceneContext& sceneContext);
-    void IssueDraw(const SceneContext& sceneContext);
+    // opacity below 1: blended over what lies behind (ModelDrawQueue).
+    void IssueDraw(const SceneContext& sceneContext, float opacity = 1.0f);
+    // Whether the mesh's box lies across the camera's sight of its subject,
+    // and the opacity that follows from it this frame.
+    bool BlocksSight(const SceneContext& sceneContext) const;
+    void UpdateOpacity(const SceneContext& sceneContext);
     // Brings the mesh's box in world space up to date; false where it does
     // not bound what is drawn (only materials that place vertices by the
     // world matrix, without bones, have one).
     bool UpdateWorldBox(const SceneContext& sceneContext);
+    // The same box for any model without bones, whatever its material:
+    // where it stands, for the camera's sight of its subject.
+    bool UpdatePlaceBox();
     // The camera cannot see the mesh's box.
     bool IsOutOfView(const SceneContext& sceneContext);
     // Squared distance from the camera to the world box (to the model's
@@ -89,4 +108,7 @@ private:
     XMFLOAT3 m_MeshBoxCentre{};
     XMFLOAT3 m_MeshBoxExtents{};
     bool m_HasWorldBox = false;
+    bool m_HasPlaceBox = false;
+    float m_Opacity = 1.0f;
+    bool m_InTheWay = false;
 };

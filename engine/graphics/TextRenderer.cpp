@@ -15,6 +15,7 @@
 #include "platform/gpu/GpuDeviceContext.h"
 
 #include <algorithm>
+#include <cmath>
 
 TextRenderer* TextRenderer::GetInstance()
 {
@@ -69,6 +70,10 @@ void TextRenderer::ClearQueue()
 void TextRenderer::CreateTextVertices(SpriteFont* pFont, const TextCache& info, TextVertex* pBuffer,
                                       std::uint32_t& count)
 {
+    // Glyphs are sampled texel for texel: a text placed between pixels (a
+    // centred text of odd width) would put pixel centres on texel edges,
+    // where each glyph rounds its own way and the spacing goes uneven.
+    const float left = std::floor(info.Position.x + 0.5f), top = std::floor(info.Position.y + 0.5f);
     int pen = 0;
     for (const wchar_t character : info.Text)
     {
@@ -84,8 +89,8 @@ void TextRenderer::CreateTextVertices(SpriteFont* pFont, const TextCache& info, 
         {
             TextVertex& vertex = pBuffer[count++];
             vertex.ChannelId = metric.Channel;
-            vertex.Position = {static_cast<float>(pen) + info.Position.x + static_cast<float>(metric.OffsetX),
-                               static_cast<float>(metric.OffsetY) + info.Position.y, 0.1f};
+            vertex.Position = {static_cast<float>(pen) + left + static_cast<float>(metric.OffsetX),
+                               static_cast<float>(metric.OffsetY) + top, 0.1f};
             vertex.Color = info.Color;
             vertex.TexCoord = metric.TexCoord;
             vertex.CharacterDimension = {static_cast<float>(metric.Width), static_cast<float>(metric.Height)};

@@ -38,6 +38,22 @@ public:
     bool IsActive() const { return m_IsActive; }
     void SetActive(bool active) { m_IsActive = active; }
 
+    // What this camera keeps in sight (the player): a box in world space,
+    // and the object it belongs to. Models standing between the eye and the
+    // box draw see-through (ModelComponent); the subject's own models, its
+    // children's included, never do. The object is only compared, never
+    // used, so a subject that died with its object does no harm.
+    void SetSubject(const GameObject* pObject, const XMFLOAT3& centre, const XMFLOAT3& extents)
+    {
+        m_pSubject = pObject;
+        m_SubjectCentre = centre;
+        m_SubjectExtents = extents;
+    }
+    void ClearSubject() { m_pSubject = nullptr; }
+    const GameObject* GetSubject() const { return m_pSubject; }
+    const XMFLOAT3& GetSubjectCentre() const { return m_SubjectCentre; }
+    const XMFLOAT3& GetSubjectExtents() const { return m_SubjectExtents; }
+
 private:
     XMFLOAT4X4 m_View;
     XMFLOAT4X4 m_Projection;
@@ -51,4 +67,7 @@ private:
     float m_Size = 25.0f;
     bool m_IsActive = true;
     bool m_UsePerspective = true;
+    const GameObject* m_pSubject = nullptr;
+    XMFLOAT3 m_SubjectCentre{};
+    XMFLOAT3 m_SubjectExtents{};
 };

@@ -50,7 +50,8 @@ void CharacterComponent::Update(const SceneContext& context)
     if (pState && pState->IsPaused)
         return;
     const float dt = context.pGameTime ? context.pGameTime->GetElapsed() : 0.0f;
-    const InputManager* pInput = context.pInput;
+    // A stopped player reads no input: it falls and brakes as with none.
+    const InputManager* pInput = pState && pState->IsPlayerStopped ? nullptr : context.pInput;
     auto triggered = [pInput](int action) { return pInput && pInput->IsActionTriggered(action); };
 
     VerticalVelocity += PendingImpulse;
@@ -81,7 +82,7 @@ void CharacterComponent::Update(const SceneContext& context)
         verticalMove = VerticalVelocity + 0.5f * dt * Gravity;
     }
 
-    const XMFLOAT2 input = ReadInput(context);
+    const XMFLOAT2 input = pInput ? ReadInput(context) : XMFLOAT2(0.0f, 0.0f);
     const XMFLOAT2 before = Velocity;
     UpdateVelocity(input, dt);
     FaceMotion();

@@ -29,6 +29,9 @@ public:
     std::uint32_t Lives = 0;
     bool IsRed = false;
     bool IsPaused = false;
+    // The player takes no input (EventStopPlayer: a level is complete). Not
+    // stored: every level starts with the player free.
+    bool IsPlayerStopped = false;
 
 private:
     static GameState* s_pCurrent;

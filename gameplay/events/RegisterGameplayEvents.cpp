@@ -14,6 +14,7 @@
 #include "gameplay/events/EventQuitGameEditor.h"
 #include "gameplay/events/EventSetRespawnPointEditor.h"
 #include "gameplay/events/EventSpawnPrefabEditor.h"
+#include "gameplay/events/EventStopPlayerEditor.h"
 #include "gameplay/events/InputKeyEventEditor.h"
 #include "gameplay/events/OnFocusLostEventEditor.h"
 #include "gameplay/events/OnPauseEventEditor.h"
@@ -32,6 +33,7 @@ void RegisterGameplayEvents()
     TypeRegistration::Component<EventQuitGame, EventQuitGameEditor>("EventQuitGame");
     TypeRegistration::Component<EventSetRespawnPoint, EventSetRespawnPointEditor>("EventSetRespawnPoint");
     TypeRegistration::Component<EventSpawnPrefab, EventSpawnPrefabEditor>("EventSpawnPrefab");
+    TypeRegistration::Component<EventStopPlayer, EventStopPlayerEditor>("EventStopPlayer");
     TypeRegistration::Component<InputKeyEvent, InputKeyEventEditor>("InputKeyEvent");
     TypeRegistration::Component<AfterTimeEvent, AfterTimeEventEditor>("AfterTimeEvent");
     TypeRegistration::Component<OnPauseEvent, OnPauseEventEditor>("OnPauseEvent");

@@ -337,21 +337,23 @@ Step Land(Playthrough& p, std::string where, int budget)
 }
 
 // Runs forward (+z) along the line x = lane until z reaches stop; jumps once
-// when z passes jumpAt; switches colour to the wanted one (red?) at each mark.
+// on the ground past each of jumpAt; switches colour to the wanted one (red?)
+// at each mark.
 struct Run
 {
-    float lane, stop, jumpAt;
+    float lane, stop;
+    std::vector<float> jumpAt;
     std::vector<std::pair<float, bool>> colourAt;
     int budget;
 };
 
-Step RunAlong(Playthrough& p, float lane, float stop, float jumpAt = 1e9f,
+Step RunAlong(Playthrough& p, float lane, float stop, std::vector<float> jumpAt,
               std::vector<std::pair<float, bool>> colourAt = {})
 {
-    const Run run{lane, stop, jumpAt, std::move(colourAt), 300};
+    const Run run{lane, stop, std::move(jumpAt), std::move(colourAt), 300};
     char name[64];
     std::snprintf(name, sizeof name, "run to z %.1f", run.stop);
-    auto jumped = std::make_shared<bool>(false);
+    auto jumped = std::make_shared<std::size_t>(0);
     auto switched = std::make_shared<std::size_t>(0);
     return {name, run.budget,
             [&p, run, jumped, switched]
@@ -360,9 +362,9 @@ Step RunAlong(Playthrough& p, float lane, float stop, float jumpAt = 1e9f,
                     return false;
                 const float dx = run.lane - p.position.x;
                 p.Hold(true, dx<-0.15f, false, dx> 0.15f);
-                if (!*jumped && p.position.z >= run.jumpAt && p.Grounded())
+                if (*jumped < run.jumpAt.size() && p.position.z >= run.jumpAt[*jumped] && p.Grounded())
                 {
-                    *jumped = true;
+                    ++*jumped;
                     p.Tap(SDL_SCANCODE_SPACE);
                 }
                 if (*switched < run.colourAt.size() && p.position.z >= run.colourAt[*switched].first)
@@ -373,6 +375,12 @@ Step RunAlong(Playthrough& p, float lane, float stop, float jumpAt = 1e9f,
                 }
                 return p.position.z >= run.stop;
             }};
+}
+
+Step RunAlong(Playthrough& p, float lane, float stop, float jumpAt = 1e9f,
+              std::vector<std::pair<float, bool>> colourAt = {})
+{
+    return RunAlong(p, lane, stop, std::vector<float>{jumpAt}, std::move(colourAt));
 }
 
 // Presses E and waits until the game state has the colour.
@@ -439,16 +447,29 @@ Step Look(Playthrough& p, std::string name, std::function<void()> check)
             }};
 }
 
-// The heads-up display: heart and coin icons, the dark panel behind them and
-// white digits beside them.
+// Where a child of the heads-up display stands on the screen (x).
+int HudX(const Playthrough& p, const wchar_t* name)
+{
+    if (const GameObject* pHud = FindRoot(*p.pScene, L"Hud"))
+        for (const GameObject* pChild : pHud->GetChildren())
+            if (pChild->GetName() == name)
+                return static_cast<int>(pChild->GetTransform()->GetWorldPosition().x);
+    return -1000;
+}
+
+// The heads-up display: heart and coin icons, the dark panel behind them,
+// the labels that say what is counted, and white digits after them.
 void ExpectHud(Playthrough& p)
 {
     const Rgb heart = PixelAt(52, 48), coin = PixelAt(52, 98), panel = PixelAt(190, 72);
     p.Expect(heart.r > 150 && heart.g < 110 && heart.b < 120, "the lives icon is a red heart");
     p.Expect(coin.r > 150 && coin.g > 110 && coin.b < 110, "the points icon is a gold coin");
     p.Expect(panel.r < 90 && panel.g < 90 && panel.b < 110, "the panel behind the counters is dark");
-    p.Expect(BrightPixels(84, 34, 120, 60, 140) > 20, "the lives count is written");
-    p.Expect(BrightPixels(84, 86, 120, 112, 140) > 20, "the points count is written");
+    p.Expect(BrightPixels(84, 34, 120, 60, 140) > 20, "the lives label is written");
+    p.Expect(BrightPixels(84, 86, 120, 112, 140) > 20, "the points label is written");
+    const int lives = HudX(p, L"LivesText"), points = HudX(p, L"PointsText");
+    p.Expect(lives > 130 && BrightPixels(lives - 2, 34, lives + 30, 60, 140) > 20, "the lives count is written");
+    p.Expect(points > 130 && BrightPixels(points - 2, 86, points + 30, 112, 140) > 20, "the points count is written");
 }
 
 // The post effects the level's file turned on, as the scene chains them
@@ -576,11 +597,47 @@ void RunPast(Playthrough& p, std::vector<Step>& steps, float deckZ, float waitZ,
 }
 
 // The goal: the banner shows and, two seconds later, the next level loads.
+// From the banner on the player takes no input: W held on, Space and E
+// pressed move it no further than its braking carries it, lift it from the
+// ground nor change its colour.
 void ReachGoal(Playthrough& p, std::vector<Step>& steps, float goalZ, const char* next)
 {
-    steps.push_back(RunAlong(p, 0.0f, goalZ));
-    steps.push_back(WaitUntil(p, "the level-complete banner", 10,
-                              [&p] { return FindActiveRoot(*p.pScene, L"LevelComplete") != nullptr; }));
+    steps.push_back({"run into the goal", 300,
+                     [&p, goalZ]
+                     {
+                         if (!p.Playing())
+                             return false;
+                         p.Hold(true, p.position.x > 0.15f, false, p.position.x < -0.15f);
+                         if (p.position.z > goalZ + 0.5f)
+                             p.Fail("ran past the goal");
+                         return FindActiveRoot(*p.pScene, L"LevelComplete") != nullptr;
+                     }});
+    auto from = std::make_shared<XMFLOAT3>();
+    auto red = std::make_shared<bool>(false);
+    steps.push_back(Action("the goal reached",
+                           [&p, from, red]
+                           {
+                               *from = p.position;
+                               *red = p.IsRed();
+                           }));
+    steps.push_back({"keys after the goal", 40,
+                     [&p, from, red, n = std::make_shared<int>(0), top = std::make_shared<float>(-1e9f)]
+                     {
+                         p.Hold(true, false, false, false);
+                         *top = std::max(*top, p.position.y);
+                         if (*n == 5)
+                             p.Tap(SDL_SCANCODE_SPACE);
+                         if (*n == 15)
+                             p.Tap(SDL_SCANCODE_E);
+                         if (++*n < 30)
+                             return false;
+                         p.Expect(p.pPlayer && std::fabs(p.position.z - from->z) < 1.0f &&
+                                      std::fabs(p.position.x - from->x) < 1.0f,
+                                  "the player takes no steering after the goal");
+                         p.Expect(p.pPlayer && *top < from->y + 0.2f, "the player does not jump after the goal");
+                         p.Expect(p.IsRed() == *red, "the player's colour stays after the goal");
+                         return true;
+                     }});
     steps.push_back(Look(p, "the banner",
                          [&p]
                          {
@@ -684,8 +741,8 @@ std::vector<Step> Meadow(Playthrough& p)
     s.push_back(Action("respawned",
                        [&p]
                        {
-                           p.Expect(std::fabs(p.position.x - 2.5f) < 0.3f && std::fabs(p.position.z - 16.0f) < 0.3f,
-                                    "the player comes back at the checkpoint");
+                           p.Expect(std::fabs(p.position.x) < 0.3f && std::fabs(p.position.z - 16.0f) < 0.3f,
+                                    "the player comes back at the checkpoint, on the middle of the way");
                        }));
     // Two coins and the gem off the path.
     Visit(p, s, {{0.0f, 19.0f}, {3.0f, 22.0f}, {0.0f, 24.0f}});
@@ -739,21 +796,24 @@ std::vector<Step> NightLab(Playthrough& p)
                               const GameObject* pDoor = Root(p, L"Door");
                               return pDoor && pDoor->GetTransform()->GetWorldPosition().y < 0.0f;
                           }));
-    // The stones alternate red and blue: switch on each.
+    // The stones alternate red and blue with gaps between them: red before
+    // the first, then a jump to each next one with the switch made in the
+    // air.
     s.push_back(GoTo(p, 0.0f, 35.0f));
-    s.push_back(RunAlong(p, 0.0f, 51.0f, 1e9f, {{37.6f, true}, {41.05f, false}, {44.05f, true}, {47.05f, false}}));
+    s.push_back(RunAlong(p, 0.0f, 63.5f, {41.0f, 47.5f, 54.0f},
+                         {{37.0f, true}, {42.0f, false}, {48.5f, true}, {55.0f, false}}));
     s.push_back(Action("over the stones",
                        [&p]
                        {
                            p.Expect(p.deaths == 0 && p.position.y > 0.8f, "every stone held the player");
                            p.Expect(p.pState->Points == 4, "the stones' two coins");
                        }));
-    s.push_back(GoTo(p, -3.5f, 52.5f));
+    s.push_back(GoTo(p, -3.5f, 65.0f));
     s.push_back(Action("gem", [&p] { p.Expect(p.pState->Lives == 4, "the gem adds a life"); }));
-    s.push_back(GoTo(p, 0.0f, 51.0f, 0.3f));
-    BounceUp(p, s, 52.4f, 64.0f, 6.0f);
-    Collect(p, s, 0.0f, 65.0f, 5);
-    ReachGoal(p, s, 71.0f, kLevel3);
+    s.push_back(GoTo(p, 0.0f, 63.5f, 0.3f));
+    BounceUp(p, s, 64.9f, 76.5f, 6.0f);
+    Collect(p, s, 0.0f, 77.5f, 5);
+    ReachGoal(p, s, 83.5f, kLevel3);
     return s;
 }
 

@@ -14,7 +14,10 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -329,6 +332,90 @@ TEST_F(TextRendererTest, TheSampleFontDrawsReadableGlyphs)
         }
     EXPECT_GT(lit, int(h.Height)); // at least a stem's worth
     EXPECT_EQ(0, litOutside);
+}
+
+// A centred text of odd width starts between two pixels. Its glyphs keep the
+// font's spacing there: "lives left" drawn off the pixel grid is the picture
+// it makes on the grid, moved by whole pixels. Sampled texel for texel, a
+// text half a pixel off put every pixel centre on a texel edge, where each
+// glyph rounded its own way: a gap after an 'l' grew by a pixel and the next
+// one shrank.
+TEST_F(TextRendererTest, ATextOffThePixelGridKeepsTheFontsSpacing)
+{
+    const wchar_t* const font = L"Resources/Fonts/DejaVuSans_24.fnt";
+    // The lit pixels of rows [y0, y1), cut to their bounding box.
+    auto litBox = [this](std::uint32_t y0, std::uint32_t y1)
+    {
+        std::vector<std::string> rows;
+        std::uint32_t left = Width, right = 0;
+        for (std::uint32_t y = y0; y < y1; ++y)
+        {
+            std::string row;
+            for (std::uint32_t x = 0; x < Width; ++x)
+            {
+                const bool lit = Pixel(x, y)[0] > 128;
+                row += lit ? '#' : '.';
+                if (lit)
+                {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            if (row.find('#') != std::string::npos || !rows.empty())
+                rows.push_back(row);
+        }
+        while (!rows.empty() && rows.back().find('#') == std::string::npos)
+            rows.pop_back();
+        for (std::string& row : rows)
+            row = left <= right ? row.substr(left, right - left + 1) : std::string();
+        return rows;
+    };
+    // The gaps between the lit columns of a picture, left to right.
+    auto gaps = [](const std::vector<std::string>& rows)
+    {
+        std::vector<int> found;
+        const std::size_t width = rows.empty() ? 0 : rows[0].size();
+        int run = 0;
+        for (std::size_t x = 0; x < width; ++x)
+        {
+            bool lit = false;
+            for (const std::string& row : rows)
+                lit = lit || row[x] == '#';
+            if (!lit)
+                ++run;
+            else if (run > 0)
+            {
+                found.push_back(run);
+                run = 0;
+            }
+        }
+        return found;
+    };
+
+    struct Case
+    {
+        float x, y;
+    };
+    for (const Case& c :
+         {Case{10.5f, 50.0f}, Case{10.0f, 50.5f}, Case{10.5f, 50.5f}, Case{11.5f, 49.5f}, Case{10.25f, 50.75f}})
+    {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
+        m_Objects.clear();
+        AddText(font, L"lives left", {10.0f, 2.0f, 0.0f}, {0.0f, 0.0f});
+        AddText(font, L"lives left", {c.x, c.y, 0.0f}, {0.0f, 0.0f});
+        BeginFrame();
+        DrawObjects();
+        Renderer().Draw(m_Context);
+        const std::vector<std::string> onGrid = litBox(0, 40), offGrid = litBox(40, Height);
+        ASSERT_FALSE(onGrid.empty());
+        const std::vector<int> wanted = gaps(onGrid), drawn = gaps(offGrid);
+        // "l" "i": the first gap is the one after the 'l'.
+        ASSERT_FALSE(wanted.empty());
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(wanted[0], drawn[0]) << "the gap after the 'l'";
+        EXPECT_EQ(wanted, drawn);
+        EXPECT_EQ(onGrid, offGrid);
+    }
 }
 
 TEST(TextRendererNoEffect, MissingEffectDrawsNothingAndSpendsTheQueue)

@@ -40,6 +40,7 @@ VK_ESCAPE, VK_P, PAD_START = 27, 80, 0x0010
 TEXT, HINT_TEXT, GOLD_TEXT = [0.93, 0.95, 1, 1], [1, 0.94, 0.7, 1], [1, 0.88, 0.45, 1]
 BUTTON_FACE, BUTTON_FACE_HOVER = [0.2, 0.25, 0.42, 1], [0.5, 0.3, 0.07, 1]
 PANEL_SIZE = (256, 128)  # Resources/Textures/Panel.png
+LIVES_LABEL, POINTS_LABEL = "Extra lives", "Points"
 
 
 def font_glyphs(path):
@@ -275,10 +276,23 @@ def panel(parent, name, pos, width, height, layer=0):
 
 
 def caption(o, text, color, layer=0, pad=40, height=40):
-    """A line of text centred on o's position, on a panel that fits it."""
+    """A line of text centred on o's position, on a panel that fits it. Both
+    are drawn by o's child o.look, which a level hides while a menu shows."""
     width, drop = text_box(text)
-    o.add("Text", FontAsset=FONT, Text=text, Color=color, Pivot=[0.5, 0.5])
-    panel(o, o.name + "Panel", [0, drop], width + pad, height, layer)
+    o.look = o.child(o.name + "Look")
+    o.look.add("Text", FontAsset=FONT, Text=text, Color=color, Pivot=[0.5, 0.5])
+    panel(o.look, o.name + "Panel", [0, drop], width + pad, height, layer)
+    return o
+
+
+def hide_after(o, seconds):
+    """Hides o once it has shown for that long. The timer is a child of o,
+    so it counts only while o shows, and only the timer goes when it fires:
+    o stays, for the chains that hide and show its look (an action whose
+    object is gone ends its chain there)."""
+    timer = o.child(o.name + "Timer")
+    timer.add("AfterTimeEvent", Event=timer.add("EventActivate", ActivateObject=o.transform, Activate=False),
+              EventTime=seconds, Repeat=False)
     return o
 
 
@@ -369,6 +383,12 @@ class Level:
         self.spawn = spawn
         self.lives = lives
         self.last_roots = []
+        # What shows for a while over the play (banners, hints, the controls
+        # line): hidden while the pause menu or the ending shows, so that a
+        # menu is the one panel on the screen and nothing lies over its
+        # buttons (texts draw over every sprite).
+        self.overlays = []
+        self.on_cover, self.on_uncover = [], []
 
     def root(self, name, **kwargs):
         o = self.f.obj(name, kwargs.get("pos"), kwargs.get("rot"), kwargs.get("scale"), kwargs.get("tag"),
@@ -424,9 +444,11 @@ class Level:
 
     def checkpoint(self, x, z, way):
         """A flag by the way at (x, z). Passing it anywhere across the way
-        (way: the way's x from and to) moves the respawn point to the flag
-        once: the flag turns from grey to glowing green, its lamp lights, a
-        chime plays and a line on the screen says so."""
+        (way: the way's x from and to) moves the respawn point to the flag's
+        line across the way once: the flag turns from grey to glowing green,
+        its lamp lights, a chime plays and a line on the screen says so. The
+        player comes back in the middle of the way, where the narrow parts
+        ahead run, facing on (+z), not beside the flag."""
         o = self.root("Checkpoint", pos=[x, 0, z])
         pole = o.child("Pole", pos=[0, 1.5, 0], scale=[0.15, 3, 0.15])
         pole.add("Model", AssetFile=CUBE, MaterialId=M_WOOD)
@@ -437,10 +459,10 @@ class Level:
         lamp = o.child("Lamp", pos=[0, 3.25, 0], scale=0.45, active=False)
         lamp.add("Model", AssetFile=SPHERE, MaterialId=M_BEACON)
         lamp.add("Hover", HoverAmplitude=[0, 0.08, 0], HoverTime=1.2)
-        respawn = o.child("RespawnAt", pos=[0, 1.5, 0])
-        message = caption(self.root("CheckpointReached", pos=[640, 170, 0], active=False),
-                          "Checkpoint - you will start again here", [0.6, 1, 0.7, 1])
-        message.add("AfterTimeEvent", EventTime=3.0, Repeat=False)
+        respawn = o.child("RespawnAt", pos=[(way[0] + way[1]) / 2 - x, 1.5, 0])
+        message = self.overlay(caption(self.root("CheckpointReached", pos=[640, 170, 0], active=False),
+                                       "Checkpoint - you will start again here", [0.6, 1, 0.7, 1]))
+        hide_after(message, 3.0)
         chime = o.add("Sound", SoundAsset="Resources/Sounds/Checkpoint.wav", Is3D=False, Loop=False, autoPlay=False,
                       Volume=0.8)
         chain = o.add("EventPlaySound", Sound=chime)
@@ -501,11 +523,16 @@ class Level:
                 ParticleCount=20, StartParticles=0, AssetFile="Resources/Textures/Particle.png", Reactivate=False)
         return gate
 
+    def overlay(self, o):
+        """o's look is hidden while a menu shows (see overlays)."""
+        self.overlays.append(o.look)
+        return o
+
     def hint(self, name, trigger_center, trigger_size, text, row=0):
         """A line of advice shown for a few seconds the first time the player
         walks into its zone; hints met close together take different rows."""
-        label = caption(self.root(name, pos=[640, 646 - 50 * row, 0], active=False), text, HINT_TEXT)
-        label.add("AfterTimeEvent", EventTime=4.0, Repeat=False)
+        label = self.overlay(caption(self.root(name, pos=[640, 646 - 50 * row, 0], active=False), text, HINT_TEXT))
+        hide_after(label, 4.0)
         zone = self.root(name + "Zone", pos=trigger_center)
         once(zone, trigger_size, zone.add("EventActivate", ActivateObject=label.transform, Activate=True))
         return label
@@ -563,12 +590,13 @@ class Level:
     def banner(self, name, lines, color):
         """A panel in the middle of the screen with a line or two on it."""
         o = self.root(name, pos=[640, 300, 0], active=False)
-        panel(o, name + "Panel", [0, 0], 563, 102, layer=2)
+        o.look = o.child(name + "Look")
+        panel(o.look, name + "Panel", [0, 0], 563, 102, layer=2)
         for i, text in enumerate(lines):
             y = (i - (len(lines) - 1) / 2) * 34
-            o.child(name + "Text" + ("" if i == 0 else str(i + 1)), pos=[0, y, 0]).add(
+            o.look.child(name + "Text" + ("" if i == 0 else str(i + 1)), pos=[0, y, 0]).add(
                 "Text", FontAsset=FONT, Text=text, Color=color if i == 0 else TEXT, Pivot=[0.5, 0.5])
-        return o
+        return self.overlay(o)
 
     def button(self, parent, name, pos, text, event):
         o = parent.child(name, pos=pos, scale=[1, 1, 1])
@@ -580,8 +608,15 @@ class Level:
         return o
 
     def hud(self):
+        """The counters, top left: the lives the player has beyond the one it
+        plays (a death at 0 ends the game, so the count says "extra") and the
+        points. The level's title shows for its first seconds only, clear of
+        what the level times (Night Lab's laser rises to the top of the view)."""
         hud = self.root("Hud", pos=[0, 0, 0])
-        panel(hud, "HudPanel", [110, 72], 192, 115)
+        label_x = 88
+        number_x = label_x + max(text_box(t)[0] for t in (LIVES_LABEL, POINTS_LABEL)) + 10
+        width = number_x + 48 - 14
+        panel(hud, "HudPanel", [14 + width / 2, 72], width, 115)
         heart = hud.child("LivesIcon", pos=[52, 46, 0], scale=[0.55, 0.55, 1])
         heart.add("Sprite", SpriteAsset="Resources/Textures/Heart.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1], Layer=1)
         heart.add("AnimateOnPickup", GrowSize=0.35, GrowTime=0.5, IsLive=True)
@@ -589,15 +624,20 @@ class Level:
         coin.add("Sprite", SpriteAsset="Resources/Textures/CoinIcon.png", Pivot=[0.5, 0.5], Color=[1, 1, 1, 1],
                  Layer=1)
         coin.add("AnimateOnPickup", GrowSize=0.35, GrowTime=0.5, IsLive=False)
-        lives = hud.child("LivesText", pos=[88, 46, 0])
+        hud.child("LivesLabel", pos=[label_x, 46, 0]).add("Text", FontAsset=FONT, Text=LIVES_LABEL, Color=TEXT,
+                                                            Pivot=[0, 0.5])
+        hud.child("PointsLabel", pos=[label_x, 98, 0]).add("Text", FontAsset=FONT, Text=POINTS_LABEL, Color=TEXT,
+                                                             Pivot=[0, 0.5])
+        lives = hud.child("LivesText", pos=[number_x, 46, 0])
         lives_text = lives.add("Text", FontAsset=FONT, Text="0", Color=TEXT, Pivot=[0, 0.5])
         lives.add("TextLives", Text=lives_text)
-        points = hud.child("PointsText", pos=[88, 98, 0])
+        points = hud.child("PointsText", pos=[number_x, 98, 0])
         points_text = points.add("Text", FontAsset=FONT, Text="0", Color=GOLD_TEXT, Pivot=[0, 0.5])
         points.add("TextPoint", Text=points_text)
-        caption(hud.child("LevelTitle", pos=[640, 34, 0]), self.title, TEXT)
-        caption(hud.child("ControlsHint", pos=[640, 700, 0]), "WASD move - Space jump - E colour - Esc pause",
-                [0.82, 0.87, 0.97, 1], height=34)
+        title = self.overlay(caption(self.root("LevelTitle", pos=[640, 34, 0]), self.title, TEXT))
+        hide_after(title, 3.0)
+        self.overlay(caption(hud.child("ControlsHint", pos=[640, 700, 0]),
+                             "WASD move - Space jump - E colour - Esc pause", [0.82, 0.87, 0.97, 1], height=34))
 
         # Pause: Esc, P or the pad's Start stops the game and shows the menu;
         # the same keys or Resume go on. The three objects stand in this order
@@ -621,6 +661,9 @@ class Level:
         stop = actions.add("EventPause", ChainEvent=show_menu, SetPaused=True)
         quit_game = actions.add("EventQuitGame")
         self.pause_key = keys_obj
+        # The overlays go between these links (see finish_overlays).
+        self.on_cover.append((hide_key, release))
+        self.on_uncover.append((come_back, capture))
 
         keys_obj.add("InputKeyEvent", Event=stop, KeyboardKey=VK_ESCAPE, MouseKey=-1, GamepadKey=PAD_START)
         keys_obj.child("PauseKeyP").add("InputKeyEvent", Event=stop, KeyboardKey=VK_P, MouseKey=-1, GamepadKey=0)
@@ -665,7 +708,7 @@ class Level:
             ending = self.ending()
             done.add("AfterTimeEvent", Event=ending, EventTime=2.0, Repeat=False)
         show = goal.add("EventActivate", ActivateObject=done.transform, Activate=True)
-        chain = show
+        chain = goal.add("EventStopPlayer", ChainEvent=show, Stop=True)
         for _ in range(4):
             chain = goal.add("EventSpawnPrefab", Prefab=P_CONFETTI, SpawnPoint=spawn_at.transform, ChainEvent=chain)
         once(goal.child("GoalTrigger", pos=[0, 2.0, 0]), [3, 4, 1.5], chain)
@@ -690,6 +733,7 @@ class Level:
         self.button(end, "EndQuitButton", [0, 90, 0], "Quit", quit_game)
         release = actions.add("EventCaptureMouse", Capture=False)
         stop = actions.add("EventPause", ChainEvent=release, SetPaused=True)
+        self.on_cover.append((stop, release))
         no_pause_key = actions.add("EventActivate", ActivateObject=self.pause_key.transform, ChainEvent=stop,
                                    Activate=False)
         return actions.add("EventActivate", ActivateObject=end.transform, ChainEvent=no_pause_key, Activate=True)
@@ -698,7 +742,23 @@ class Level:
         o = self.root("PostEffects")
         o.add("Processing", **effects)
 
+    def finish_overlays(self):
+        """Links the overlays' hiding into every chain that covers the play
+        (the pause menu, the ending) and their showing into the one that
+        uncovers it. A look shows again only with its own object: a banner
+        not shown yet stays hidden."""
+        if not self.overlays:
+            return
+        actions = self.root("OverlayActions")
+        for links, on in ((self.on_cover, False), (self.on_uncover, True)):
+            for before, after in links:
+                chain = after
+                for look in reversed(self.overlays):
+                    chain = actions.add("EventActivate", ActivateObject=look.transform, ChainEvent=chain, Activate=on)
+                before.set(ChainEvent=chain)
+
     def save(self, extra_materials=None):
+        self.finish_overlays()
         if extra_materials:
             self.materials.update(extra_materials)
         materials = Members()
@@ -783,7 +843,11 @@ def meadow():
 
 # Level 2, Night Lab: bloom. A laser gate that rises and falls over a narrow
 # bridge (wait for it to rise), a key that opens a door, stepping stones of
-# alternating colour (switch on every stone) and a tall bounce.
+# alternating colour with gaps between them (jump from stone to stone and
+# switch colour in the air) and a tall bounce.
+STONES, STONES_START, STONE_LENGTH, STONE_GAP = 4, 38, 5, 1.5
+
+
 def night_lab():
     lv = Level(SCENES + "Level2.json", "Level 2 - Night Lab", [0, 1.5, -3])
     lv.basics()
@@ -811,17 +875,24 @@ def night_lab():
     key_look.add("Hover", HoverAmplitude=[0, 0.2, 0], HoverTime=1.4)
     lv.hint("HintKey", [0, 1, 31], [10, 3, 1.5], "Take the key to open the door")
 
-    lv.hint("HintStones", [0, 1, 36], [10, 3, 1], "Match each stone's colour: switch as you step", row=1)
-    for i in range(4):
-        z0 = 38 + i * 3
-        lv.coloured("Stone%d" % (i + 1), [-1.5, -0.5, z0], [1.5, 0, z0 + 3], red=(i % 2 == 0))
-    lv.coins([[0, 1, 41.5], [0, 1, 47.5]])
-    lv.block("Yard", [-5, -1, 50], [5, 0, 62], M_STONE)
-    lv.placed("GemSpot", P_GEM, [-3.5, 1, 52.5])
-    lv.bounce_box("BounceBox", [0, 0.5, 59], 20)
-    lv.block("Roof", [-5, 0, 61], [5, 6, 76], M_STONE)
-    lv.coins([[0, 7, 65]])
-    lv.goal([0, 6, 71], SCENES + "Level3.json")
+    # A colour cannot be switched on a stone (the player would drop through
+    # it), so each stone is long enough to land on from a jump taken
+    # anywhere on its last STONE_GAP + 2.5 units (a running jump carries 5
+    # to 6 units), and the gaps make the jump the way across.
+    lv.hint("HintStones", [0, 1, 36], [10, 3, 1], "Jump from stone to stone: switch colour in the air", row=1)
+    for i in range(STONES):
+        z0 = STONES_START + i * (STONE_LENGTH + STONE_GAP)
+        lv.coloured("Stone%d" % (i + 1), [-1.5, -0.5, z0], [1.5, 0, z0 + STONE_LENGTH], red=(i % 2 == 0))
+    stones_end = STONES_START + STONES * STONE_LENGTH + (STONES - 1) * STONE_GAP
+    lv.coins([[0, 1, STONES_START + 1.5 * STONE_LENGTH + STONE_GAP],
+              [0, 1, STONES_START + 2.5 * STONE_LENGTH + 2 * STONE_GAP]])
+    on = stones_end - 50  # what follows the stones moves with their end
+    lv.block("Yard", [-5, -1, 50 + on], [5, 0, 62 + on], M_STONE)
+    lv.placed("GemSpot", P_GEM, [-3.5, 1, 52.5 + on])
+    lv.bounce_box("BounceBox", [0, 0.5, 59 + on], 20)
+    lv.block("Roof", [-5, 0, 61 + on], [5, 6, 76 + on], M_STONE)
+    lv.coins([[0, 7, 65 + on]])
+    lv.goal([0, 6, 71 + on], SCENES + "Level3.json")
     lv.death_zone([0, -20, 40], [200, 10, 300])
     lv.save({**LOOKS, M_LAMP: emission("LampGlow", [1, 0.85, 0.5], 1.5),
              M_SKY: emission("NightSky", [0.03, 0.05, 0.13], 0.4)})
