@@ -81,25 +81,27 @@ void SceneManager::SwitchPendingScene()
     if (m_pActiveScene)
     {
         if (GameTimer* pTimer = m_pActiveScene->GetSceneContext().pGameTime)
+        {
             pTimer->Stop();
+            pTimer->Hold(false);
+        }
         m_pActiveScene->SceneDeactivated();
     }
     m_pActiveScene = m_pPendingScene;
     m_pPendingScene = nullptr;
     if (GameTimer* pTimer = m_pActiveScene->GetSceneContext().pGameTime)
+    {
         pTimer->Start();
+        pTimer->Hold(!m_IsWindowActive);
+    }
     m_pActiveScene->SceneActivated();
 }
 
 void SceneManager::WindowActivityChanged(bool active)
 {
+    m_IsWindowActive = active;
     if (!m_pActiveScene)
         return;
-    GameTimer* pTimer = m_pActiveScene->GetSceneContext().pGameTime;
-    if (!pTimer)
-        return;
-    if (active && pTimer->IsStopped())
-        pTimer->Start();
-    if (!active && pTimer->IsRunning())
-        pTimer->Stop();
+    if (GameTimer* pTimer = m_pActiveScene->GetSceneContext().pGameTime)
+        pTimer->Hold(!active);
 }

@@ -29,8 +29,9 @@ public:
 
     void Initialize(TarnwickGame* pGame, GpuDevice* pDevice, GpuDeviceContext* pDeviceContext);
     void SwitchPendingScene();
-    // The window became active or inactive: the active scene's timer runs
-    // only while it is active.
+    // The window became active or inactive (minimised, hidden): the active
+    // scene's timer is held while it is inactive. Holding never starts a
+    // timer: a game paused before or while the window was away stays paused.
     void WindowActivityChanged(bool active);
 
     GameScene* GetActiveScene() const { return m_pActiveScene; }
@@ -47,6 +48,7 @@ private:
 
     std::vector<GameScene*> m_pScenes;
     bool m_IsInitialized = false;
+    bool m_IsWindowActive = true;
     GameScene* m_pActiveScene = nullptr;
     GameScene* m_pPendingScene = nullptr;
     GpuDevice* m_pDevice = nullptr;

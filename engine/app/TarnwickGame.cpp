@@ -15,6 +15,7 @@
 #include "platform/gpu/GpuFactory.h"
 #include "platform/gpu/GpuTexture2D.h"
 #include "platform/input/InputState.h"
+#include "platform/input/VirtualKeys.h"
 #include "platform/strings/WideString.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
@@ -157,6 +158,10 @@ HRESULT TarnwickGame::Run(HINSTANCE hInstance)
         GameLoop();
         if (++m_FrameCount == m_FrameLimit)
             break;
+        // Hidden or minimised, nothing is drawn and the level stands still:
+        // the frames wait for the window system instead of running flat out.
+        if (!m_IsActive && msg.message != WM_QUIT)
+            WaitMessageTimeout(InactiveFrameMilliseconds);
     }
     // The frame after WM_QUIT may ask to quit again (a script that quits
     // every frame past its time): that request belongs to this run, so a
@@ -213,6 +218,9 @@ HRESULT TarnwickGame::InitializeWindow()
     desc.CreateParam = this;
     desc.Instance = m_Instance;
     desc.Hidden = true;
+    // The back buffer keeps the settings' size; Present scales it into
+    // whatever size the window is given.
+    desc.Resizable = true;
     HWND hwnd = Window::Create(desc);
     if (!hwnd)
     {
@@ -361,18 +369,28 @@ void TarnwickGame::ClearRenderTarget()
 
 void TarnwickGame::GameLoop()
 {
-    ClearRenderTarget();
+    // Nobody sees a hidden or minimised window: the frame updates only.
+    const bool draw = m_IsActive;
+    if (draw)
+        ClearRenderTarget();
     SceneManager* pSceneManager = SceneManager::GetInstance();
     pSceneManager->SwitchPendingScene();
     if (GameScene* pScene = pSceneManager->GetActiveScene())
     {
         pScene->RootUpdate();
-        pScene->RootDraw();
+        if (draw)
+            pScene->RootDraw();
     }
-    if (m_pSwapChain)
+    if (m_pSwapChain && draw)
         m_pSwapChain->Present(0, 0);
     if (m_FrameCount == 0)
         SoundManager::HoldLoads(false);
+}
+
+void TarnwickGame::ToggleFullscreen()
+{
+    if (Window::IsWindow(m_WindowHandle))
+        m_WindowHandle->SetFullscreen(!m_WindowHandle->IsFullscreen());
 }
 
 void TarnwickGame::StateChanged(int kind, bool value)
@@ -416,6 +434,17 @@ LRESULT TarnwickGame::WindowProcedure(HWND hWnd, UINT message, WPARAM wParam, LP
         else if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED)
             pGame->StateChanged(0, true);
         return 0;
+    case WM_SHOWWINDOW:
+        // Hidden counts as minimised: nothing is seen, the level stands still.
+        pGame->StateChanged(0, wParam != 0);
+        break;
+    case WM_KEYDOWN:
+        // Full screen and back with Alt+Enter or F11, as desktop games do; the
+        // key still reaches the game.
+        if ((wParam == VK_F11 || (wParam == VK_RETURN && (lParam & KEY_LPARAM_ALT_DOWN))) &&
+            !(lParam & KEY_LPARAM_PREVIOUS_DOWN))
+            pGame->ToggleFullscreen();
+        break;
     case WM_ACTIVATE: InputManager::SetEnabled(wParam == WA_ACTIVE || wParam == WA_CLICKACTIVE); return 0;
     case WM_SETFOCUS:
         if (reinterpret_cast<HWND>(wParam) == pGame->m_WindowHandle)

@@ -32,6 +32,8 @@ public:
     bool MakeRenderTargetCurrent(RenderTarget* pTarget) override;
     // kind 0: window active; kind 1: input enabled.
     void StateChanged(int kind, bool value);
+    // Full screen at the desktop's size, or back to the window.
+    void ToggleFullscreen();
     static LRESULT WindowProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     bool IsActive() const { return m_IsActive; }
@@ -101,6 +103,8 @@ private:
     GpuViewport m_Viewport{0, 0, 0, 0, 0, 0};
 
     int m_FrameCount = 0;
+    // How long a frame of a hidden or minimised window waits for messages.
+    static constexpr std::uint32_t InactiveFrameMilliseconds = 100;
 
     static ExitFunction m_ExitFunction;
     static inline int m_FrameLimit = 0;

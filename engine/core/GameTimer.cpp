@@ -21,30 +21,55 @@ void GameTimer::Reset()
     m_FpsTimer = 0.0f;
     m_FpsCount = 0;
     m_IsStopped = false;
+    // A held timer still stands still from now on.
+    if (m_IsHeld)
+        m_StopTime = now;
+}
+
+void GameTimer::StandStill() { m_StopTime = Now(); }
+
+void GameTimer::MoveOn()
+{
+    const std::int64_t now = Now();
+    m_PausedTime += now - m_StopTime;
+    m_PreviousTime = now;
+    m_StopTime = 0;
 }
 
 void GameTimer::Start()
 {
     if (!m_IsStopped)
         return;
-    const std::int64_t now = Now();
-    m_PausedTime += now - m_StopTime;
-    m_PreviousTime = now;
-    m_StopTime = 0;
     m_IsStopped = false;
+    if (!m_IsHeld)
+        MoveOn();
 }
 
 void GameTimer::Stop()
 {
     if (m_IsStopped)
         return;
-    m_StopTime = Now();
     m_IsStopped = true;
+    if (!m_IsHeld)
+        StandStill();
+}
+
+void GameTimer::Hold(bool held)
+{
+    if (held == m_IsHeld)
+        return;
+    m_IsHeld = held;
+    if (m_IsStopped)
+        return;
+    if (held)
+        StandStill();
+    else
+        MoveOn();
 }
 
 void GameTimer::Update()
 {
-    if (m_IsStopped)
+    if (IsStopped())
     {
         m_FPS = 0;
         m_ElapsedTime = 0.0f;

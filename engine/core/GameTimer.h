@@ -2,7 +2,10 @@
 #include <cstdint>
 
 // Frame and total time of one scene from the performance counter. A stopped
-// timer reports an elapsed time of 0, which is how the game pauses.
+// timer reports an elapsed time of 0, which is how the game pauses. A held
+// timer stands still in the same way (the window is hidden), but holding
+// leaves Start and Stop alone: released, it runs again only if it was
+// started, so a game paused before or while it was held stays paused.
 class GameTimer final
 {
 public:
@@ -15,13 +18,16 @@ public:
     void Reset();
     void Start();
     void Stop();
+    void Hold(bool held);
     void Update();
 
     float GetElapsed() const { return m_ElapsedTime; }
     float GetTotal() const { return m_TotalTime; }
     int GetFPS() const { return m_FPS; }
-    bool IsRunning() const { return !m_IsStopped; }
-    bool IsStopped() const { return m_IsStopped; }
+    // Stopped or held: the time stands still.
+    bool IsRunning() const { return !IsStopped(); }
+    bool IsStopped() const { return m_IsStopped || m_IsHeld; }
+    bool IsHeld() const { return m_IsHeld; }
 
     void ForceElapsedUpperbound(bool force, float upperBound = 0.03f)
     {
@@ -31,6 +37,9 @@ public:
 
 private:
     std::int64_t Now() const { return m_Source(); }
+    // The time starts or stops standing still.
+    void StandStill();
+    void MoveOn();
     // Counter difference to seconds: 64-bit difference to double, to float,
     // then scaled in single precision.
     float ToSeconds(std::int64_t counts) const
@@ -50,6 +59,7 @@ private:
     std::int64_t m_PreviousTime = 0;
     std::int64_t m_CurrentTime = 0;
     bool m_IsStopped = true;
+    bool m_IsHeld = false;
     int m_FPS = 0;
     float m_FpsTimer = 0.0f;
     int m_FpsCount = 0;

@@ -3,6 +3,9 @@
 #include "engine/core/AppSettings.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/InputState.h"
+#include "platform/window/PictureFit.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowSystem.h"
 
 #include <array>
 #include <cstring>
@@ -25,6 +28,8 @@ struct DeviceState
     std::array<bool, PadCount> connected{};
     std::array<XINPUT_STATE, PadCount> currentPads{};
     std::array<XINPUT_STATE, PadCount> previousPads{};
+    // Window pixels: the window may be any size, the picture keeps the
+    // settings' size (see PictureInWindow).
     XMINT2 mousePosition;
     XMINT2 previousMousePosition;
     XMINT2 mouseMovement;
@@ -42,6 +47,29 @@ bool KeyDown(const std::uint8_t* pBuffer, int code) { return pBuffer && (pBuffer
 bool ValidKey(int code) { return code > 7 && code < 255; }
 bool ValidMouseButton(int code) { return code > 0 && code < 7; }
 bool ValidPad(int index) { return index >= 0 && index < PadCount; }
+
+// The game window's client size; the settings' without a window.
+XMINT2 ClientSize()
+{
+    std::int32_t width = AppSettings::Width;
+    std::int32_t height = AppSettings::Height;
+    if (Window::IsWindow(AppSettings::WindowHandle))
+        AppSettings::WindowHandle->GetClientSize(&width, &height);
+    return XMINT2(width, height);
+}
+
+// Where the picture, drawn at the settings' size, lies in the window.
+PictureRect PictureInWindow()
+{
+    const XMINT2 size = ClientSize();
+    return FitPicture(AppSettings::Width, AppSettings::Height, size.x, size.y);
+}
+
+XMINT2 WindowCentre()
+{
+    const XMINT2 size = ClientSize();
+    return XMINT2(size.x / 2, size.y / 2);
+}
 }
 
 InputManager::InputManager()
@@ -76,6 +104,22 @@ bool InputManager::IsActionTriggered(int actionId) const
     // would then fail and its binding be lost.
     const auto it = m_InputActions.find(actionId);
     return it != m_InputActions.end() && it->second.IsTriggered;
+}
+
+bool InputManager::IsActionHeld(int actionId) const
+{
+    const auto it = m_InputActions.find(actionId);
+    if (it == m_InputActions.end())
+        return false;
+    const InputAction& action = it->second;
+    const DeviceState& state = Devices();
+    if (ValidKey(action.KeyboardCode) && KeyDown(state.pCurrent, action.KeyboardCode))
+        return true;
+    if (ValidMouseButton(action.MouseButtonCode) && KeyDown(state.pCurrent, action.MouseButtonCode))
+        return true;
+    const int pad = action.PlayerIndex;
+    return action.GamepadButtonCode != 0 && ValidPad(pad) && state.connected[pad] &&
+           (state.currentPads[pad].Gamepad.wButtons & action.GamepadButtonCode) != 0;
 }
 
 const InputAction* InputManager::GetInputAction(int actionId) const
@@ -165,7 +209,7 @@ void InputManager::Update()
 
     if (state.forceToCenter)
     {
-        state.mousePosition = XMINT2(AppSettings::Width / 2, AppSettings::Height / 2);
+        state.mousePosition = WindowCentre();
         InputSetCursorPos(state.mousePosition.x, state.mousePosition.y);
     }
 }
@@ -206,7 +250,12 @@ bool InputManager::IsMouseButtonDown(int button, bool previousFrame) const
     return KeyDown(previousFrame ? state.pPrevious : state.pCurrent, button);
 }
 
-XMINT2 InputManager::GetMousePosition() const { return Devices().mousePosition; }
+XMINT2 InputManager::GetMousePosition() const
+{
+    const XMINT2& at = Devices().mousePosition;
+    const PicturePoint point = AreaToPicture(PictureInWindow(), AppSettings::Width, AppSettings::Height, {at.x, at.y});
+    return XMINT2(point.X, point.Y);
+}
 
 XMINT2 InputManager::GetMouseMovement() const { return Devices().mouseMovement; }
 
@@ -240,6 +289,24 @@ bool InputManager::IsEnabled() { return Devices().enabled; }
 
 void InputManager::ForceMouseToCenter(bool force) { Devices().forceToCenter = force; }
 
-void InputManager::SetMousePosition(const XMINT2& position) { Devices().mousePosition = position; }
+void InputManager::SetMousePosition(const XMINT2& position)
+{
+    const PicturePoint point =
+        PictureToArea(PictureInWindow(), AppSettings::Width, AppSettings::Height, {position.x, position.y});
+    Devices().mousePosition = XMINT2(point.X, point.Y);
+}
+
+void InputManager::CentreMouse()
+{
+    const XMINT2 centre = WindowCentre();
+    Devices().mousePosition = centre;
+    // Our cursor at once, so that the next update measures from the centre
+    // whatever events are still on their way; the real pointer too, also
+    // when the window has no focus yet (a level that starts captured).
+    InputSetCursorPos(centre.x, centre.y);
+    POINT point{centre.x, centre.y};
+    if (ClientToScreen(AppSettings::WindowHandle, &point))
+        SetCursorPos(point.x, point.y);
+}
 
 void InputManager::ResetDeviceState() { Devices() = DeviceState{}; }

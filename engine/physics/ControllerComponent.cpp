@@ -108,7 +108,12 @@ void ControllerComponent::Move(const XMFLOAT3& displacement, float minDistance)
     {
         m_Hits.clear();
         m_ContactRecords.clear();
-        const PhysVec3 d{displacement.x, m_VerticalFactor * displacement.y - 0.001f, displacement.z};
+        // A move that does not rise reaches 0.001 further down, so that a
+        // character standing still keeps touching its ground. A rise is
+        // left whole: taken off every frame, it would cut a jump by more
+        // the more frames it lasts (0.2 units at 144 frames a second).
+        const float rise = m_VerticalFactor * displacement.y;
+        const PhysVec3 d{displacement.x, rise > 0.0f ? rise : rise - 0.001f, displacement.z};
         const PhysFilterData query{~m_FilterData.word1, 0, 0, 0};
         PhysControllerFilters filters;
         filters.filterData = &query;

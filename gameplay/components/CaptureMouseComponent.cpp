@@ -1,6 +1,5 @@
 #include "gameplay/components/CaptureMouseComponent.h"
 
-#include "engine/core/AppSettings.h"
 #include "engine/core/InputManager.h"
 #include "platform/window/WindowSystem.h"
 
@@ -19,11 +18,8 @@ void CaptureMouseComponent::Update(const SceneContext& context)
         return;
     HasCaptured = true;
     InputManager::ForceMouseToCenter(true);
-    POINT centre{AppSettings::Width / 2, AppSettings::Height / 2};
     // The jump to the centre is not movement.
-    InputManager::SetMousePosition(XMINT2(centre.x, centre.y));
-    ClientToScreen(AppSettings::WindowHandle, &centre);
-    SetCursorPos(centre.x, centre.y);
+    InputManager::CentreMouse();
     while (ShowCursor(false) >= 0)
     {
     }

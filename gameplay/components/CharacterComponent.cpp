@@ -61,17 +61,29 @@ void CharacterComponent::Update(const SceneContext& context)
     if (flags & PhysControllerCollisionFlag::Up)
         VerticalVelocity = 0.0f;
     IsGrounded = (flags & PhysControllerCollisionFlag::Down) != 0;
-    if (!IsGrounded)
-        VerticalVelocity -= dt * Gravity;
-    else
+    if (IsGrounded)
     {
         MoveState &= ~static_cast<std::uint32_t>(MoveJumping);
-        // Replaces the value, a pending impulse included.
-        if (triggered(CharacterJump))
+        // Replaces the value, a pending impulse included. A jump starts in
+        // the update its press is first seen in (held, it jumps again on
+        // landing): a tap shorter than a frame jumps at any frame rate.
+        if (triggered(CharacterJump) || (pInput && pInput->IsActionHeld(CharacterJump)))
             VerticalVelocity = JumpForce;
+    }
+    // In the air, and from the frame it leaves the ground (a jump, a bounce),
+    // gravity acts through the whole frame and the move takes the frame's
+    // mean speed: every frame rate follows the same curve, as high and as
+    // long. Standing, nothing pulls.
+    const bool rising = VerticalVelocity > 0.0f;
+    float verticalMove = VerticalVelocity;
+    if (!IsGrounded || rising)
+    {
+        VerticalVelocity -= dt * Gravity;
+        verticalMove = VerticalVelocity + 0.5f * dt * Gravity;
     }
 
     const XMFLOAT2 input = pInput ? ReadInput(context) : XMFLOAT2(0.0f, 0.0f);
+    const XMFLOAT2 before = Velocity;
     UpdateVelocity(input, dt);
     FaceMotion();
 
@@ -83,10 +95,13 @@ void CharacterComponent::Update(const SceneContext& context)
     else
         MoveState &= ~static_cast<std::uint32_t>(MoveRunning);
     // Cleared only on the ground, so it lasts through the fall after a jump.
-    if (VerticalVelocity > 0.0f)
+    if (rising)
         MoveState |= MoveJumping;
 
-    const XMFLOAT3 displacement(Velocity.x * dt, VerticalVelocity * dt, Velocity.y * dt);
+    // The frame's mean speeds, as for the fall: speeding up and braking
+    // cover the same ground at every frame rate.
+    const XMFLOAT3 displacement(0.5f * (before.x + Velocity.x) * dt, verticalMove * dt,
+                                0.5f * (before.y + Velocity.y) * dt);
     // A bad tuning value must not reach the physics world as a NaN pose.
     if (std::isfinite(displacement.x) && std::isfinite(displacement.y) && std::isfinite(displacement.z))
         Controller->Move(displacement, 0.0f);
@@ -110,7 +125,10 @@ XMFLOAT2 CharacterComponent::ReadInput(const SceneContext& context) const
     XMFLOAT2 input = pInput->GetThumbstickPosition(true, 0);
     if (input.x == 0.0f && input.y == 0.0f)
     {
-        auto value = [pInput](int action) { return pInput->IsActionTriggered(action) ? 1.0f : 0.0f; };
+        // From the update a key's press is first seen in, as the jump: a
+        // Down action alone waits for the second, a frame's time later.
+        auto value = [pInput](int action)
+        { return pInput->IsActionTriggered(action) || pInput->IsActionHeld(action) ? 1.0f : 0.0f; };
         input.x = value(CharacterRight) - value(CharacterLeft);
         input.y = value(CharacterForward) - value(CharacterBack);
     }

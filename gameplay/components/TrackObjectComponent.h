@@ -3,10 +3,10 @@
 #include "engine/scene/TransformComponent.h"
 #include "game/references/PointerReference.h"
 
-// Moves its object smoothly towards a tracked transform: each second it
-// closes SmoothSpeed of the remaining gap, and one frame never more than
-// all of it. With TrackPlayer and nothing tracked it takes the player the
-// level's spawner made last.
+// Moves its object smoothly towards a tracked transform, at SmoothSpeed
+// times the remaining gap per second, alike at every frame rate. With
+// TrackPlayer and nothing tracked it takes the player the level's spawner
+// made last.
 class TrackObjectComponent final : public BaseComponent
 {
 public:
@@ -18,4 +18,9 @@ public:
     PointerReference<TransformComponent> TrackedTransform;
     float SmoothSpeed = 1.0f;
     bool TrackPlayer = false;
+
+private:
+    // Where the target was at the last update, to tell how it moved since.
+    const TransformComponent* m_pFollowed = nullptr;
+    XMFLOAT3 m_LastTarget{};
 };

@@ -16,6 +16,7 @@
 #include "gameplay/events/EventSpawnPrefabEditor.h"
 #include "gameplay/events/EventStopPlayerEditor.h"
 #include "gameplay/events/InputKeyEventEditor.h"
+#include "gameplay/events/OnFocusLostEventEditor.h"
 #include "gameplay/events/OnPauseEventEditor.h"
 
 void RegisterGameplayEvents()
@@ -36,4 +37,5 @@ void RegisterGameplayEvents()
     TypeRegistration::Component<InputKeyEvent, InputKeyEventEditor>("InputKeyEvent");
     TypeRegistration::Component<AfterTimeEvent, AfterTimeEventEditor>("AfterTimeEvent");
     TypeRegistration::Component<OnPauseEvent, OnPauseEventEditor>("OnPauseEvent");
+    TypeRegistration::Component<OnFocusLostEvent, OnFocusLostEventEditor>("OnFocusLostEvent");
 }

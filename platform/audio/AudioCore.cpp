@@ -1,6 +1,7 @@
 #include "platform/audio/AudioCore.h"
 
 #include "platform/audio/AudioDeviceOpener.h"
+#include "platform/audio/AudioLibraryLog.h"
 #include "platform/audio/EarlyAudioDevice.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundDecoder.h"
@@ -52,6 +53,7 @@ AudioCore::~AudioCore()
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(m_pContext);
     alcCloseDevice(m_pDevice);
+    AudioLibraryLog::Forward();
 }
 
 int AudioCore::CountDevices()
@@ -80,6 +82,8 @@ SoundResult AudioCore::Open(SoundOutput output, int voices, bool* pFellBack)
         // Start-up may have opened the default device in the background.
         if (!TakeEarlyAudioDevice(m_pDevice, m_pContext))
         {
+            AudioLibraryLog::Capture();
+            AudioLibraryLog::HoldAlsaLines();
             m_pDevice = alcOpenDevice(nullptr);
             m_pContext = m_pDevice ? alcCreateContext(m_pDevice, nullptr) : nullptr;
         }
@@ -88,6 +92,9 @@ SoundResult AudioCore::Open(SoundOutput output, int voices, bool* pFellBack)
             alcCloseDevice(m_pDevice);
             m_pDevice = nullptr;
         }
+        // No device: the caller's warning says so, and the libraries' own
+        // lines about it are dropped.
+        AudioLibraryLog::Opened(m_pContext != nullptr);
         if (!m_pContext)
         {
             // No sound card is no reason to stop the game: play on silently.
@@ -97,6 +104,8 @@ SoundResult AudioCore::Open(SoundOutput output, int voices, bool* pFellBack)
     }
     if (output != SoundOutput::Auto)
     {
+        // A device opened early for nothing (no driver was found) goes now.
+        AudioDeviceOpener::Discard();
         m_pDevice = alcLoopbackOpenDeviceSOFT(nullptr);
         if (!m_pDevice)
             return SOUND_ERR_OUTPUT_INIT;

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioDeviceOpener.h"
 
+#include "platform/audio/AudioLibraryLog.h"
 #include "platform/audio/EarlyAudioDevice.h"
 
 #include <thread>
@@ -19,10 +20,12 @@ void AudioDeviceOpener::Start()
     if (g_Prepared)
         return;
     g_Prepared = true;
+    AudioLibraryLog::Capture();
     // The thread alone writes the pair until it is joined.
     g_Thread = std::jthread(
         []
         {
+            AudioLibraryLog::HoldAlsaLines();
             g_pDevice = alcOpenDevice(nullptr);
             g_pContext = g_pDevice ? alcCreateContext(g_pDevice, nullptr) : nullptr;
         });
@@ -53,6 +56,7 @@ void AudioDeviceOpener::Discard()
     ALCcontext* pContext = nullptr;
     if (!TakeEarlyAudioDevice(pDevice, pContext))
         return;
+    AudioLibraryLog::Opened(pContext != nullptr);
     if (pContext)
         alcDestroyContext(pContext);
     if (pDevice)

@@ -1,6 +1,7 @@
 #include "platform/audio/SoundSystem.h"
 
 #include "platform/audio/AudioCore.h"
+#include "platform/audio/AudioLibraryLog.h"
 
 SoundSystem::SoundSystem() : m_MasterGroup(std::weak_ptr<AudioCore>()) {}
 
@@ -74,6 +75,7 @@ SoundResult SoundSystem::Update()
     if (!m_pCore)
         return SOUND_ERR_UNINITIALIZED;
     m_pCore->Update();
+    AudioLibraryLog::Forward();
     return SOUND_OK;
 }
 

@@ -145,9 +145,8 @@ void SetInputSignature(const std::vector<CompiledInput>& inputs, const std::vect
 class EffectAssembly
 {
 public:
-    EffectAssembly(const CompiledEffect& compiled, const std::string& name, bool linkPrograms, EffectData& effect,
-                   std::string& errors)
-        : m_Compiled(compiled), m_Name(name), m_LinkPrograms(linkPrograms), m_Effect(effect), m_Errors(errors)
+    EffectAssembly(const CompiledEffect& compiled, bool linkPrograms, EffectData& effect, std::string& errors)
+        : m_Compiled(compiled), m_LinkPrograms(linkPrograms), m_Effect(effect), m_Errors(errors)
     {
     }
 
@@ -245,7 +244,6 @@ private:
     }
 
     const CompiledEffect& m_Compiled;
-    const std::string& m_Name;
     const bool m_LinkPrograms;
     EffectData& m_Effect;
     std::string& m_Errors;
@@ -268,7 +266,7 @@ std::unique_ptr<EffectData> EffectBuilder::Build(const CompiledEffect& compiled,
         effect->Variables.push_back(std::make_unique<EffectVariableRecord>(*effect, g));
 
     const bool linkPrograms = !pDevice || GpuInternal::DrawsPixels(*pDevice);
-    EffectAssembly assembly(compiled, name, linkPrograms, *effect, errors);
+    EffectAssembly assembly(compiled, linkPrograms, *effect, errors);
     for (std::size_t ti = 0; ti < doc.Techniques.size(); ++ti)
         assembly.AddTechnique(ti);
     if (!assembly.Ok())

@@ -6,7 +6,14 @@ const char* kStageNames[3] = {"vertex", "geometry", "pixel"};
 
 std::string Named(const char* kind, const std::string& name, std::size_t index)
 {
-    return std::string(kind) + (name.empty() ? " " + std::to_string(index) : " '" + name + "'");
+    // Appended: a literal before a temporary string makes GCC 12 warn
+    // falsely of an overlapping copy (-Wrestrict).
+    std::string named(kind);
+    if (name.empty())
+        named.append(" ").append(std::to_string(index));
+    else
+        named.append(" '").append(name).append("'");
+    return named;
 }
 
 std::string PassOf(const FxTechnique& t, std::size_t technique, const FxPass& p, std::size_t pass)

@@ -12,6 +12,9 @@ struct Slot
     SDL_JoystickID instance = -1;
     XINPUT_GAMEPAD last;
     std::uint32_t packet = 0;
+    // Buttons that went down since the last read while they read as up
+    // there: a press and release between two reads still reads down once.
+    std::uint16_t tapped = 0;
 };
 
 struct Pads
@@ -93,31 +96,40 @@ std::int16_t NegateAxis(Sint16 value) { return value == -32768 ? 32767 : static_
 
 std::uint8_t TriggerByte(Sint16 value) { return value <= 0 ? 0 : static_cast<std::uint8_t>(value * 255 / 32767); }
 
+struct Bit
+{
+    SDL_GameControllerButton button;
+    std::uint16_t mask;
+};
+constexpr Bit ButtonBits[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, XINPUT_GAMEPAD_DPAD_UP},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, XINPUT_GAMEPAD_DPAD_DOWN},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, XINPUT_GAMEPAD_DPAD_LEFT},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, XINPUT_GAMEPAD_DPAD_RIGHT},
+    {SDL_CONTROLLER_BUTTON_START, XINPUT_GAMEPAD_START},
+    {SDL_CONTROLLER_BUTTON_BACK, XINPUT_GAMEPAD_BACK},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, XINPUT_GAMEPAD_LEFT_THUMB},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, XINPUT_GAMEPAD_RIGHT_THUMB},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, XINPUT_GAMEPAD_LEFT_SHOULDER},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, XINPUT_GAMEPAD_RIGHT_SHOULDER},
+    {SDL_CONTROLLER_BUTTON_A, XINPUT_GAMEPAD_A},
+    {SDL_CONTROLLER_BUTTON_B, XINPUT_GAMEPAD_B},
+    {SDL_CONTROLLER_BUTTON_X, XINPUT_GAMEPAD_X},
+    {SDL_CONTROLLER_BUTTON_Y, XINPUT_GAMEPAD_Y},
+};
+
+std::uint16_t ButtonMask(int button)
+{
+    for (const Bit& bit : ButtonBits)
+        if (bit.button == button)
+            return bit.mask;
+    return 0;
+}
+
 XINPUT_GAMEPAD Read(SDL_GameController* pController)
 {
-    struct Bit
-    {
-        SDL_GameControllerButton button;
-        std::uint16_t mask;
-    };
-    static constexpr Bit bits[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, XINPUT_GAMEPAD_DPAD_UP},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, XINPUT_GAMEPAD_DPAD_DOWN},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, XINPUT_GAMEPAD_DPAD_LEFT},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, XINPUT_GAMEPAD_DPAD_RIGHT},
-        {SDL_CONTROLLER_BUTTON_START, XINPUT_GAMEPAD_START},
-        {SDL_CONTROLLER_BUTTON_BACK, XINPUT_GAMEPAD_BACK},
-        {SDL_CONTROLLER_BUTTON_LEFTSTICK, XINPUT_GAMEPAD_LEFT_THUMB},
-        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, XINPUT_GAMEPAD_RIGHT_THUMB},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, XINPUT_GAMEPAD_LEFT_SHOULDER},
-        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, XINPUT_GAMEPAD_RIGHT_SHOULDER},
-        {SDL_CONTROLLER_BUTTON_A, XINPUT_GAMEPAD_A},
-        {SDL_CONTROLLER_BUTTON_B, XINPUT_GAMEPAD_B},
-        {SDL_CONTROLLER_BUTTON_X, XINPUT_GAMEPAD_X},
-        {SDL_CONTROLLER_BUTTON_Y, XINPUT_GAMEPAD_Y},
-    };
     XINPUT_GAMEPAD pad;
-    for (const Bit& bit : bits)
+    for (const Bit& bit : ButtonBits)
         if (SDL_GameControllerGetButton(pController, bit.button))
             pad.wButtons |= bit.mask;
     pad.bLeftTrigger = TriggerByte(SDL_GameControllerGetAxis(pController, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
@@ -145,7 +157,9 @@ std::uint32_t ReadSlot(std::uint32_t userIndex, XINPUT_STATE* pState)
     Slot& slot = State().slots[userIndex];
     if (!slot.pController)
         return ERROR_DEVICE_NOT_CONNECTED;
-    const XINPUT_GAMEPAD pad = Read(slot.pController);
+    XINPUT_GAMEPAD pad = Read(slot.pController);
+    pad.wButtons |= slot.tapped;
+    slot.tapped = 0;
     if (std::memcmp(&pad, &slot.last, sizeof pad) != 0)
         ++slot.packet;
     slot.last = pad;
@@ -170,6 +184,19 @@ void XInputGetStates(XINPUT_STATE* pStates, std::uint32_t* pResults)
     const bool started = Refresh();
     for (std::uint32_t i = 0; i < XUSER_MAX_COUNT; ++i)
         pResults[i] = started ? ReadSlot(i, pStates + i) : ERROR_DEVICE_NOT_CONNECTED;
+}
+
+void GamepadProcessEvent(const SDL_Event& event)
+{
+    if (event.type != SDL_CONTROLLERBUTTONDOWN || !State().started)
+        return;
+    for (Slot& slot : State().slots)
+    {
+        // A button the last read already saw down was seen.
+        const std::uint16_t mask = ButtonMask(event.cbutton.button);
+        if (slot.pController && slot.instance == event.cbutton.which && !(slot.last.wButtons & mask))
+            slot.tapped |= mask;
+    }
 }
 
 void GamepadShutdown()

@@ -56,5 +56,11 @@ std::uint32_t XInputGetState(std::uint32_t userIndex, XINPUT_STATE* pState);
 // (or untouched) likewise.
 void XInputGetStates(XINPUT_STATE* pStates, std::uint32_t* pResults);
 
+// A button press the window's pump saw: a button pressed and let go between
+// two reads then reads as down in the next one (InputProcessEvent hands
+// every event here).
+union SDL_Event;
+void GamepadProcessEvent(const SDL_Event& event);
+
 // Closes the controllers and the subsystem (shutdown, and tests).
 void GamepadShutdown();

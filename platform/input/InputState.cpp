@@ -1,5 +1,6 @@
 #include "platform/input/InputState.h"
 
+#include "platform/input/Gamepad.h"
 #include "platform/input/VirtualKeys.h"
 
 #include <SDL.h>
@@ -144,6 +145,7 @@ int GenericVirtualKey(int virtualKey)
 
 void InputProcessEvent(const SDL_Event& event)
 {
+    GamepadProcessEvent(event);
     switch (event.type)
     {
     case SDL_KEYDOWN:

@@ -245,3 +245,34 @@ bool Window::IsMinimized() const
 {
     return (SDL_GetWindowFlags(static_cast<SDL_Window*>(m_pSdlWindow)) & SDL_WINDOW_MINIMIZED) != 0;
 }
+
+bool Window::SetFullscreen(bool fullscreen)
+{
+    if (fullscreen == m_IsFullscreen)
+        return true;
+    auto* pWindow = static_cast<SDL_Window*>(m_pSdlWindow);
+    if (fullscreen)
+    {
+        // A borderless window over the whole display, not SDL's full-screen
+        // state: that one is only carried out by a window manager, and
+        // without one SDL reports the display's size for a window that kept
+        // its own.
+        const int display = SDL_GetWindowDisplayIndex(pWindow);
+        SDL_Rect bounds;
+        if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
+            return false;
+        SDL_GetWindowPosition(pWindow, &m_WindowedX, &m_WindowedY);
+        SDL_GetWindowSize(pWindow, &m_WindowedWidth, &m_WindowedHeight);
+        SDL_SetWindowBordered(pWindow, SDL_FALSE);
+        SDL_SetWindowPosition(pWindow, bounds.x, bounds.y);
+        SDL_SetWindowSize(pWindow, bounds.w, bounds.h);
+    }
+    else
+    {
+        SDL_SetWindowBordered(pWindow, SDL_TRUE);
+        SDL_SetWindowSize(pWindow, m_WindowedWidth, m_WindowedHeight);
+        SDL_SetWindowPosition(pWindow, m_WindowedX, m_WindowedY);
+    }
+    m_IsFullscreen = fullscreen;
+    return true;
+}

@@ -48,6 +48,11 @@ public:
     void GetClientSize(std::int32_t* pWidth, std::int32_t* pHeight) const;
     void GetPosition(std::int32_t* pX, std::int32_t* pY) const;
     bool IsMinimized() const;
+    // Full screen over the display the window is on (no change of display
+    // mode), or back to the place and size it had. False when the display
+    // is not known.
+    bool SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const { return m_IsFullscreen; }
 
     // Platform-internal: the SDL_Window*.
     void* SdlWindow() const { return m_pSdlWindow; }
@@ -62,6 +67,11 @@ private:
     WindowProcedureFunction m_Procedure = nullptr;
     LPARAM m_UserData = 0;
     std::wstring m_ClassName;
+    bool m_IsFullscreen = false;
+    int m_WindowedX = 0;
+    int m_WindowedY = 0;
+    int m_WindowedWidth = 0;
+    int m_WindowedHeight = 0;
 };
 
 // The video subsystem, counted: each Acquire needs one Release.

@@ -119,6 +119,8 @@ void WindowTranslateEvent(const SDL_Event& event, std::deque<MSG>& out)
         {
         case SDL_WINDOWEVENT_CLOSE: Append(out, hwnd, WM_CLOSE, 0, 0, time); break;
         case SDL_WINDOWEVENT_MINIMIZED: Append(out, hwnd, WM_SIZE, SIZE_MINIMIZED, 0, time); break;
+        case SDL_WINDOWEVENT_HIDDEN: Append(out, hwnd, WM_SHOWWINDOW, 0, 0, time); break;
+        case SDL_WINDOWEVENT_SHOWN: Append(out, hwnd, WM_SHOWWINDOW, 1, 0, time); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         {
@@ -156,6 +158,8 @@ void WindowTranslateEvent(const SDL_Event& event, std::deque<MSG>& out)
             lParam |= KEY_LPARAM_PREVIOUS_DOWN | KEY_LPARAM_RELEASED;
         else if (event.key.repeat)
             lParam |= KEY_LPARAM_PREVIOUS_DOWN;
+        if (event.key.keysym.mod & KMOD_ALT)
+            lParam |= KEY_LPARAM_ALT_DOWN;
         Append(out, Target(event.key.windowID), down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), lParam,
                event.key.timestamp);
         break;

@@ -9,9 +9,11 @@ union SDL_Event;
 // for (none for most events):
 //   window close -> WM_CLOSE; SDL_QUIT -> WM_QUIT
 //   minimised/restored/maximised -> WM_SIZE SIZE_MINIMIZED/SIZE_RESTORED/SIZE_MAXIMIZED
+//   hidden/shown -> WM_SHOWWINDOW FALSE/TRUE
 //   focus gained/lost -> WM_ACTIVATE WA_ACTIVE/WA_INACTIVE, then WM_SETFOCUS/WM_KILLFOCUS
 //   key down/up -> WM_KEYDOWN/WM_KEYUP, wParam the virtual-key code, lParam
-//     repeat count 1, scan code in bits 16-23, bit 30 previous state, bit 31 up
+//     repeat count 1, scan code in bits 16-23, bit 29 Alt held, bit 30
+//     previous state, bit 31 up
 //   mouse motion/buttons/wheel -> WM_MOUSEMOVE, WM_xBUTTONDOWN/UP, WM_MOUSEWHEEL
 void WindowTranslateEvent(const SDL_Event& event, std::deque<MSG>& out);
 

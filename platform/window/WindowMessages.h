@@ -57,7 +57,9 @@ constexpr WPARAM MK_XBUTTON2 = 0x0040;
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 
-// Key-message lParam: repeat count 1, bit 30 previous state, bit 31 transition.
+// Key-message lParam: repeat count 1, bit 29 Alt held (the context code),
+// bit 30 previous state, bit 31 transition.
+constexpr LPARAM KEY_LPARAM_ALT_DOWN = LPARAM(1) << 29;
 constexpr LPARAM KEY_LPARAM_PREVIOUS_DOWN = LPARAM(1) << 30;
 constexpr LPARAM KEY_LPARAM_RELEASED = static_cast<LPARAM>(std::uint32_t(1) << 31);
 

@@ -5,6 +5,7 @@
 #include "platform/window/WindowEvents.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <deque>
 
 namespace
@@ -46,6 +47,15 @@ bool PeekMessageW(MSG* pMsg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
         }
     }
     return false;
+}
+
+bool WaitMessageTimeout(std::uint32_t milliseconds)
+{
+    if (!g_Posted.empty())
+        return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::uint32_t>(milliseconds, 0x7FFFFFFF))) == 1;
 }
 
 void WindowSetEventObserver(WindowEventObserver observer) { g_pEventObserver = observer; }

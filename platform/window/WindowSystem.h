@@ -10,6 +10,9 @@
 // and turns it into zero or more messages (see WindowEvents.cpp).
 
 bool PeekMessageW(MSG* pMsg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+// Sleeps until a message or an event is there, or the time is up; true when
+// one is there (nothing is taken from the queue).
+bool WaitMessageTimeout(std::uint32_t milliseconds);
 bool TranslateMessage(const MSG* pMsg);
 LRESULT DispatchMessageW(const MSG* pMsg);
 void PostQuitMessage(int exitCode);

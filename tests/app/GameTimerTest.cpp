@@ -1,6 +1,7 @@
 #include "engine/core/GameTimer.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -99,4 +100,56 @@ TEST(GameTimer, UpperBoundCapsElapsed)
     g_Now += 100;
     timer.Update();
     EXPECT_FLOAT_EQ(timer.GetElapsed(), 0.03f);
+}
+
+// Holding (the window hidden) stands the time still like a stop, but leaves
+// the game's own Start and Stop alone: every order of hold, pause and
+// release, 100 ms apart, runs again only when the game wants it running.
+TEST(GameTimer, AHoldStandsStillAndReleasedKeepsTheGamesOwnPause)
+{
+    enum Step
+    {
+        Hold,
+        Release,
+        Pause,
+        GoOn
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps;
+        bool runningAfter;
+        float totalAfter; // of the 100 ms before, between and after the steps
+    };
+    const Case cases[] = {
+        {"held, released", {Hold, Release}, true, 0.2f},
+        {"held twice, released", {Hold, Hold, Release}, true, 0.2f},
+        {"paused, held, released", {Pause, Hold, Release}, false, 0.1f},
+        {"held, paused, released", {Hold, Pause, Release}, false, 0.1f},
+        {"held, paused, went on, released", {Hold, Pause, GoOn, Release}, true, 0.2f},
+        {"held, went on while running, released", {Hold, GoOn, Release}, true, 0.2f},
+    };
+    for (const Case& c : cases)
+    {
+        GameTimer timer = MakeTimer();
+        timer.Start();
+        for (const Step step : c.steps)
+        {
+            g_Now += 100;
+            timer.Update();
+            switch (step)
+            {
+            case Hold: timer.Hold(true); break;
+            case Release: timer.Hold(false); break;
+            case Pause: timer.Stop(); break;
+            case GoOn: timer.Start(); break;
+            }
+            EXPECT_TRUE(!timer.IsHeld() || timer.IsStopped()) << c.what;
+        }
+        EXPECT_EQ(timer.IsRunning(), c.runningAfter) << c.what;
+        g_Now += 100;
+        timer.Update();
+        EXPECT_FLOAT_EQ(timer.GetElapsed(), c.runningAfter ? 0.1f : 0.0f) << c.what << ": the frame after";
+        EXPECT_NEAR(timer.GetTotal(), c.totalAfter, 1e-5f) << c.what;
+    }
 }

@@ -9,6 +9,7 @@
 #include "platform/gpu/GpuOutput.h"
 #include "platform/gpu/GpuReadBack.h"
 #include "platform/gpu/GpuSwapChain.h"
+#include "platform/input/VirtualKeys.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/support/GameRun.h"
@@ -153,10 +154,12 @@ TEST_F(TarnwickGameTest, MinimiseStopsTheSceneTimerAndRestoreStartsIt)
         std::vector<bool> running;
         std::vector<bool> active;
         std::vector<std::size_t> hookCalls;
+        std::vector<std::uint64_t> presents;
         HRESULT hr = RunScripted(
             [&](ScriptedScene& scene, int frame)
             {
                 HWND hwnd = AppSettings::WindowHandle;
+                presents.push_back(m_pGame->GetSwapChain()->PresentCount());
                 running.push_back(scene.Timer()->IsRunning());
                 active.push_back(m_pGame->IsActive());
                 hookCalls.push_back(m_pGame->HookMessages.size());
@@ -178,6 +181,7 @@ TEST_F(TarnwickGameTest, MinimiseStopsTheSceneTimerAndRestoreStartsIt)
         ASSERT_EQ(hr, S_OK) << VideoFailureReason();
         EXPECT_EQ(running, (std::vector<bool>{true, false, true, true})) << "restore kind " << restore;
         EXPECT_EQ(active, (std::vector<bool>{true, false, true, true})) << "restore kind " << restore;
+        EXPECT_EQ(presents, (std::vector<std::uint64_t>{0, 1, 1, 2})) << "the minimised frame drew nothing";
         // The key while inactive never reached the hook; the one after did.
         ASSERT_EQ(hookCalls.size(), 4u);
         EXPECT_EQ(hookCalls[1], hookCalls[0]);
@@ -216,6 +220,9 @@ TEST_F(TarnwickGameTest, WindowProcedureTable)
                 {WM_KEYDOWN, kF3, false, false, false},
                 {WM_EXITSIZEMOVE, 0, true, true, true},
                 {WM_KEYDOWN, kF3, true, true, true},
+                {WM_SHOWWINDOW, 0, false, false, true}, // hidden: as minimised
+                {WM_KEYDOWN, kF3, false, false, true},
+                {WM_SHOWWINDOW, 1, true, true, true},
             };
             for (const Case& c : cases)
             {
@@ -237,6 +244,49 @@ TEST_F(TarnwickGameTest, WindowProcedureTable)
         });
     ASSERT_EQ(hr, S_OK) << VideoFailureReason();
     EXPECT_EQ(m_pScene->Frames, 2) << "the close quit after one more frame";
+}
+
+// F11 and Alt+Enter each go to full screen and back; a key's repeats and
+// Enter alone do nothing; the back buffer keeps the settings' size.
+TEST_F(TarnwickGameTest, F11AndAltEnterToggleFullScreen)
+{
+    HRESULT hr = RunScripted(
+        [&](ScriptedScene&, int frame)
+        {
+            if (frame != 1)
+                return;
+            HWND hwnd = AppSettings::WindowHandle;
+            RECT display;
+            ASSERT_TRUE(GetDisplayBounds(0, &display));
+            struct Case
+            {
+                WPARAM Key;
+                LPARAM Flags;
+                bool FullAfter;
+            };
+            const Case cases[] = {
+                {VK_F11, 0, true},
+                {VK_F11, KEY_LPARAM_PREVIOUS_DOWN, true}, // held: a repeat
+                {VK_F11, 0, false},
+                {VK_RETURN, 0, false},
+                {VK_RETURN, KEY_LPARAM_ALT_DOWN, true},
+                {VK_RETURN, KEY_LPARAM_ALT_DOWN | KEY_LPARAM_PREVIOUS_DOWN, true},
+                {VK_RETURN, KEY_LPARAM_ALT_DOWN, false},
+            };
+            for (const Case& c : cases)
+            {
+                SendMessageW(hwnd, WM_KEYDOWN, c.Key, 1 | c.Flags);
+                EXPECT_EQ(hwnd->IsFullscreen(), c.FullAfter) << std::hex << c.Key << " " << c.Flags;
+                std::int32_t w = 0, h = 0;
+                hwnd->GetClientSize(&w, &h);
+                EXPECT_EQ(w, c.FullAfter ? display.right - display.left : 1280) << std::hex << c.Key << " " << c.Flags;
+                EXPECT_EQ(h, c.FullAfter ? display.bottom - display.top : 720) << std::hex << c.Key << " " << c.Flags;
+            }
+            PostQuitMessage(0);
+        });
+    ASSERT_EQ(hr, S_OK) << VideoFailureReason();
+    EXPECT_EQ(m_pGame->GetDefaultRenderTarget()->GetDesc().Width, 1280);
+    EXPECT_EQ(m_pGame->GetDefaultRenderTarget()->GetDesc().Height, 720);
 }
 
 TEST_F(TarnwickGameTest, SetRenderTargetWithNullBindsTheDefaultTarget)

@@ -1,10 +1,16 @@
 #include "platform/audio/AudioDeviceOpener.h"
 #include "platform/audio/EarlyAudioDevice.h"
 #include "platform/audio/SoundSystem.h"
+#include "tests/support/TempFolder.h"
 
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 
 // Run with a device list that cannot open (see CMakeLists.txt): the system
 // must come up on its silent output, and sounds still run their course.
@@ -50,4 +56,41 @@ TEST(NoDevice, AnEarlyOpenThatFailsFallsBackTheSameWay)
     ALCdevice* pDevice = nullptr;
     ALCcontext* pContext = nullptr;
     EXPECT_FALSE(TakeEarlyAudioDevice(pDevice, pContext));
+}
+
+// What the sound libraries write on standard error about a device that does
+// not open (ALSA's lines and OpenAL's own) stays out of it: the game's own
+// warning says it, once. Opened on the spot and early, twice each.
+TEST(NoDevice, TheSoundLibrariesKeepQuietAboutIt)
+{
+    TempFolder folder;
+    const std::filesystem::path errorsPath = folder.Path() / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ASSERT_GE(saved, 0);
+    const int file = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::dup2(file, 2), 2);
+    for (const bool early : {false, true, false, true})
+    {
+        if (early)
+            AudioDeviceOpener::Start();
+        SoundSystem* pSystem = nullptr;
+        EXPECT_EQ(SOUND_OK, SoundSystem::Create(&pSystem));
+        EXPECT_EQ(SOUND_OK, pSystem->Init(32, SOUND_INIT_NORMAL));
+        EXPECT_TRUE(pSystem->FellBackToNoSound());
+        EXPECT_EQ(SOUND_OK, pSystem->Update());
+        pSystem->Release();
+    }
+    // A line written meanwhile by anyone else still comes through.
+    std::fputs("the game's own line\n", stderr);
+    std::fflush(stderr);
+    ASSERT_EQ(::dup2(saved, 2), 2);
+    ::close(saved);
+    ::close(file);
+    std::ifstream in(errorsPath);
+    ASSERT_TRUE(in.good());
+    std::stringstream errors;
+    errors << in.rdbuf();
+    EXPECT_EQ(errors.str(), "the game's own line\n");
 }

@@ -1,4 +1,5 @@
 #include "engine/core/GameRandom.h"
+#include "engine/core/InputManager.h"
 #include "gameplay/components/GameState.h"
 #include "gameplay/events/AfterTimeEvent.h"
 #include "gameplay/events/InputKeyEvent.h"
@@ -166,4 +167,31 @@ TEST(OnPauseEvent, AStoppedTimerFiresInTheFirstUpdate)
     run.Timer().Stop();
     run.Frame(2);
     EXPECT_EQ(Fired(run, L"PauseCount"), 1);
+}
+
+// Fires once for each loss of the window's focus that it sees: a level that
+// starts without the focus, and a focus that stays away, fire nothing more.
+TEST(OnFocusLostEvent, FiresOnceForEachLossItSees)
+{
+    struct FocusBack
+    {
+        ~FocusBack() { InputManager::SetEnabled(true); }
+    } focusBack;
+    InputManager::SetEnabled(false);
+    LevelRun run("tests/data/events/pause.json");
+    struct Step
+    {
+        bool focused;
+        int frames;
+        int fired;
+    };
+    const Step steps[] = {{false, 3, 0}, {true, 2, 0}, {false, 3, 1}, {true, 2, 1}, {false, 1, 2}, {false, 4, 2}};
+    int frame = 0;
+    for (const Step& step : steps)
+    {
+        InputManager::SetEnabled(step.focused);
+        run.Frame(step.frames);
+        frame += step.frames;
+        EXPECT_EQ(Fired(run, L"FocusCount"), step.fired) << "after frame " << frame;
+    }
 }

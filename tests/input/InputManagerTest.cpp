@@ -189,7 +189,9 @@ TEST_F(Input, TapsBetweenUpdatesAreSeenOnce)
         EXPECT_TRUE(input.IsActionTriggered(JumpPressed)) << "tap " << tap;
         EXPECT_FALSE(input.IsActionTriggered(JumpDown)) << "tap " << tap;
         EXPECT_FALSE(input.IsActionTriggered(JumpReleased)) << "tap " << tap;
+        EXPECT_TRUE(input.IsActionHeld(JumpDown)) << "a Down action's key reads as held once, tap " << tap;
         input.Update();
+        EXPECT_FALSE(input.IsActionHeld(JumpDown)) << "tap " << tap;
         EXPECT_FALSE(input.IsActionTriggered(JumpPressed)) << "tap " << tap;
         EXPECT_TRUE(input.IsActionTriggered(JumpReleased)) << "tap " << tap;
         EXPECT_FALSE(input.IsKeyboardKeyDown('E'));
@@ -208,6 +210,42 @@ TEST_F(Input, TapsBetweenUpdatesAreSeenOnce)
     EXPECT_TRUE(input.IsMouseButtonDown(VK_LBUTTON));
     input.Update();
     EXPECT_FALSE(input.IsMouseButtonDown(VK_LBUTTON));
+}
+
+// A pad button pressed and let go between two updates, as the window's pump
+// sees the pad's events, reads as pressed in the next update and released in
+// the one after; a press the update already saw is not counted again.
+TEST_F(Input, PadTapsBetweenUpdatesAreSeenOnce)
+{
+    VirtualPad pad;
+    ASSERT_TRUE(pad.IsAttached());
+    InputManager& input = Manager();
+    input.AddInputAction(InputAction(PadPressed, InputTriggerState::Pressed, -1, -1, XINPUT_GAMEPAD_A));
+    input.AddInputAction(InputAction(PadReleased, InputTriggerState::Released, -1, -1, XINPUT_GAMEPAD_A));
+    input.Update();
+    for (int tap = 0; tap < 3; ++tap)
+    {
+        pad.SetButton(XINPUT_GAMEPAD_A, true);
+        Pump();
+        pad.SetButton(XINPUT_GAMEPAD_A, false);
+        Pump();
+        input.Update();
+        EXPECT_TRUE(input.IsActionTriggered(PadPressed)) << "tap " << tap;
+        EXPECT_TRUE(input.IsActionHeld(PadPressed)) << "tap " << tap;
+        EXPECT_FALSE(input.IsActionTriggered(PadReleased)) << "tap " << tap;
+        input.Update();
+        EXPECT_FALSE(input.IsActionTriggered(PadPressed)) << "tap " << tap;
+        EXPECT_TRUE(input.IsActionTriggered(PadReleased)) << "tap " << tap;
+        input.Update();
+    }
+    // Pressed and seen, then its event pumped: a held button, released on time.
+    pad.SetButton(XINPUT_GAMEPAD_A, true);
+    input.Update();
+    EXPECT_TRUE(input.IsActionTriggered(PadPressed));
+    Pump();
+    pad.SetButton(XINPUT_GAMEPAD_A, false);
+    input.Update();
+    EXPECT_TRUE(input.IsActionTriggered(PadReleased)) << "the release is not held back";
 }
 
 TEST_F(Input, MouseButtonsAndMovement)

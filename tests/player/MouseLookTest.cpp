@@ -11,6 +11,7 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/player/OwnXServer.h"
+#include "tests/player/WindowedPlay.h"
 #include "tests/player/XTestHand.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/GameScript.h"
@@ -31,27 +32,6 @@ constexpr const char* kLevel = "Resources/Scenes/Startup.json";
 
 std::int64_t g_Clock = 0;
 std::int64_t Clock() { return g_Clock; }
-
-template <typename T>
-T* FindInTree(const std::vector<GameObject*>& objects)
-{
-    for (GameObject* pObject : objects)
-    {
-        if (T* pFound = pObject->GetComponent<T>())
-            return pFound;
-        if (T* pFound = FindInTree<T>(pObject->GetChildren()))
-            return pFound;
-    }
-    return nullptr;
-}
-
-const GameObject* FindChild(const GameObject* pParent, const std::wstring& name)
-{
-    for (const GameObject* pChild : pParent ? pParent->GetChildren() : std::vector<GameObject*>{})
-        if (pChild->GetName() == name)
-            return pChild;
-    return nullptr;
-}
 
 struct Angles
 {
@@ -161,20 +141,37 @@ private:
             m_pHand->Focus(true);
             break;
         case 25:
+            // Leaving the window paused the game: the menu shows and the
+            // pointer stays where the hand left it.
             Still(m_Look.back, "once the window has the focus again");
-            PointerAt(m_CentreX, m_CentreY, "back at the centre with the focus");
+            PointerAt(m_CentreX + 100, m_CentreY, "paused by the lost focus, the pointer is free");
+            if (!IsMenuOpen())
+                Fail("the lost focus did not pause the game");
             m_pHand->Key("Escape", true);
             break;
         case 26: m_pHand->Key("Escape", false); break;
-        case 32: PointAtQuit(); break;
-        case 38:
+        case 30:
+            Still(m_Look.back, "once the game goes on");
+            PointerAt(m_CentreX, m_CentreY, "back at the centre once the game goes on");
+            m_pHand->Key("Escape", true);
+            break;
+        case 31: m_pHand->Key("Escape", false); break;
+        case 36: PointAtQuit(); break;
+        case 42:
             Still(m_Look.back, "paused, with the pointer free");
             m_pHand->LeftButton(true);
             break;
-        case 39: m_pHand->LeftButton(false); break;
-        case 80: Fail("Quit did not end the game"); break;
+        case 43: m_pHand->LeftButton(false); break;
+        case 84: Fail("Quit did not end the game"); break;
         default: break;
         }
+    }
+
+    bool IsMenuOpen() const
+    {
+        const FileScene* pScene = ActiveFileScene();
+        const GameObject* pMenu = pScene ? FindRoot(*pScene, L"PauseMenu") : nullptr;
+        return pMenu && pMenu->IsActive();
     }
 
     void PointAtQuit()
@@ -244,8 +241,9 @@ Look PlayAt(int framesPerSecond)
 // Right and down by (60, 30) pixels, then back: the view turns by the
 // level's speeds (a pixel turns by Speed / 60 degrees) and returns to where
 // it was; it stays still while the mouse does, at 50 and at 200 frames a
-// second alike. The pointer stays with the game while the game has the
-// focus, so the pause menu's Quit is where the player points.
+// second alike. Leaving the window pauses the game and frees the pointer;
+// the pointer stays with the game while it plays with the focus, so the
+// pause menu's Quit is where the player points.
 TEST(MouseLook, TurnsByTheMovementAndBackAtAnyFrameRate)
 {
     std::string why;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace playertest;
 
@@ -107,8 +108,8 @@ TEST(PlayerCourse, JumpsLandsAndJumpsAgainWhileTheKeyIsHeld)
     const float ground = course.Y();
 
     Key(VK_SPACE, true);
-    // Down means down in this update and the previous one.
-    course.run.Frame(2);
+    // The jump starts in the update the press is first seen in.
+    course.run.Frame();
     EXPECT_GT(course.pCharacter->VerticalVelocity, 0.0f);
     EXPECT_TRUE(course.pCharacter->MoveState & CharacterComponent::MoveJumping);
 
@@ -135,6 +136,55 @@ TEST(PlayerCourse, JumpsLandsAndJumpsAgainWhileTheKeyIsHeld)
     ASSERT_TRUE(course.Settle());
     EXPECT_NEAR(course.Y(), ground, 0.05f);
     EXPECT_FALSE(course.pCharacter->MoveState & CharacterComponent::MoveJumping);
+}
+
+// A run-up and a running jump from a tap of Space shorter than a frame, at
+// 10 to 140 frames a second: the same run-up, the same height (15 units/s
+// against 10 units/s²: 11.25) and the same flight (3 s at 5 units/s: 15
+// units). Each frame's move taken at the speed its end has climbs v x dt / 2
+// higher: 0.75 units at 10 fps.
+TEST(PlayerCourse, JumpsAsHighAndAsFarAtEveryFrameRate)
+{
+    for (int milliseconds : {100, 50, 33, 16, 7})
+    {
+        SCOPED_TRACE(std::to_string(milliseconds) + " ms a frame");
+        Course course;
+        ASSERT_TRUE(course.Settle());
+        const float ground = course.Y();
+        const float rest = course.pPlayer->GetTransform()->GetWorldPosition().z;
+        Key('W', true);
+        const int runUp = 1000 / milliseconds;
+        course.run.Frame(runUp, milliseconds);
+        EXPECT_NEAR(course.pCharacter->Velocity.y, 5.0f, 1e-4f);
+        const float takeoff = course.pPlayer->GetTransform()->GetWorldPosition().z;
+        // 0.1 s of speeding up to 5 units/s, then at it, shown one frame late
+        // (the transform reads the capsule back before the character moves).
+        const float shown = static_cast<float>((runUp - 1) * milliseconds) / 1000.0f;
+        EXPECT_NEAR(takeoff - rest, 5.0f * shown - 0.25f, 0.01f) << "the run-up";
+        Key(VK_SPACE, true);
+        Key(VK_SPACE, false);
+        // IsGrounded tells of the move before the frame's own: the flight
+        // ends in the frame that finds the ground again.
+        float top = ground;
+        int frames = 0;
+        bool flew = false;
+        while (frames < 10000 / milliseconds)
+        {
+            course.run.Frame(1, milliseconds);
+            top = std::max(top, course.Y());
+            flew = flew || !course.pCharacter->IsGrounded;
+            if (flew && course.pCharacter->IsGrounded)
+                break;
+            ++frames;
+        }
+        Key('W', false);
+        ASSERT_TRUE(flew) << "the tap jumped";
+        const float flight = static_cast<float>(frames * milliseconds) / 1000.0f;
+        EXPECT_NEAR(top - ground, 11.25f, 0.05f);
+        EXPECT_NEAR(flight, 3.0f, 0.001f * milliseconds + 0.02f);
+        EXPECT_NEAR(course.pPlayer->GetTransform()->GetWorldPosition().z - takeoff, 15.0f,
+                    0.005f * milliseconds + 0.1f);
+    }
 }
 
 TEST(PlayerCourse, TheColourDecidesWhichPlatformIsSolid)
@@ -233,8 +283,8 @@ TEST(PlayerCourse, DiagonalsAreCappedAndTheAirHalvesTheControl)
     ASSERT_TRUE(course.Settle());
     Key('W', true);
     Key('D', true);
-    // Down counts from the second update with the key down.
-    course.run.Frame(2);
+    // The keys count from the update their press is first seen in.
+    course.run.Frame();
     // One 16 ms frame from rest on the ground: 50 units/s² along (0.7071, 0.7071).
     EXPECT_NEAR(course.pCharacter->Velocity.x, 0.8f * std::sqrt(0.5f), 1e-5f);
     course.run.Frame(30);
@@ -247,12 +297,13 @@ TEST(PlayerCourse, DiagonalsAreCappedAndTheAirHalvesTheControl)
     // Airborne, the same frame of input gives half the speed.
     course.pCharacter->PendingImpulse += 10.0f;
     course.run.Frame();
-    EXPECT_FLOAT_EQ(course.pCharacter->VerticalVelocity, 10.0f) << "no gravity in the grounded frame of the impulse";
+    EXPECT_FLOAT_EQ(course.pCharacter->VerticalVelocity, 10.0f - 10.0f * 0.016f)
+        << "gravity works from the frame the impulse lifts the character off";
     EXPECT_TRUE(course.pCharacter->MoveState & CharacterComponent::MoveJumping);
     course.run.Frame();
     ASSERT_FALSE(course.pCharacter->IsGrounded);
     Key('D', true);
-    course.run.Frame(2);
+    course.run.Frame();
     ASSERT_FALSE(course.pCharacter->IsGrounded);
     EXPECT_NEAR(course.pCharacter->Velocity.x, 0.4f, 1e-5f);
     Key('D', false);
@@ -262,10 +313,10 @@ TEST(PlayerCourse, AJumpInTheFrameOfAnImpulseReplacesIt)
 {
     Course course;
     ASSERT_TRUE(course.Settle());
+    // The jump starts in the update the press is first seen in.
     Key(VK_SPACE, true);
-    course.run.Frame();
     course.pCharacter->PendingImpulse += 10.0f;
     course.run.Frame();
-    EXPECT_FLOAT_EQ(course.pCharacter->VerticalVelocity, 15.0f);
+    EXPECT_FLOAT_EQ(course.pCharacter->VerticalVelocity, 15.0f - 10.0f * 0.016f);
     Key(VK_SPACE, false);
 }

@@ -18,7 +18,7 @@ public:
     ~LevelRun() { InputClearKeys(); }
 
     FileScene& Scene() const { return m_Run.Scene(); }
-    void Frame(int count = 1) { m_Run.Frame(count); }
+    void Frame(int count = 1, int milliseconds = 16) { m_Run.Frame(count, milliseconds); }
     GameObject* Root(const std::wstring& name) const { return m_Run.Root(name); }
 
     // Frames until the predicate holds; false when it never did.

@@ -6,8 +6,10 @@
 #include "gameplay/components/TrackObjectComponent.h"
 #include "tests/player/PlayerTestSupport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace playertest;
 
@@ -65,38 +67,70 @@ TEST(TrackPlayer, FollowerAndMarkerAcquireTheSpawnedPlayer)
     pState->PlayerSpawner.Set(nullptr);
 }
 
-// Each frame closes dt x SmoothSpeed of the gap, but never more than all of
-// it: a long frame or a high speed lands on the target instead of passing it.
-TEST(TrackPlayer, FollowerNeverOvershoots)
+// The follower chases its target at SmoothSpeed times the gap: a still
+// target's gap shrinks by e^-SmoothSpeed a second and is never passed, and a
+// target moving at a steady speed is trailed by speed / SmoothSpeed, at
+// every frame rate alike (a frame's step scaled by its time is not: it trails
+// a running player by 30 % more at 60 frames a second than at 10).
+TEST(TrackPlayer, FollowsAlikeAtEveryFrameRateAndNeverOvershoots)
 {
     LevelRun run("tests/data/player/track.json");
     auto* pFollow = run.Find<TrackObjectComponent>(L"Follower");
     ASSERT_NE(pFollow, nullptr);
     TransformComponent* pOwn = run.Root(L"Follower")->GetTransform();
     GameObject* pTarget = run.Scene().CreateGameObject(true, "Target");
-    pTarget->GetTransform()->Translate(10.0f, 0.0f, 0.0f);
     pFollow->TrackedTransform.Set(pTarget->GetTransform());
-    pFollow->SmoothSpeed = 0.0f;
-    run.Frame(2); // the target attached and placed
+    const float speed = 4.0f;
+    pFollow->SmoothSpeed = speed;
+    // The target updates after the follower: its world position is made at
+    // once, so that the follower sees where it is now.
+    auto place = [pTarget](float x, float z)
+    {
+        pTarget->GetTransform()->Translate(x, 0.0f, z);
+        pTarget->GetTransform()->UpdateTransforms(true);
+    };
 
     struct Case
     {
-        float smoothSpeed;
-        float afterOneFrame, afterTwoFrames; // x, with frames of 16 ms
+        int milliseconds; // one frame
+        float stillGap, movingGap;
     };
-    const Case cases[] = {
-        {1.0f, 0.16f, 0.16f + 9.84f * 0.016f},
-        {62.5f, 10.0f, 10.0f},
-        {100.0f, 10.0f, 10.0f},
-        {250.0f, 10.0f, 10.0f},
-    };
+    std::vector<Case> cases;
+    for (int milliseconds : {100, 50, 20, 16, 8, 4})
+    {
+        // A still target 10 units away, for 0.8 s.
+        place(10.0f, 0.0f);
+        pOwn->Translate(0.0f, 0.0f, 0.0f);
+        run.Frame(1, milliseconds);
+        pOwn->Translate(0.0f, 0.0f, 0.0f);
+        float lastX = 0.0f;
+        for (int t = 0; t < 800; t += milliseconds)
+        {
+            run.Frame(1, milliseconds);
+            const float x = pOwn->GetPosition().x;
+            EXPECT_LE(x, 10.0f) << "passed the target at " << milliseconds << " ms a frame";
+            EXPECT_GE(x, lastX) << milliseconds << " ms a frame";
+            lastX = x;
+        }
+        const float stillGap = 10.0f - pOwn->GetPosition().x;
+
+        // The target runs at 6 units/s along z for 1.6 s, from the follower.
+        place(0.0f, 0.0f);
+        pOwn->Translate(0.0f, 0.0f, 0.0f);
+        run.Frame(1, milliseconds);
+        pOwn->Translate(0.0f, 0.0f, 0.0f);
+        for (int t = milliseconds; t <= 1600; t += milliseconds)
+        {
+            place(0.0f, 6.0f * static_cast<float>(t) / 1000.0f);
+            run.Frame(1, milliseconds);
+        }
+        cases.push_back({milliseconds, stillGap, 6.0f * 1.6f - pOwn->GetPosition().z});
+    }
     for (const Case& c : cases)
     {
-        pOwn->Translate(0.0f, 0.0f, 0.0f);
-        pFollow->SmoothSpeed = c.smoothSpeed;
-        run.Frame();
-        EXPECT_NEAR(pOwn->GetPosition().x, c.afterOneFrame, 1e-4f) << "SmoothSpeed " << c.smoothSpeed;
-        run.Frame();
-        EXPECT_NEAR(pOwn->GetPosition().x, c.afterTwoFrames, 1e-4f) << "SmoothSpeed " << c.smoothSpeed;
+        EXPECT_NEAR(c.stillGap, 10.0f * std::exp(-speed * 0.8f), 1e-3f) << c.milliseconds << " ms a frame";
+        // speed / SmoothSpeed once settled: 1.5 (1 - e^-6.4) after 1.6 s.
+        EXPECT_NEAR(c.movingGap, 6.0f / speed * (1.0f - std::exp(-speed * 1.6f)), 1e-3f)
+            << c.milliseconds << " ms a frame";
     }
 }

@@ -46,13 +46,66 @@ TEST_F(Scenes, InitialisationAndTheFirstActiveScene)
     // Active without a switch: not activated, timer still stopped.
     EXPECT_EQ(pA->activated, 0);
     EXPECT_TRUE(pA->GetSceneContext().pGameTime->IsStopped());
-    // The window becoming active starts it; inactive stops it.
+    // The window's activity holds the timer and lets it go, and never
+    // starts one that stands stopped.
+    GameTimer* pTimer = pA->GetSceneContext().pGameTime;
+    m_pManager->WindowActivityChanged(false);
     m_pManager->WindowActivityChanged(true);
-    EXPECT_TRUE(pA->GetSceneContext().pGameTime->IsRunning());
+    EXPECT_TRUE(pTimer->IsStopped());
+    pTimer->Start();
     m_pManager->WindowActivityChanged(false);
-    EXPECT_TRUE(pA->GetSceneContext().pGameTime->IsStopped());
+    EXPECT_TRUE(pTimer->IsStopped());
     m_pManager->WindowActivityChanged(false);
-    EXPECT_TRUE(pA->GetSceneContext().pGameTime->IsStopped());
+    EXPECT_TRUE(pTimer->IsStopped());
+    m_pManager->WindowActivityChanged(true);
+    EXPECT_TRUE(pTimer->IsRunning());
+}
+
+// A game paused before or while the window was away (the pause menu that a
+// lost focus opens) stays paused when the window comes back; a scene
+// switched to while the window is away waits for it.
+TEST_F(Scenes, TheWindowComingBackNeverEndsAPause)
+{
+    TestScene* pA = Add(L"A");
+    TestScene* pB = Add(L"B");
+    m_pManager->Initialize(nullptr, nullptr, nullptr);
+    m_pManager->SetActiveGameScene(L"A");
+    m_pManager->SwitchPendingScene();
+    GameTimer* pTimer = pA->GetSceneContext().pGameTime;
+    struct Case
+    {
+        const char* what;
+        bool pauseBefore, pauseWhileAway;
+        bool runningAfter;
+    };
+    const Case cases[] = {
+        {"never paused", false, false, true},
+        {"paused before", true, false, false},
+        {"paused while away", false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        pTimer->Start();
+        if (c.pauseBefore)
+            pTimer->Stop();
+        m_pManager->WindowActivityChanged(false);
+        EXPECT_TRUE(pTimer->IsStopped()) << c.what;
+        if (c.pauseWhileAway)
+            pTimer->Stop();
+        m_pManager->WindowActivityChanged(true);
+        EXPECT_EQ(pTimer->IsRunning(), c.runningAfter) << c.what;
+    }
+
+    pTimer->Start();
+    m_pManager->WindowActivityChanged(false);
+    m_pManager->SetActiveGameScene(L"B");
+    m_pManager->SwitchPendingScene();
+    GameTimer* pNext = pB->GetSceneContext().pGameTime;
+    EXPECT_TRUE(pNext->IsStopped()) << "the window is still away";
+    m_pManager->WindowActivityChanged(true);
+    EXPECT_TRUE(pNext->IsRunning());
+    EXPECT_TRUE(pTimer->IsStopped()) << "the scene left behind stays stopped";
+    EXPECT_FALSE(pTimer->IsHeld());
 }
 
 TEST_F(Scenes, NextAndPreviousWrap)

@@ -150,11 +150,12 @@ public:
 
     FileScene& Scene() const { return *m_pScene; }
 
-    void Frame(int count = 1)
+    // Frames of 16 ms unless told otherwise.
+    void Frame(int count = 1, int milliseconds = 16)
     {
         for (int i = 0; i < count; ++i)
         {
-            g_Now += 16;
+            g_Now += milliseconds;
             SceneManager::GetInstance()->SwitchPendingScene();
             m_pScene->RootUpdate();
         }

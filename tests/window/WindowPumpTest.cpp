@@ -67,13 +67,14 @@ protected:
         }
         return g_Received;
     }
-    void PushKey(Uint32 type, SDL_Scancode scancode)
+    void PushKey(Uint32 type, SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE)
     {
         SDL_Event event{};
         event.type = type;
         event.key.windowID = m_Hwnd->SdlId();
         event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = modifiers;
         SDL_PushEvent(&event);
     }
     void PushWindowEvent(Uint8 kind)
@@ -125,6 +126,23 @@ TEST_F(WindowPumpTest, KeyEventsBecomeKeyMessagesWithVirtualKeys)
     EXPECT_FALSE(InputIsKeyDown(VK_F2));
 }
 
+// A key pressed with either Alt held says so in bit 29 (Alt+Enter).
+TEST_F(WindowPumpTest, KeyMessagesTellTheAltKey)
+{
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_RALT | KMOD_LSHIFT);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LSHIFT);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_RETURN);
+    const std::vector<MSG> messages = Pump();
+    ASSERT_EQ(messages.size(), 4u);
+    const bool expected[] = {true, true, false, false};
+    for (std::size_t i = 0; i < messages.size(); ++i)
+    {
+        EXPECT_EQ(messages[i].wParam, static_cast<WPARAM>(VK_RETURN));
+        EXPECT_EQ((messages[i].lParam & KEY_LPARAM_ALT_DOWN) != 0, expected[i]) << "message " << i;
+    }
+}
+
 TEST_F(WindowPumpTest, WindowEventsBecomeStateMessages)
 {
     struct Case
@@ -136,6 +154,8 @@ TEST_F(WindowPumpTest, WindowEventsBecomeStateMessages)
         {SDL_WINDOWEVENT_MINIMIZED, {{WM_SIZE, SIZE_MINIMIZED}}},
         {SDL_WINDOWEVENT_RESTORED, {{WM_SIZE, SIZE_RESTORED}}},
         {SDL_WINDOWEVENT_MAXIMIZED, {{WM_SIZE, SIZE_MAXIMIZED}}},
+        {SDL_WINDOWEVENT_HIDDEN, {{WM_SHOWWINDOW, 0}}},
+        {SDL_WINDOWEVENT_SHOWN, {{WM_SHOWWINDOW, 1}}},
         {SDL_WINDOWEVENT_FOCUS_LOST, {{WM_ACTIVATE, WA_INACTIVE}, {WM_KILLFOCUS, 0}}},
         {SDL_WINDOWEVENT_FOCUS_GAINED, {{WM_ACTIVATE, WA_ACTIVE}, {WM_SETFOCUS, 0}}},
         // A close request goes through the default handling to WM_DESTROY.

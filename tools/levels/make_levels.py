@@ -667,6 +667,9 @@ class Level:
 
         keys_obj.add("InputKeyEvent", Event=stop, KeyboardKey=VK_ESCAPE, MouseKey=-1, GamepadKey=PAD_START)
         keys_obj.child("PauseKeyP").add("InputKeyEvent", Event=stop, KeyboardKey=VK_P, MouseKey=-1, GamepadKey=0)
+        # Leaving the game for another window pauses it, as a desktop game
+        # does; while the menu shows (or the pause key is off) it does not.
+        keys_obj.add("OnFocusLostEvent", Event=stop)
         menu.add("InputKeyEvent", Event=go_on, KeyboardKey=VK_ESCAPE, MouseKey=-1, GamepadKey=PAD_START)
         menu.child("PauseMenuP").add("InputKeyEvent", Event=go_on, KeyboardKey=VK_P, MouseKey=-1, GamepadKey=0)
         panel(menu, "PausePanel", [0, 0], 410, 269, layer=4)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -118,8 +119,11 @@ private:
     template <class T>
     static void Put(std::vector<std::uint8_t>& out, T value)
     {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
-        out.insert(out.end(), p, p + sizeof(T));
+        // Grown, then copied into: an insert of the value's bytes makes
+        // GCC 12 warn falsely of an overflow (-Wstringop-overflow).
+        const std::size_t at = out.size();
+        out.resize(at + sizeof(T));
+        std::memcpy(out.data() + at, &value, sizeof(T));
     }
     static void BlockHeader(std::vector<std::uint8_t>& out, int id, std::uint32_t size)
     {

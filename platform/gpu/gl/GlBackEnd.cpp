@@ -4,6 +4,7 @@
 #include "platform/gpu/gl/GlDriverPreload.h"
 #include "platform/gpu/gl/GlFormat.h"
 #include "platform/gpu/gl/GlStateMaps.h"
+#include "platform/window/PictureFit.h"
 #include "platform/window/Window.h"
 
 #include <SDL.h>
@@ -421,11 +422,22 @@ void GlBackEnd::Present(void* pSdlWindow, GpuNative source, std::uint32_t width,
     SDL_GL_GetDrawableSize(pWindow, &drawableWidth, &drawableHeight);
     const auto w = static_cast<GLint>(width);
     const auto h = static_cast<GLint>(height);
-    // Row 0 of the buffer is the top; the window's row 0 is the bottom.
+    // The picture keeps its shape in a window of any size: scaled to the
+    // largest rectangle that fits, centred, black bars beside it.
+    const PictureRect fit = FitPicture(w, h, drawableWidth, drawableHeight);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_FRAMEBUFFER_SRGB);
-    glBlitNamedFramebuffer(source, 0, 0, 0, w, h, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
-                           (drawableWidth == w && drawableHeight == h) ? GL_NEAREST : GL_LINEAR);
+    if (fit.Width != drawableWidth || fit.Height != drawableHeight)
+    {
+        const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearNamedFramebufferfv(0, GL_COLOR, 0, black);
+    }
+    // Row 0 of the buffer is the top; the window's row 0 is the bottom.
+    const GLint top = drawableHeight - fit.Y;
+    if (fit.Width > 0 && fit.Height > 0)
+        glBlitNamedFramebuffer(source, 0, 0, 0, w, h, fit.X, top, fit.X + fit.Width, top - fit.Height,
+                               GL_COLOR_BUFFER_BIT, (fit.Width == w && fit.Height == h) ? GL_NEAREST : GL_LINEAR);
     if (const GpuPresentOverlayFunction overlay = GpuGetPresentOverlay())
     {
         // Drawn onto the window itself, in GL's own orientation.
