@@ -38,7 +38,8 @@ struct Spot
     const char* level;
     XMFLOAT3 at; // where the player is put
     bool red;
-    const wchar_t* inTheWay; // a root whose models stand between
+    const wchar_t* inTheWay;        // a root whose models stand between
+    const wchar_t* mover = nullptr; // a root that moves it
 };
 
 const char* const kMeadow = "Resources/Scenes/Startup.json";
@@ -51,7 +52,7 @@ const Spot kSpots[] = {
     {"the checkpoint flag behind the player", kMeadow, {2.5f, 1.6f, 19.0f}, false, L"Checkpoint"},
     {"a laser post behind the player", kMeadow, {-3.9f, 1.6f, 27.8f}, false, L"GatePost"},
     {"the goal arch and its orb behind the player", kMeadow, {0.0f, 6.6f, 69.6f}, false, L"Goal"},
-    {"the laser beam behind the player", kNightLab, {0.0f, 1.6f, 20.0f}, false, L"LaserGate"},
+    {"the laser beam behind the player", kNightLab, {0.0f, 1.6f, 20.0f}, false, L"LaserGate", L"GateRail"},
 };
 
 bool AnyModelInTheWay(const GameObject* pObject)
@@ -122,8 +123,16 @@ void Plan(const Spot& spot, std::vector<Reading>& readings)
                      GameState::GetCurrent()->IsRed = spot.red;
                      if (n < 60)
                          pPlayer->GetTransform()->Translate(spot.at.x, spot.at.y, spot.at.z);
-                     // A moving part is waited for until it comes in the way.
-                     return ++n > 75 && InTheWay(*pScene, spot.inTheWay);
+                     // A moving part is waited for until it comes in the way,
+                     // and stopped there: the clock's last steps reach the
+                     // game a frame or two late.
+                     if (++n <= 75 || !InTheWay(*pScene, spot.inTheWay))
+                         return false;
+                     if (spot.mover)
+                         for (GameObject* pRoot : pScene->GetRoots())
+                             if (pRoot->GetName() == spot.mover)
+                                 pRoot->SetActive(false);
+                     return true;
                  });
     // The clock's last step reaches the game in the frame after it: still
     // frames from here on.
