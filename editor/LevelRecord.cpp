@@ -15,6 +15,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <unordered_set>
+#include <utility>
 
 namespace
 {
@@ -550,13 +551,14 @@ LevelRecord::WriteObject(EditingScene& scene, GameObject* pObject, JsonAllocator
             }
             Add(out, it->name, value, allocator);
         }
-        for (auto it = fields.MemberBegin(); it != fields.MemberEnd(); ++it)
+        for (const auto& field : std::as_const(fields).GetObject())
         {
-            if (JsonMerge::Find(read, it->name))
+            if (JsonMerge::Find(read, field.name))
                 continue;
             rapidjson::Value value;
-            if (JsonMerge::Merge(nullptr, it->value, JsonMerge::Find(pMember->Baseline, it->name), value, allocator))
-                Add(out, it->name, value, allocator);
+            if (JsonMerge::Merge(nullptr, field.value, JsonMerge::Find(pMember->Baseline, field.name), value,
+                                 allocator))
+                Add(out, field.name, value, allocator);
         }
     }
     else

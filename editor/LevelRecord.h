@@ -21,6 +21,10 @@ class LevelRecord
 {
     struct Member
     {
+        // Declared, so that clang takes it as constructible inside this
+        // class's definition (std::optional<Member> below) without
+        // weighing the member initialisers first.
+        Member() noexcept {}
         const rapidjson::Value* pRead = nullptr; // in m_Read; null: none
         rapidjson::Value Baseline;               // in m_Baselines
         // A copy's: pRead is its source's, never taken for the copy itself.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -202,17 +203,17 @@ void MaterialsPanel::NoteFinishedEdits(EditingScene& scene)
     if (m_EditsSeen == m_Edits.GetEditCount() && m_Before.IsObject())
     {
         const rapidjson::Value none;
-        for (auto it = m_Before.MemberBegin(); it != m_Before.MemberEnd(); ++it)
+        for (const auto& before : std::as_const(m_Before).GetObject())
         {
-            const rapidjson::Value* pNow = JsonMerge::Find(now, it->name);
-            if (!pNow || *pNow != it->value)
-                m_Edits.MaterialEdited(static_cast<unsigned int>(std::strtoul(it->name.GetString(), nullptr, 10)),
-                                       it->value, pNow ? *pNow : none);
+            const rapidjson::Value* pNow = JsonMerge::Find(now, before.name);
+            if (!pNow || *pNow != before.value)
+                m_Edits.MaterialEdited(static_cast<unsigned int>(std::strtoul(before.name.GetString(), nullptr, 10)),
+                                       before.value, pNow ? *pNow : none);
         }
-        for (auto it = now.MemberBegin(); it != now.MemberEnd(); ++it)
-            if (!JsonMerge::Find(m_Before, it->name))
-                m_Edits.MaterialEdited(static_cast<unsigned int>(std::strtoul(it->name.GetString(), nullptr, 10)), none,
-                                       it->value);
+        for (const auto& entry : std::as_const(now).GetObject())
+            if (!JsonMerge::Find(m_Before, entry.name))
+                m_Edits.MaterialEdited(static_cast<unsigned int>(std::strtoul(entry.name.GetString(), nullptr, 10)),
+                                       none, entry.value);
     }
     m_Before.Swap(now);
     m_EditsSeen = m_Edits.GetEditCount();
