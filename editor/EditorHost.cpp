@@ -48,6 +48,9 @@ void EditorHost::Start()
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
+    // Panels over the level stay readable over what the level draws behind
+    // them (its HUD text among it).
+    ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 1.0f;
     if (!ImGuiBackEnds::Initialize(AppSettings::WindowHandle))
         Logger::LogWarning(L"EditorHost::Start() > the ImGui back ends refused the window: no panels are drawn");
 
@@ -313,10 +316,29 @@ void EditorHost::EditFrame(HostScene& scene)
         m_FrameHook(++m_Frames);
     FinishPlay();
     const float seconds = FrameSeconds();
-    if (m_pContext && ImGuiBackEnds::IsInitialized())
+    const bool drawing = m_pContext && ImGuiBackEnds::IsInitialized();
+    if (drawing)
     {
         ImGuiBackEnds::NewFrame();
         ImGui::NewFrame();
+    }
+
+    // The camera flies while the right button, pressed over the level (not
+    // over a panel), is held; it moves before the panels and the outline
+    // are drawn, so that they see it where the level is drawn from.
+    const InputManager* pInput = scene.GetSceneContext().pInput;
+    const bool rightDown = pInput && pInput->IsMouseButtonDown(VK_RBUTTON);
+    if (!rightDown)
+        m_Flying = false;
+    else if (!m_Flying && pInput && !pInput->IsMouseButtonDown(VK_RBUTTON, true))
+        m_Flying = !drawing || !ImGui::GetIO().WantCaptureMouse;
+    if (pInput)
+        m_pCamera->Fly(*pInput, seconds, m_Flying, scene.GetSceneContext());
+    if (scene.GetActiveCamera() != m_pCamera->GetCamera())
+        scene.SetActiveCamera(m_pCamera->GetCamera());
+
+    if (drawing)
+    {
         const float top = m_Menu.Draw();
         const ImVec2 display = ImGui::GetIO().DisplaySize;
         const float statusHeight = ImGui::GetFrameHeightWithSpacing() + 4.0f;
@@ -328,22 +350,11 @@ void EditorHost::EditFrame(HostScene& scene)
         m_pInspector->Draw(scene, ImVec2(display.x - InspectorWidth, top), ImVec2(InspectorWidth, height));
         DrawStatus(display.y - statusHeight, statusHeight);
         m_Menu.DrawDialogs();
+        if (GameObject* pPicked = m_View.Draw(scene, *m_pCamera->GetCamera()))
+            m_pHierarchy->Reveal(pPicked);
         ImGui::Render();
         ImGuiBackEnds::SetDrawing(true);
     }
-
-    // The camera flies while the right button, pressed over the level (not
-    // over a panel), is held.
-    const InputManager* pInput = scene.GetSceneContext().pInput;
-    const bool rightDown = pInput && pInput->IsMouseButtonDown(VK_RBUTTON);
-    if (!rightDown)
-        m_Flying = false;
-    else if (!m_Flying && pInput && !pInput->IsMouseButtonDown(VK_RBUTTON, true))
-        m_Flying = !m_pContext || !ImGui::GetIO().WantCaptureMouse;
-    if (pInput)
-        m_pCamera->Fly(*pInput, seconds, m_Flying, scene.GetSceneContext());
-    if (scene.GetActiveCamera() != m_pCamera->GetCamera())
-        scene.SetActiveCamera(m_pCamera->GetCamera());
     UpdateTitle();
 }
 
@@ -385,9 +396,9 @@ void EditorHost::DrawStatus(float top, float height)
                          ImGuiWindowFlags_NoNav))
     {
         ImGui::TextUnformatted(m_Message.c_str());
-        const char* keys =
-            "RMB + W A S D: fly   F5: play   Ctrl+S: save   Ctrl+Z / Ctrl+Y: undo / redo   Del: delete   Ctrl+D: "
-            "duplicate";
+        const char* keys = "Click: select   RMB + W A S D: fly   F5: play   Ctrl+S: save   Ctrl+Z / Ctrl+Y: undo / "
+                           "redo   Del: delete   Ctrl+D: "
+                           "duplicate";
         ImGui::SameLine(display.x - ImGui::CalcTextSize(keys).x - 16.0f);
         ImGui::TextDisabled("%s", keys);
     }

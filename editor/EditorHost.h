@@ -4,6 +4,7 @@
 #include "editor/InspectorPanel.h"
 #include "editor/LevelEdits.h"
 #include "editor/LevelRecord.h"
+#include "editor/LevelView.h"
 #include "editor/MaterialsPanel.h"
 
 #include <chrono>
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<InspectorPanel> m_pInspector;
     std::unique_ptr<MaterialsPanel> m_pMaterials;
     FileMenu m_Menu{*this};
+    LevelView m_View;
     std::string m_Message;
     std::wstring m_Title;
     bool m_Playing = false;

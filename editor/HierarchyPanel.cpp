@@ -1,11 +1,13 @@
 #include "editor/HierarchyPanel.h"
 
 #include "editor/LevelEdits.h"
+#include "editor/LevelRecord.h"
 #include "engine/scene/GameObject.h"
 #include "game/editor/EditingScene.h"
 #include "game/editor/EditorGui.h"
 #include "platform/strings/WideString.h"
 
+#include <algorithm>
 #include <cstring>
 
 void HierarchyPanel::Draw(EditingScene& scene, const ImVec2& position, const ImVec2& size)
@@ -39,11 +41,9 @@ void HierarchyPanel::Draw(EditingScene& scene, const ImVec2& position, const ImV
         if (ImGui::IsItemClicked())
             scene.SetSelectedObject(nullptr);
 
-        // Only named objects belong to the level (the cameras the scene
-        // keeps for itself have none).
         const std::vector<GameObject*> roots = scene.GetRoots();
         for (GameObject* pRoot : roots)
-            if (!pRoot->GetName().empty())
+            if (LevelRecord::IsWritten(pRoot))
                 DrawNode(scene, pRoot);
     }
     ImGui::End();
@@ -55,7 +55,8 @@ void HierarchyPanel::DrawNode(EditingScene& scene, GameObject* pObject)
 {
     ImGuiTreeNodeFlags flags =
         ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick | ImGuiTreeNodeFlags_SpanAvailWidth;
-    if (pObject->GetChildren().empty())
+    const std::vector<GameObject*>& children = pObject->GetChildren();
+    if (std::none_of(children.begin(), children.end(), LevelRecord::IsWritten))
         flags |= ImGuiTreeNodeFlags_Leaf;
     if (scene.GetSelectedObject() == pObject)
         flags |= ImGuiTreeNodeFlags_Selected;
@@ -64,10 +65,17 @@ void HierarchyPanel::DrawNode(EditingScene& scene, GameObject* pObject)
         ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
     // Names are the file's bytes (UTF-8), as ImGui draws them.
     const std::string name = NarrowBytes(pObject->GetName());
+    if (m_pReveal && m_pReveal != pObject && EditingScene::Contains(pObject, m_pReveal))
+        ImGui::SetNextItemOpen(true);
     const bool open = ImGui::TreeNodeEx(static_cast<const void*>(pObject), flags, "%s", name.c_str());
     if (inactive)
         ImGui::PopStyleColor();
     m_Rows[pObject] = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    if (pObject == m_pReveal)
+    {
+        ImGui::SetScrollHereY(0.5f);
+        m_pReveal = nullptr;
+    }
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen())
         scene.SetSelectedObject(pObject);
     if (ImGui::BeginDragDropSource())
@@ -79,9 +87,10 @@ void HierarchyPanel::DrawNode(EditingScene& scene, GameObject* pObject)
     AcceptDrop(pObject, false);
     if (open)
     {
-        const std::vector<GameObject*> children = pObject->GetChildren();
-        for (GameObject* pChild : children)
-            DrawNode(scene, pChild);
+        const std::vector<GameObject*> drawn = children;
+        for (GameObject* pChild : drawn)
+            if (LevelRecord::IsWritten(pChild))
+                DrawNode(scene, pChild);
         ImGui::TreePop();
     }
 }

@@ -10,7 +10,8 @@ class LevelEdits;
 // The level's objects as a tree: a click selects, a row dragged offers the
 // object ("go", as reference pickers take it) and dropped on another row
 // (or on the level's row) moves it there; buttons create, duplicate and
-// delete. Inactive objects are drawn dimmed.
+// delete. Inactive objects are drawn dimmed; objects no file holds (the
+// scene's own cameras, editor previews) are not listed.
 class HierarchyPanel
 {
 public:
@@ -21,7 +22,14 @@ public:
     // was not drawn.
     bool GetRow(const GameObject* pObject, ImVec2& min, ImVec2& max) const;
     bool GetLevelRow(ImVec2& min, ImVec2& max) const;
-    void Clear() { m_Rows.clear(); }
+    void Clear()
+    {
+        m_Rows.clear();
+        m_pReveal = nullptr;
+    }
+    // At the next draw the object's row is unfolded and scrolled into view
+    // (an object picked in the level view).
+    void Reveal(const GameObject* pObject) { m_pReveal = pObject; }
 
 private:
     void DrawNode(EditingScene& scene, GameObject* pObject);
@@ -34,4 +42,5 @@ private:
     GameObject* m_pMoved = nullptr;
     GameObject* m_pMovedOnto = nullptr;
     bool m_MoveToLevel = false;
+    const GameObject* m_pReveal = nullptr;
 };

@@ -22,16 +22,6 @@
 
 namespace
 {
-bool Contains(const GameObject* pNode, const GameObject* pWanted)
-{
-    if (pNode == pWanted)
-        return true;
-    for (const GameObject* pChild : pNode->GetChildren())
-        if (Contains(pChild, pWanted))
-            return true;
-    return false;
-}
-
 void CollectTree(GameObject* pObject, std::vector<GameObject*>& objects)
 {
     objects.push_back(pObject);
@@ -134,7 +124,7 @@ void LevelEdits::Reset()
 bool LevelEdits::InTree(const GameObject* pObject) const
 {
     for (const GameObject* pRoot : m_Scene.GetRoots())
-        if (Contains(pRoot, pObject))
+        if (EditingScene::Contains(pRoot, pObject))
             return true;
     return false;
 }
@@ -256,7 +246,7 @@ void LevelEdits::Remove(GameObject* pObject)
         if (const auto* pInspectors = m_Scene.GetInspectors(pGone))
             for (const Editor* pInspector : *pInspectors)
                 m_Record.ForgetInspector(nullptr, pInspector);
-    if (GameObject* pSelected = m_Scene.GetSelectedObject(); pSelected && Contains(pObject, pSelected))
+    if (GameObject* pSelected = m_Scene.GetSelectedObject(); pSelected && EditingScene::Contains(pObject, pSelected))
         m_Scene.SetSelectedObject(nullptr);
     m_Record.ForgetTree(pObject);
     ForgetHandles(pObject);
@@ -392,7 +382,7 @@ bool LevelEdits::Reparent(GameObject* pObject, GameObject* pNewParent)
     // A dragged pointer may name an object deleted since: asked for first.
     if (!pObject || !InTree(pObject) || (pNewParent && !InTree(pNewParent)))
         return false;
-    if (pObject->GetParent() == pNewParent || (pNewParent && Contains(pObject, pNewParent)))
+    if (pObject->GetParent() == pNewParent || (pNewParent && EditingScene::Contains(pObject, pNewParent)))
         return false;
     if (!pNewParent && !pObject->GetParent())
         return false;
@@ -708,7 +698,7 @@ bool LevelEdits::ApplyMove(const EditStep& step, bool forward)
     GameObject* pObject = Find(step.Object);
     const int parent = forward ? step.ParentAfter : step.ParentBefore;
     GameObject* pParent = parent ? Find(parent) : nullptr;
-    if (!pObject || (parent && !pParent) || (pParent && Contains(pObject, pParent)))
+    if (!pObject || (parent && !pParent) || (pParent && EditingScene::Contains(pObject, pParent)))
         return false;
     pObject->Detach();
     if (pParent)

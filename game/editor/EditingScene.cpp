@@ -2,9 +2,12 @@
 
 #include "engine/scene/GameObject.h"
 
-namespace
+EditingScene::EditingScene(const std::wstring& name, const std::string& scenePath) : FileScene(name, scenePath)
 {
-bool Contains(const GameObject* pNode, const GameObject* pWanted)
+    SetEditingMode(true);
+}
+
+bool EditingScene::Contains(const GameObject* pNode, const GameObject* pWanted)
 {
     if (pNode == pWanted)
         return true;
@@ -12,12 +15,6 @@ bool Contains(const GameObject* pNode, const GameObject* pWanted)
         if (Contains(pChild, pWanted))
             return true;
     return false;
-}
-}
-
-EditingScene::EditingScene(const std::wstring& name, const std::string& scenePath) : FileScene(name, scenePath)
-{
-    SetEditingMode(true);
 }
 
 GameObject* EditingScene::GetSelectedObject() const

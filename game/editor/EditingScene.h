@@ -19,6 +19,10 @@ public:
     // Update: an edit that reads one goes on with it in the tree.
     void AttachWaiting() { AttachLateObjects(); }
 
+    // Whether pWanted is pNode or lies below it, comparing addresses only
+    // (pWanted may name an object deleted since: it is never dereferenced).
+    static bool Contains(const GameObject* pNode, const GameObject* pWanted);
+
 private:
     GameObject* m_pSelected = nullptr;
 };

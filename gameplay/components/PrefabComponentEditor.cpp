@@ -3,7 +3,6 @@
 #include "engine/app/SceneManager.h"
 #include "engine/physics/RigidBodyComponent.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/TransformComponent.h"
 #include "game/scene/FileScene.h"
 
 namespace
@@ -23,56 +22,35 @@ void PrefabComponentEditor::RebuildPreview()
     if (m_pPreview && pScene)
         pScene->DeleteGameObject(m_pPreview);
     m_pPreview = nullptr;
-    const GameObject* pOwner = GetTarget()->GetGameObject();
+    GameObject* pOwner = GetTarget()->GetGameObject();
     if (!pOwner)
         return;
-    const TransformComponent* pTransform = pOwner->GetTransform();
-    m_pPreview =
-        GetTarget()->Prefab.Instantiate(pTransform->GetWorldPosition(), pTransform->GetWorldRotation(), nullptr);
+    // Below the placeholder, where it stands: it follows it wherever the
+    // placeholder goes, and goes with it (an object deleted, or read again
+    // by an editor's undo, takes its preview along instead of leaving it
+    // in the level beside the next one).
+    m_pPreview = GetTarget()->Prefab.Instantiate(XMFLOAT3(0.0f, 0.0f, 0.0f), pOwner);
     if (m_pPreview)
         m_pPreview->SetName(PreviewName);
 }
 
-void PrefabComponentEditor::Update(const SceneContext& context)
+void PrefabComponentEditor::Update(const SceneContext&)
 {
     if (!ComponentEditing::IsAlive(GetTarget()))
         return;
-    const bool first = !m_Started;
-    if (first || m_RebuildRequested)
+    const bool rebuild = !m_Started || m_RebuildRequested;
+    if (rebuild)
         RebuildPreview();
     m_Started = true;
     m_RebuildRequested = false;
-    if (!m_pPreview)
+    if (!m_pPreview || !rebuild)
         return;
-    if (first)
+    // The preview must not fall or push: a kinematic body stays with the
+    // placeholder instead. The instance is not attached yet, so its actor is
+    // made from these flags.
+    if (auto* pBody = m_pPreview->GetComponent<RigidBodyComponent>())
     {
-        // The preview must not fall or push: a kinematic body follows the
-        // placeholder instead. The instance is not attached yet, so its actor
-        // is made from these flags.
-        if (auto* pBody = m_pPreview->GetComponent<RigidBodyComponent>())
-        {
-            pBody->SetStatic(false);
-            pBody->SetKinematic(true);
-        }
-    }
-    GameObject* pOwner = GetTarget()->GetGameObject();
-    if (!pOwner)
-        return;
-    m_pPreview->GetTransform()->Translate(pOwner->GetTransform()->GetPosition());
-    m_pPreview->GetTransform()->Rotate(pOwner->GetTransform()->GetRotation());
-    GameObject* pParent = pOwner->GetParent();
-    if (pParent == m_pPreview->GetParent() && (pParent || m_pPreview->GetRootScene()))
-        return;
-    if (pParent)
-    {
-        // Never under its own subtree.
-        for (const GameObject* pUp = pParent; pUp; pUp = pUp->GetParent())
-            if (pUp == m_pPreview)
-                return;
-        pParent->AddChild(m_pPreview);
-    }
-    else if (GameScene* pScene = pOwner->GetScene())
-    {
-        pScene->AddChild(m_pPreview);
+        pBody->SetStatic(false);
+        pBody->SetKinematic(true);
     }
 }

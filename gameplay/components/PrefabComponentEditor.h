@@ -5,7 +5,8 @@
 class GameObject;
 
 // Besides the prefab path, an editing host gets a preview: a hidden
-// instance that follows the placeholder (built by Update, never in a game).
+// instance below the placeholder, at its place (built by Update, never in
+// a game).
 class PrefabComponentEditor final : public EditorBase<PrefabComponent>
 {
 public:

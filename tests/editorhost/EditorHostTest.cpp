@@ -1,15 +1,19 @@
 // The editor as a level maker uses it: tarnwick_editor's own classes in its
 // real window, on an X server of this program's own, the pointer and the
 // keys through the server's test extension. Every run works in a folder of
-// its own whose Resources/ holds copies of the shipped levels (the other
-// assets are links to the shipped ones), so saving writes only there.
+// its own whose Resources/ holds copies of the shipped levels, prefabs and
+// window lists (the other assets are links to the shipped ones), so saving
+// writes only there.
 #include "editor/EditorCamera.h"
 #include "editor/EditorHost.h"
 #include "editor/HostScene.h"
 #include "editor/JsonMerge.h"
 #include "editor/LevelRecord.h"
+#include "editor/LevelView.h"
+#include "engine/content/MeshFilter.h"
 #include "engine/core/AppSettings.h"
 #include "engine/graphics/ModelComponent.h"
+#include "engine/scene/CameraComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
 #include "game/registry/ComponentRegistry.h"
@@ -25,6 +29,7 @@
 #include "platform/window/WindowSystem.h"
 #include "tests/player/OwnXServer.h"
 #include "tests/player/XTestHand.h"
+#include "tests/player/XWindowKeeper.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -124,11 +129,15 @@ protected:
         m_Home = fs::current_path();
         const fs::path resources = m_Folder.Path() / "Resources";
         fs::create_directories(resources / "Scenes");
+        // The folders the editor writes to are copies; the rest are links.
         for (const fs::directory_entry& entry : fs::directory_iterator(m_Home / "Resources"))
-            if (entry.path().filename() != "Scenes")
-                fs::create_directory_symlink(entry.path(), resources / entry.path().filename());
-        for (const fs::directory_entry& entry : fs::directory_iterator(m_Home / "Resources/Scenes"))
-            fs::copy_file(entry.path(), resources / "Scenes" / entry.path().filename());
+        {
+            const fs::path name = entry.path().filename();
+            if (name == "Scenes" || name == "Prefabs" || name == "Config")
+                fs::copy(entry.path(), resources / name, fs::copy_options::recursive);
+            else
+                fs::create_directory_symlink(entry.path(), resources / name);
+        }
         fs::current_path(m_Folder.Path());
     }
 
@@ -876,4 +885,209 @@ TEST_F(EditorHostTest, AFailedSaveKeepsTheFileAndTheEdits)
         ::umount2(folder.c_str(), MNT_DETACH);
     else
         fs::permissions(folder, fs::perms::owner_all);
+}
+
+namespace
+{
+// A level of its own for picking, seen from the origin along +z: a sphere
+// in front of a wide flat box, and a prefab placeholder (its preview a
+// cube) below a group, to the left.
+constexpr const char* PickLevel = R"({"Materials": {}, "GameObjects": {
+  "near": {"name": "Near", "Transform": {"id": 1, "position": [0, 0, 10]},
+           "Model": {"id": 2, "AssetFile": "Resources/Meshes/Sphere.twm", "MaterialId": 0}},
+  "far": {"name": "Far", "Transform": {"id": 3, "position": [0, 0, 20], "scale": [6, 6, 1]},
+          "Model": {"id": 4, "AssetFile": "Resources/Meshes/Cube.twm", "MaterialId": 0}},
+  "group": {"name": "Group", "Transform": {"id": 5, "position": [-3, 0, 0]},
+            "GameObject": {"name": "Placeholder", "Transform": {"id": 6, "position": [0, 0, 10]},
+                           "Prefab": {"id": 7, "Prefab": "Resources/Prefabs/PickBox.json"}}}}})";
+constexpr const char* PickBoxPrefab = R"({"GameObject": {"name": "PickBox", "Transform": {"id": 1},
+  "GameObject": {"name": "PickBoxModel", "Transform": {"id": 2},
+                 "Model": {"id": 3, "AssetFile": "Resources/Meshes/Cube.twm", "MaterialId": 0}}}})";
+
+// Where the camera draws a point of the world in the window (the picture
+// fills it: the editor's window is the picture's size).
+ImVec2 Project(const CameraComponent& camera, float x, float y, float z)
+{
+    XMFLOAT4 clip;
+    XMStoreFloat4(&clip, XMVector4Transform(XMVectorSet(x, y, z, 1.0f), XMLoadFloat4x4(&camera.GetViewProjection())));
+    return ImVec2((clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(AppSettings::Width),
+                  (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(AppSettings::Height));
+}
+
+// Whether a pixel of the outline's colour lies within 3 pixels of at.
+bool OutlineNear(const std::vector<std::uint8_t>& rgb, int width, int height, const ImVec2& at)
+{
+    const ImU32 colour = LevelView::OutlineColor;
+    const int want[3] = {static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                         static_cast<int>((colour >> 16) & 0xFF)};
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+        {
+            const int x = static_cast<int>(at.x) + dx, y = static_cast<int>(at.y) + dy;
+            if (x < 0 || y < 0 || x >= width || y >= height)
+                continue;
+            const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3];
+            if (std::abs(p[0] - want[0]) < 24 && std::abs(p[1] - want[1]) < 24 && std::abs(p[2] - want[2]) < 24)
+                return true;
+        }
+    return false;
+}
+
+int CountUnwritten(const GameObject* pObject)
+{
+    int count = LevelRecord::IsWritten(pObject) ? 0 : 1;
+    for (const GameObject* pChild : pObject->GetChildren())
+        count += CountUnwritten(pChild);
+    return count;
+}
+
+int CountPreviews(HostScene& scene)
+{
+    int count = 0;
+    for (const GameObject* pRoot : scene.GetRoots())
+        if (!pRoot->GetName().empty())
+            count += CountUnwritten(pRoot);
+    return count;
+}
+}
+
+// Clicks in the level view, through the window: each selects the nearest
+// object whose mesh lies under the pointer (not the one whose box alone
+// does), the preview of a prefab selects its placeholder (unfolded in the
+// hierarchy), a click on nothing selects nothing, a click on a panel leaves
+// the selection alone. The selected object's box is drawn over the level in
+// the outline's colour, and only while it is selected. A placeholder
+// deleted takes its preview along; undone, it has one preview again.
+TEST_F(EditorHostTest, AClickInTheViewSelectsTheNearestModelUnderThePointer)
+{
+    ASSERT_TRUE(m_Folder.Write("Resources/Scenes/Pick.json", PickLevel));
+    ASSERT_TRUE(m_Folder.Write("Resources/Prefabs/PickBox.json", PickBoxPrefab));
+    struct Click
+    {
+        const char* What;
+        std::function<ImVec2(EditorHost&)> At;
+        const wchar_t* Selects; // null: nothing; "-": what was selected before
+    };
+    float radius = 0.0f;
+    const auto camera = [](EditorHost& host) -> const CameraComponent& { return *host.GetCamera()->GetCamera(); };
+    const std::vector<Click> clicks = {
+        {"the sphere's middle", [&](EditorHost& host) { return Project(camera(host), 0.0f, 0.0f, 10.0f); }, L"Near"},
+        {"the sphere's box beside the sphere",
+         [&](EditorHost& host) { return Project(camera(host), 0.8f * radius, 0.8f * radius, 10.0f); }, L"Far"},
+        {"the preview", [&](EditorHost& host) { return Project(camera(host), -3.0f, 0.0f, 10.0f); }, L"Placeholder"},
+        {"a panel", [](EditorHost&) { return ImVec2(150.0f, 380.0f); }, L"-"},
+        {"the box alone", [&](EditorHost& host) { return Project(camera(host), 2.0f, -2.0f, 19.5f); }, L"Far"},
+        {"nothing", [&](EditorHost& host) { return Project(camera(host), 2.5f, 3.0f, 10.0f); }, nullptr},
+    };
+    std::vector<std::string> failures;
+    std::unique_ptr<XTestHand> hand;
+    std::unique_ptr<XWindowKeeper> screen;
+    int windowX = 0, windowY = 0;
+    // On the sphere's box: the middle of its front face's top edge.
+    ImVec2 edge;
+    GameObject* pBefore = nullptr;
+    const auto outlined = [&](const char* when)
+    {
+        std::vector<std::uint8_t> rgb;
+        int width = 0, height = 0;
+        if (!screen->Read(rgb, width, height))
+        {
+            failures.push_back(std::string("the window could not be read ") + when);
+            return false;
+        }
+        return OutlineNear(rgb, width, height, edge);
+    };
+    constexpr int First = 10, Each = 6;
+    const int end = First + Each * static_cast<int>(clicks.size());
+    Run("Resources/Scenes/Pick.json", end + 30,
+        [&](EditorHost& host, int frame)
+        {
+            HostScene& scene = *host.GetScene();
+            if (frame == 3)
+            {
+                if (!TakeHand(hand, windowX, windowY))
+                    return Fail(failures, "no X test extension on the editor's window");
+                screen =
+                    std::make_unique<XWindowKeeper>(static_cast<SDL_Window*>(AppSettings::WindowHandle->SdlWindow()));
+                host.GetCamera()->Place(XMFLOAT3(0.0f, 0.0f, 0.0f), 0.0f, 0.0f);
+                return;
+            }
+            if (frame == 6)
+            {
+                GameObject* pNear = Named(scene, L"Near");
+                const auto* pModel = pNear ? pNear->GetComponent<ModelComponent>() : nullptr;
+                if (!pModel || !pModel->GetMeshFilter())
+                    return Fail(failures, "the sphere has no mesh");
+                radius = pModel->GetMeshFilter()->GetBoundsExtents().x;
+                edge = Project(camera(host), 0.0f, radius, 10.0f - radius);
+                if (CountPreviews(scene) != 1)
+                    failures.push_back("the placeholder has " + std::to_string(CountPreviews(scene)) + " previews");
+                ImVec2 min, max;
+                if (host.GetHierarchy().GetRow(Named(scene, L"Placeholder"), min, max))
+                    failures.push_back("the group is unfolded before anything was picked");
+                if (outlined("before the clicks"))
+                    failures.push_back("the outline's colour is drawn before anything is selected");
+                return;
+            }
+            if (frame >= First && frame < end)
+            {
+                const Click& click = clicks[static_cast<std::size_t>(frame - First) / Each];
+                switch ((frame - First) % Each)
+                {
+                case 0:
+                {
+                    pBefore = scene.GetSelectedObject();
+                    const ImVec2 at = click.At(host);
+                    hand->MovePointerTo(windowX + static_cast<int>(at.x), windowY + static_cast<int>(at.y));
+                    break;
+                }
+                case 1: hand->LeftButton(true); break;
+                case 2: hand->LeftButton(false); break;
+                case 4:
+                {
+                    GameObject* pSelected = scene.GetSelectedObject();
+                    const bool unchanged = click.Selects && std::wstring(click.Selects) == L"-";
+                    const bool right = unchanged       ? pSelected == pBefore
+                                       : click.Selects ? pSelected && pSelected->GetName() == click.Selects
+                                                       : pSelected == nullptr;
+                    if (!right)
+                        failures.push_back(std::string("a click on ") + click.What + " selected " +
+                                           (pSelected ? NarrowBytes(pSelected->GetName()) : "nothing"));
+                    // The outline shows the sphere while it is selected.
+                    const bool sphere = pSelected && pSelected->GetName() == L"Near";
+                    if (outlined(click.What) != sphere)
+                        failures.push_back(std::string("after a click on ") + click.What + ", the sphere's outline " +
+                                           (sphere ? "is not drawn" : "is drawn"));
+                    ImVec2 min, max;
+                    if (pSelected && pSelected->GetName() == L"Placeholder" &&
+                        !host.GetHierarchy().GetRow(pSelected, min, max))
+                        failures.push_back("the picked placeholder is not unfolded in the hierarchy");
+                    break;
+                }
+                default: break;
+                }
+                return;
+            }
+            const int step = frame - end;
+            if (step == 0)
+            {
+                host.GetEdits().DeleteObject(Named(scene, L"Placeholder"));
+                if (CountPreviews(scene) != 0)
+                    failures.push_back("the deleted placeholder left its preview in the level");
+            }
+            else if (step == 1)
+            {
+                if (!host.Undo())
+                    failures.push_back("the deletion was not undone");
+            }
+            else if (step == 6)
+            {
+                if (!Named(scene, L"Placeholder") || CountPreviews(scene) != 1)
+                    failures.push_back("the placeholder brought back has " + std::to_string(CountPreviews(scene)) +
+                                       " previews");
+                PostQuitMessage(0);
+            }
+        });
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
 }
