@@ -1,5 +1,6 @@
 #include "editor/EditorHost.h"
 
+#include "editor/AssetWindows.h"
 #include "editor/EditorCamera.h"
 #include "editor/HostScene.h"
 #include "editor/LevelSaving.h"
@@ -73,6 +74,7 @@ void EditorHost::Start()
     m_pHierarchy = std::make_unique<HierarchyPanel>(*m_Edits);
     m_pInspector = std::make_unique<InspectorPanel>(*m_Edits);
     m_pMaterials = std::make_unique<MaterialsPanel>(*m_Edits);
+    m_pWindows = std::make_unique<AssetWindows>(*m_Edits);
     m_pScene->SetSceneText(m_LevelPath, text);
     // Initialised at once: it reads the text, then LevelLoaded runs.
     SceneManager* pManager = SceneManager::GetInstance();
@@ -84,6 +86,8 @@ void EditorHost::Shutdown()
 {
     if (!m_pContext)
         return;
+    // The windows' lists are written as they stand.
+    m_pWindows.reset();
     ImGuiBackEnds::Shutdown();
     ImGui::DestroyContext(m_pContext);
     m_pContext = nullptr;
@@ -349,6 +353,8 @@ void EditorHost::EditFrame(HostScene& scene)
         m_pMaterials->Draw(scene, ImVec2(0.0f, top + treeHeight), ImVec2(HierarchyWidth, height - treeHeight));
         m_pInspector->Draw(scene, ImVec2(display.x - InspectorWidth, top), ImVec2(InspectorWidth, height));
         DrawStatus(display.y - statusHeight, statusHeight);
+        if (GameObject* pMade = m_pWindows->Draw(scene, top))
+            m_pHierarchy->Reveal(pMade);
         m_Menu.DrawDialogs();
         if (GameObject* pPicked = m_View.Draw(scene, *m_pCamera->GetCamera()))
             m_pHierarchy->Reveal(pPicked);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class AssetWindows;
 class EditorCamera;
 class HostScene;
 class PlayScene;
@@ -19,10 +20,11 @@ struct ImGuiContext;
 
 // The editing host: one ImGui context over the game's window (Dear ImGui's
 // own SDL2 and OpenGL 3 back ends, in platform/imgui), the level in a
-// HostScene drawn as the game draws it through an editor camera, the
-// hierarchy, inspector and materials panels, the file and edit menus, and
-// Play / Stop, which runs the edited level in a PlayScene from its text and
-// comes back to the edit untouched. Every edit goes through LevelEdits.
+// HostScene drawn as the game draws it through an editor camera (a click
+// on it picks an object), the hierarchy, inspector and materials panels,
+// the asset windows, the file, edit and window menus, and Play / Stop,
+// which runs the edited level in a PlayScene from its text and comes back
+// to the edit untouched. Every edit goes through LevelEdits.
 class EditorHost
 {
 public:
@@ -75,6 +77,8 @@ public:
     HierarchyPanel& GetHierarchy() { return *m_pHierarchy; }
     InspectorPanel& GetInspector() { return *m_pInspector; }
     MaterialsPanel& GetMaterials() { return *m_pMaterials; }
+    AssetWindows& GetAssetWindows() { return *m_pWindows; }
+    FileMenu& GetMenu() { return m_Menu; }
     bool HasImGui() const { return m_pContext != nullptr; }
     // Runs first in every frame (editing or playing) with the frame's
     // number from 1: tests and tools drive the editor from here.
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<HierarchyPanel> m_pHierarchy;
     std::unique_ptr<InspectorPanel> m_pInspector;
     std::unique_ptr<MaterialsPanel> m_pMaterials;
+    std::unique_ptr<AssetWindows> m_pWindows;
     FileMenu m_Menu{*this};
     LevelView m_View;
     std::string m_Message;

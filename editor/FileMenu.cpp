@@ -1,6 +1,8 @@
 #include "editor/FileMenu.h"
 
+#include "editor/AssetWindows.h"
 #include "editor/EditorHost.h"
+#include "editor/HostScene.h"
 #include "game/editor/EditorGui.h"
 
 #include <algorithm>
@@ -59,6 +61,13 @@ float FileMenu::Draw()
             m_Host.Undo();
         if (ImGui::MenuItem("Redo", "Ctrl+Y", false, m_Host.GetEdits().CanRedo()))
             m_Host.Redo();
+        ImGui::EndMenu();
+    }
+    const bool windowMenu = ImGui::BeginMenu("Window", !playing);
+    m_WindowMenu = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    if (windowMenu)
+    {
+        m_Host.GetAssetWindows().DrawMenuItems(*m_Host.GetScene());
         ImGui::EndMenu();
     }
     if (ImGui::MenuItem(playing ? "Stop" : "Play", "F5"))

@@ -1,11 +1,13 @@
 #pragma once
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <string>
 #include <vector>
 
 class EditorHost;
 
 // The main menu bar (File: New, Open, Save, Save As; Edit: Undo, Redo;
-// Play) and its dialogs: the level list, the path to save as, the question
+// Window: the asset windows; Play) and its dialogs: the level list, the path to save as, the question
 // before changes are lost, and a failed save's reason.
 class FileMenu
 {
@@ -30,6 +32,8 @@ public:
     void Guard(Action action, const std::string& path = {});
     void ShowError() { m_ShowError = true; }
     bool IsAsking() const { return m_Pending != Action::None; }
+    // Where the Window menu's title was drawn last (screen pixels).
+    const ImRect& GetWindowMenu() const { return m_WindowMenu; }
 
     // The levels under "Resources/Scenes/", sorted.
     static std::vector<std::string> LevelFiles();
@@ -45,4 +49,5 @@ private:
     bool m_ShowError = false;
     std::string m_SaveAsPath;
     std::vector<std::string> m_Levels;
+    ImRect m_WindowMenu;
 };

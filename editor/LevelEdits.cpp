@@ -39,15 +39,6 @@ void CollectSaved(GameObject* pObject, std::vector<GameObject*>& objects)
         CollectSaved(pChild, objects);
 }
 
-void CollectModels(GameObject* pObject, std::vector<ModelComponent*>& models)
-{
-    for (BaseComponent* pComponent : pObject->GetComponents())
-        if (auto* pModel = dynamic_cast<ModelComponent*>(pComponent))
-            models.push_back(pModel);
-    for (GameObject* pChild : pObject->GetChildren())
-        CollectModels(pChild, models);
-}
-
 // The object's own members that name no component (the rest do).
 bool IsObjectField(const rapidjson::Value& name) { return name == "name" || name == "Active" || name == "Tag"; }
 
@@ -298,10 +289,12 @@ GameObject* LevelEdits::CreateObject(GameObject* pParent)
     return pObject;
 }
 
-void LevelEdits::Created(GameObject* pObject)
+bool LevelEdits::Created(GameObject* pObject)
 {
-    if (pObject && InTree(pObject))
-        PushTree(pObject, true);
+    if (!pObject || !InTree(pObject))
+        return false;
+    PushTree(pObject, true);
+    return true;
 }
 
 void LevelEdits::DeleteObject(GameObject* pObject)
@@ -461,23 +454,10 @@ rapidjson::Value LevelEdits::MaterialJson(unsigned int id, JsonAllocator& alloca
     return rapidjson::Value();
 }
 
-int LevelEdits::ModelsDrawingWith(unsigned int materialId) const
-{
-    std::vector<ModelComponent*> models;
-    for (GameObject* pRoot : m_Scene.GetRoots())
-        CollectModels(pRoot, models);
-    return static_cast<int>(std::count_if(models.begin(), models.end(),
-                                          [materialId](const ModelComponent* pModel)
-                                          { return pModel->GetMaterialId() == static_cast<int>(materialId); }));
-}
-
 void LevelEdits::RefreshModels(unsigned int materialId)
 {
     // Models that named the id while it had no material look it up again.
-    std::vector<ModelComponent*> models;
-    for (GameObject* pRoot : m_Scene.GetRoots())
-        CollectModels(pRoot, models);
-    for (ModelComponent* pModel : models)
+    for (ModelComponent* pModel : ComponentEditing::ModelsBelow(m_Scene.GetRoots()))
         if (pModel->GetMaterialId() == static_cast<int>(materialId))
             pModel->SetMaterial(pModel->GetMaterialId());
 }
@@ -486,11 +466,8 @@ unsigned int LevelEdits::AddMaterial(const std::string& type)
 {
     // An id nothing of the level names: no model starts drawing with the
     // new material, and no entry read from the file is taken for it.
-    std::vector<ModelComponent*> models;
-    for (GameObject* pRoot : m_Scene.GetRoots())
-        CollectModels(pRoot, models);
     std::unordered_set<int> named;
-    for (const ModelComponent* pModel : models)
+    for (const ModelComponent* pModel : ComponentEditing::ModelsBelow(m_Scene.GetRoots()))
         named.insert(pModel->GetMaterialId());
     unsigned int id = 1;
     while (m_Scene.GetMaterialIds().contains(id) || m_Record.HasMaterial(id) || named.contains(static_cast<int>(id)))
@@ -517,9 +494,8 @@ std::string LevelEdits::RemoveMaterial(unsigned int id)
     static_cast<rapidjson::Value&>(before) = MaterialJson(id, before.GetAllocator());
     if (before.IsNull())
         return "the built-in material stays";
-    if (const int models = ModelsDrawingWith(id); models > 0)
-        return std::to_string(models) + (models == 1 ? " model draws" : " models draw") +
-               " with it: give them another material first";
+    if (std::string inUse = ComponentEditing::MaterialInUse(m_Scene.GetRoots(), id); !inUse.empty())
+        return inUse;
     m_Scene.RemoveMaterial(id);
     EditStep step;
     step.What = EditStep::Kind::Material;

@@ -28,8 +28,9 @@ public:
     // An empty object named "GameObject" below parent (null: a root), selected.
     GameObject* CreateObject(GameObject* pParent);
     // An object that joined the tree by other means (a prefab instance):
-    // one step, as if created here.
-    void Created(GameObject* pObject);
+    // one step, as if created here. False when it is not in the tree (it
+    // may name an object refused on its way: only its address is read).
+    bool Created(GameObject* pObject);
     void DeleteObject(GameObject* pObject);
     // A copy beside the object (same parent), its ids new, selected.
     void DuplicateObject(GameObject* pObject);
@@ -117,7 +118,6 @@ private:
     GameObject* Rebuild(GameObject* pObject, const rapidjson::Value& members);
     bool PutMaterial(unsigned int id, const rapidjson::Value& entry);
     void RefreshModels(unsigned int materialId);
-    int ModelsDrawingWith(unsigned int materialId) const;
 
     EditingScene& m_Scene;
     LevelRecord& m_Record;

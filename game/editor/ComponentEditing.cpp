@@ -1,5 +1,6 @@
 #include "game/editor/ComponentEditing.h"
 
+#include "engine/graphics/ModelComponent.h"
 #include "engine/scene/BaseComponent.h"
 #include "engine/scene/GameObject.h"
 #include "game/json/JsonHelpers.h"
@@ -7,6 +8,18 @@
 #include "game/scene/FileScene.h"
 
 #include <algorithm>
+
+namespace
+{
+void CollectModels(const GameObject* pObject, std::vector<ModelComponent*>& models)
+{
+    for (BaseComponent* pComponent : pObject->GetComponents())
+        if (auto* pModel = dynamic_cast<ModelComponent*>(pComponent))
+            models.push_back(pModel);
+    for (const GameObject* pChild : pObject->GetChildren())
+        CollectModels(pChild, models);
+}
+}
 
 namespace ComponentEditing
 {
@@ -45,4 +58,24 @@ rapidjson::Value WriteRecord(const BaseComponent* pComponent, bool editorOnly, J
 }
 
 FileScene* GetActiveFileScene() { return FileScene::GetCurrent(); }
+
+std::vector<ModelComponent*> ModelsBelow(const std::vector<GameObject*>& roots)
+{
+    std::vector<ModelComponent*> models;
+    for (const GameObject* pRoot : roots)
+        CollectModels(pRoot, models);
+    return models;
+}
+
+std::string MaterialInUse(const std::vector<GameObject*>& roots, unsigned int materialId)
+{
+    const std::vector<ModelComponent*> models = ModelsBelow(roots);
+    const auto count = std::count_if(models.begin(), models.end(),
+                                     [materialId](const ModelComponent* pModel)
+                                     { return pModel->GetMaterialId() == static_cast<int>(materialId); });
+    if (count == 0)
+        return {};
+    return std::to_string(count) + (count == 1 ? " model draws" : " models draw") +
+           " with it: give them another material first";
+}
 }

@@ -1,8 +1,13 @@
 #pragma once
 #include "game/json/RapidJson.h"
 
+#include <string>
+#include <vector>
+
 class BaseComponent;
 class FileScene;
+class GameObject;
+class ModelComponent;
 
 // The non-template half of the component inspectors.
 namespace ComponentEditing
@@ -20,4 +25,11 @@ rapidjson::Value WriteRecord(const BaseComponent* pComponent, bool editorOnly, J
 
 // The file scene being read, else the active scene when it is a file scene.
 FileScene* GetActiveFileScene();
+
+// Every model of the trees below roots (a scene's, given its roots).
+std::vector<ModelComponent*> ModelsBelow(const std::vector<GameObject*>& roots);
+// Why the material of id may not leave a scene whose roots these are (its
+// models would be left drawing with a deleted one): "2 models draw with
+// it: ..."; empty when none does.
+std::string MaterialInUse(const std::vector<GameObject*>& roots, unsigned int materialId);
 }

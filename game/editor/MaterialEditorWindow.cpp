@@ -1,5 +1,6 @@
 #include "game/editor/MaterialEditorWindow.h"
 
+#include "game/editor/ComponentEditing.h"
 #include "game/editor/EditorGui.h"
 #include "game/registry/EditorRegistry.h"
 #include "game/registry/MaterialRegistry.h"
@@ -123,5 +124,15 @@ void MaterialEditorWindow::DrawContents()
         ImGui::PopID();
     }
     if (deleteRequested)
-        m_pOwner->RemoveMaterial(deleteId);
+    {
+        // The scene's models keep a pointer to their material: one that
+        // draws with it must be given another first.
+        m_Refusal = ComponentEditing::MaterialInUse(m_pOwner->GetRoots(), deleteId);
+        if (m_Refusal.empty())
+            m_pOwner->RemoveMaterial(deleteId);
+        else
+            m_Refusal = "Material " + std::to_string(deleteId) + " stays: " + m_Refusal;
+    }
+    if (!m_Refusal.empty())
+        ImGui::TextColored(ImVec4(1.0f, 0.6f, 0.4f, 1.0f), "%s", m_Refusal.c_str());
 }

@@ -7,7 +7,8 @@
 
 // New materials for the owner scene: made from the material registry's
 // types in the window, edited there, then handed to the scene's material
-// list; the scene's own materials are listed below with a Delete button.
+// list; the scene's own materials are listed below with a Delete button
+// (refused for a material that models of the scene draw with).
 class MaterialEditorWindow final : public EditorWindow
 {
 public:
@@ -23,6 +24,8 @@ public:
     // Hands entry i to the owner scene, which picks its id.
     void AddToScene(std::size_t index);
     const std::vector<MaterialEntry>& GetEditableMaterials() const { return m_Editable; }
+    // Why the last Delete left its material in the scene (empty: it did not).
+    const std::string& GetRefusal() const { return m_Refusal; }
 
     static constexpr const char* WindowName = "Material";
 
@@ -30,4 +33,5 @@ private:
     std::vector<MaterialEntry> m_Editable;
     std::vector<std::string> m_TypeKeys;
     bool m_HasTypeKeys = false;
+    std::string m_Refusal;
 };

@@ -66,6 +66,9 @@ void PathListWindow::DrawPathRows(const std::string& label, const char* payloadT
         ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x * 0.5f);
         std::wstring shown = m_Paths[i];
         EditorGui::InputWideString(shown, label, true);
+        // The disabled box still takes the hover: without leave to overlap
+        // it, the row's drag source would never see the pointer.
+        ImGui::SetItemAllowOverlap();
         ImGui::PopItemWidth();
         ImGui::EndGroup();
         if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID))

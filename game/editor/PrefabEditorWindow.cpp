@@ -52,6 +52,8 @@ void PrefabEditorWindow::DrawContents()
         ImGui::BeginGroup();
         std::wstring shown = m_Paths[i];
         EditorGui::InputWideString(shown, "##" + index, true);
+        // The row is dragged through the disabled box (see PathListWindow).
+        ImGui::SetItemAllowOverlap();
         ImGui::EndGroup();
         if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID))
         {

@@ -4,6 +4,7 @@
 // its own whose Resources/ holds copies of the shipped levels, prefabs and
 // window lists (the other assets are links to the shipped ones), so saving
 // writes only there.
+#include "editor/AssetWindows.h"
 #include "editor/EditorCamera.h"
 #include "editor/EditorHost.h"
 #include "editor/HostScene.h"
@@ -16,6 +17,9 @@
 #include "engine/scene/CameraComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TransformComponent.h"
+#include "game/editor/EditorGui.h"
+#include "game/editor/MaterialEditorWindow.h"
+#include "game/editor/PathListWindow.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/Editor.h"
 #include "game/registry/MaterialRegistry.h"
@@ -38,6 +42,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -46,6 +51,7 @@
 #include <memory>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <sstream>
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -1090,4 +1096,430 @@ TEST_F(EditorHostTest, AClickInTheViewSelectsTheNearestModelUnderThePointer)
         });
     for (const std::string& failure : failures)
         ADD_FAILURE() << failure;
+}
+
+namespace
+{
+// A script run one step at a time: a step is called once a frame until it
+// returns true, then the next one starts.
+class Steps
+{
+public:
+    using Step = std::function<bool()>;
+    Steps& Then(Step step)
+    {
+        m_Steps.push_back(std::move(step));
+        return *this;
+    }
+    Steps& Do(std::function<void()> action)
+    {
+        return Then(
+            [action]
+            {
+                action();
+                return true;
+            });
+    }
+    Steps& Wait(int frames)
+    {
+        auto left = std::make_shared<int>(frames);
+        return Then([left] { return --*left <= 0; });
+    }
+    // True once every step is done.
+    bool Run()
+    {
+        if (m_Next < m_Steps.size() && m_Steps[m_Next]())
+            ++m_Next;
+        return m_Next == m_Steps.size();
+    }
+
+private:
+    std::vector<Step> m_Steps;
+    std::size_t m_Next = 0;
+};
+
+ImGuiWindow* WindowOf(const EditorWindow* pWindow)
+{
+    return pWindow ? ImGui::FindWindowByName(pWindow->GetWindowTitle().c_str()) : nullptr;
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}
+
+// The five asset windows opened from the Window menu with clicks and drawn
+// in the real window for frames: each lists what its config file in the
+// level's Resources/Config/ holds. A model row dragged from the Models
+// window onto the model field of the selected object's inspector gives the
+// model that mesh, as one step. The Prefab window saves the selected object
+// as a prefab file (the object as the level writes it) and lists it; its
+// Create makes an instance in the level as one step, selected. A window
+// closed by its button writes its list; the others write theirs when the
+// editor ends; nothing is written outside the copy. The material window
+// makes a material of every type, and one handed to the level is a step.
+TEST_F(EditorHostTest, TheAssetWindowsOpenedFromTheMenuAndUsed)
+{
+    const fs::path repoConfig = m_Home / "Resources/Config";
+    std::vector<std::pair<fs::path, std::string>> shipped;
+    for (const fs::directory_entry& entry : fs::directory_iterator(repoConfig))
+        shipped.emplace_back(entry.path(), ReadAll(entry.path()));
+    ASSERT_FALSE(shipped.empty());
+    const std::wstring prefabPath = L"Resources/Prefabs/TreeCopy.json";
+    std::vector<std::string> failures;
+    std::unique_ptr<XTestHand> hand;
+    int windowX = 0, windowY = 0;
+    Steps steps;
+    EditorHost* pHost = nullptr;
+    HostScene* pScene = nullptr;
+    const auto fail = [&](const std::string& what)
+    {
+        Fail(failures, what);
+        return true;
+    };
+    const auto point = [&](const ImVec2& at)
+    { hand->MovePointerTo(windowX + static_cast<int>(at.x), windowY + static_cast<int>(at.y)); };
+    const auto middle = [](const ImVec2& min, const ImVec2& max)
+    { return ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f); };
+    // A click through the menu: its title, then the key's item.
+    const auto openFromMenu = [&](const std::string& key)
+    {
+        steps.Do([&] { point(middle(pHost->GetMenu().GetWindowMenu().Min, pHost->GetMenu().GetWindowMenu().Max)); })
+            .Do([&] { hand->LeftButton(true); })
+            .Do([&] { hand->LeftButton(false); })
+            .Wait(2)
+            .Then(
+                [&, key]
+                {
+                    ImVec2 min, max;
+                    if (!pHost->GetAssetWindows().GetMenuItem(key, min, max))
+                        return fail("the Window menu shows no item for " + key);
+                    point(middle(min, max));
+                    return true;
+                })
+            .Do([&] { hand->LeftButton(true); })
+            .Do([&] { hand->LeftButton(false); })
+            .Wait(3)
+            .Then(
+                [&, key]
+                {
+                    if (!pHost->GetAssetWindows().Find(key))
+                        return fail("choosing " + key + " in the Window menu opened no window");
+                    return true;
+                });
+    };
+    // The pointer put on the points one after the other, each seen for a
+    // frame, until ImGui finds the item hovered (or accepting a drop).
+    const auto sweep =
+        [&](std::function<std::vector<ImVec2>()> points, std::function<bool()> found, const std::string& what)
+    {
+        auto next = std::make_shared<std::size_t>(0);
+        auto frame = std::make_shared<int>(0);
+        steps.Then(
+            [=, &failures]
+            {
+                if ((*frame)++ % 2 == 1)
+                    return false;
+                if (*next > 0 && found())
+                    return true;
+                const std::vector<ImVec2> all = points();
+                if (*next >= all.size())
+                {
+                    Fail(failures, what + " was not found under the pointer");
+                    return true;
+                }
+                point(all[(*next)++]);
+                return false;
+            });
+    };
+    const auto hovered = [](ImGuiWindow* pWindow, const char* label)
+    { return pWindow && ImGui::GetCurrentContext()->HoveredId == pWindow->GetIDNoKeepAlive(label); };
+    const auto asList = [](const EditorWindow* pWindow) { return dynamic_cast<const PathListWindow*>(pWindow); };
+
+    for (const char* key : {"Font", "Material", "Model", "Prefab", "Sprite"})
+        openFromMenu(key);
+    steps.Wait(10).Then(
+        [&]
+        {
+            // The lists of the config files copied with the level.
+            for (const auto& [file, key] : {std::pair{"FontsConfig.json", "Font"},
+                                            {"ModelsConfig.json", "Model"},
+                                            {"PrefabConfig.json", "Prefab"},
+                                            {"SpritesConfig.json", "Sprite"}})
+            {
+                const rapidjson::Document config = ParseFile(std::string("Resources/Config/") + file);
+                const auto* pList = asList(pHost->GetAssetWindows().Find(key));
+                if (!pList || !config.IsObject() || pList->GetPaths().size() != config.MemberCount())
+                    failures.push_back(std::string(key) + ": the window does not list its config file's paths");
+            }
+            GameObject* pTree = Named(*pScene, L"Tree1");
+            if (!pTree || !pTree->GetComponent<ModelComponent>())
+                return fail("the level has no Tree1 with a model");
+            pScene->SetSelectedObject(pTree);
+            return true;
+        });
+    // The Models window in front, a row dragged onto the model's field.
+    openFromMenu("Model");
+    const std::wstring sphere = L"Resources/Meshes/Sphere.twm";
+    auto editsBefore = std::make_shared<std::size_t>(0);
+    steps.Wait(3).Then(
+        [&]
+        {
+            const auto* pList = asList(pHost->GetAssetWindows().Find("Model"));
+            ImGuiWindow* pWindow = WindowOf(pList);
+            const auto it = pList ? std::find(pList->GetPaths().begin(), pList->GetPaths().end(), sphere)
+                                  : std::vector<std::wstring>::const_iterator{};
+            if (!pWindow || it == pList->GetPaths().end())
+                return fail("the Models window lists no sphere");
+            const ImGuiStyle& style = ImGui::GetStyle();
+            const float row = static_cast<float>(it - pList->GetPaths().begin());
+            point(ImVec2(pWindow->DC.CursorStartPos.x + 20.0f,
+                         pWindow->DC.CursorStartPos.y + row * (ImGui::GetFrameHeight() + style.ItemSpacing.y) +
+                             ImGui::GetFrameHeight() * 0.5f));
+            *editsBefore = pHost->GetEdits().GetUndoList().GetPosition();
+            return true;
+        });
+    steps.Do([&] { hand->LeftButton(true); })
+        .Do([&] { hand->MovePointerBy(8, 2); })
+        .Do([&] { hand->MovePointerBy(8, 2); });
+    steps.Wait(2).Then(
+        [&]
+        {
+            const ImGuiPayload* pPayload = ImGui::GetDragDropPayload();
+            if (!pPayload || !pPayload->IsDataType(EditorGui::ModelPayload))
+                return fail("dragging a row of the Models window offers no model");
+            return true;
+        });
+    sweep(
+        [&]
+        {
+            std::vector<ImVec2> points;
+            const std::vector<ImVec2>& tops = pHost->GetInspector().GetPanelTops();
+            if (tops.size() >= 2)
+                for (int i = 1; i < 16; ++i)
+                    points.emplace_back(tops[1].x + 30.0f, tops[1].y + static_cast<float>(i) * 10.0f);
+            return points;
+        },
+        [] { return ImGui::GetCurrentContext()->DragDropAcceptIdCurr != 0; }, "the model field's drop target");
+    steps.Do([&] { hand->LeftButton(false); })
+        .Wait(4)
+        .Then(
+            [&]
+            {
+                GameObject* pTree = Named(*pScene, L"Tree1");
+                const auto* pModel = pTree ? pTree->GetComponent<ModelComponent>() : nullptr;
+                if (!pModel || pModel->GetAssetFile() != sphere)
+                    return fail("the model dropped on the field did not reach the model");
+                if (pHost->GetEdits().GetUndoList().GetPosition() != *editsBefore + 1)
+                    return fail("the dropped model is not one step");
+                pHost->Undo();
+                return true;
+            })
+        .Wait(2)
+        .Then(
+            [&]
+            {
+                GameObject* pTree = Named(*pScene, L"Tree1");
+                const auto* pModel = pTree ? pTree->GetComponent<ModelComponent>() : nullptr;
+                if (!pModel || pModel->GetAssetFile() != L"Resources/Meshes/Cube.twm")
+                    failures.push_back("the dropped model undone is not the cube again");
+                pScene->SetSelectedObject(pTree);
+                return true;
+            });
+
+    // The selected object saved as a prefab through the Prefab window.
+    openFromMenu("Prefab");
+    steps
+        .Do(
+            [&]
+            {
+                if (auto* pList = const_cast<PathListWindow*>(asList(pHost->GetAssetWindows().Find("Prefab"))))
+                    pList->SetNewPath(prefabPath);
+            })
+        .Wait(2);
+    sweep(
+        [&]
+        {
+            std::vector<ImVec2> points;
+            if (ImGuiWindow* pWindow = WindowOf(pHost->GetAssetWindows().Find("Prefab")))
+            {
+                // The second line: the path box, then the button.
+                const float y = pWindow->DC.CursorStartPos.y + ImGui::GetTextLineHeight() +
+                                ImGui::GetStyle().ItemSpacing.y + ImGui::GetFrameHeight() * 0.5f;
+                for (int i = 0; i < 12; ++i)
+                    points.emplace_back(pWindow->DC.CursorStartPos.x + pWindow->ItemWidthDefault + 10.0f * i, y);
+            }
+            return points;
+        },
+        [&] { return hovered(WindowOf(pHost->GetAssetWindows().Find("Prefab")), "Save"); }, "the Save button");
+    auto instances = std::make_shared<int>(0);
+    const auto countTrees = [&]
+    {
+        int count = 0;
+        for (const GameObject* pRoot : pScene->GetRoots())
+            count += pRoot->GetName() == L"Tree1" ? 1 : 0;
+        return count;
+    };
+    steps.Do([&] { hand->LeftButton(true); })
+        .Do([&] { hand->LeftButton(false); })
+        .Wait(3)
+        .Then(
+            [&]
+            {
+                const rapidjson::Document saved = ParseFile(NarrowBytes(prefabPath));
+                rapidjson::Document written;
+                written.SetObject();
+                pScene->SaveGameObject(written, Named(*pScene, L"Tree1"), written.GetAllocator());
+                if (!saved.IsObject() || Difference(written, saved) != "")
+                    return fail("the prefab saved is not the object as the level writes it: " +
+                                (saved.IsObject() ? Difference(written, saved) : "no file"));
+                const auto* pList = asList(pHost->GetAssetWindows().Find("Prefab"));
+                if (!pList || std::count(pList->GetPaths().begin(), pList->GetPaths().end(), prefabPath) != 1)
+                    return fail("the saved prefab is not listed once");
+                *instances = countTrees();
+                *editsBefore = pHost->GetEdits().GetUndoList().GetPosition();
+                return true;
+            });
+    // Its Create: an instance in the level.
+    sweep(
+        [&]
+        {
+            std::vector<ImVec2> points;
+            if (ImGuiWindow* pWindow = WindowOf(pHost->GetAssetWindows().Find("Prefab")))
+                for (int i = 0; i < 24; ++i)
+                    points.emplace_back(pWindow->DC.CursorStartPos.x + pWindow->ItemWidthDefault + 20.0f,
+                                        pWindow->DC.CursorStartPos.y + ImGui::GetFrameHeight() * (0.5f * i + 0.5f));
+            return points;
+        },
+        [&]
+        {
+            const auto* pList = asList(pHost->GetAssetWindows().Find("Prefab"));
+            const std::size_t index = pList
+                                          ? std::find(pList->GetPaths().begin(), pList->GetPaths().end(), prefabPath) -
+                                                pList->GetPaths().begin()
+                                          : 0;
+            return hovered(WindowOf(pList), ("Create##" + std::to_string(index)).c_str());
+        },
+        "the new prefab's Create button");
+    steps.Do([&] { hand->LeftButton(true); })
+        .Do([&] { hand->LeftButton(false); })
+        .Wait(3)
+        .Then(
+            [&]
+            {
+                GameObject* pSelected = pScene->GetSelectedObject();
+                if (countTrees() != *instances + 1 || !pSelected || pSelected->GetName() != L"Tree1" ||
+                    pSelected->GetParent())
+                    return fail("Create made no instance of the prefab in the level, selected");
+                if (pHost->GetEdits().GetUndoList().GetPosition() != *editsBefore + 1 || !pHost->Undo() ||
+                    countTrees() != *instances)
+                    return fail("the instance is not one step undone");
+                if (!pHost->Redo() || countTrees() != *instances + 1)
+                    return fail("the instance undone is not made again by a redo");
+                return true;
+            });
+    // Closed by its button, the Prefab window writes its list.
+    sweep(
+        [&]
+        {
+            std::vector<ImVec2> points;
+            if (ImGuiWindow* pWindow = WindowOf(pHost->GetAssetWindows().Find("Prefab")))
+            {
+                const ImRect bar = pWindow->TitleBarRect();
+                for (int i = 0; i < 6; ++i)
+                    points.emplace_back(bar.Max.x - ImGui::GetStyle().FramePadding.x - ImGui::GetFontSize() * 0.5f -
+                                            2.0f * i,
+                                        (bar.Min.y + bar.Max.y) * 0.5f);
+            }
+            return points;
+        },
+        [&] { return hovered(WindowOf(pHost->GetAssetWindows().Find("Prefab")), "#CLOSE"); },
+        "the Prefab window's close button");
+    steps.Do([&] { hand->LeftButton(true); })
+        .Do([&] { hand->LeftButton(false); })
+        .Wait(3)
+        .Then(
+            [&]
+            {
+                if (pHost->GetAssetWindows().Find("Prefab"))
+                    return fail("the close button did not close the Prefab window");
+                if (ReadAll("Resources/Config/PrefabConfig.json").find("TreeCopy.json") == std::string::npos)
+                    return fail("the closed Prefab window did not write its list");
+                // Changed while open: written when the editor ends.
+                auto* pSprites = const_cast<PathListWindow*>(asList(pHost->GetAssetWindows().Find("Sprite")));
+                if (!pSprites || !pSprites->AddPath(L"Resources/Textures/Heart.png"))
+                    return fail("the Sprites window took no path");
+                return true;
+            });
+    // Every material type made in the material window and drawn there; one
+    // handed to the level is a step.
+    auto materials = std::make_shared<std::size_t>(0);
+    steps
+        .Then(
+            [&]
+            {
+                auto* pWindow = dynamic_cast<MaterialEditorWindow*>(pHost->GetAssetWindows().Find("Material"));
+                if (!pWindow)
+                    return fail("the material window is not open");
+                for (const std::string& type : MaterialRegistry::Keys())
+                    if (!pWindow->CreateMaterial(type))
+                        failures.push_back("the material window made no " + type);
+                return true;
+            })
+        .Wait(6)
+        .Then(
+            [&]
+            {
+                *materials = pScene->GetMaterials().size();
+                *editsBefore = pHost->GetEdits().GetUndoList().GetPosition();
+                dynamic_cast<MaterialEditorWindow*>(pHost->GetAssetWindows().Find("Material"))->AddToScene(0);
+                return true;
+            })
+        .Wait(4)
+        .Then(
+            [&]
+            {
+                if (pScene->GetMaterials().size() != *materials + 1 ||
+                    pHost->GetEdits().GetUndoList().GetPosition() != *editsBefore + 1)
+                    return fail("the material handed to the level is not one step");
+                pHost->Undo();
+                return true;
+            })
+        .Wait(2)
+        .Then(
+            [&]
+            {
+                if (pScene->GetMaterials().size() != *materials)
+                    failures.push_back("the material handed to the level is there after the undo");
+                PostQuitMessage(0);
+                return true;
+            });
+
+    Run("Resources/Scenes/Startup.json", 600,
+        [&](EditorHost& host, int frame)
+        {
+            if (frame < 3)
+                return;
+            if (frame == 3)
+            {
+                pHost = &host;
+                pScene = host.GetScene();
+                if (!TakeHand(hand, windowX, windowY))
+                    return Fail(failures, "no X test extension on the editor's window");
+                return;
+            }
+            steps.Run();
+        });
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
+    // Written when the editor ended.
+    const std::string sprites = ReadAll("Resources/Config/SpritesConfig.json");
+    EXPECT_EQ(std::count(sprites.begin(), sprites.end(), ','), 5) << sprites;
+    for (const auto& [path, text] : shipped)
+        EXPECT_EQ(ReadAll(path), text) << path << " of the repository was written";
+    EXPECT_FALSE(fs::exists(m_Home / "Resources/Prefabs/TreeCopy.json"));
 }

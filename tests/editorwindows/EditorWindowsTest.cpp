@@ -2,6 +2,8 @@
 // temporary working directory (their config files live at fixed relative
 // paths): config files read and written, rows moved, prefabs saved and
 // instantiated, materials made and handed to the scene.
+#include "engine/graphics/ModelComponent.h"
+#include "engine/scene/GameObject.h"
 #include "game/editor/EditingScene.h"
 #include "game/editor/EditorGui.h"
 #include "game/editor/FontEditorWindow.h"
@@ -283,6 +285,14 @@ TEST_F(EditorWindows, AddButtonTakesCheckedTypedAndDroppedPaths)
     offered = L"Resources/Meshes/absent.twm";
     ASSERT_TRUE(m_Gui.DragDrop(source, add, draw));
     EXPECT_EQ(pWindow->GetPaths().size(), 2u) << "a dropped path that fails the check is not added";
+
+    // A row of the window itself is dragged by its path box (read-only,
+    // which holds the hover): dropped on the add button, it is listed again.
+    const ImGuiID row = IdIn(*pWindow, "Model", [] { ImGui::PushID(0); });
+    ASSERT_TRUE(m_Gui.DragDrop(row, add, draw));
+    EXPECT_EQ(pWindow->GetPaths(),
+              (std::vector<std::wstring>{L"Resources/Meshes/typed.twm", L"Resources/Meshes/dropped.twm",
+                                         L"Resources/Meshes/typed.twm"}));
 }
 
 // Saved through the window's button: listed once however often it is
@@ -409,7 +419,17 @@ TEST_F(EditorWindows, MaterialWindowCreatesAndHandsOverMaterials)
     // The saved list draws its row under the entry's index in the scene.
     const int row = static_cast<int>(m_pScene->GetMaterials().size() - 1);
     const unsigned int id = added.Id;
+    // Not while a model draws with it: the model would keep a deleted one.
+    GameObject* pObject = m_pScene->CreateGameObject(true, "Drawn");
+    auto* pModel = new ModelComponent();
+    pObject->AddComponent(pModel);
+    pModel->SetMaterial(static_cast<int>(id));
     ASSERT_TRUE(Click(*pWindow, IdIn(*pWindow, "Delete", [row] { ImGui::PushID(row); })));
+    EXPECT_TRUE(m_pScene->GetMaterialIds().contains(id));
+    EXPECT_NE(pWindow->GetRefusal().find("1 model draws with it"), std::string::npos) << pWindow->GetRefusal();
+    pModel->SetMaterial(0);
+    ASSERT_TRUE(Click(*pWindow, IdIn(*pWindow, "Delete", [row] { ImGui::PushID(row); })));
+    EXPECT_TRUE(pWindow->GetRefusal().empty());
     EXPECT_EQ(m_pScene->GetMaterials().size(), before);
     EXPECT_FALSE(m_pScene->GetMaterialIds().contains(id));
     m_Gui.Frames(2, [&] { pWindow->Draw(); });
