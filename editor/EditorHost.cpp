@@ -16,6 +16,7 @@
 #include "platform/imgui/ImGuiBackEnds.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/strings/WideString.h"
+#include "platform/window/PictureFit.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowSystem.h"
@@ -52,6 +53,7 @@ void EditorHost::Start()
     // Panels over the level stay readable over what the level draws behind
     // them (its HUD text among it).
     ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 1.0f;
+    ImGui::GetStyle().Colors[ImGuiCol_PopupBg].w = 1.0f;
     if (!ImGuiBackEnds::Initialize(AppSettings::WindowHandle))
         Logger::LogWarning(L"EditorHost::Start() > the ImGui back ends refused the window: no panels are drawn");
 
@@ -88,6 +90,7 @@ void EditorHost::Shutdown()
         return;
     // The windows' lists are written as they stand.
     m_pWindows.reset();
+    SetPictureArea({});
     ImGuiBackEnds::Shutdown();
     ImGui::DestroyContext(m_pContext);
     m_pContext = nullptr;
@@ -347,6 +350,11 @@ void EditorHost::EditFrame(HostScene& scene)
         const ImVec2 display = ImGui::GetIO().DisplaySize;
         const float statusHeight = ImGui::GetFrameHeightWithSpacing() + 4.0f;
         const float height = display.y - top - statusHeight;
+        // The level's picture, as the game draws it, fits the view between
+        // the panels: none of it lies under them.
+        SetPictureArea({static_cast<std::int32_t>(HierarchyWidth), static_cast<std::int32_t>(top),
+                        static_cast<std::int32_t>(display.x - HierarchyWidth - InspectorWidth),
+                        static_cast<std::int32_t>(height)});
         // The hierarchy above the materials in the left column.
         const float treeHeight = std::floor(height * 0.55f);
         m_pHierarchy->Draw(scene, ImVec2(0.0f, top), ImVec2(HierarchyWidth, treeHeight));
@@ -369,6 +377,8 @@ void EditorHost::PlayFrame()
     if (m_FrameHook)
         m_FrameHook(++m_Frames);
     FrameSeconds();
+    // The level plays in the whole window, as in the game.
+    SetPictureArea({});
     if (m_pContext && ImGuiBackEnds::IsInitialized())
     {
         ImGuiBackEnds::NewFrame();

@@ -14,8 +14,8 @@ namespace
 PictureRect PictureInWindow()
 {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    return FitPicture(AppSettings::Width, AppSettings::Height, static_cast<std::int32_t>(display.x),
-                      static_cast<std::int32_t>(display.y));
+    return FitPictureInWindow(AppSettings::Width, AppSettings::Height, static_cast<std::int32_t>(display.x),
+                              static_cast<std::int32_t>(display.y));
 }
 
 XMFLOAT4 ToClip(const CameraComponent& camera, const XMFLOAT3& point)

@@ -1,6 +1,7 @@
 #include "main/EditorGame.h"
 
 #include "editor/PlayScene.h"
+#include "engine/core/AppSettings.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "main/RegisterGameTypes.h"
 #include "platform/input/VirtualKeys.h"
@@ -11,14 +12,20 @@
 
 EditorGame::EditorGame(std::string levelPath) : m_Host(std::move(levelPath)) {}
 
-EditorGame::~EditorGame() { m_Host.Shutdown(); }
+EditorGame::~EditorGame()
+{
+    m_Host.Shutdown();
+    // A game made after this one opens its window at its picture's size.
+    AppSettings::WindowWidth = 0;
+    AppSettings::WindowHeight = 0;
+}
 
 void EditorGame::OnGamePreparing(AppSettings&)
 {
-    // Room for the panels beside the level.
-    AppSettings::Width = 1600;
-    AppSettings::Height = 900;
-    AppSettings::AspectRatio = 1600.0f / 900.0f;
+    // The game's picture, shown in the view between the panels of a window
+    // with room for them.
+    AppSettings::WindowWidth = 1600;
+    AppSettings::WindowHeight = 900;
     AppSettings::WindowTitle = L"Tarnwick Editor";
 }
 

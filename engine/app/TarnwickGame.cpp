@@ -200,7 +200,8 @@ HRESULT TarnwickGame::InitializeWindow()
     if (FAILED(hr))
         return hr;
     // The window has exactly the client size asked for: no frame is added.
-    RECT rect{0, 0, AppSettings::Width, AppSettings::Height};
+    RECT rect{0, 0, AppSettings::WindowWidth > 0 ? AppSettings::WindowWidth : AppSettings::Width,
+              AppSettings::WindowHeight > 0 ? AppSettings::WindowHeight : AppSettings::Height};
     AdjustWindowRect(&rect, 0, false);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;

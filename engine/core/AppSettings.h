@@ -10,8 +10,12 @@ class GpuOutput;
 // cameras the size and the aspect ratio, renderers the size.
 struct AppSettings
 {
+    // The picture's size (the back buffer, render targets, sprite pixels).
     static inline int Width = 1280;
     static inline int Height = 720;
+    // The window's client size when it opens; 0: the picture's.
+    static inline int WindowWidth = 0;
+    static inline int WindowHeight = 0;
     // Stored, never recomputed from Width and Height.
     static inline float AspectRatio = 1.7777778f;
     static inline std::wstring WindowTitle = L"Tarnwick Engine (DX11)";

@@ -62,7 +62,7 @@ XMINT2 ClientSize()
 PictureRect PictureInWindow()
 {
     const XMINT2 size = ClientSize();
-    return FitPicture(AppSettings::Width, AppSettings::Height, size.x, size.y);
+    return FitPictureInWindow(AppSettings::Width, AppSettings::Height, size.x, size.y);
 }
 
 XMINT2 WindowCentre()

@@ -7,12 +7,15 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <cstdint>
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 namespace
 {
 bool g_Initialized = false;
 bool g_Drawing = false;
+bool g_AtlasFiltered = false;
 
 void ObserveEvent(const SDL_Event& event)
 {
@@ -63,6 +66,7 @@ void ImGuiBackEnds::Shutdown()
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     g_Initialized = false;
+    g_AtlasFiltered = false;
     g_Drawing = false;
 }
 
@@ -74,6 +78,20 @@ void ImGuiBackEnds::NewFrame()
         return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    if (!g_AtlasFiltered)
+    {
+        // The atlas is drawn one texel to a pixel, and every panel's fill
+        // samples its white texel: without filtering the software
+        // rasteriser reads one texel a pixel instead of four, for the
+        // same picture.
+        const auto texture = static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(ImGui::GetIO().Fonts->TexID));
+        if (texture != 0)
+        {
+            glTextureParameteri(texture, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTextureParameteri(texture, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            g_AtlasFiltered = true;
+        }
+    }
 }
 
 void ImGuiBackEnds::SetDrawing(bool drawing) { g_Drawing = drawing; }

@@ -22,6 +22,8 @@ PictureRect FitPicture(std::int32_t pictureWidth, std::int32_t pictureHeight, st
 
 namespace
 {
+PictureRect g_Area;
+
 std::int32_t Scale(double offset, std::int32_t to, std::int32_t from)
 {
     const double v = std::floor(offset * to / from);
@@ -46,4 +48,25 @@ PicturePoint PictureToArea(const PictureRect& fit, std::int32_t pictureWidth, st
         return picture;
     return {fit.X + Scale(picture.X + 0.5, fit.Width, pictureWidth),
             fit.Y + Scale(picture.Y + 0.5, fit.Height, pictureHeight)};
+}
+
+void SetPictureArea(const PictureRect& area) { g_Area = area; }
+
+const PictureRect& GetPictureArea() { return g_Area; }
+
+PictureRect FitPictureInWindow(std::int32_t pictureWidth, std::int32_t pictureHeight, std::int32_t windowWidth,
+                               std::int32_t windowHeight)
+{
+    if (g_Area.Width <= 0 || g_Area.Height <= 0)
+        return FitPicture(pictureWidth, pictureHeight, windowWidth, windowHeight);
+    const std::int32_t left = std::clamp(g_Area.X, 0, std::max(windowWidth, 0));
+    const std::int32_t top = std::clamp(g_Area.Y, 0, std::max(windowHeight, 0));
+    const std::int32_t right = std::clamp(g_Area.X + g_Area.Width, left, std::max(windowWidth, 0));
+    const std::int32_t bottom = std::clamp(g_Area.Y + g_Area.Height, top, std::max(windowHeight, 0));
+    PictureRect fit = FitPicture(pictureWidth, pictureHeight, right - left, bottom - top);
+    if (fit.Width <= 0 || fit.Height <= 0)
+        return {};
+    fit.X += left;
+    fit.Y += top;
+    return fit;
 }

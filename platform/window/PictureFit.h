@@ -30,3 +30,14 @@ PicturePoint AreaToPicture(const PictureRect& fit, std::int32_t pictureWidth, st
                            PicturePoint area);
 PicturePoint PictureToArea(const PictureRect& fit, std::int32_t pictureWidth, std::int32_t pictureHeight,
                            PicturePoint picture);
+
+// The part of the window the picture is fitted into: the whole window,
+// unless a host keeps the rest for itself (an editor's panels around its
+// view of the level). Window pixels; an area without size is the whole
+// window. Presenting and the pointer's place in the picture both follow it.
+void SetPictureArea(const PictureRect& area);
+const PictureRect& GetPictureArea();
+// FitPicture into that area of a window of this size (the area cut to the
+// window), in window pixels.
+PictureRect FitPictureInWindow(std::int32_t pictureWidth, std::int32_t pictureHeight, std::int32_t windowWidth,
+                               std::int32_t windowHeight);

@@ -29,6 +29,7 @@
 #include "gameplay/posteffects/PostProcessingComponentEditor.h"
 #include "main/EditorGame.h"
 #include "platform/strings/WideString.h"
+#include "platform/window/PictureFit.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/player/OwnXServer.h"
@@ -910,14 +911,18 @@ constexpr const char* PickBoxPrefab = R"({"GameObject": {"name": "PickBox", "Tra
   "GameObject": {"name": "PickBoxModel", "Transform": {"id": 2},
                  "Model": {"id": 3, "AssetFile": "Resources/Meshes/Cube.twm", "MaterialId": 0}}}})";
 
-// Where the camera draws a point of the world in the window (the picture
-// fills it: the editor's window is the picture's size).
+// Where the camera draws a point of the world in the window: the picture is
+// fitted into the view between the panels.
 ImVec2 Project(const CameraComponent& camera, float x, float y, float z)
 {
     XMFLOAT4 clip;
     XMStoreFloat4(&clip, XMVector4Transform(XMVectorSet(x, y, z, 1.0f), XMLoadFloat4x4(&camera.GetViewProjection())));
-    return ImVec2((clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(AppSettings::Width),
-                  (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(AppSettings::Height));
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const PictureRect fit =
+        FitPictureInWindow(AppSettings::Width, AppSettings::Height, static_cast<std::int32_t>(display.x),
+                           static_cast<std::int32_t>(display.y));
+    return ImVec2(static_cast<float>(fit.X) + (clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(fit.Width),
+                  static_cast<float>(fit.Y) + (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(fit.Height));
 }
 
 // Whether a pixel of the outline's colour lies within 3 pixels of at.
@@ -1033,6 +1038,27 @@ TEST_F(EditorHostTest, AClickInTheViewSelectsTheNearestModelUnderThePointer)
                     failures.push_back("the group is unfolded before anything was picked");
                 if (outlined("before the clicks"))
                     failures.push_back("the outline's colour is drawn before anything is selected");
+                // The level is drawn where the pointer picks in it: the
+                // sphere at its middle, the far wall just within its edge and
+                // the sky just beyond it.
+                std::vector<std::uint8_t> rgb;
+                int width = 0, height = 0;
+                if (screen->Read(rgb, width, height))
+                {
+                    const auto pixel = [&](const ImVec2& at)
+                    {
+                        const std::size_t i = (static_cast<std::size_t>(at.y) * static_cast<std::size_t>(width) +
+                                               static_cast<std::size_t>(at.x)) *
+                                              3;
+                        return std::vector<std::uint8_t>(rgb.begin() + static_cast<std::ptrdiff_t>(i),
+                                                         rgb.begin() + static_cast<std::ptrdiff_t>(i + 3));
+                    };
+                    const auto sky = pixel(Project(camera(host), 2.5f, 3.0f, 10.0f));
+                    if (pixel(Project(camera(host), 0.0f, 0.0f, 10.0f)) == sky ||
+                        pixel(Project(camera(host), 2.85f, 0.0f, 19.5f)) == sky ||
+                        pixel(Project(camera(host), 3.15f, 0.0f, 19.5f)) != sky)
+                        failures.push_back("the level is not drawn where the view projects it");
+                }
                 return;
             }
             if (frame >= First && frame < end)

@@ -66,3 +66,32 @@ TEST(PictureFit, MapsPointsThroughTheFit)
     EXPECT_EQ(kept.X, 5);
     EXPECT_EQ(kept.Y, 6);
 }
+
+// An area of the window set aside for the picture: the picture fits into
+// it, placed at its place; an area reaching out of the window is cut to it;
+// an area without size gives the whole window back.
+TEST(PictureFit, FitsIntoTheAreaSetAside)
+{
+    struct Case
+    {
+        PictureRect area;
+        std::int32_t windowWidth, windowHeight;
+        PictureRect fit;
+    };
+    const Case cases[] = {
+        {{300, 20, 880, 850}, 1600, 900, {300, 197, 880, 495}}, // bars above and below, within the area
+        {{300, 20, 2000, 495}, 1600, 900, {510, 20, 880, 495}}, // cut at the window's right edge
+        {{}, 1600, 900, {0, 0, 1600, 900}},                     // the whole window
+        {{1700, 0, 100, 100}, 1600, 900, {}},                   // outside the window: no picture
+    };
+    for (const Case& c : cases)
+    {
+        SetPictureArea(c.area);
+        const PictureRect fit = FitPictureInWindow(1280, 720, c.windowWidth, c.windowHeight);
+        EXPECT_EQ(fit.X, c.fit.X) << c.area.X << ", " << c.area.Width;
+        EXPECT_EQ(fit.Y, c.fit.Y) << c.area.X << ", " << c.area.Width;
+        EXPECT_EQ(fit.Width, c.fit.Width) << c.area.X << ", " << c.area.Width;
+        EXPECT_EQ(fit.Height, c.fit.Height) << c.area.X << ", " << c.area.Width;
+    }
+    SetPictureArea({});
+}

@@ -423,8 +423,9 @@ void GlBackEnd::Present(void* pSdlWindow, GpuNative source, std::uint32_t width,
     const auto w = static_cast<GLint>(width);
     const auto h = static_cast<GLint>(height);
     // The picture keeps its shape in a window of any size: scaled to the
-    // largest rectangle that fits, centred, black bars beside it.
-    const PictureRect fit = FitPicture(w, h, drawableWidth, drawableHeight);
+    // largest rectangle that fits (in the part of the window set aside for
+    // it, when a host keeps the rest), centred, black bars beside it.
+    const PictureRect fit = FitPictureInWindow(w, h, drawableWidth, drawableHeight);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_FRAMEBUFFER_SRGB);
     if (fit.Width != drawableWidth || fit.Height != drawableHeight)
