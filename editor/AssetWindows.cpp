@@ -4,6 +4,7 @@
 #include "game/editor/EditingScene.h"
 #include "game/editor/EditorWindow.h"
 #include "game/registry/EditorWindowRegistry.h"
+#include "platform/imgui/ImGuiBackEnds.h"
 
 #include <imgui.h>
 
@@ -98,6 +99,8 @@ GameObject* AssetWindows::Draw(EditingScene& scene, float top)
         slot.Focus = false;
         if (slot.Window->Draw())
             slot.Window.reset();
+        else
+            ImGuiBackEnds::KeepStill(slot.Window->GetWindowTitle().c_str());
     }
     const auto& late = scene.GetLateAttachments();
     if (late.size() <= waiting)

@@ -409,8 +409,9 @@ void EditorHost::DrawStatus(float top, float height)
     ImGui::SetNextWindowSize(ImVec2(display.x, height), ImGuiCond_Always);
     if (ImGui::Begin("Status", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoFocusOnAppearing |
-                         ImGuiWindowFlags_NoNav))
+                         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoBringToFrontOnFocus))
     {
+        ImGuiBackEnds::KeepStill();
         ImGui::TextUnformatted(m_Message.c_str());
         const char* keys = "Click: select   RMB + W A S D: fly   F5: play   Ctrl+S: save   Ctrl+Z / Ctrl+Y: undo / "
                            "redo   Del: delete   Ctrl+D: "

@@ -4,6 +4,7 @@
 #include "editor/EditorHost.h"
 #include "editor/HostScene.h"
 #include "game/editor/EditorGui.h"
+#include "platform/imgui/ImGuiBackEnds.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -34,6 +35,7 @@ float FileMenu::Draw()
     float height = 0.0f;
     if (!ImGui::BeginMainMenuBar())
         return height;
+    ImGuiBackEnds::KeepStill();
     height = ImGui::GetWindowSize().y;
     const bool playing = m_Host.IsPlaying();
     if (ImGui::BeginMenu("File", !playing))

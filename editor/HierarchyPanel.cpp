@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/editor/EditingScene.h"
 #include "game/editor/EditorGui.h"
+#include "platform/imgui/ImGuiBackEnds.h"
 #include "platform/strings/WideString.h"
 
 #include <algorithm>
@@ -20,8 +21,10 @@ void HierarchyPanel::Draw(EditingScene& scene, const ImVec2& position, const ImV
     m_pMovedOnto = nullptr;
     m_MoveToLevel = false;
     if (ImGui::Begin("Hierarchy", nullptr,
-                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse))
+                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                         ImGuiWindowFlags_NoBringToFrontOnFocus))
     {
+        ImGuiBackEnds::KeepStill();
         GameObject* pSelected = scene.GetSelectedObject();
         if (ImGui::Button("Create"))
             m_Edits.CreateObject(pSelected ? pSelected->GetParent() : nullptr);

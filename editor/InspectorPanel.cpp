@@ -7,6 +7,7 @@
 #include "game/editor/EditorGui.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/Editor.h"
+#include "platform/imgui/ImGuiBackEnds.h"
 #include "platform/strings/WideString.h"
 
 #include <algorithm>
@@ -39,8 +40,10 @@ void InspectorPanel::Draw(EditingScene& scene, const ImVec2& position, const ImV
         m_EditsSeen = m_Edits.GetEditCount();
     }
     if (ImGui::Begin("Inspector", nullptr,
-                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse))
+                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                         ImGuiWindowFlags_NoBringToFrontOnFocus))
     {
+        ImGuiBackEnds::KeepStill();
         m_ContentWidth = ImGui::GetContentRegionAvail().x;
         if (!pObject)
         {

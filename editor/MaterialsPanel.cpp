@@ -8,6 +8,7 @@
 #include "game/registry/Editor.h"
 #include "game/registry/MaterialRegistry.h"
 #include "game/scene/MaterialEntry.h"
+#include "platform/imgui/ImGuiBackEnds.h"
 #include "platform/strings/WideString.h"
 
 #include <algorithm>
@@ -71,8 +72,10 @@ void MaterialsPanel::Draw(EditingScene& scene, const ImVec2& position, const ImV
     ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     m_FoldButtons.clear();
     if (ImGui::Begin("Materials", nullptr,
-                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse))
+                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                         ImGuiWindowFlags_NoBringToFrontOnFocus))
     {
+        ImGuiBackEnds::KeepStill();
         // The post effects first: a line or two above a long list.
         DrawPostEffects(scene);
         ImGui::Separator();

@@ -1,6 +1,7 @@
 #include "platform/imgui/ImGuiBackEnds.h"
 
 #include "platform/gpu/GpuPresentOverlay.h"
+#include "platform/imgui/StillWindowCache.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowEvents.h"
 
@@ -10,12 +11,14 @@
 #include <cstdint>
 #include <epoxy/gl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace
 {
 bool g_Initialized = false;
 bool g_Drawing = false;
 bool g_AtlasFiltered = false;
+StillWindowCache g_Still;
 
 void ObserveEvent(const SDL_Event& event)
 {
@@ -29,7 +32,7 @@ void DrawOverlay()
         return;
     ImDrawData* pData = ImGui::GetDrawData();
     if (pData && pData->Valid)
-        ImGui_ImplOpenGL3_RenderDrawData(pData);
+        g_Still.Draw(*pData, &ImGui_ImplOpenGL3_RenderDrawData);
 }
 }
 
@@ -63,6 +66,7 @@ void ImGuiBackEnds::Shutdown()
         return;
     GpuSetPresentOverlay(nullptr);
     WindowSetEventObserver(nullptr);
+    g_Still.Release();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     g_Initialized = false;
@@ -78,6 +82,7 @@ void ImGuiBackEnds::NewFrame()
         return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    g_Still.BeginFrame();
     if (!g_AtlasFiltered)
     {
         // The atlas is drawn one texel to a pixel, and every panel's fill
@@ -95,3 +100,26 @@ void ImGuiBackEnds::NewFrame()
 }
 
 void ImGuiBackEnds::SetDrawing(bool drawing) { g_Drawing = drawing; }
+
+void ImGuiBackEnds::KeepStill()
+{
+    if (!g_Initialized || !ImGui::GetCurrentContext())
+        return;
+    const ImVec2 position = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    g_Still.Mark(ImGui::GetWindowDrawList(), position.x, position.y, size.x, size.y);
+}
+
+void ImGuiBackEnds::KeepStill(const char* name)
+{
+    if (!g_Initialized || !ImGui::GetCurrentContext() || !name)
+        return;
+    const ImGuiWindow* pWindow = ImGui::FindWindowByName(name);
+    if (!pWindow || !pWindow->Active || pWindow->Hidden || pWindow->Collapsed)
+        return;
+    g_Still.Mark(pWindow->DrawList, pWindow->Pos.x, pWindow->Pos.y, pWindow->Size.x, pWindow->Size.y);
+}
+
+void ImGuiBackEnds::SetStillCopies(bool on) { g_Still.SetEnabled(on); }
+
+std::uint64_t ImGuiBackEnds::GetStillCopies() { return g_Still.GetReuses(); }

@@ -22,12 +22,14 @@
 #include "game/editor/PathListWindow.h"
 #include "game/registry/ComponentRegistry.h"
 #include "game/registry/Editor.h"
+#include "game/registry/EditorWindowRegistry.h"
 #include "game/registry/MaterialRegistry.h"
 #include "game/registry/PostEffectRegistry.h"
 #include "game/scene/MaterialEntry.h"
 #include "game/scene/SceneDocument.h"
 #include "gameplay/posteffects/PostProcessingComponentEditor.h"
 #include "main/EditorGame.h"
+#include "platform/imgui/ImGuiBackEnds.h"
 #include "platform/strings/WideString.h"
 #include "platform/window/PictureFit.h"
 #include "platform/window/Window.h"
@@ -1548,4 +1550,135 @@ TEST_F(EditorHostTest, TheAssetWindowsOpenedFromTheMenuAndUsed)
     for (const auto& [path, text] : shipped)
         EXPECT_EQ(ReadAll(path), text) << path << " of the repository was written";
     EXPECT_FALSE(fs::exists(m_Home / "Resources/Prefabs/TreeCopy.json"));
+}
+
+namespace
+{
+// The window's pixels that differ between two readings, counted where keep
+// says (x, y). A unit or two of a channel is no difference: the software
+// rasteriser rounds a blend into a texture and into the window alike but
+// for the odd edge pixel.
+template <typename Where>
+int Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width, int height, Where keep)
+{
+    if (a.size() != b.size())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3;
+            if (keep(x, y) &&
+                (std::abs(a[i] - b[i]) > 2 || std::abs(a[i + 1] - b[i + 1]) > 2 || std::abs(a[i + 2] - b[i + 2]) > 2))
+                ++count;
+        }
+    return count;
+}
+}
+
+// The panels and an asset window, copied from their last drawing while
+// they draw the same, show in the window exactly what they show drawn
+// afresh, before and after an edit changes what the inspector shows (a
+// copy kept past a change would show the old name).
+TEST_F(EditorHostTest, ThePanelsCopiedWhileUnchangedShowWhatTheyDraw)
+{
+    std::vector<std::string> failures;
+    std::unique_ptr<XWindowKeeper> screen;
+    Steps steps;
+    EditorHost* pHost = nullptr;
+    std::vector<std::uint8_t> copied, drawn;
+    int width = 0, height = 0;
+    std::uint64_t copies = 0;
+    ImVec2 assetMin, assetMax;
+    const auto read = [&](std::vector<std::uint8_t>& into)
+    {
+        if (!screen->Read(into, width, height))
+            Fail(failures, "the window could not be read");
+    };
+    // Everything but the level's picture, the asset window over it kept.
+    const auto outsideTheLevel = [&](int x, int y)
+    {
+        const PictureRect& area = GetPictureArea();
+        const bool inView = x >= area.X && x < area.X + area.Width && y >= area.Y && y < area.Y + area.Height;
+        const bool inAsset = x >= assetMin.x && x < assetMax.x && y >= assetMin.y && y < assetMax.y;
+        return !inView || inAsset;
+    };
+    const auto inInspector = [&](int x, int) { return x >= width - 420; };
+    // Copies on, frames drawn and copied, read; copies off, read again.
+    const auto compare = [&](const std::string& when)
+    {
+        steps.Do([&] { ImGuiBackEnds::SetStillCopies(true); })
+            .Wait(4)
+            .Do([&] { copies = ImGuiBackEnds::GetStillCopies(); })
+            .Wait(4)
+            .Do(
+                [&, when]
+                {
+                    if (ImGuiBackEnds::GetStillCopies() < copies + 3)
+                        failures.push_back("the unchanged panels were drawn, not copied, " + when);
+                    read(copied);
+                    ImGuiBackEnds::SetStillCopies(false);
+                })
+            .Wait(4)
+            .Do(
+                [&, when]
+                {
+                    read(drawn);
+                    const int differing = Differing(copied, drawn, width, height, outsideTheLevel);
+                    if (differing != 0)
+                        failures.push_back("the copied panels differ from the drawn ones in " +
+                                           std::to_string(differing) + " pixels " + when);
+                });
+    };
+    std::vector<std::uint8_t> before;
+    steps
+        .Do(
+            [&]
+            {
+                screen =
+                    std::make_unique<XWindowKeeper>(static_cast<SDL_Window*>(AppSettings::WindowHandle->SdlWindow()));
+                HostScene& scene = *pHost->GetScene();
+                scene.SetSelectedObject(Named(scene, L"CameraRig"));
+                const std::string key = EditorWindowRegistry::Keys().front();
+                EditorWindow* pWindow = pHost->GetAssetWindows().Open(scene, key);
+                if (!pWindow)
+                    Fail(failures, "no asset window opened for " + key);
+            })
+        .Wait(3)
+        .Do(
+            [&]
+            {
+                const std::string key = EditorWindowRegistry::Keys().front();
+                if (const ImGuiWindow* pWindow = WindowOf(pHost->GetAssetWindows().Find(key)))
+                {
+                    assetMin = pWindow->Pos;
+                    assetMax = ImVec2(pWindow->Pos.x + pWindow->Size.x, pWindow->Pos.y + pWindow->Size.y);
+                }
+                else
+                    Fail(failures, "the asset window is not drawn");
+            });
+    compare("before the edit");
+    steps.Do([&] { before = drawn; })
+        .Do([&] { pHost->GetEdits().Rename(Named(*pHost->GetScene(), L"CameraRig"), L"Rig renamed"); });
+    compare("after the edit");
+    steps.Then(
+        [&]
+        {
+            if (Differing(before, copied, width, height, inInspector) <= 0)
+                failures.push_back("the inspector shows the same before and after the rename");
+            PostQuitMessage(0);
+            return true;
+        });
+    Run("Resources/Scenes/Startup.json", 200,
+        [&](EditorHost& host, int frame)
+        {
+            pHost = &host;
+            if (frame >= 3 && failures.empty())
+                steps.Run();
+            else if (!failures.empty())
+                PostQuitMessage(0);
+        });
+    ImGuiBackEnds::SetStillCopies(true);
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
 }
