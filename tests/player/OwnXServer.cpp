@@ -1,5 +1,6 @@
 #include "tests/player/OwnXServer.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -31,17 +32,30 @@ std::string StartServer()
         ::_exit(127);
     }
     ::close(pipeEnds[1]);
-    // The server writes its display number once it takes connections.
-    char number[16] = {};
-    pollfd ready{pipeEnds[0], POLLIN, 0};
-    ssize_t got = 0;
-    if (::poll(&ready, 1, 60000) == 1)
-        got = ::read(pipeEnds[0], number, sizeof number - 1);
+    // The server writes its display number once it takes connections, and
+    // the line's end in a write of its own: the pipe stays open until that
+    // end has come (a server whose second write finds the pipe closed
+    // gives up: "Cannot write display number").
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (number.find('\n') == std::string::npos)
+    {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{pipeEnds[0], POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) != 1)
+            break;
+        char part[16];
+        const ssize_t got = ::read(pipeEnds[0], part, sizeof part);
+        if (got <= 0 || number.size() > 32)
+            break;
+        number.append(part, static_cast<std::size_t>(got));
+    }
     ::close(pipeEnds[0]);
-    if (got <= 0 || number[0] < '0' || number[0] > '9')
+    if (number.find('\n') == std::string::npos || number[0] < '0' || number[0] > '9')
         return "Xvfb did not start";
-    std::string name = ":" + std::string(number, static_cast<std::size_t>(got));
-    while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
+    std::string name = ":" + number.substr(0, number.find('\n'));
+    while (!name.empty() && name.back() == ' ')
         name.pop_back();
     ::setenv("DISPLAY", name.c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
