@@ -153,7 +153,7 @@ struct Options
 {
     int Rounds = 3;
     int Frames = 120;
-    int Loads = 4;
+    int Loads = 8;
     std::vector<std::string> Levels;
 };
 
