@@ -27,7 +27,10 @@ std::string StartServer()
         ::dup2(null, 1);
         ::dup2(null, 2);
         ::dup2(pipeEnds[1], 3);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+        // -noreset: by default the server resets when its last client
+        // leaves, and a test connecting just after the previous one closed
+        // its connection is refused while it does.
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
                  static_cast<char*>(nullptr));
         ::_exit(127);
     }
