@@ -122,9 +122,13 @@ GameObject* FindRoot(HostScene& scene, const std::wstring& name)
 
 rapidjson::Value* FindObjectNamed(rapidjson::Value& objects, const char* name)
 {
-    for (auto it = objects.MemberBegin(); it != objects.MemberEnd(); ++it)
-        if (it->value.IsObject() && it->value.HasMember("name") && it->value["name"] == name)
-            return &it->value;
+    // By index: C++20 finds rapidjson's member iterators' != ambiguous.
+    for (rapidjson::SizeType i = 0; i < objects.MemberCount(); ++i)
+    {
+        rapidjson::Value& value = (objects.MemberBegin() + i)->value;
+        if (value.IsObject() && value.HasMember("name") && value["name"] == name)
+            return &value;
+    }
     return nullptr;
 }
 
